@@ -1,0 +1,77 @@
+#pragma once
+// Component: the game's behaviours. The lifecycle rules (pinned by the tests in
+// tests/engine/lifecycle_test.cpp):
+//  1. awake() runs inside the call that first makes the object active in the
+//     hierarchy (creation under an active parent, setActive(true), or the end
+//     of an instantiate), before that call returns; onEnable() follows it and
+//     runs again at every later activation; onDisable() at every deactivation.
+//  2. start() runs once, in step 3 of the next frame, before the first update().
+//  3. update() runs once per frame while active; lateUpdate() after all updates
+//     and routine steps of that frame. A component that does not override them
+//     is not visited per frame.
+//  4. A destroyed object's components get onDisable() then onDestroy().
+//  5. Routines belong to the component that started them and stop when its
+//     object leaves the active hierarchy or is destroyed.
+#include <string>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+
+namespace engine {
+
+class Object;
+class Scene;
+class Clock;
+class Log;
+struct Services;
+class Transform;
+
+class Component : public Trackable {
+public:
+    virtual ~Component() = default;
+
+    Object& object() const { return *object_; }
+    Scene& scene() const;
+    Transform& transform() const;
+    const Services& services() const;
+    const Clock& clock() const;
+    Log& log() const;
+    double time() const;
+
+    // Own enabled flag; the component lives while it is enabled and its object
+    // is active in the hierarchy.
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    bool isActiveAndEnabled() const { return live_; }
+    bool started() const { return started_; }
+
+    // Starts a routine owned by this component; it runs at once up to its first
+    // wait. A component that is not active and enabled cannot start one.
+    void startRoutine(Routine routine);
+    void stopAllRoutines();
+    size_t runningRoutines() const;
+
+protected:
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() { wantsUpdate_ = false; }
+    virtual void lateUpdate() { wantsLateUpdate_ = false; }
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Object;
+    friend class Scene;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool live_ = false;
+    bool startQueued_ = false;
+    bool wantsUpdate_ = true;
+    bool wantsLateUpdate_ = true;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The debug log: a sink with levels. The game writes its log lines here; tests
+// capture them exactly. Nothing may write a password to it.
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    virtual ~Log() = default;
+    virtual void write(LogLevel level, std::string_view line) = 0;
+    void info(std::string_view line) { write(LogLevel::Info, line); }
+    void warning(std::string_view line) { write(LogLevel::Warning, line); }
+    void error(std::string_view line) { write(LogLevel::Error, line); }
+};
+
+// Writes every line to standard error, prefixed with its level.
+class StreamLog : public Log {
+public:
+    explicit StreamLog(bool quiet = false) : quiet_(quiet) {}
+    void write(LogLevel level, std::string_view line) override;
+
+private:
+    bool quiet_;
+};
+
+// Keeps every line, for tests and for the scripted runs.
+class CapturedLog : public Log {
+public:
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    void write(LogLevel level, std::string_view line) override;
+    const std::vector<Line>& lines() const { return lines_; }
+    std::vector<std::string> texts() const;
+    bool contains(std::string_view text) const;
+    size_t count(std::string_view text) const;
+    void clear() { lines_.clear(); }
+    // Also pass every line on to another log (the console in the executables).
+    void forwardTo(Log* next) { next_ = next; }
+
+private:
+    std::vector<Line> lines_;
+    Log* next_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include "engine/core/object.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+
+namespace engine {
+
+Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+Object* Object::parent() const {
+    if (!parent_ || parent_ == scene_.root_.get() || parent_ == scene_.staging_.get()) return nullptr;
+    return parent_;
+}
+
+void Object::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    bool parentActive = parent_ && parent_->activeInHierarchy_;
+    propagateActive(active && parentActive);
+}
+
+void Object::propagateActive(bool active) {
+    if (activeInHierarchy_ == active) return;
+    activeInHierarchy_ = active;
+    if (active) {
+        // Indexes, not iterators: a callback may add components or children.
+        for (size_t i = 0; i < components_.size(); ++i) {
+            activateComponent(*components_[i]);
+            if (!activeInHierarchy_) return;
+        }
+        for (size_t i = 0; i < children_.size(); ++i) {
+            Object* ch = children_[i].get();
+            if (ch->activeSelf_ && !ch->destroyPending_) ch->propagateActive(true);
+            if (!activeInHierarchy_) return;
+        }
+    } else {
+        for (size_t i = 0; i < children_.size(); ++i) {
+            Object* ch = children_[i].get();
+            if (ch->activeInHierarchy_) ch->propagateActive(false);
+        }
+        for (size_t i = 0; i < components_.size(); ++i) deactivateComponent(*components_[i]);
+    }
+}
+
+void Object::activateComponent(Component& c) {
+    if (c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (!activeInHierarchy_) return;
+    }
+    if (!c.enabled_ || c.live_) return;
+    c.live_ = true;
+    c.onEnable();
+    if (c.live_ && !c.started_ && !c.startQueued_) scene_.queueStart(c);
+}
+
+void Object::deactivateComponent(Component& c) {
+    // Routines stop with their owner's object, before it hears of it.
+    scene_.stopRoutines(c);
+    if (!c.live_) return;
+    c.live_ = false;
+    c.onDisable();
+}
+
+void Object::attach(std::unique_ptr<Component> component) {
+    Component& c = *component;
+    c.object_ = this;
+    components_.push_back(std::move(component));
+    if (activeInHierarchy_) activateComponent(c);
+}
+
+int Object::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& sibs = parent_->children_;
+    for (size_t i = 0; i < sibs.size(); ++i)
+        if (sibs[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Object::setSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& sibs = parent_->children_;
+    int current = siblingIndex();
+    index = std::clamp(index, 0, static_cast<int>(sibs.size()) - 1);
+    if (index == current) return;
+    auto owned = std::move(sibs[current]);
+    sibs.erase(sibs.begin() + current);
+    sibs.insert(sibs.begin() + index, std::move(owned));
+}
+
+void Object::setAsLastSibling() {
+    if (parent_) setSiblingIndex(static_cast<int>(parent_->children_.size()) - 1);
+}
+
+bool Object::isChildOf(const Object& ancestor) const {
+    for (const Object* p = parent_; p; p = p->parent_)
+        if (p == &ancestor) return true;
+    return false;
+}
+
+std::unique_ptr<Object> Object::detach() {
+    auto& sibs = parent_->children_;
+    for (auto it = sibs.begin(); it != sibs.end(); ++it) {
+        if (it->get() == this) {
+            auto owned = std::move(*it);
+            sibs.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
+void Object::setParent(Object* newParent, bool worldPositionStays) {
+    Object* target = newParent ? newParent : scene_.root_.get();
+    if (target == parent_) return;
+    if (target == this || target->isChildOf(*this)) {
+        scene_.log().error("setParent refused: " + path() + " cannot move under its own descendant");
+        return;
+    }
+    glm::vec3 worldPos = transform_.position();
+    glm::quat worldRot = transform_.rotation();
+    glm::vec3 worldScale = transform_.lossyScale();
+    auto owned = detach();
+    parent_ = target;
+    target->children_.push_back(std::move(owned));
+    if (worldPositionStays) {
+        transform_.setPosition(worldPos);
+        transform_.setRotation(worldRot);
+        glm::vec3 parentScale = parent() ? parent()->transform().lossyScale() : glm::vec3(1.0f);
+        for (int i = 0; i < 3; ++i) transform_.localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+    }
+    bool nowActive = activeSelf_ && target->activeInHierarchy_ && !destroyPending_;
+    if (nowActive != activeInHierarchy_) propagateActive(nowActive);
+}
+
+Object* Object::find(std::string_view path) const {
+    const Object* current = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (const auto& ch : current->children_) {
+            if (ch->name_ == part && !ch->destroyPending_) {
+                next = ch.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        current = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Object*>(current);
+}
+
+std::string Object::path() const {
+    std::string out = name_;
+    for (const Object* p = parent(); p; p = p->parent()) out = p->name_ + "/" + out;
+    return out;
+}
+
+}  // namespace engine

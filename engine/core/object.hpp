@@ -1,0 +1,129 @@
+#pragma once
+// Object: a named node of the scene tree with a tag, a layer, its own active
+// flag, ordered children and components. It is active in the hierarchy when it
+// and every ancestor are active. Objects are created and destroyed through the
+// Scene; the tree owns them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/world/transform.hpp"
+
+namespace engine {
+
+class Scene;
+
+class Object : public Trackable {
+public:
+    Object(Scene& scene, std::string name);
+    ~Object() override;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    void setActive(bool active);
+    // True once destroy() was asked for (it takes effect at the end of a frame).
+    bool destroyPending() const { return destroyPending_; }
+
+    // The parent object; nullptr at the scene's root.
+    Object* parent() const;
+    size_t childCount() const { return children_.size(); }
+    // Valid until the child is moved or destroyed.
+    Object* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling();
+    // Moves the object under another parent (nullptr: the scene root), keeping
+    // its world position or its local values.
+    void setParent(Object* newParent, bool worldPositionStays = true);
+    bool isChildOf(const Object& ancestor) const;
+
+    // A descendant by its path of names ("Panel/Button"), active or not; the
+    // first match at every level.
+    Object* find(std::string_view path) const;
+    // The names from the root down to this object, joined by "/".
+    std::string path() const;
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    Scene& scene() const { return scene_; }
+
+    template <class T, class... Args>
+    T& addComponent(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        attach(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        return out;
+    }
+    // This object's and its descendants' components, in hierarchy order.
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (auto* t = getComponent<T>()) return t;
+        for (const auto& ch : children_)
+            if (auto* t = ch->getComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        collect<T>(out, includeInactive);
+        return out;
+    }
+    template <class T>
+    T* getComponentInParent() const {
+        for (const Object* o = this; o; o = o->parent())
+            if (auto* t = o->getComponent<T>()) return t;
+        return nullptr;
+    }
+    size_t componentCount() const { return components_.size(); }
+    Component* component(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+
+private:
+    friend class Scene;
+    friend class Component;
+    template <class T>
+    void collect(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* t : getComponents<T>()) out.push_back(t);
+        for (const auto& ch : children_) ch->collect<T>(out, includeInactive);
+    }
+    void attach(std::unique_ptr<Component> component);
+    void propagateActive(bool active);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    std::unique_ptr<Object> detach();
+
+    Scene& scene_;
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyPending_ = false;
+    Object* parent_ = nullptr;  // the scene's root object above the roots
+    std::vector<std::unique_ptr<Object>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Transform transform_;
+};
+
+}  // namespace engine

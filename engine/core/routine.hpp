@@ -1,0 +1,109 @@
+#pragma once
+// Routines: C++20 coroutines that a component starts with startRoutine() and
+// that belong to it. A routine runs synchronously up to its first wait:
+//   co_await nextFrame();      // the routine step of the next frame
+//   co_await endOfFrame();     // the end-of-frame step of this frame
+//   co_await seconds(s);       // s seconds on the scaled clock
+//   auto r = co_await send(request);  // an HTTP exchange; r is an HttpResult
+// It stops (reply dropped, never resumed) when its owner's object stops being
+// active in the hierarchy or is destroyed.
+//
+// Two rules for g++ 12: awaiters are trivially destructible and built by a
+// function call; never co_await an expression that holds a braced temporary.
+#include <coroutine>
+#include <cstdint>
+
+#include "engine/services/http_transport.hpp"
+
+namespace engine {
+
+struct RoutineRecord;
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineRecord* record = nullptr;
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Routine& operator=(Routine&& other) noexcept {
+        if (this != &other) {
+            if (handle_) handle_.destroy();
+            handle_ = other.handle_;
+            other.handle_ = {};
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() {
+        if (handle_) handle_.destroy();
+    }
+    // The scheduler takes the frame over.
+    Handle release() {
+        Handle h = handle_;
+        handle_ = {};
+        return h;
+    }
+
+private:
+    Handle handle_;
+};
+
+enum class WaitKind : uint8_t { None, NextFrame, EndOfFrame, Seconds, Exchange };
+
+// Called by the awaiters: registers the wait on the routine's record.
+void routineWaitFrame(RoutineRecord* record);
+void routineWaitEndOfFrame(RoutineRecord* record);
+void routineWaitSeconds(RoutineRecord* record, double seconds);
+void routineWaitExchange(RoutineRecord* record, const HttpRequest& request);
+HttpResult routineTakeResult(RoutineRecord* record);
+
+struct NextFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { routineWaitFrame(h.promise().record); }
+    void await_resume() const noexcept {}
+};
+
+struct EndOfFrameAwaiter {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { routineWaitEndOfFrame(h.promise().record); }
+    void await_resume() const noexcept {}
+};
+
+struct SecondsAwaiter {
+    double duration;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { routineWaitSeconds(h.promise().record, duration); }
+    void await_resume() const noexcept {}
+};
+
+// Holds only a pointer: the request is copied into the exchange when the
+// routine suspends, so it need live only until then (keep it in a local).
+struct SendAwaiter {
+    const HttpRequest* request;
+    RoutineRecord* record = nullptr;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) {
+        record = h.promise().record;
+        routineWaitExchange(record, *request);
+    }
+    HttpResult await_resume() const { return routineTakeResult(record); }
+};
+
+inline NextFrameAwaiter nextFrame() { return {}; }
+inline EndOfFrameAwaiter endOfFrame() { return {}; }
+inline SecondsAwaiter seconds(double s) { return SecondsAwaiter{s}; }
+inline SendAwaiter send(const HttpRequest& request) { return SendAwaiter{&request}; }
+
+}  // namespace engine

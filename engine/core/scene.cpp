@@ -1,0 +1,358 @@
+#include "engine/core/scene.hpp"
+
+#include <algorithm>
+
+#include "engine/core/log.hpp"
+#include "engine/services/http_transport.hpp"
+
+namespace engine {
+
+namespace {
+StreamLog& fallbackLog() {
+    static StreamLog log;
+    return log;
+}
+}  // namespace
+
+Scene::Scene(Services services) : services_(std::move(services)) {
+    root_ = std::make_unique<Object>(*this, "");
+    root_->activeInHierarchy_ = true;
+    staging_ = std::make_unique<Object>(*this, "");
+    staging_->activeSelf_ = false;
+    staging_->activeInHierarchy_ = false;
+}
+
+Scene::~Scene() {
+    for (auto& r : routines_) {
+        if (r->handle) r->handle.destroy();
+        r->handle = {};
+    }
+    routines_.clear();
+    root_.reset();
+    staging_.reset();
+}
+
+Log& Scene::log() const { return services_.log ? *services_.log : fallbackLog(); }
+
+Object& Scene::create(std::string name, Object* parent) {
+    Object* target = parent ? parent : root_.get();
+    auto owned = std::make_unique<Object>(*this, std::move(name));
+    Object& o = *owned;
+    o.parent_ = target;
+    target->children_.push_back(std::move(owned));
+    o.activeInHierarchy_ = target->activeInHierarchy_;
+    return o;
+}
+
+Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
+    if (!prefab) return nullptr;
+    Object& built = prefab.build(*this, *staging_);
+    Object* target = parent ? parent : root_.get();
+    if (built.parent_ != staging_.get()) {
+        log().error("prefab " + prefab.name + " did not build its root under the given parent");
+        return &built;
+    }
+    built.setParent(target, false);
+    // A builder that left more than one root behind: they go along, in order.
+    while (!staging_->children_.empty()) staging_->children_.front()->setParent(target, false);
+    return &built;
+}
+
+void Scene::destroy(Object& object, double delaySeconds) {
+    if (&object == root_.get() || &object == staging_.get()) return;
+    if (delaySeconds <= 0) object.destroyPending_ = true;
+    destroyQueue_.push_back({Ref<Object>(object), time() + std::max(0.0, delaySeconds)});
+}
+
+void Scene::destroyImmediate(Object& object) { destroyNow(object); }
+
+std::vector<Object*> Scene::roots() const {
+    std::vector<Object*> out;
+    for (const auto& ch : root_->children_) out.push_back(ch.get());
+    return out;
+}
+
+Object* Scene::findPath(std::string_view path) const { return root_->find(path); }
+
+namespace {
+Object* findActive(const Object& o, std::string_view name, bool byTag) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        Object* ch = o.child(i);
+        if (!ch->activeInHierarchy()) continue;
+        if (byTag ? ch->tag == name : ch->name() == name) return ch;
+        if (Object* hit = findActive(*ch, name, byTag)) return hit;
+    }
+    return nullptr;
+}
+void collectTag(const Object& o, std::string_view tag, std::vector<Object*>& out) {
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        Object* ch = o.child(i);
+        if (!ch->activeInHierarchy()) continue;
+        if (ch->tag == tag) out.push_back(ch);
+        collectTag(*ch, tag, out);
+    }
+}
+}  // namespace
+
+Object* Scene::find(std::string_view name) const { return findActive(*root_, name, false); }
+Object* Scene::findWithTag(std::string_view tag) const { return findActive(*root_, tag, true); }
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    collectTag(*root_, tag, out);
+    return out;
+}
+
+void Scene::queueStart(Component& c) {
+    c.startQueued_ = true;
+    pendingStart_.push_back(Ref<Component>(c));
+}
+
+void Scene::frame(double dt) {
+    clock_.advance(dt);
+    // 1. replies and input
+    deliverExchanges();
+    input_.beginFrame();
+    for (auto& s : systems_) s->beginFrame(*this);
+    // 2. fixed steps, at most a few per frame so that a long frame cannot spiral
+    fixedAccumulator_ += clock_.deltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ >= kFixedStep && steps < 8) {
+        for (auto& s : systems_) s->fixedStep(*this, kFixedStep);
+        fixedAccumulator_ -= kFixedStep;
+        ++steps;
+    }
+    if (steps == 8) fixedAccumulator_ = 0;
+    // 3 to 6
+    runStarts();
+    runUpdates(*root_, false);
+    runRoutineSteps();
+    runUpdates(*root_, true);
+    // 7
+    runEndOfFrame();
+    runDestroyQueue();
+    reapRoutines();
+    // 8
+    for (auto& s : systems_) s->endFrame(*this);
+    for (auto& s : systems_) s->draw(*this);
+}
+
+void Scene::runStarts() {
+    std::vector<Ref<Component>> list;
+    list.swap(pendingStart_);
+    for (auto& ref : list) {
+        Component* c = ref.get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || c->destroyed_) continue;
+        // Deactivated again before its start: it starts when next activated.
+        if (!c->live_) continue;
+        c->started_ = true;
+        c->start();
+    }
+}
+
+void Scene::runUpdates(Object& o, bool late) {
+    if (!o.activeInHierarchy_) return;
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component* c = o.components_[i].get();
+        if (!c->live_ || !c->started_ || c->destroyed_) continue;
+        if (late) {
+            if (c->wantsLateUpdate_) c->lateUpdate();
+        } else {
+            if (c->wantsUpdate_) c->update();
+        }
+        if (!o.activeInHierarchy_) return;
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) runUpdates(*o.children_[i], late);
+}
+
+// ---- routines ----
+
+void Scene::startRoutine(Component& owner, Routine routine) {
+    if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
+        log().warning("routine not started: " + (owner.object_ ? owner.object_->path() : std::string("?")) +
+                      " is not active");
+        return;
+    }
+    auto rec = std::make_unique<RoutineRecord>();
+    rec->order = ++routineOrder_;
+    rec->handle = routine.release();
+    if (!rec->handle) return;
+    rec->owner = &owner;
+    rec->ownerRef = Ref<Component>(owner);
+    rec->scene = this;
+    rec->handle.promise().record = rec.get();
+    RoutineRecord* r = rec.get();
+    routines_.push_back(std::move(rec));
+    resume(*r);
+}
+
+void Scene::resume(RoutineRecord& r) {
+    r.wait = WaitKind::None;
+    r.running = true;
+    r.handle.resume();
+    r.running = false;
+    // Outside the coroutine now, so its frame may go.
+    if (r.handle.done() || r.stopped) {
+        r.handle.destroy();
+        r.handle = {};
+        r.finished = true;
+    }
+}
+
+void Scene::stopRoutines(Component& owner) {
+    for (auto& rp : routines_) {
+        RoutineRecord& r = *rp;
+        if (r.owner != &owner || r.finished) continue;
+        if (r.running) {
+            // It hid its own object: it ends the step it is in, then stops.
+            r.stopped = true;
+        } else {
+            r.handle.destroy();
+            r.handle = {};
+            r.finished = true;
+        }
+    }
+}
+
+size_t Scene::routineCount(const Component& owner) const {
+    size_t n = 0;
+    for (const auto& r : routines_)
+        if (r->owner == &owner && !r->finished && !r->stopped) ++n;
+    return n;
+}
+
+size_t Scene::routineCount() const {
+    size_t n = 0;
+    for (const auto& r : routines_)
+        if (!r->finished && !r->stopped) ++n;
+    return n;
+}
+
+void Scene::waitFrame(RoutineRecord* r) {
+    r->wait = WaitKind::NextFrame;
+    r->waitFrame = frameCount();
+}
+
+void Scene::waitEndOfFrame(RoutineRecord* r) {
+    r->wait = WaitKind::EndOfFrame;
+    r->waitFrame = frameCount();
+}
+
+void Scene::waitSeconds(RoutineRecord* r, double s) {
+    r->wait = WaitKind::Seconds;
+    r->waitFrame = frameCount();
+    r->until = time() + s;
+}
+
+void Scene::waitExchange(RoutineRecord* r, const HttpRequest& request) {
+    r->wait = WaitKind::Exchange;
+    r->waitFrame = frameCount();
+    r->replied = false;
+    r->result = HttpResult{};
+    // A routine that has just hidden its own object sends nothing more.
+    if (r->stopped) return;
+    if (!services_.transport) {
+        r->replied = true;
+        r->result.error = "no transport";
+        return;
+    }
+    HttpExchangeInfo info;
+    info.owner = r->owner && r->owner->object_ ? r->owner->object_->path() : std::string();
+    info.frame = frameCount();
+    r->exchange = services_.transport->begin(request, info);
+}
+
+void Scene::deliverExchanges() {
+    if (!services_.transport) return;
+    finishedScratch_.clear();
+    services_.transport->poll(finishedScratch_);
+    for (auto& f : finishedScratch_) {
+        for (auto& rp : routines_) {
+            RoutineRecord& r = *rp;
+            if (!r.finished && r.wait == WaitKind::Exchange && r.exchange == f.id && !r.replied) {
+                r.replied = true;
+                r.result = std::move(f.result);
+                break;
+            }
+        }
+        // No waiting routine: its owner went away; the reply is dropped.
+    }
+}
+
+void Scene::runRoutineSteps() {
+    const uint64_t f = frameCount();
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineRecord& r = *routines_[i];
+        if (r.finished || r.stopped || r.running) continue;
+        bool due = false;
+        switch (r.wait) {
+            case WaitKind::NextFrame:
+                due = r.waitFrame < f;
+                break;
+            case WaitKind::Seconds:
+                due = r.waitFrame < f && time() >= r.until;
+                break;
+            case WaitKind::Exchange:
+                due = r.replied;
+                break;
+            default:
+                break;
+        }
+        if (due) resume(r);
+    }
+}
+
+void Scene::runEndOfFrame() {
+    // Only those waiting before this step; one that waits again goes to the next frame's.
+    std::vector<RoutineRecord*> waiting;
+    for (auto& rp : routines_)
+        if (!rp->finished && !rp->stopped && rp->wait == WaitKind::EndOfFrame) waiting.push_back(rp.get());
+    for (RoutineRecord* r : waiting)
+        if (!r->finished && !r->stopped && r->wait == WaitKind::EndOfFrame) resume(*r);
+}
+
+void Scene::reapRoutines() {
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const auto& r) { return r->finished; }),
+                    routines_.end());
+}
+
+// ---- destruction ----
+
+void Scene::runDestroyQueue() {
+    // Indexes: onDestroy may queue further objects.
+    std::vector<PendingDestroy> later;
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        PendingDestroy entry = destroyQueue_[i];
+        Object* o = entry.object.get();
+        if (!o) continue;
+        if (entry.due > time() + 1e-9) {
+            later.push_back(entry);
+            continue;
+        }
+        destroyNow(*o);
+    }
+    destroyQueue_ = std::move(later);
+}
+
+void Scene::destroyNow(Object& o) {
+    if (&o == root_.get() || &o == staging_.get() || !o.parent_) return;
+    o.destroyPending_ = true;
+    if (o.activeInHierarchy_) o.propagateActive(false);
+    finalizeDestroyed(o);
+    auto owned = o.detach();
+    // owned goes here: every Ref to the tree now reads null.
+}
+
+void Scene::finalizeDestroyed(Object& o) {
+    for (size_t i = 0; i < o.children_.size(); ++i) finalizeDestroyed(*o.children_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        Component& c = *o.components_[i];
+        if (c.destroyed_) continue;
+        stopRoutines(c);
+        c.destroyed_ = true;
+        if (c.awoken_) c.onDestroy();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,199 @@
+#pragma once
+// Scene: the object tree, the clock, the routines and the frame.
+//
+// Frame order, one call of frame(dt) (pinned by tests/engine/frame_order_test.cpp):
+//  1. The transport delivers finished exchanges; input is read (systems'
+//     beginFrame: event system).
+//  2. Fixed physics steps (systems' fixedStep).
+//  3. start() of components that became active since the last frame.
+//  4. update() of every active component, in hierarchy order.
+//  5. Routine steps whose wait is over (next frame, seconds, reply arrived), in
+//     the order the routines were started.
+//  6. lateUpdate().
+//  7. End-of-frame waits; then the destroy queue.
+//  8. Systems' endFrame (layout), then drawing by the backend, if there is one.
+//
+// Lookups by name, tag and component type find active objects only, in
+// hierarchy order.
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/clock.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/world/input.hpp"
+
+namespace engine {
+
+class HttpTransport;
+class Files;
+class Resources;
+class Random;
+class Log;
+class Browser;
+class SocialSdk;
+class SceneLoader;
+
+// The platform services a scene runs on; owned by the application or the test
+// harness, which outlive the scene. Any but `log` may be missing.
+struct Services {
+    HttpTransport* transport = nullptr;
+    Files* files = nullptr;
+    Resources* resources = nullptr;
+    Random* random = nullptr;
+    Log* log = nullptr;
+    Browser* browser = nullptr;
+    SocialSdk* social = nullptr;
+    SceneLoader* sceneLoader = nullptr;
+    // The platform's identity ("Android" on a phone; "Linux" on this desktop build).
+    std::string platform = "Linux";
+};
+
+// Engine-wide passes that are not components: the event system, physics,
+// layout, the window backend.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void beginFrame(Scene&) {}
+    virtual void fixedStep(Scene&, double /*dt*/) {}
+    virtual void endFrame(Scene&) {}
+    virtual void draw(Scene&) {}
+};
+
+struct RoutineRecord {
+    uint64_t order = 0;
+    Routine::Handle handle;
+    Component* owner = nullptr;
+    Ref<Component> ownerRef;
+    Scene* scene = nullptr;
+    WaitKind wait = WaitKind::None;
+    uint64_t waitFrame = 0;  // frame in which the wait was set
+    double until = 0;
+    uint64_t exchange = 0;
+    bool replied = false;
+    HttpResult result;
+    bool running = false;
+    bool stopped = false;
+    bool finished = false;
+};
+
+class Scene {
+public:
+    explicit Scene(Services services);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const Services& services() const { return services_; }
+    Services& mutableServices() { return services_; }
+    Log& log() const;
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    double time() const { return clock_.time(); }
+    Input& input() { return input_; }
+    const Input& input() const { return input_; }
+
+    // Creates an object under a parent (nullptr: at the root). Under an active
+    // parent its components awake as they are added.
+    Object& create(std::string name, Object* parent = nullptr);
+    // Builds a prefab under a parent (nullptr: at the root); every component of
+    // the new tree awakes once the whole tree is built and placed.
+    Object* instantiate(const Prefab& prefab, Object* parent = nullptr);
+    // Destroyed at the end of this frame, or at the first frame end at least
+    // `delaySeconds` later on the scaled clock.
+    void destroy(Object& object, double delaySeconds = 0);
+    void destroy(Object* object, double delaySeconds = 0) {
+        if (object) destroy(*object, delaySeconds);
+    }
+    // Destroys the whole tree at once (scene unload); no callbacks are skipped.
+    void destroyImmediate(Object& object);
+
+    // Root objects, in order (valid until the tree changes).
+    std::vector<Object*> roots() const;
+    Object& root() { return *root_; }
+    // A path from the root ("Canvas/Login/Button"), active or not.
+    Object* findPath(std::string_view path) const;
+
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    template <class T>
+    T* findComponent() const {
+        return root_->getComponentInChildren<T>(false);
+    }
+    template <class T>
+    std::vector<T*> findComponents() const {
+        return root_->getComponentsInChildren<T>(false);
+    }
+
+    void frame(double dt);
+    uint64_t frameCount() const { return clock_.frameCount(); }
+    static constexpr double kFixedStep = 0.02;
+
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        systems_.push_back(std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Routine bookkeeping, used by Component and the awaiters.
+    void startRoutine(Component& owner, Routine routine);
+    void stopRoutines(Component& owner);
+    size_t routineCount(const Component& owner) const;
+    size_t routineCount() const;
+    void waitFrame(RoutineRecord* r);
+    void waitEndOfFrame(RoutineRecord* r);
+    void waitSeconds(RoutineRecord* r, double s);
+    void waitExchange(RoutineRecord* r, const HttpRequest& request);
+
+private:
+    friend class Object;
+    void queueStart(Component& c);
+    void runStarts();
+    void runUpdates(Object& o, bool late);
+    void resume(RoutineRecord& r);
+    void runRoutineSteps();
+    void runEndOfFrame();
+    void runDestroyQueue();
+    void deliverExchanges();
+    void reapRoutines();
+    void destroyNow(Object& o);
+    void finalizeDestroyed(Object& o);
+
+    Services services_;
+    Clock clock_;
+    Input input_;
+    std::unique_ptr<Object> root_;
+    std::unique_ptr<Object> staging_;
+    std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<std::unique_ptr<RoutineRecord>> routines_;
+    uint64_t routineOrder_ = 0;
+    struct PendingDestroy {
+        Ref<Object> object;
+        double due;
+    };
+    std::vector<PendingDestroy> destroyQueue_;
+    std::vector<HttpTransport::Finished> finishedScratch_;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+    bool inEndOfFrame_ = false;
+};
+
+}  // namespace engine
