@@ -1,0 +1,28 @@
+#include "common/libelles_serveur.hpp"
+
+namespace common {
+
+void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte) {
+    if (texte) texte->text = objet[cle].texte();
+}
+
+void copierPlaceholder(const Valeur& objet, std::string_view cle,
+                       engine::Ref<engine::InputField> champ) {
+    if (!champ) return;
+    copierLibelle(objet, cle, champ->placeholder);
+}
+
+void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options) {
+    if (!liste) return;
+    liste->clearOptions();
+    liste->addOptions(options);
+}
+
+void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options) {
+    std::vector<std::string> textes;
+    long long n = options.taille();
+    for (long long i = 0; i < n; ++i) textes.push_back(options[i].texte());
+    remplirListe(liste, textes);
+}
+
+}  // namespace common

@@ -1,0 +1,31 @@
+#pragma once
+// Server labels: nearly every caption arrives in the reply, in an object named
+// for the screen (`login`, `register`, `creer`...) or, on the army screens, in
+// `langue` keyed by unit kind. These copy them into the screen's widgets; a
+// member the reply lacks gives an empty caption.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/reponse_serveur.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/dropdown.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/text.hpp"
+
+namespace common {
+
+// texte.text := objet[cle] as text. Nothing when the text is gone.
+void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte);
+
+// The placeholder caption of an input field.
+void copierPlaceholder(const Valeur& objet, std::string_view cle,
+                       engine::Ref<engine::InputField> champ);
+
+// Drop-downs of server words are refilled at each reply: cleared, then the
+// options added in order.
+void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options);
+// The texts of an array's elements, or of an object's member values, in order.
+void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options);
+
+}  // namespace common

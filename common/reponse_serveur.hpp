@@ -1,0 +1,142 @@
+#pragma once
+// The reply document: one JSON reply of the game server, parsed whole, with
+// lenient reads. A missing member, an index past the end, a lookup in a value
+// that is no object or array, and a value of another type all read as empty
+// text, 0 or false, and lookups through a missing value go on reading so:
+//
+//   ReponseServeur reponse(resultat.text);
+//   std::string pseudo = reponse["login"]["pseudo"].texte();
+//   long long niveau = reponse["12"]["emplacementniveau"].entier();
+//
+// Members keep their document order and duplicates; a lookup by key finds the
+// first member of that name. Integers are told apart from other numbers: only
+// a JSON number written without a decimal point or exponent reads as an
+// integer ("12" and 3.0 read 0), while any number reads as a float.
+// Text that is not valid JSON gives an empty document, where every read is
+// empty.
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace common {
+
+class ReponseServeur;
+
+namespace detail {
+struct Document;
+}
+
+// A view of one value of a reply document. It shares the document, so it stays
+// valid while held, even when the screen replaces its stored reply. Two rules
+// of the underlying tree: adding a new member to an object moves that object's
+// members (take views of them again afterwards), and replacing a member's
+// value ends the views inside the old value.
+class Valeur {
+  public:
+    // A missing value.
+    Valeur() = default;
+
+    // The first member of that name; missing when this is no object.
+    Valeur operator[](std::string_view cle) const&;
+    Valeur operator[](std::string_view cle) &&;
+    Valeur operator[](const char* cle) const& { return (*this)[std::string_view(cle ? cle : "")]; }
+    Valeur operator[](const char* cle) && {
+        return std::move(*this)[std::string_view(cle ? cle : "")];
+    }
+    // The element of an array, or the value of an object's member, at that
+    // position (document order); missing when negative or past the end.
+    template <std::integral T>
+    Valeur operator[](T position) const& {
+        return enDehors(position) ? Valeur() : element(static_cast<size_t>(position));
+    }
+    template <std::integral T>
+    Valeur operator[](T position) && {
+        return enDehors(position) ? Valeur()
+                                  : std::move(*this).element(static_cast<size_t>(position));
+    }
+    // The value of an object's member at that position; missing for an array.
+    Valeur membre(size_t position) const;
+    // The key of an object's member at that position; empty when there is none.
+    std::string cle(size_t position) const;
+
+    // Elements of an array or members of an object; -1 for anything else
+    // (a scalar, null, a missing value).
+    long long taille() const;
+
+    // The text of a JSON string, escapes decoded; empty for anything else.
+    std::string texte() const;
+    // A JSON number written without a decimal point or exponent that fits a
+    // signed 64-bit integer; 0 for anything else.
+    long long entier() const;
+    // Any JSON number, as a single-precision float; 0 for anything else.
+    float flottant() const;
+    // JSON true; false for anything else.
+    bool booleen() const;
+
+    bool existe() const { return noeud_ != nullptr; }
+    bool estObjet() const;
+    bool estTableau() const;
+    bool estTexte() const;
+    bool estNombre() const;
+    bool estNul() const;
+
+    // Sets the member of that name (the first one, when there are several) on
+    // an object, adding it at the end when it is absent. Nothing happens on a
+    // value that is no object.
+    void definirEntier(std::string_view cle, long long valeur) const;
+    void definirFlottant(std::string_view cle, double valeur) const;
+    void definirTexte(std::string_view cle, std::string_view valeur) const;
+    void definirBooleen(std::string_view cle, bool valeur) const;
+
+    // The value as compact JSON text; empty for a missing value.
+    std::string json() const;
+
+  private:
+    friend class ReponseServeur;
+    Valeur(std::shared_ptr<detail::Document> document, void* noeud)
+        : document_(std::move(document)), noeud_(noeud) {}
+    template <std::integral T>
+    static bool enDehors(T position) {
+        if constexpr (std::is_signed_v<T>) return position < 0;
+        return false;
+    }
+    Valeur element(size_t position) const&;
+    Valeur element(size_t position) &&;
+
+    std::shared_ptr<detail::Document> document_;
+    void* noeud_ = nullptr;
+};
+
+// One parsed reply. Copies share the same document, as the screens share a
+// reply they hand each other (a list's reply handed to its rows, the town
+// snapshot that panels update): a member set through one copy is seen by all.
+class ReponseServeur {
+  public:
+    // An empty document.
+    ReponseServeur();
+    explicit ReponseServeur(std::string_view texte);
+
+    // False when the text was not valid JSON (the document is then empty).
+    bool valide() const;
+    Valeur racine() const;
+    operator Valeur() const { return racine(); }
+
+    Valeur operator[](std::string_view cle) const { return racine()[cle]; }
+    Valeur operator[](const char* cle) const { return racine()[cle]; }
+    template <std::integral T>
+    Valeur operator[](T position) const {
+        return racine()[position];
+    }
+    long long taille() const { return racine().taille(); }
+    std::string json() const { return racine().json(); }
+
+  private:
+    std::shared_ptr<detail::Document> document_;
+};
+
+}  // namespace common
