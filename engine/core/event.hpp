@@ -1,0 +1,66 @@
+#pragma once
+// Event<Args...>: a list of listeners that invoke() calls in the order they
+// were added. addListener() returns an id that removeListener() takes, so a
+// component can take back exactly the listener it added (a bound member
+// function has no identity of its own to compare).
+//
+// Listeners may add or remove listeners while the event runs: one removed
+// during the run is not called later in that run, one added is called from
+// the next invoke() on.
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+using ListenerId = uint64_t;
+
+template <class... Args>
+class Event {
+public:
+    using Listener = std::function<void(Args...)>;
+
+    ListenerId addListener(Listener listener) {
+        if (!listener) return 0;
+        ListenerId id = ++lastId_;
+        entries_.push_back({id, std::make_shared<Listener>(std::move(listener))});
+        return id;
+    }
+    // False when no listener has that id (already removed, or never added).
+    bool removeListener(ListenerId id) {
+        auto it = std::find_if(entries_.begin(), entries_.end(),
+                               [id](const Entry& e) { return e.id == id; });
+        if (it == entries_.end()) return false;
+        entries_.erase(it);
+        return true;
+    }
+    void removeAllListeners() { entries_.clear(); }
+    size_t listenerCount() const { return entries_.size(); }
+    bool hasListener(ListenerId id) const {
+        return std::any_of(entries_.begin(), entries_.end(),
+                           [id](const Entry& e) { return e.id == id; });
+    }
+
+    void invoke(Args... args) const {
+        // A snapshot, so that listeners may change the list; each still
+        // present listener is called once.
+        std::vector<Entry> snapshot = entries_;
+        for (const Entry& e : snapshot) {
+            if (!hasListener(e.id)) continue;
+            (*e.fn)(args...);
+        }
+    }
+
+private:
+    struct Entry {
+        ListenerId id;
+        std::shared_ptr<Listener> fn;  // shared: a running listener survives its removal
+    };
+    std::vector<Entry> entries_;
+    ListenerId lastId_ = 0;
+};
+
+}  // namespace engine

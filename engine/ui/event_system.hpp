@@ -1,0 +1,87 @@
+#pragma once
+// EventSystem: turns this frame's Input into UI events, in the scene's frame
+// step 1 (after Input::beginFrame).
+//
+//  - Hit test: the UI element under a screen point is the topmost live
+//    Graphic with `raycastTarget` whose rectangle holds the point, not clipped
+//    away by a Mask above it, on a shown canvas; top is decided by canvas
+//    order (see Canvas), then by hierarchy order (later over earlier).
+//  - A press selects the nearest selectable at or above the element hit (a
+//    press on nothing selectable deselects) and sends pointer-down; a release
+//    over the same handler without a drag sends pointer-click. Moving the
+//    held pointer more than kDragThreshold pixels starts a drag of the nearest
+//    drag handler at or above the pressed element and cancels the click.
+//  - The wheel scrolls the nearest scroll handler under the pointer.
+//  - Typed text goes to the selected InputField; Backspace edits it; Enter
+//    submits the selected element.
+// The layout is brought up to date before every hit test.
+#include <optional>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/event_handlers.hpp"
+
+namespace engine {
+
+class Graphic;
+
+class EventSystem : public SceneSystem {
+public:
+    static constexpr float kDragThreshold = 10.0f;
+
+    void beginFrame(Scene& scene) override;
+
+    // The topmost raycast-target element at a screen point; nullptr when
+    // there is none. Valid for this frame.
+    Graphic* raycast(Scene& scene, glm::vec2 screenPoint);
+    // Every element at the point, topmost first. Valid for this frame.
+    std::vector<Graphic*> raycastAll(Scene& scene, glm::vec2 screenPoint);
+    // Whether a UI element is under the pointer (the town and the map ignore
+    // presses there).
+    bool isPointerOverUI(Scene& scene);
+
+    Object* selected() const { return selected_.get(); }
+    // Deselects the previous element (IDeselectHandler), then selects this
+    // one (ISelectHandler); nullptr deselects.
+    void setSelected(Object* object);
+
+    // The scene's event system; nullptr when it has none.
+    static EventSystem* of(const Scene& scene);
+
+private:
+    void pointer(Scene& scene);
+    void keys(Scene& scene);
+
+    Ref<Object> selected_;
+    PointerEventData data_;
+    Ref<Object> pressed_;        // receives pointer-up and click
+    Ref<Object> dragCandidate_;  // would receive the drag
+    bool eligibleForClick_ = false;
+    bool pointerDown_ = false;
+};
+
+// The nearest object at or above `from` with a live component of type T;
+// nullptr when none. Valid for this frame.
+template <class T>
+T* handlerAbove(Object* from);
+
+}  // namespace engine
+
+#include "engine/core/object.hpp"
+
+namespace engine {
+
+template <class T>
+T* handlerAbove(Object* from) {
+    for (Object* o = from; o; o = o->parent()) {
+        for (size_t i = 0; i < o->componentCount(); ++i) {
+            Component* c = o->component(i);
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace engine
