@@ -12,6 +12,8 @@ Harness::Harness() {
     s.log = &log;
     s.browser = &browser;
     scene_ = std::make_unique<engine::Scene>(s);
+    events_ = &scene_->addSystem<engine::EventSystem>();
+    layout_ = &scene_->addSystem<engine::LayoutSystem>();
 }
 
 Harness::~Harness() = default;

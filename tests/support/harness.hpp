@@ -12,6 +12,8 @@
 #include "engine/services/random.hpp"
 #include "engine/services/resources.hpp"
 #include "engine/services/scripted_transport.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/layout_system.hpp"
 
 namespace testing_support {
 
@@ -24,6 +26,9 @@ public:
     ~Harness();
 
     engine::Scene& scene() { return *scene_; }
+    // The scene's UI passes, installed with the scene.
+    engine::EventSystem& events() { return *events_; }
+    engine::LayoutSystem& layout() { return *layout_; }
     engine::ScriptedTransport transport;
     engine::CapturedLog log;
     engine::TempFiles files;
@@ -42,6 +47,8 @@ public:
 
 private:
     std::unique_ptr<engine::Scene> scene_;
+    engine::EventSystem* events_ = nullptr;
+    engine::LayoutSystem* layout_ = nullptr;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,118 @@
+#include "tests/support/ui_driver.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+namespace testing_support {
+
+using ::testing::AssertionFailure;
+using ::testing::AssertionResult;
+using ::testing::AssertionSuccess;
+
+engine::Object* objectAt(Harness& h, std::string_view path) { return h.scene().findPath(path); }
+
+bool isShown(Harness& h, std::string_view path) {
+    engine::Object* o = objectAt(h, path);
+    return o && o->activeInHierarchy();
+}
+
+AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centre) {
+    engine::Object* o = objectAt(h, path);
+    if (!o) return AssertionFailure() << "no object at " << path;
+    engine::RectTransform* rt = engine::rectOf(*o);
+    if (!rt) return AssertionFailure() << path << " has no RectTransform";
+    engine::Canvas* canvas = rt->rootCanvas();
+    if (canvas && canvas->renderMode == engine::RenderMode::WorldSpace)
+        return AssertionFailure() << path << " is on a world-space canvas; press it with PressMode::DirectClick";
+    engine::LayoutSystem::layoutNow(h.scene());
+    centre = rt->rect().center();
+    return AssertionSuccess();
+}
+
+namespace {
+// What a tap at the point would reach, for the failure message.
+std::string describeHit(Harness& h, glm::vec2 p) {
+    engine::Graphic* g = h.events().raycast(h.scene(), p);
+    return g ? g->object().path() : std::string("nothing");
+}
+
+bool reaches(engine::Object* hit, const engine::Object& target) {
+    return hit && (hit == &target || hit->isChildOf(target));
+}
+}  // namespace
+
+AssertionResult pressButton(Harness& h, std::string_view path, PressMode mode) {
+    engine::Object* o = objectAt(h, path);
+    if (!o) return AssertionFailure() << "no object at " << path;
+    if (!o->activeInHierarchy()) return AssertionFailure() << path << " is hidden";
+    engine::Button* b = o->getComponent<engine::Button>();
+    if (!b) return AssertionFailure() << path << " has no Button";
+    if (mode == PressMode::DirectClick) {
+        if (!b->click()) return AssertionFailure() << path << " is not interactable";
+        return AssertionSuccess();
+    }
+    glm::vec2 p;
+    if (auto r = screenCentre(h, path, p); !r) return r;
+    engine::Graphic* hit = h.events().raycast(h.scene(), p);
+    if (!reaches(hit ? &hit->object() : nullptr, *o))
+        return AssertionFailure() << "a tap on " << path << " lands on " << describeHit(h, p);
+    if (!b->isInteractable()) return AssertionFailure() << path << " is not interactable";
+    tap(h, p);
+    return AssertionSuccess();
+}
+
+void tap(Harness& h, glm::vec2 p) {
+    h.scene().input().pressPointer(p);
+    h.scene().input().releasePointer(p);
+    h.frame();
+    h.frame();
+}
+
+AssertionResult typeInto(Harness& h, std::string_view path, std::string_view text, bool submit) {
+    engine::Object* o = objectAt(h, path);
+    if (!o) return AssertionFailure() << "no object at " << path;
+    if (!o->activeInHierarchy()) return AssertionFailure() << path << " is hidden";
+    engine::InputField* f = o->getComponent<engine::InputField>();
+    if (!f) return AssertionFailure() << path << " has no InputField";
+    if (!f->isInteractable()) return AssertionFailure() << path << " is not interactable";
+    h.events().setSelected(o);
+    h.scene().input().typeText(std::string(text));
+    h.frame();
+    if (submit) {
+        h.scene().input().pressKey(engine::Key::Enter);
+        h.frame();
+        h.scene().input().releaseKey(engine::Key::Enter);
+    }
+    return AssertionSuccess();
+}
+
+AssertionResult replaceText(Harness& h, std::string_view path, std::string_view text) {
+    engine::Object* o = objectAt(h, path);
+    if (!o) return AssertionFailure() << "no object at " << path;
+    engine::InputField* f = o->getComponent<engine::InputField>();
+    if (!f) return AssertionFailure() << path << " has no InputField";
+    if (!f->isInteractable()) return AssertionFailure() << path << " is not interactable";
+    f->setText("");
+    return typeInto(h, path, text);
+}
+
+std::string textAt(Harness& h, std::string_view path) {
+    engine::Object* o = objectAt(h, path);
+    if (!o) {
+        ADD_FAILURE() << "no object at " << path;
+        return {};
+    }
+    engine::Text* t = o->getComponent<engine::Text>();
+    if (!t) {
+        ADD_FAILURE() << path << " has no Text";
+        return {};
+    }
+    return t->text;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,52 @@
+#pragma once
+// Helpers that drive a scene's UI the way a player would, for screen tests.
+// Objects are named by their path from the scene's root ("Canvas/Login/Ok").
+// Each helper returns an AssertionResult that says what went wrong (missing
+// object, hidden, covered by another element, not interactable), so tests
+// write ASSERT_TRUE(pressButton(h, "Canvas/Login/Ok")).
+//
+// Frames: a tap through the event system takes two frames (the press shows in
+// one, the release and the click in the next); a direct click takes none;
+// typing takes one frame.
+#include <glm/glm.hpp>
+#include <gtest/gtest.h>
+#include <string>
+#include <string_view>
+
+#include "tests/support/harness.hpp"
+
+namespace engine {
+class Object;
+}
+
+namespace testing_support {
+
+enum class PressMode {
+    // Press and release at the centre of the button's rectangle, through the
+    // event system: fails when another element covers that point.
+    Tap,
+    // Button::click(), no frame: for buttons a test cannot reach by a tap.
+    DirectClick,
+};
+
+::testing::AssertionResult pressButton(Harness& h, std::string_view path, PressMode mode = PressMode::Tap);
+// Selects the input field (as a tap would), types the text in one frame and,
+// when `submit`, presses Enter in a further frame.
+::testing::AssertionResult typeInto(Harness& h, std::string_view path, std::string_view text,
+                                    bool submit = false);
+// Replaces the field's text as if the player had cleared it and typed `text`.
+::testing::AssertionResult replaceText(Harness& h, std::string_view path, std::string_view text);
+// A press and release at a screen point (pixels, bottom-left origin): two frames.
+void tap(Harness& h, glm::vec2 screenPoint);
+// The text of the Text component on the object at the path; "" (and a test
+// failure) when there is none.
+std::string textAt(Harness& h, std::string_view path);
+// The object at the path, active or not; nullptr when none.
+engine::Object* objectAt(Harness& h, std::string_view path);
+// Whether the object exists and is active in the hierarchy.
+bool isShown(Harness& h, std::string_view path);
+// The centre of the object's rectangle in screen pixels; the layout is
+// brought up to date first.
+::testing::AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centre);
+
+}  // namespace testing_support
