@@ -36,6 +36,10 @@ std::string texteEntier(long long valeur);
 // 0.0001 -> "0.0001", 12345678 -> "1.234568E+07", 0.00001 -> "1E-05".
 std::string texteFlottant(float valeur);
 
+// Whole numbers, not truth values.
+template <class T>
+concept Entier = std::integral<T> && !std::same_as<T, bool>;
+
 class RequeteServeur {
   public:
     // The base address comes from the component's resources.
@@ -48,15 +52,18 @@ class RequeteServeur {
         return valeur(std::string_view(texte ? texte : ""));
     }
     RequeteServeur& valeur(const std::string& texte) { return valeur(std::string_view(texte)); }
-    template <std::integral T>
-    requires(!std::same_as<T, bool>) RequeteServeur& valeur(T nombre) {
-        return ajouter(std::is_signed_v<T> ? texteEntier(static_cast<long long>(nombre))
-                                           : std::to_string(nombre),
-                       false);
+    // Numbers are written as text (texteEntier, texteFlottant), then encoded
+    // like any value: "1.234568E+07" goes out as "1.234568E%2B07".
+    template <Entier T>
+    RequeteServeur& valeur(T nombre) {
+        if constexpr (std::is_signed_v<T>)
+            return valeur(std::string_view(texteEntier(static_cast<long long>(nombre))));
+        else
+            return valeur(std::string_view(std::to_string(nombre)));
     }
     template <std::floating_point T>
     RequeteServeur& valeur(T nombre) {
-        return ajouter(texteFlottant(static_cast<float>(nombre)), false);
+        return valeur(std::string_view(texteFlottant(static_cast<float>(nombre))));
     }
     // A password or any value that must never reach the log: encoded like any
     // value, but the request's address is then kept out of the log.

@@ -1,0 +1,63 @@
+// Server labels copied into captions, placeholders and drop-downs.
+#include "common/libelles_serveur.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/object.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using common::ReponseServeur;
+
+class CommonLibelles : public ::testing::Test {
+  protected:
+    testing_support::Harness h;
+    engine::Object& ecran = h.scene().create("Register");
+    const ReponseServeur reponse{
+        R"({"register":{"titre":"Inscription","pseudo":"Votre pseudo","nombre":3},)"
+        R"("tags":["Or","Fer","Bois"],"langue":{"soldate":"Soldate","tank":"Tank"}})"};
+};
+
+TEST_F(CommonLibelles, CopieLesTextes) {
+    auto& titre = h.scene().create("Titre", &ecran).addComponent<engine::Text>("ancien");
+    common::copierLibelle(reponse["register"], "titre", titre);
+    EXPECT_EQ(titre.text, "Inscription");
+    // A member the reply lacks, or one that is no text, empties the caption.
+    common::copierLibelle(reponse["register"], "absent", titre);
+    EXPECT_EQ(titre.text, "");
+    titre.text = "ancien";
+    common::copierLibelle(reponse["register"], "nombre", titre);
+    EXPECT_EQ(titre.text, "");
+    common::copierLibelle(reponse["register"], "titre", engine::Ref<engine::Text>());
+}
+
+TEST_F(CommonLibelles, CopieLePlaceholder) {
+    auto& champ = h.scene().create("Pseudo", &ecran).addComponent<engine::InputField>();
+    auto& indice = h.scene().create("Placeholder", &champ.object()).addComponent<engine::Text>();
+    champ.placeholder = indice;
+    common::copierPlaceholder(reponse["register"], "pseudo", champ);
+    EXPECT_EQ(indice.text, "Votre pseudo");
+    EXPECT_EQ(champ.text, "");
+}
+
+TEST_F(CommonLibelles, ListeVideePuisRemplie) {
+    auto& liste = h.scene().create("Tags", &ecran).addComponent<engine::Dropdown>();
+    liste.addOptions(std::vector<std::string>{"ancien1", "ancien2"});
+    liste.setValue(1);
+    common::remplirListe(liste, reponse["tags"]);
+    ASSERT_EQ(liste.options.size(), 3u);
+    EXPECT_EQ(liste.options[0].text, "Or");
+    EXPECT_EQ(liste.options[2].text, "Bois");
+    EXPECT_EQ(liste.value(), 0);
+
+    common::remplirListe(liste, reponse["langue"]);
+    ASSERT_EQ(liste.options.size(), 2u);
+    EXPECT_EQ(liste.options[1].text, "Tank");
+
+    // A reply without the list leaves an empty drop-down, as it was refilled.
+    common::remplirListe(liste, reponse["absent"]);
+    EXPECT_TRUE(liste.options.empty());
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The reply document: the reads every screen relies on, and what a reply that
+// is broken or shaped otherwise reads as.
+#include "common/reponse_serveur.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using common::ReponseServeur;
+using common::Valeur;
+
+const char* const kReponse = R"({
+  "entier": 12,
+  "texte12": "12",
+  "flottant": 3.0,
+  "negatif": -7,
+  "precis": 9007199254740993,
+  "max": 9223372036854775807,
+  "tropGrand": 9223372036854775808,
+  "exposant": 1e3,
+  "petit": 0.25,
+  "vrai": true,
+  "nul": null,
+  "echappe": "a\"b\\c\u00e9\n\ud83d\ude00",
+  "vide": "",
+  "double": {"k": 1},
+  "double": {"k": 2},
+  "liste": [10, "x", 2.5, {"n": "profond"}],
+  "message": {"messageWarning": "", "messageSuccess": "Bravo", "messageDanger": ""}
+})";
+
+struct CasLecture {
+    const char* nom;
+    std::function<Valeur(const ReponseServeur&)> chemin;
+    std::string texte;
+    long long entier;
+    float flottant;
+};
+
+class CommonLectures : public ::testing::TestWithParam<CasLecture> {};
+
+TEST_P(CommonLectures, TexteEntierFlottant) {
+    ReponseServeur reponse(kReponse);
+    ASSERT_TRUE(reponse.valide());
+    const auto& cas = GetParam();
+    Valeur v = cas.chemin(reponse);
+    EXPECT_EQ(v.texte(), cas.texte);
+    EXPECT_EQ(v.entier(), cas.entier);
+    EXPECT_FLOAT_EQ(v.flottant(), cas.flottant);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, CommonLectures,
+    ::testing::Values(
+        CasLecture{"entier", [](const ReponseServeur& r) { return r["entier"]; }, "", 12, 12.0f},
+        // Digits sent as a string are text, not an integer.
+        CasLecture{"chiffresEnTexte", [](const ReponseServeur& r) { return r["texte12"]; }, "12", 0,
+                   0.0f},
+        // A decimal point makes a float, never an integer.
+        CasLecture{"troisPointZero", [](const ReponseServeur& r) { return r["flottant"]; }, "", 0,
+                   3.0f},
+        CasLecture{"exposant", [](const ReponseServeur& r) { return r["exposant"]; }, "", 0,
+                   1000.0f},
+        CasLecture{"negatif", [](const ReponseServeur& r) { return r["negatif"]; }, "", -7, -7.0f},
+        // Integers keep all 64 bits, beyond what a double holds exactly.
+        CasLecture{"precis", [](const ReponseServeur& r) { return r["precis"]; }, "",
+                   9007199254740993LL, 9007199254740992.0f},
+        CasLecture{"max", [](const ReponseServeur& r) { return r["max"]; }, "",
+                   9223372036854775807LL, 9223372036854775807.0f},
+        CasLecture{"horsInt64", [](const ReponseServeur& r) { return r["tropGrand"]; }, "", 0,
+                   9223372036854775808.0f},
+        CasLecture{"booleen", [](const ReponseServeur& r) { return r["vrai"]; }, "", 0, 0.0f},
+        CasLecture{"nul", [](const ReponseServeur& r) { return r["nul"]; }, "", 0, 0.0f},
+        CasLecture{"echappements", [](const ReponseServeur& r) { return r["echappe"]; },
+                   "a\"b\\c\xC3\xA9\n\xF0\x9F\x98\x80", 0, 0.0f},
+        CasLecture{"objetLuCommeTexte", [](const ReponseServeur& r) { return r["message"]; }, "", 0,
+                   0.0f},
+        CasLecture{"absent", [](const ReponseServeur& r) { return r["absent"]; }, "", 0, 0.0f},
+        CasLecture{"aTraversUnAbsent",
+                   [](const ReponseServeur& r) { return r["absent"]["x"][3]["y"]; }, "", 0, 0.0f},
+        CasLecture{"cleDansUnNombre", [](const ReponseServeur& r) { return r["entier"]["x"]; }, "",
+                   0, 0.0f},
+        CasLecture{"cleDansUnTableau", [](const ReponseServeur& r) { return r["liste"]["0"]; }, "",
+                   0, 0.0f},
+        CasLecture{"indexDansUnTexte", [](const ReponseServeur& r) { return r["texte12"][0]; }, "",
+                   0, 0.0f},
+        // The first member of a duplicated name wins.
+        CasLecture{"premierDoublon", [](const ReponseServeur& r) { return r["double"]["k"]; }, "",
+                   1, 1.0f},
+        CasLecture{"parPosition", [](const ReponseServeur& r) { return r["liste"][1]; }, "x", 0,
+                   0.0f},
+        CasLecture{"parPositionFlottant", [](const ReponseServeur& r) { return r["liste"][2]; }, "",
+                   0, 2.5f},
+        CasLecture{"parPositionProfond", [](const ReponseServeur& r) { return r["liste"][3]["n"]; },
+                   "profond", 0, 0.0f},
+        CasLecture{"apresLaFin", [](const ReponseServeur& r) { return r["liste"][4]; }, "", 0,
+                   0.0f},
+        CasLecture{"indexNegatif", [](const ReponseServeur& r) { return r["liste"][-1]; }, "", 0,
+                   0.0f},
+        // Members of an object read by position, in document order.
+        CasLecture{"membreParPosition", [](const ReponseServeur& r) { return r[0]; }, "", 12,
+                   12.0f},
+        CasLecture{"membreParPositionTexte", [](const ReponseServeur& r) { return r[1]; }, "12", 0,
+                   0.0f},
+        CasLecture{"membreParPositionDoublon", [](const ReponseServeur& r) { return r[14]["k"]; },
+                   "", 2, 2.0f},
+        CasLecture{"messageSucces",
+                   [](const ReponseServeur& r) { return r["message"]["messageSuccess"]; }, "Bravo",
+                   0, 0.0f}),
+    [](const auto& info) { return std::string(info.param.nom); });
+
+TEST(CommonReponseServeur, TaillesEtGenres) {
+    ReponseServeur r(kReponse);
+    EXPECT_EQ(r.taille(), 17);  // duplicates are kept
+    EXPECT_EQ(r["liste"].taille(), 4);
+    EXPECT_EQ(r["double"].taille(), 1);
+    EXPECT_EQ(r["entier"].taille(), -1);
+    EXPECT_EQ(r["texte12"].taille(), -1);
+    EXPECT_EQ(r["nul"].taille(), -1);
+    EXPECT_EQ(r["absent"].taille(), -1);
+    EXPECT_EQ(ReponseServeur("[]").taille(), 0);
+    EXPECT_EQ(ReponseServeur("{}").taille(), 0);
+
+    EXPECT_TRUE(r["vrai"].booleen());
+    EXPECT_FALSE(r["entier"].booleen());
+    EXPECT_TRUE(r["nul"].existe());
+    EXPECT_TRUE(r["nul"].estNul());
+    EXPECT_FALSE(r["absent"].existe());
+    EXPECT_FALSE(r["absent"].estNul());
+    EXPECT_TRUE(r["liste"].estTableau());
+    EXPECT_TRUE(r["double"].estObjet());
+    EXPECT_TRUE(r["vide"].estTexte());
+    EXPECT_TRUE(r["flottant"].estNombre());
+}
+
+TEST(CommonReponseServeur, ClesDansLOrdreDuDocument) {
+    ReponseServeur r(R"({"2":"b","1":"a","cauris":{"C1":{}},"1":"doublon"})");
+    Valeur racine = r;
+    ASSERT_EQ(r.taille(), 4);
+    EXPECT_EQ(racine.cle(0), "2");
+    EXPECT_EQ(racine.cle(1), "1");
+    EXPECT_EQ(racine.cle(2), "cauris");
+    EXPECT_EQ(racine.cle(3), "1");
+    EXPECT_EQ(racine.cle(4), "");
+    EXPECT_EQ(racine.membre(1).texte(), "a");
+    EXPECT_EQ(racine.membre(3).texte(), "doublon");
+    EXPECT_EQ(r["1"].texte(), "a");
+    EXPECT_FALSE(ReponseServeur("[1]").racine().membre(0).existe());
+    EXPECT_EQ(ReponseServeur("[1]").racine().cle(0), "");
+}
+
+class CommonReponseInvalide : public ::testing::TestWithParam<std::string> {};
+
+// Whatever arrives instead of JSON reads as an empty document.
+TEST_P(CommonReponseInvalide, DocumentVide) {
+    ReponseServeur r(GetParam());
+    EXPECT_FALSE(r.valide());
+    EXPECT_EQ(r.taille(), -1);
+    EXPECT_EQ(r["message"]["messageDanger"].texte(), "");
+    EXPECT_EQ(r["login"]["nb"].entier(), 0);
+    EXPECT_FALSE(r[0].existe());
+    EXPECT_FALSE(r.racine().existe());
+    EXPECT_EQ(r.json(), "");
+    r.racine().definirEntier("x", 1);
+    EXPECT_EQ(r["x"].entier(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Textes, CommonReponseInvalide,
+                         ::testing::Values("", "   ", "{", "not json", R"({"a":1} {"b":2})",
+                                           R"({"a":1} x)", "<html><body>500</body></html>",
+                                           "[1,2,]", "{'a':1}", "NaN", R"({"a":01})",
+                                           std::string("{\"a\":\"x\0y\"", 10),
+                                           std::string(100000, '[')));
+
+TEST(CommonReponseServeur, DocumentTresProfondSansDebordement) {
+    std::string texte = std::string(200000, '[') + "7" + std::string(200000, ']');
+    ReponseServeur r(texte);
+    ASSERT_TRUE(r.valide());
+    Valeur v = r;
+    for (int i = 0; i < 200000; ++i) v = v[0];
+    EXPECT_EQ(v.entier(), 7);
+}
+
+TEST(CommonReponseServeur, ScalaireALaRacine) {
+    ReponseServeur r("42");
+    EXPECT_TRUE(r.valide());
+    EXPECT_EQ(r.racine().entier(), 42);
+    EXPECT_EQ(r["message"].texte(), "");
+    EXPECT_EQ(r.taille(), -1);
+}
+
+// A view keeps the document it reads: a screen that replaces its stored reply
+// while holding a value of the old one still reads that value.
+TEST(CommonReponseServeur, VueSurvitAuDocument) {
+    Valeur garde;
+    {
+        ReponseServeur ancienne(R"({"login":{"pseudo":"Zoe"}})");
+        garde = ancienne["login"];
+        ancienne = ReponseServeur(R"({"login":{}})");
+        EXPECT_EQ(ancienne["login"]["pseudo"].texte(), "");
+    }
+    EXPECT_EQ(garde["pseudo"].texte(), "Zoe");
+}
+
+// Copies share one document: a member set by a panel on the town snapshot is
+// what every holder of the snapshot reads.
+TEST(CommonReponseServeur, DefinirUnMembreEtImprimer) {
+    ReponseServeur instantane(
+        R"({"1":{"emplacement":"silo","executer":1},"2":{"emplacement":""},"t":[1]})");
+    ReponseServeur copie = instantane;
+    copie["1"].definirEntier("executer", 0);
+    instantane["2"].definirEntier("executer", 1);
+    instantane["2"].definirTexte("emplacement", "loge \"neuve\"");
+    instantane["2"].definirFlottant("ressource_trouve", 3.0);
+    instantane["2"].definirBooleen("vu", true);
+    EXPECT_EQ(instantane["1"]["executer"].entier(), 0);
+    EXPECT_EQ(copie["2"]["executer"].entier(), 1);
+    EXPECT_FLOAT_EQ(copie["2"]["ressource_trouve"].flottant(), 3.0f);
+    EXPECT_EQ(copie["2"]["ressource_trouve"].entier(), 0);
+    EXPECT_EQ(
+        instantane.json(),
+        R"({"1":{"emplacement":"silo","executer":0},)"
+        R"("2":{"emplacement":"loge \"neuve\"","executer":1,"ressource_trouve":3.0,"vu":true},"t":[1]})");
+    EXPECT_EQ(instantane["1"].json(), R"({"emplacement":"silo","executer":0})");
+    EXPECT_EQ(instantane["t"].json(), "[1]");
+    EXPECT_EQ(instantane["absent"].json(), "");
+
+    // Only objects take members; a missing record is not created.
+    instantane["t"].definirEntier("x", 1);
+    instantane["1"]["emplacement"].definirEntier("x", 1);
+    instantane["3"].definirEntier("executer", 1);
+    EXPECT_EQ(instantane["t"].json(), "[1]");
+    EXPECT_EQ(instantane["1"]["emplacement"].texte(), "silo");
+    EXPECT_FALSE(instantane["3"].existe());
+}
+
+TEST(CommonReponseServeur, DefinirLePremierDoublon) {
+    ReponseServeur r(R"({"k":1,"k":2})");
+    r.racine().definirEntier("k", 5);
+    EXPECT_EQ(r.json(), R"({"k":5,"k":2})");
+}
+
+TEST(CommonReponseServeur, ParDefautVide) {
+    ReponseServeur r;
+    EXPECT_FALSE(r.valide());
+    EXPECT_EQ(r["message"]["messageWarning"].texte(), "");
+    Valeur v;
+    EXPECT_FALSE(v.existe());
+    EXPECT_EQ(v[0]["a"].texte(), "");
+    v.definirEntier("a", 1);
+    EXPECT_EQ(v.json(), "");
+}
+
+}  // namespace
