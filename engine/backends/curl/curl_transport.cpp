@@ -1,0 +1,168 @@
+#include "engine/backends/curl/curl_transport.hpp"
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace engine {
+
+namespace {
+
+// libcurl's global state is set up once per process, before the first handle,
+// and torn down after the last transport is gone (at exit).
+struct CurlGlobal {
+    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    ~CurlGlobal() { curl_global_cleanup(); }
+};
+
+void ensureCurlGlobal() {
+    static CurlGlobal global;
+}
+
+CURLM* asMulti(void* p) {
+    return static_cast<CURLM*>(p);
+}
+
+}  // namespace
+
+struct CurlTransport::Exchange {
+    Id id = 0;
+    CURL* easy = nullptr;
+    std::string body;        // the POST body; libcurl reads it in place
+    std::string reply;       // the reply body as it arrives
+    std::string statusLine;  // the last status line received
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    ~Exchange() {
+        if (easy) curl_easy_cleanup(easy);
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* user) {
+        static_cast<Exchange*>(user)->reply.append(data, size * count);
+        return size * count;
+    }
+
+    // Header lines arrive one at a time; a status line starts every response
+    // (an interim "100 Continue" included), so the last one is the final status.
+    static size_t onHeader(char* data, size_t size, size_t count, void* user) {
+        const size_t n = size * count;
+        std::string line(data, n);
+        if (line.rfind("HTTP/", 0) == 0) {
+            while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+            static_cast<Exchange*>(user)->statusLine = std::move(line);
+        }
+        return n;
+    }
+};
+
+CurlTransport::CurlTransport() {
+    ensureCurlGlobal();
+    multi_ = curl_multi_init();
+}
+
+CurlTransport::~CurlTransport() {
+    for (auto& [easy, exchange] : exchanges_) {
+        curl_multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
+    }
+    exchanges_.clear();
+    if (multi_) curl_multi_cleanup(asMulti(multi_));
+}
+
+HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExchangeInfo&) {
+    const Id id = nextId_++;
+    auto exchange = std::make_unique<Exchange>();
+    exchange->id = id;
+    exchange->easy = curl_easy_init();
+    CURL* easy = exchange->easy;
+    if (!multi_ || !easy) {
+        HttpResult failed;
+        failed.error = "could not start an HTTP exchange";
+        failedAtStart_.push_back({id, std::move(failed)});
+        return id;
+    }
+
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
+    // The main thread polls; libcurl must never raise signals there.
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // An HTTP transport: a base address with another scheme is refused
+    // instead of reading a file or speaking another protocol.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    // A request is sent once. On a kept-alive connection that dies before the
+    // reply, libcurl would quietly send the request again on a new one, and a
+    // game action could then be applied twice; one connection per exchange
+    // leaves no such second send.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+
+    if (request.method == HttpMethod::Post) {
+        // Every parameter of a screen request is in the query; the server still
+        // expects a form POST, so even an empty form goes out as an empty
+        // body with the form content type that libcurl sets for POSTFIELDS.
+        exchange->body = encodeFormBody(request.form);
+        curl_easy_setopt(easy, CURLOPT_POST, 1L);
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange->body.c_str());
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(exchange->body.size()));
+    } else {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    }
+
+    if (curl_multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
+        HttpResult failed;
+        failed.error = "could not start an HTTP exchange";
+        failedAtStart_.push_back({id, std::move(failed)});
+        return id;
+    }
+    exchanges_.emplace(easy, std::move(exchange));
+    return id;
+}
+
+void CurlTransport::poll(std::vector<Finished>& finished) {
+    for (auto& f : failedAtStart_) finished.push_back(std::move(f));
+    failedAtStart_.clear();
+    if (!multi_ || exchanges_.empty()) return;
+
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        CURL* easy = message->easy_handle;
+        const CURLcode code = message->data.result;
+        auto found = exchanges_.find(easy);
+        curl_multi_remove_handle(asMulti(multi_), easy);
+        if (found == exchanges_.end()) continue;
+        std::unique_ptr<Exchange> exchange = std::move(found->second);
+        exchanges_.erase(found);
+
+        HttpResult result;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        result.status = status;
+        if (code != CURLE_OK) {
+            result.error = exchange->errorText[0] ? std::string(exchange->errorText)
+                                                  : std::string(curl_easy_strerror(code));
+        } else if (status >= 400) {
+            result.error = exchange->statusLine.empty() ? "HTTP " + std::to_string(status)
+                                                        : exchange->statusLine;
+        } else {
+            result.ok = true;
+            result.text = std::move(exchange->reply);
+        }
+        finished.push_back({exchange->id, std::move(result)});
+    }
+}
+
+size_t CurlTransport::inFlight() const {
+    return exchanges_.size() + failedAtStart_.size();
+}
+
+}  // namespace engine

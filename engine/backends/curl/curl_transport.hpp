@@ -1,0 +1,47 @@
+#pragma once
+// The real HTTP transport: libcurl's multi interface, driven from the main
+// thread. begin() only queues an exchange; poll(), called once per frame by the
+// scene, lets libcurl move every exchange as far as it can without waiting and
+// hands back those that ended.
+//
+// What goes on the wire: the address as given; a POST carries its form body
+// (an empty form is an empty body) with the form content type, a GET nothing.
+// No header of our own, no time limit, no retry (one connection per exchange,
+// so libcurl never resends a request), no cookies, no redirects followed, only
+// http and https; TLS peers are verified against the system's CA bundle.
+//
+// Failure texts (HttpResult::error):
+//  - network failure: libcurl's own message for it, for example
+//    "Failed to connect to 127.0.0.1 port 8080 after 0 ms: Couldn't connect to server";
+//  - HTTP status 400 or above: the status line as the server sent it, without
+//    its line break, for example "HTTP/1.1 500 Internal Server Error".
+// A reply below 400 is a success whatever its body; its text is the body.
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/services/http_transport.hpp"
+
+namespace engine {
+
+class CurlTransport : public HttpTransport {
+  public:
+    CurlTransport();
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    Id begin(const HttpRequest& request, const HttpExchangeInfo& info) override;
+    void poll(std::vector<Finished>& finished) override;
+    size_t inFlight() const override;
+
+  private:
+    struct Exchange;
+    void* multi_ = nullptr;  // CURLM*, kept opaque so that no libcurl header leaks out
+    std::unordered_map<void*, std::unique_ptr<Exchange>> exchanges_;  // by easy handle
+    // Exchanges that could not even be handed to libcurl; reported at the next poll.
+    std::vector<Finished> failedAtStart_;
+    Id nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,403 @@
+#include "standin/scenario.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+
+#include "standin/json.hpp"
+
+namespace standin {
+
+namespace {
+
+constexpr const char* kJsonType = "application/json";
+constexpr const char* kTextType = "text/plain; charset=utf-8";
+// A reply cut short, as a server that fails half-way through writing sends it.
+constexpr const char* kInvalidJsonBody = "{\"login\": {\"empire\": 1,";
+// A delay past ten minutes is a typing mistake, not a slow server.
+constexpr long long kMaxDelayMs = 600000;
+
+bool known(std::string_view key, std::initializer_list<std::string_view> allowed) {
+    return std::find(allowed.begin(), allowed.end(), key) != allowed.end();
+}
+
+class RouteReader {
+  public:
+    RouteReader(const std::string& source, std::string& error) : source_(source), error_(error) {}
+
+    bool fail(const std::string& where, const std::string& what) {
+        error_ = source_ + ": " + where + ": " + what;
+        return false;
+    }
+
+    bool flagList(const Json& value, const std::string& where, bool allowNegation,
+                  std::vector<std::string>& out) {
+        if (!value.isArray()) return fail(where, "must be an array of flag names");
+        for (const auto& e : value.elements()) {
+            if (!e.isString()) return fail(where, "must be an array of flag names");
+            std::string name = e.text();
+            std::string bare =
+                (allowNegation && !name.empty() && name[0] == '!') ? name.substr(1) : name;
+            if (bare.empty() || bare[0] == '!')
+                return fail(where, "invalid flag name \"" + name + "\"");
+            out.push_back(std::move(name));
+        }
+        return true;
+    }
+
+    // The answer members of a route (its default) or of a case.
+    bool answer(const Json& j, const std::string& where, Answer& out) {
+        const Json* reply = j.find("reply");
+        const Json* text = j.find("text");
+        const Json* failure = j.find("failure");
+        const int given = (reply ? 1 : 0) + (text ? 1 : 0) + (failure ? 1 : 0);
+        if (given != 1)
+            return fail(where, "needs exactly one of \"reply\", \"text\" or \"failure\"");
+        if (reply) {
+            out.contentType = kJsonType;
+            out.body = reply->dump();
+        } else if (text) {
+            if (!text->isString()) return fail(where, "\"text\" must be a string");
+            out.contentType = kTextType;
+            out.body = text->text();
+        } else {
+            if (!failure->isString()) return fail(where, "\"failure\" must be a string");
+            const std::string& mode = failure->text();
+            if (mode == "close")
+                out.failure = FailureMode::Close;
+            else if (mode == "http500")
+                out.failure = FailureMode::Http500;
+            else if (mode == "invalid-json")
+                out.failure = FailureMode::InvalidJson;
+            else
+                return fail(where,
+                            "unknown failure \"" + mode + "\" (close, http500, invalid-json)");
+        }
+        if (const Json* status = j.find("status")) {
+            auto code = status->asInteger();
+            if (failure) return fail(where, "\"status\" cannot go with \"failure\"");
+            if (!code || *code < 200 || *code > 599)
+                return fail(where, "\"status\" must be a whole number from 200 to 599");
+            out.status = static_cast<int>(*code);
+        }
+        if (const Json* delay = j.find("delayMs")) {
+            auto ms = delay->asInteger();
+            if (!ms || *ms < 0 || *ms > kMaxDelayMs)
+                return fail(where, "\"delayMs\" must be a whole number from 0 to 600000");
+            out.delayMs = static_cast<int>(*ms);
+        }
+        if (const Json* set = j.find("set"))
+            if (!flagList(*set, where + ".set", false, out.set)) return false;
+        if (const Json* clear = j.find("clear"))
+            if (!flagList(*clear, where + ".clear", false, out.clear)) return false;
+        return true;
+    }
+
+    bool caseOf(const Json& j, const std::string& where, Case& out) {
+        if (!j.isObject()) return fail(where, "must be an object");
+        for (const auto& [key, value] : j.members()) {
+            if (!known(key, {"when", "requires", "reply", "text", "failure", "status", "delayMs",
+                             "set", "clear", "comment"}))
+                return fail(where, "unknown member \"" + key + "\"");
+        }
+        if (const Json* when = j.find("when")) {
+            if (!when->isObject()) return fail(where + ".when", "must be an object");
+            for (const auto& [key, value] : when->members()) {
+                if (value.isString())
+                    out.when.emplace_back(key, value.text());
+                else if (value.isBool() && value.asBool())
+                    out.when.emplace_back(key, std::nullopt);
+                else
+                    return fail(where + ".when." + key,
+                                "must be a string, or true for \"present\"");
+            }
+        }
+        if (const Json* req = j.find("requires"))
+            if (!flagList(*req, where + ".requires", true, out.requiredFlags)) return false;
+        return answer(j, where, out.answer);
+    }
+
+    bool route(const Json& j, const std::string& where, Route& out) {
+        if (!j.isObject()) return fail(where, "must be an object");
+        for (const auto& [key, value] : j.members()) {
+            if (!known(key, {"path", "method", "cases", "reply", "text", "failure", "status",
+                             "delayMs", "set", "clear", "comment"}))
+                return fail(where, "unknown member \"" + key + "\"");
+        }
+        out.source = source_;
+        const Json* path = j.find("path");
+        if (!path || !path->isString() || path->text().empty() || path->text()[0] != '/' ||
+            path->text().find('?') != std::string::npos)
+            return fail(where, "needs a \"path\" that starts with \"/\" and holds no query");
+        out.path = path->text();
+        const std::string named = where + " (" + out.path + ")";
+        if (const Json* method = j.find("method")) {
+            if (!method->isString() || (method->text() != "GET" && method->text() != "POST"))
+                return fail(named, "\"method\" must be \"GET\" or \"POST\"");
+            out.method = method->text();
+        }
+        if (const Json* cases = j.find("cases")) {
+            if (!cases->isArray()) return fail(named, "\"cases\" must be an array");
+            for (size_t i = 0; i < cases->elements().size(); ++i) {
+                Case c;
+                if (!caseOf(cases->elements()[i], named + ".cases[" + std::to_string(i) + "]", c))
+                    return false;
+                out.cases.push_back(std::move(c));
+            }
+        }
+        return answer(j, named, out.fallback);
+    }
+
+  private:
+    const std::string& source_;
+    std::string& error_;
+};
+
+bool overlaps(const Route& a, const Route& b) {
+    return a.path == b.path && (!a.method || !b.method || *a.method == *b.method);
+}
+
+bool caseMatches(const Case& c,
+                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values,
+                 const std::set<std::string>& flags) {
+    for (const auto& [key, wanted] : c.when) {
+        // The first occurrence of a key is the one that counts.
+        auto it = std::find_if(values.begin(), values.end(),
+                               [&](const auto& kv) { return kv.first == key; });
+        if (it == values.end()) return false;
+        if (wanted && it->second.value_or("") != *wanted) return false;
+    }
+    for (const auto& name : c.requiredFlags) {
+        const bool negated = name[0] == '!';
+        const bool raised = flags.count(negated ? name.substr(1) : name) > 0;
+        if (raised == negated) return false;
+    }
+    return true;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<Scenario> Scenario::load(const std::filesystem::path& folder, std::string& error) {
+    const std::filesystem::path routes = folder / "routes";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(routes, ec)) {
+        error = routes.string() + ": no such folder";
+        return std::nullopt;
+    }
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(routes, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    }
+    if (ec) {
+        error = routes.string() + ": " + ec.message();
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+    Scenario scenario;
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            error = file.string() + ": cannot be read";
+            return std::nullopt;
+        }
+        if (!scenario.addRoutes(text.str(), file.filename().string(), error)) return std::nullopt;
+    }
+    return scenario;
+}
+
+bool Scenario::addRoutes(std::string_view text, const std::string& source, std::string& error) {
+    std::string parseError;
+    auto doc = Json::parse(text, parseError);
+    if (!doc) {
+        error = source + ": " + parseError;
+        return false;
+    }
+    RouteReader reader(source, error);
+    if (!doc->isObject()) return reader.fail("file", "must be an object with \"routes\"");
+    for (const auto& [key, value] : doc->members()) {
+        if (!known(key, {"routes", "comment"}))
+            return reader.fail("file", "unknown member \"" + key + "\"");
+    }
+    const Json* list = doc->find("routes");
+    if (!list || !list->isArray()) return reader.fail("file", "needs an array \"routes\"");
+    std::vector<Route> added;
+    for (size_t i = 0; i < list->elements().size(); ++i) {
+        Route r;
+        if (!reader.route(list->elements()[i], "routes[" + std::to_string(i) + "]", r))
+            return false;
+        // Many files add routes side by side; two answers for one request would
+        // make one file silently shadow the other.
+        for (const auto* existing : {&routes_, &added}) {
+            for (const auto& other : *existing) {
+                if (overlaps(r, other)) {
+                    error =
+                        source + ": route " + r.path + " is already declared in " + other.source;
+                    return false;
+                }
+            }
+        }
+        added.push_back(std::move(r));
+    }
+    for (auto& r : added) routes_.push_back(std::move(r));
+    return true;
+}
+
+const Route* Scenario::find(std::string_view method, std::string_view path) const {
+    for (const auto& r : routes_) {
+        if (r.path == path && (!r.method || *r.method == method)) return &r;
+    }
+    return nullptr;
+}
+
+std::string percentDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int hi = hexValue(text[i + 1]);
+            const int lo = hexValue(text[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out += static_cast<char>(hi * 16 + lo);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::optional<std::string>>> parsePairs(std::string_view text) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(start, end - start);
+        if (!part.empty()) {
+            const size_t eq = part.find('=');
+            if (eq == std::string_view::npos) {
+                out.emplace_back(percentDecode(part), std::nullopt);
+            } else {
+                out.emplace_back(percentDecode(part.substr(0, eq)),
+                                 percentDecode(part.substr(eq + 1)));
+            }
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string maskSecrets(std::string_view text) {
+    std::string out;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('&', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view part = text.substr(start, end - start);
+        const size_t eq = part.find('=');
+        std::string key = percentDecode(part.substr(0, eq));
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (eq != std::string_view::npos && key.find("pass") != std::string::npos) {
+            out.append(part.substr(0, eq + 1));
+            out += "***";
+        } else {
+            out.append(part);
+        }
+        if (end < text.size()) out += '&';
+        start = end + 1;
+    }
+    return out;
+}
+
+Answer Responder::answer(const Incoming& request) {
+    const size_t q = request.target.find('?');
+    const std::string path = request.target.substr(0, q);
+    auto values =
+        parsePairs(q == std::string::npos ? std::string_view()
+                                          : std::string_view(request.target).substr(q + 1));
+    if (request.contentType.rfind("application/x-www-form-urlencoded", 0) == 0) {
+        for (auto& kv : parsePairs(request.body)) values.push_back(std::move(kv));
+    }
+
+    std::lock_guard<std::mutex> lock(mutex_);
+    Answer chosen;
+    if (const Route* route = scenario_.find(request.method, path)) {
+        chosen = route->fallback;
+        for (const auto& c : route->cases) {
+            if (caseMatches(c, values, flags_)) {
+                chosen = c.answer;
+                break;
+            }
+        }
+        for (const auto& name : chosen.set) flags_.insert(name);
+        for (const auto& name : chosen.clear) flags_.erase(name);
+    } else {
+        chosen.status = 404;
+        chosen.contentType = kTextType;
+        chosen.body = "no route for " + request.method + " " + path;
+    }
+    if (auto it = failures_.find(path); it != failures_.end()) {
+        if (it->second.mode != FailureMode::None) chosen.failure = it->second.mode;
+        if (it->second.delayMs > 0) chosen.delayMs = it->second.delayMs;
+    }
+    switch (chosen.failure) {
+        case FailureMode::None:
+        case FailureMode::Close:
+            break;
+        case FailureMode::Http500:
+            chosen.status = 500;
+            chosen.contentType = kTextType;
+            chosen.body = "Internal Server Error";
+            break;
+        case FailureMode::InvalidJson:
+            chosen.status = 200;
+            chosen.contentType = kJsonType;
+            chosen.body = kInvalidJsonBody;
+            break;
+    }
+    return chosen;
+}
+
+void Responder::setFlag(const std::string& name, bool raised) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (raised)
+        flags_.insert(name);
+    else
+        flags_.erase(name);
+}
+
+bool Responder::flag(const std::string& name) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return flags_.count(name) > 0;
+}
+
+void Responder::setFailure(const std::string& path, FailureOverride failure) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_[path] = failure;
+}
+
+void Responder::clearFailure(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.erase(path);
+}
+
+void Responder::clearFailures() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    failures_.clear();
+}
+
+}  // namespace standin

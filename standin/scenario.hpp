@@ -1,0 +1,115 @@
+#pragma once
+// A scenario: the routes the stand-in answers, read from the route files of a
+// scenario folder (<folder>/routes/*.json; the format is in standin/README.md),
+// and the responder that picks the answer to one request from them, the
+// scenario's flags and the failures set at run time.
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace standin {
+
+enum class FailureMode {
+    None,
+    Close,        // the connection is closed without a reply
+    Http500,      // "500 Internal Server Error"
+    InvalidJson,  // a 200 reply whose body is not JSON
+};
+
+struct Answer {
+    int status = 200;
+    std::string contentType;
+    std::string body;
+    FailureMode failure = FailureMode::None;
+    int delayMs = 0;
+    std::vector<std::string> set;    // flags raised when this answer is chosen
+    std::vector<std::string> clear;  // flags lowered when this answer is chosen
+};
+
+struct Case {
+    // Query values (or form fields) the request must carry; nullopt: the key
+    // must be present, with any value or none.
+    std::vector<std::pair<std::string, std::optional<std::string>>> when;
+    // Flags that must be raised; a name written "!name" must be lowered.
+    std::vector<std::string> requiredFlags;
+    Answer answer;
+};
+
+struct Route {
+    std::string source;  // the route file, for messages
+    std::string path;
+    std::optional<std::string> method;  // nullopt: any method
+    std::vector<Case> cases;
+    Answer fallback;
+};
+
+class Scenario {
+  public:
+    // Reads every <folder>/routes/*.json in file-name order. On failure returns
+    // nullopt and names the file and the fault in `error`.
+    static std::optional<Scenario> load(const std::filesystem::path& folder, std::string& error);
+    // Adds the routes of one route file's text; `source` names it in messages.
+    bool addRoutes(std::string_view text, const std::string& source, std::string& error);
+
+    const std::vector<Route>& routes() const { return routes_; }
+    const Route* find(std::string_view method, std::string_view path) const;
+
+  private:
+    std::vector<Route> routes_;
+};
+
+// One request as it came in.
+struct Incoming {
+    std::string method;
+    std::string target;  // the raw request target: path and query, as sent
+    std::string body;
+    std::string contentType;
+};
+
+// Percent-decodes %XX sequences; "+" stays "+" (the client encodes spaces as
+// %20); a malformed sequence is kept as it is.
+std::string percentDecode(std::string_view text);
+// The key/value pairs of a query or form text, decoded, in order; a key
+// without "=" has no value.
+std::vector<std::pair<std::string, std::optional<std::string>>> parsePairs(std::string_view text);
+// The values of keys that hold a password replaced by "***" in a query or
+// form text; the rest unchanged.
+std::string maskSecrets(std::string_view text);
+
+// A failure set at run time for one path, over whatever its route says.
+struct FailureOverride {
+    FailureMode mode = FailureMode::None;
+    int delayMs = 0;  // 0: the route's own delay
+};
+
+// Answers requests from a scenario. Safe to call from the server's threads.
+class Responder {
+  public:
+    explicit Responder(Scenario scenario) : scenario_(std::move(scenario)) {}
+
+    // Chooses the answer (first matching case, else the route's default) and
+    // applies its flag changes. A run-time failure changes only how the answer
+    // goes out, not the flags it sets. An unknown path answers 404.
+    Answer answer(const Incoming& request);
+
+    size_t routeCount() const { return scenario_.routes().size(); }
+    void setFlag(const std::string& name, bool raised);
+    bool flag(const std::string& name) const;
+    void setFailure(const std::string& path, FailureOverride failure);
+    void clearFailure(const std::string& path);
+    void clearFailures();
+
+  private:
+    Scenario scenario_;
+    mutable std::mutex mutex_;
+    std::set<std::string> flags_;
+    std::map<std::string, FailureOverride, std::less<>> failures_;
+};
+
+}  // namespace standin

@@ -1,0 +1,258 @@
+#include "standin/server.hpp"
+
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "standin/json.hpp"
+
+namespace standin {
+
+namespace {
+
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+int portOf(const sockaddr_storage& address) {
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
+    return -1;
+}
+
+// The HTTP library hands a handler no socket, so the connection of a request
+// that must die unanswered is found among the process's open descriptors by
+// its two ports, and shut down: the client sees it closed before any reply.
+void closeConnection(int localPort, int remotePort) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        sockaddr_storage local{}, peer{};
+        socklen_t localSize = sizeof local, peerSize = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
+        if (portOf(local) == localPort && portOf(peer) == remotePort) {
+            shutdown(fd, SHUT_RDWR);
+            return;
+        }
+    }
+}
+
+std::string logLine(const RecordedRequest& r, bool formBody) {
+    Json line = Json::object();
+    line.add("method", Json::string(r.method));
+    line.add("target", Json::string(maskSecrets(r.target)));
+    line.add("body", Json::string(formBody ? maskSecrets(r.body) : r.body));
+    return line.dump();
+}
+
+}  // namespace
+
+std::string RecordedRequest::header(const std::string& name) const {
+    for (const auto& [k, v] : headers)
+        if (sameName(k, name)) return v;
+    return "";
+}
+
+bool RecordedRequest::hasHeader(const std::string& name) const {
+    for (const auto& [k, v] : headers)
+        if (sameName(k, name)) return true;
+    return false;
+}
+
+struct Server::Impl {
+    explicit Impl(Scenario scenario) : responder(std::move(scenario)) {}
+
+    Responder responder;
+    std::unique_ptr<httplib::Server> http;
+    std::thread thread;
+    std::atomic<bool> listenEnded{false};
+    int port = 0;
+
+    mutable std::mutex recordMutex;
+    std::vector<RecordedRequest> records;
+    std::ofstream log;
+
+    std::mutex stopMutex;
+    std::condition_variable stopSignal;
+    bool stopping = false;
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        RecordedRequest record;
+        record.method = req.method;
+        record.target = req.target;
+        record.body = req.body;
+        for (const auto& [k, v] : req.headers) record.headers.emplace_back(k, v);
+
+        Incoming incoming;
+        incoming.method = req.method;
+        incoming.target = req.target;
+        incoming.body = req.body;
+        incoming.contentType = req.get_header_value("Content-Type");
+        {
+            std::lock_guard<std::mutex> lock(recordMutex);
+            if (log.is_open()) {
+                const bool form =
+                    incoming.contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+                log << logLine(record, form) << '\n';
+                log.flush();
+            }
+            records.push_back(std::move(record));
+        }
+
+        Answer answer = responder.answer(incoming);
+        if (answer.delayMs > 0) {
+            std::unique_lock<std::mutex> lock(stopMutex);
+            stopSignal.wait_for(lock, std::chrono::milliseconds(answer.delayMs),
+                                [this] { return stopping; });
+        }
+        if (answer.failure == FailureMode::Close) {
+            closeConnection(req.local_port, req.remote_port);
+            return;
+        }
+        res.status = answer.status;
+        res.set_content(answer.body, answer.contentType.c_str());
+    }
+};
+
+Server::Server(Scenario scenario) : impl_(std::make_unique<Impl>(std::move(scenario))) {}
+
+Server::~Server() {
+    stop();
+}
+
+bool Server::start(int port) {
+    std::string error;
+    return start(port, "", error);
+}
+
+bool Server::start(int port, const std::string& logFile, std::string& error) {
+    if (running()) {
+        error = "already running";
+        return false;
+    }
+    Impl& d = *impl_;
+    {
+        std::lock_guard<std::mutex> lock(d.recordMutex);
+        if (d.log.is_open()) d.log.close();
+        if (!logFile.empty()) {
+            d.log.open(logFile, std::ios::out | std::ios::trunc | std::ios::binary);
+            if (!d.log) {
+                error = logFile + ": cannot be written";
+                return false;
+            }
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(d.stopMutex);
+        d.stopping = false;
+    }
+    d.http = std::make_unique<httplib::Server>();
+    auto handler = [&d](const httplib::Request& req, httplib::Response& res) {
+        d.handle(req, res);
+    };
+    // Every path of every method goes to the scenario, which knows the routes.
+    const std::string any = R"([\s\S]*)";
+    d.http->Get(any, handler);
+    d.http->Post(any, handler);
+    d.http->Put(any, handler);
+    d.http->Patch(any, handler);
+    d.http->Delete(any, handler);
+    d.http->Options(any, handler);
+
+    if (port == 0) {
+        const int bound = d.http->bind_to_any_port("127.0.0.1");
+        if (bound <= 0) {
+            error = "cannot bind a port on 127.0.0.1";
+            d.http.reset();
+            return false;
+        }
+        d.port = bound;
+    } else {
+        if (!d.http->bind_to_port("127.0.0.1", port)) {
+            error = "cannot bind 127.0.0.1:" + std::to_string(port);
+            d.http.reset();
+            return false;
+        }
+        d.port = port;
+    }
+    d.listenEnded = false;
+    d.thread = std::thread([&d] {
+        d.http->listen_after_bind();
+        d.listenEnded = true;
+    });
+    // stop() only reaches a server that is already listening.
+    while (!d.http->is_running() && !d.listenEnded)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (d.listenEnded) {
+        d.thread.join();
+        d.http.reset();
+        error = "the server stopped at once";
+        return false;
+    }
+    return true;
+}
+
+void Server::stop() {
+    Impl& d = *impl_;
+    if (!d.http) return;
+    {
+        std::lock_guard<std::mutex> lock(d.stopMutex);
+        d.stopping = true;
+    }
+    d.stopSignal.notify_all();
+    d.http->stop();
+    if (d.thread.joinable()) d.thread.join();
+    d.http.reset();
+    std::lock_guard<std::mutex> lock(d.recordMutex);
+    if (d.log.is_open()) d.log.close();
+}
+
+bool Server::running() const {
+    return impl_->http != nullptr;
+}
+
+int Server::port() const {
+    return impl_->port;
+}
+
+std::string Server::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port);
+}
+
+std::vector<RecordedRequest> Server::requests() const {
+    std::lock_guard<std::mutex> lock(impl_->recordMutex);
+    return impl_->records;
+}
+
+void Server::clearRequests() {
+    std::lock_guard<std::mutex> lock(impl_->recordMutex);
+    impl_->records.clear();
+}
+
+Responder& Server::responder() {
+    return impl_->responder;
+}
+
+}  // namespace standin

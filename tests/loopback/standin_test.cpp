@@ -1,0 +1,342 @@
+// The stand-in server: its scenario format, how it picks an answer, its request
+// log, and the demo scenario read the way the client reads it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/reponse_serveur.hpp"
+#include "standin/json.hpp"
+#include "standin/scenario.hpp"
+#include "standin/server.hpp"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+standin::Incoming request(std::string method, std::string target, std::string body = "",
+                          std::string contentType = "") {
+    standin::Incoming r;
+    r.method = std::move(method);
+    r.target = std::move(target);
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    return r;
+}
+
+standin::Scenario scenarioOf(const std::string& text) {
+    standin::Scenario s;
+    std::string error;
+    EXPECT_TRUE(s.addRoutes(text, "test.json", error)) << error;
+    return s;
+}
+
+// A temporary folder, removed with the object.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::random_device rd;
+        path = std::filesystem::temp_directory_path() / ("standin-test-" + std::to_string(rd()));
+        std::filesystem::create_directories(path / "routes");
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        std::ofstream(path / name, std::ios::binary) << text;
+    }
+};
+
+std::vector<std::string> readLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+const char* kLoginRoutes = R"({"routes": [
+  {"path": "/connexion/login", "method": "POST",
+   "cases": [
+     {"when": {"pseudo": "bob"}, "requires": ["!banned"], "reply": {"who": "bob"}},
+     {"when": {"pseudo": "bob"}, "reply": {"who": "banned bob"}},
+     {"when": {"creer": true}, "text": "flag"}
+   ],
+   "reply": {"who": "nobody"}},
+  {"path": "/inscription/Incrire", "reply": {"where": "lower"}},
+  {"path": "/Inscription/Incrire", "reply": {"where": "upper"}}
+]})";
+
+TEST(StandinScenario, PicksTheFirstMatchingCaseByPathMethodAndQueryValues) {
+    standin::Responder responder(scenarioOf(kLoginRoutes));
+    const std::string form = "application/x-www-form-urlencoded";
+    struct Row {
+        standin::Incoming in;
+        int status;
+        std::string body;
+    };
+    const std::vector<Row> rows = {
+        {request("POST", "/connexion/login?pseudo=bob&password=x"), 200, R"({"who":"bob"})"},
+        {request("POST", "/connexion/login?pseudo=b%6Fb"), 200, R"({"who":"bob"})"},
+        {request("POST", "/connexion/login?pseudo=bobby"), 200, R"({"who":"nobody"})"},
+        {request("POST", "/connexion/login?pseudo=bob&pseudo=eve"), 200, R"({"who":"bob"})"},
+        {request("POST", "/connexion/login?pseudo=eve&pseudo=bob"), 200, R"({"who":"nobody"})"},
+        {request("POST", "/connexion/login?id=x&creer"), 200, "flag"},
+        {request("POST", "/connexion/login?creer=1"), 200, "flag"},
+        {request("POST", "/connexion/login", "pseudo=bob", form), 200, R"({"who":"bob"})"},
+        {request("POST", "/connexion/login", "pseudo=bob"), 200, R"({"who":"nobody"})"},
+        {request("GET", "/connexion/login?pseudo=bob"), 404, "no route for GET /connexion/login"},
+        {request("POST", "/connexion/login/?pseudo=bob"), 404,
+         "no route for POST /connexion/login/"},
+        {request("POST", "/inscription/Incrire"), 200, R"({"where":"lower"})"},
+        {request("GET", "/Inscription/Incrire?id=a"), 200, R"({"where":"upper"})"},
+        {request("POST", "/inscription/incrire"), 404, "no route for POST /inscription/incrire"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.in.method + " " + row.in.target + " body " + row.in.body);
+        const standin::Answer a = responder.answer(row.in);
+        EXPECT_EQ(a.status, row.status);
+        EXPECT_EQ(a.body, row.body);
+        EXPECT_EQ(a.failure, standin::FailureMode::None);
+    }
+    EXPECT_EQ(responder.answer(request("POST", "/connexion/login?pseudo=bob")).contentType,
+              "application/json");
+    EXPECT_THAT(responder.answer(request("POST", "/connexion/login?creer")).contentType,
+                HasSubstr("text/plain"));
+}
+
+TEST(StandinScenario, FlagsSetByOneAnswerChooseTheCasesOfLaterRequests) {
+    standin::Responder responder(scenarioOf(R"({"routes": [
+      {"path": "/connexion/login", "set": ["logged-in"], "reply": {"login": 1}},
+      {"path": "/logout", "clear": ["logged-in"], "reply": {}},
+      {"path": "/empire/construction",
+       "cases": [{"requires": ["logged-in", "!building"], "set": ["building"], "reply": {"started": 1}},
+                 {"requires": ["building"], "reply": {"running": 1}}],
+       "reply": {"login": 0}}
+    ]})"));
+    const std::vector<std::pair<std::string, std::string>> steps = {
+        {"/empire/construction", R"({"login":0})"},
+        {"/connexion/login", R"({"login":1})"},
+        {"/empire/construction", R"({"started":1})"},
+        {"/empire/construction", R"({"running":1})"},
+        {"/logout", "{}"},
+        {"/empire/construction", R"({"running":1})"},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        EXPECT_EQ(responder.answer(request("POST", steps[i].first)).body, steps[i].second);
+    }
+    EXPECT_FALSE(responder.flag("logged-in"));
+    EXPECT_TRUE(responder.flag("building"));
+    responder.setFlag("building", false);
+    EXPECT_EQ(responder.answer(request("POST", "/empire/construction")).body, R"({"login":0})");
+}
+
+TEST(StandinScenario, FailuresComeFromTheFileOrAreSetAtRunTime) {
+    standin::Responder responder(scenarioOf(R"({"routes": [
+      {"path": "/home", "cases": [{"when": {"id": "down"}, "failure": "http500"}],
+       "delayMs": 40, "set": ["seen"], "reply": {"ok": 1}}
+    ]})"));
+    using standin::FailureMode;
+    standin::Answer a = responder.answer(request("POST", "/home?id=bob"));
+    EXPECT_EQ(a.failure, FailureMode::None);
+    EXPECT_EQ(a.delayMs, 40);
+
+    a = responder.answer(request("POST", "/home?id=down"));
+    EXPECT_EQ(a.failure, FailureMode::Http500);
+    EXPECT_EQ(a.status, 500);
+    EXPECT_EQ(a.body, "Internal Server Error");
+
+    responder.setFailure("/home", {FailureMode::InvalidJson, 0});
+    a = responder.answer(request("POST", "/home?id=bob"));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.contentType, "application/json");
+    std::string error;
+    EXPECT_FALSE(standin::Json::parse(a.body, error));
+    EXPECT_EQ(a.delayMs, 40);
+
+    responder.setFailure("/home", {FailureMode::Close, 0});
+    EXPECT_EQ(responder.answer(request("POST", "/home?id=bob")).failure, FailureMode::Close);
+    responder.setFailure("/home", {FailureMode::None, 900});
+    a = responder.answer(request("POST", "/home?id=bob"));
+    EXPECT_EQ(a.failure, FailureMode::None);
+    EXPECT_EQ(a.delayMs, 900);
+    EXPECT_EQ(a.body, R"({"ok":1})");
+
+    responder.clearFailures();
+    a = responder.answer(request("POST", "/home?id=bob"));
+    EXPECT_EQ(a.failure, FailureMode::None);
+    EXPECT_EQ(a.delayMs, 40);
+}
+
+TEST(StandinScenario, RepliesKeepNumbersAsWrittenMemberOrderAndDuplicates) {
+    standin::Responder responder(scenarioOf(R"({"routes": [
+      {"path": "/r", "reply": {"z": 3.0, "a": 3, "big": 12345678901234567890, "k": 1, "k": 2,
+                              "s": "\u00e9\ud83d\ude42 \"q\" \\", "n": null, "t": [true, false, -0.5e-3]}}
+    ]})"));
+    EXPECT_EQ(
+        responder.answer(request("GET", "/r")).body,
+        "{\"z\":3.0,\"a\":3,\"big\":12345678901234567890,\"k\":1,\"k\":2,"
+        "\"s\":\"\xC3\xA9\xF0\x9F\x99\x82 \\\"q\\\" \\\\\",\"n\":null,\"t\":[true,false,-0.5e-3]}");
+}
+
+TEST(StandinScenario, RouteFileFaultsNameTheFileAndThePlace) {
+    struct Row {
+        const char* text;
+        const char* expected;
+    };
+    const std::vector<Row> rows = {
+        {R"({"routes": [ {"path": "/a", "reply": 1} )", "test.json: line 1"},
+        {R"([{"path": "/a", "reply": 1}])", "must be an object with \"routes\""},
+        {R"({"routes": [{"reply": 1}]})", "routes[0]: needs a \"path\""},
+        {R"({"routes": [{"path": "a", "reply": 1}]})", "needs a \"path\" that starts with \"/\""},
+        {R"({"routes": [{"path": "/a?id=1", "reply": 1}]})", "holds no query"},
+        {R"({"routes": [{"path": "/a", "repy": 1}]})", "unknown member \"repy\""},
+        {R"({"routes": [{"path": "/a"}]})", "needs exactly one of"},
+        {R"({"routes": [{"path": "/a", "reply": 1, "text": "x"}]})", "needs exactly one of"},
+        {R"({"routes": [{"path": "/a", "failure": "slow"}]})", "unknown failure \"slow\""},
+        {R"({"routes": [{"path": "/a", "failure": "http500", "status": 503}]})", "cannot go with"},
+        {R"({"routes": [{"path": "/a", "reply": 1, "status": 2.0}]})", "\"status\" must be"},
+        {R"({"routes": [{"path": "/a", "reply": 1, "delayMs": -1}]})", "\"delayMs\" must be"},
+        {R"({"routes": [{"path": "/a", "method": "PUT", "reply": 1}]})", "\"method\" must be"},
+        {R"({"routes": [{"path": "/a", "reply": 1, "cases": [{"when": {"id": 3}, "reply": 1}]}]})",
+         "routes[0] (/a).cases[0].when.id"},
+        {R"({"routes": [{"path": "/a", "reply": 1, "cases": [{"requires": ["!"], "reply": 1}]}]})",
+         "invalid flag name"},
+        {R"({"routes": [{"path": "/a", "reply": 1}, {"path": "/a", "method": "GET", "reply": 2}]})",
+         "route /a is already declared in test.json"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        standin::Scenario s;
+        std::string error;
+        EXPECT_FALSE(s.addRoutes(row.text, "test.json", error));
+        EXPECT_THAT(error, HasSubstr(row.expected));
+        EXPECT_THAT(error, HasSubstr("test.json"));
+    }
+    // One path may answer GET and POST apart.
+    standin::Scenario s;
+    std::string error;
+    EXPECT_TRUE(s.addRoutes(
+        R"({"routes": [{"path": "/a", "method": "GET", "reply": 1}, {"path": "/a", "method": "POST", "reply": 2}]})",
+        "test.json", error))
+        << error;
+}
+
+TEST(StandinScenario, AFolderGathersEveryRouteFileAndRefusesAPathDeclaredTwice) {
+    TempFolder folder;
+    folder.write("routes/login.json", R"({"routes": [{"path": "/connexion", "reply": {"a": 1}}]})");
+    folder.write("routes/town.json", R"({"routes": [{"path": "/empire", "reply": {"b": 2}}]})");
+    folder.write("routes/notes.txt", "not a route file");
+    std::string error;
+    auto scenario = standin::Scenario::load(folder.path, error);
+    ASSERT_TRUE(scenario) << error;
+    ASSERT_EQ(scenario->routes().size(), 2u);
+    EXPECT_EQ(scenario->routes()[0].source, "login.json");
+    EXPECT_EQ(scenario->routes()[1].path, "/empire");
+
+    folder.write("routes/zz_again.json",
+                 R"({"routes": [{"path": "/connexion", "method": "POST", "reply": 3}]})");
+    EXPECT_FALSE(standin::Scenario::load(folder.path, error));
+    EXPECT_EQ(error, "zz_again.json: route /connexion is already declared in login.json");
+
+    EXPECT_FALSE(standin::Scenario::load(folder.path / "missing", error));
+    EXPECT_THAT(error, HasSubstr("no such folder"));
+}
+
+TEST(StandinServer, LogsEveryRequestAsAJsonLineWithPasswordsMaskedAndKeepsThemExactInMemory) {
+    TempFolder folder;
+    const auto logFile = folder.path / "requests.log";
+    standin::Server server(
+        scenarioOf(R"({"routes": [{"path": "/connexion/login", "reply": {}}]})"));
+    std::string error;
+    ASSERT_TRUE(server.start(0, logFile.string(), error)) << error;
+    {
+        httplib::Client client("127.0.0.1", server.port());
+        client.set_url_encode(false);
+        client.Post("/connexion/login?pseudo=bob&password=s%20cret&mdp", "",
+                    "application/x-www-form-urlencoded");
+        client.Post("/Inscription/Incrire?id=", "pseudo=a&confirm_pass=x%26y&Password=z",
+                    "application/x-www-form-urlencoded");
+        client.Get("/liste?id=b%22b");
+    }
+    const auto received = server.requests();
+    server.stop();
+
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].target, "/connexion/login?pseudo=bob&password=s%20cret&mdp");
+    EXPECT_EQ(received[1].body, "pseudo=a&confirm_pass=x%26y&Password=z");
+    EXPECT_EQ(
+        readLines(logFile),
+        (std::vector<std::string>{
+            R"({"method":"POST","target":"/connexion/login?pseudo=bob&password=***&mdp","body":""})",
+            R"({"method":"POST","target":"/Inscription/Incrire?id=","body":"pseudo=a&confirm_pass=***&Password=***"})",
+            R"({"method":"GET","target":"/liste?id=b%22b","body":""})",
+        }));
+}
+
+TEST(StandinServer, ASlowAnswerIsCutShortWhenTheServerStops) {
+    standin::Server server(
+        scenarioOf(R"({"routes": [{"path": "/slow", "delayMs": 600000, "reply": {}}]})"));
+    ASSERT_TRUE(server.start());
+    std::thread client([port = server.port()] {
+        httplib::Client c("127.0.0.1", port);
+        c.Get("/slow");
+    });
+    while (server.requests().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const auto before = std::chrono::steady_clock::now();
+    server.stop();
+    client.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_FALSE(server.running());
+}
+
+// The demo scenario read as the client reads it.
+TEST(StandinDemo, LoginRepliesReadAsTheLoginScreenExpects) {
+    std::string error;
+    auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", error);
+    ASSERT_TRUE(scenario) << error;
+    standin::Responder responder(std::move(*scenario));
+    struct Row {
+        const char* target;
+        long long empire;
+        long long colonie;
+        const char* danger1;
+        const char* danger2;
+    };
+    const std::vector<Row> rows = {
+        {"/connexion", 1, 1, "", ""},
+        {"/connexion/login?pseudo=demo&password=demo", 1, 1, "", ""},
+        {"/connexion/login?pseudo=demo&password=autre", 0, 0, "Mot de passe incorrect.", ""},
+        {"/connexion/login?pseudo=inconnu&password=demo", 0, 0, "", "Pseudo inconnu."},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target);
+        const standin::Answer a =
+            responder.answer(request("POST", row.target, "", "application/x-www-form-urlencoded"));
+        ASSERT_EQ(a.status, 200);
+        common::ReponseServeur reponse(a.body);
+        ASSERT_TRUE(reponse.valide());
+        EXPECT_EQ(reponse["login"]["empire"].entier(), row.empire);
+        if (row.empire == 1) {
+            EXPECT_EQ(reponse["login"]["pseudo"].texte(), "demo");
+            EXPECT_EQ(reponse["login"]["possedecolonie"].entier(), row.colonie);
+        }
+        for (const char* label : {"titre", "username", "password", "connecter", "inscrire"}) {
+            EXPECT_NE(reponse["login"][label].texte(), "") << label;
+        }
+        EXPECT_EQ(reponse["message"]["messageDanger1"].texte(), row.danger1);
+        EXPECT_EQ(reponse["message"]["messageDanger2"].texte(), row.danger2);
+        EXPECT_EQ(reponse["message"]["messageDanger"].texte(), "");
+    }
+}
+
+}  // namespace
