@@ -20,7 +20,7 @@ using ListenerId = uint64_t;
 
 template <class... Args>
 class Event {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
 
     ListenerId addListener(Listener listener) {
@@ -54,7 +54,7 @@ public:
         }
     }
 
-private:
+  private:
     struct Entry {
         ListenerId id;
         std::shared_ptr<Listener> fn;  // shared: a running listener survives its removal

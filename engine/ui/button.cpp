@@ -8,7 +8,11 @@ bool Button::click() {
     return true;
 }
 
-void Button::handlePointerClick(const PointerEventData&) { click(); }
-void Button::handleSubmit() { click(); }
+void Button::handlePointerClick(const PointerEventData&) {
+    click();
+}
+void Button::handleSubmit() {
+    click();
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Button : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     Event<> onClick;
 
     // Runs the listeners when the button is interactable and live; false

@@ -32,7 +32,11 @@ bool Canvas::isShown() const {
     return cam && cam->isActiveAndEnabled();
 }
 
-void Canvas::onEnable() { LayoutSystem::markDirty(scene()); }
-void Canvas::onDisable() { LayoutSystem::markDirty(scene()); }
+void Canvas::onEnable() {
+    LayoutSystem::markDirty(scene());
+}
+void Canvas::onDisable() {
+    LayoutSystem::markDirty(scene());
+}
 
 }  // namespace engine

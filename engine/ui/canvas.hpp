@@ -24,7 +24,7 @@ namespace engine {
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;
@@ -36,7 +36,7 @@ public:
     // that camera on.
     bool isShown() const;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 };

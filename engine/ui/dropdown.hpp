@@ -19,7 +19,7 @@ struct OptionData {
 };
 
 class Dropdown : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     std::vector<OptionData> options;
     Ref<Text> captionText;
     Ref<Image> captionImage;
@@ -47,10 +47,10 @@ public:
     void handlePointerClick(const PointerEventData& data) override;
     void handleSubmit() override;
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     int value_ = 0;
     Ref<Object> list_;
     Ref<Object> blocker_;

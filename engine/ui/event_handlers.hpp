@@ -21,64 +21,64 @@ struct PointerEventData {
 };
 
 class IPointerDownHandler {
-public:
+  public:
     virtual ~IPointerDownHandler() = default;
     virtual void handlePointerDown(const PointerEventData& data) = 0;
 };
 
 class IPointerUpHandler {
-public:
+  public:
     virtual ~IPointerUpHandler() = default;
     virtual void handlePointerUp(const PointerEventData& data) = 0;
 };
 
 // A press and a release over the same handler, without a drag in between.
 class IPointerClickHandler {
-public:
+  public:
     virtual ~IPointerClickHandler() = default;
     virtual void handlePointerClick(const PointerEventData& data) = 0;
 };
 
 class IBeginDragHandler {
-public:
+  public:
     virtual ~IBeginDragHandler() = default;
     virtual void handleBeginDrag(const PointerEventData& data) = 0;
 };
 
 class IDragHandler {
-public:
+  public:
     virtual ~IDragHandler() = default;
     virtual void handleDrag(const PointerEventData& data) = 0;
 };
 
 class IEndDragHandler {
-public:
+  public:
     virtual ~IEndDragHandler() = default;
     virtual void handleEndDrag(const PointerEventData& data) = 0;
 };
 
 class IScrollHandler {
-public:
+  public:
     virtual ~IScrollHandler() = default;
     virtual void handleScroll(const PointerEventData& data) = 0;
 };
 
 // The object became the event system's selected element.
 class ISelectHandler {
-public:
+  public:
     virtual ~ISelectHandler() = default;
     virtual void handleSelect() = 0;
 };
 
 class IDeselectHandler {
-public:
+  public:
     virtual ~IDeselectHandler() = default;
     virtual void handleDeselect() = 0;
 };
 
 // The submit key (Enter) while the object is selected.
 class ISubmitHandler {
-public:
+  public:
     virtual ~ISubmitHandler() = default;
     virtual void handleSubmit() = 0;
 };

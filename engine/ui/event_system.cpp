@@ -1,16 +1,259 @@
 #include "engine/ui/event_system.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "engine/core/object.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
-void EventSystem::beginFrame(Scene&) {}
-Graphic* EventSystem::raycast(Scene&, glm::vec2) { return nullptr; }
-std::vector<Graphic*> EventSystem::raycastAll(Scene&, glm::vec2) { return {}; }
-bool EventSystem::isPointerOverUI(Scene&) { return false; }
-void EventSystem::setSelected(Object* object) { selected_ = object; }
-EventSystem* EventSystem::of(const Scene& scene) { return scene.system<EventSystem>(); }
-void EventSystem::pointer(Scene&) {}
-void EventSystem::keys(Scene&) {}
+EventSystem* EventSystem::of(const Scene& scene) {
+    return scene.system<EventSystem>();
+}
+
+// ---- hit test ----
+
+namespace {
+
+struct Hit {
+    Graphic* graphic;
+    std::tuple<int, int, int> order;  // overlay first, sorting order, draw order
+};
+
+// The point in a root canvas's own coordinates; nothing when the point does
+// not fall on it (a world-space canvas seen edge-on, or behind the camera).
+std::optional<glm::vec2> pointOnCanvas(const Canvas& canvas, glm::vec2 screenPoint) {
+    if (canvas.renderMode != RenderMode::WorldSpace) return screenPoint;
+    Camera* cam = canvas.eventCamera();
+    if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
+    Ray ray = cam->screenPointToRay(screenPoint);
+    const Transform& t = canvas.transform();
+    glm::vec3 normal = t.rotation() * glm::vec3(0, 0, 1);
+    float denom = glm::dot(normal, ray.direction);
+    if (std::abs(denom) < 1e-6f) return std::nullopt;
+    float dist = glm::dot(t.position() - ray.origin, normal) / denom;
+    if (dist < 0) return std::nullopt;
+    glm::vec3 local = t.inverseTransformPoint(ray.at(dist));
+    return glm::vec2(local.x, local.y);
+}
+
+void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 point, int& counter,
+             std::vector<Hit>& out) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    if (!canvas) {
+        if (Canvas* c = o.getComponent<Canvas>()) {
+            if (!c->isShown()) return;
+            std::optional<glm::vec2> p = pointOnCanvas(*c, screenPoint);
+            if (!p) return;
+            canvas = c;
+            point = *p;
+        }
+    } else if (Canvas* c = o.getComponent<Canvas>(); c && !c->isActiveAndEnabled()) {
+        return;
+    }
+    if (canvas) {
+        RectTransform* rt = rectOf(o);
+        if (Mask* m = o.getComponent<Mask>();
+            m && m->isActiveAndEnabled() && rt && !rt->rect().contains(point))
+            return;
+        if (rt) {
+            bool inside = rt->rect().contains(point);
+            for (Graphic* g : o.getComponents<Graphic>()) {
+                if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
+                ++counter;
+                if (!inside) continue;
+                int overlay =
+                    canvas->renderMode == RenderMode::ScreenSpaceOverlay ||
+                    (canvas->renderMode == RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
+                out.push_back({g, {overlay, canvas->sortingOrder, counter}});
+            }
+        }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i)
+        collect(*o.child(i), canvas, screenPoint, point, counter, out);
+}
+
+}  // namespace
+
+std::vector<Graphic*> EventSystem::raycastAll(Scene& scene, glm::vec2 screenPoint) {
+    LayoutSystem::layoutNow(scene);
+    std::vector<Hit> hits;
+    int counter = 0;
+    Object& root = scene.root();
+    for (size_t i = 0; i < root.childCount(); ++i)
+        collect(*root.child(i), nullptr, screenPoint, screenPoint, counter, hits);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.order > b.order; });
+    std::vector<Graphic*> out;
+    out.reserve(hits.size());
+    for (const Hit& h : hits) out.push_back(h.graphic);
+    return out;
+}
+
+Graphic* EventSystem::raycast(Scene& scene, glm::vec2 screenPoint) {
+    std::vector<Graphic*> all = raycastAll(scene, screenPoint);
+    return all.empty() ? nullptr : all.front();
+}
+
+bool EventSystem::isPointerOverUI(Scene& scene) {
+    return raycast(scene, scene.input().pointerPosition()) != nullptr;
+}
+
+// ---- selection ----
+
+void EventSystem::setSelected(Object* object) {
+    Object* previous = selected_.get();
+    if (previous == object) return;
+    selected_ = object;
+    if (previous)
+        for (IDeselectHandler* h : previous->getComponents<IDeselectHandler>())
+            if (dynamic_cast<Component*>(h)->isActiveAndEnabled()) h->handleDeselect();
+    // A deselect handler may have selected something else meanwhile.
+    if (selected_.get() != object || !object) return;
+    for (ISelectHandler* h : object->getComponents<ISelectHandler>())
+        if (dynamic_cast<Component*>(h)->isActiveAndEnabled()) h->handleSelect();
+}
+
+// ---- frame ----
+
+namespace {
+// Every live handler of type T on the object (the object may go meanwhile).
+template <class T, class F>
+void deliver(const Ref<Object>& target, F&& call) {
+    Object* o = target.get();
+    if (!o) return;
+    std::vector<Ref<Component>> live;
+    for (T* h : o->getComponents<T>()) live.emplace_back(dynamic_cast<Component*>(h));
+    for (auto& ref : live) {
+        Component* c = ref.get();
+        if (c && c->isActiveAndEnabled()) call(*dynamic_cast<T*>(c));
+    }
+}
+}  // namespace
+
+void EventSystem::beginFrame(Scene& scene) {
+    // A hidden element keeps no keyboard focus.
+    if (Object* s = selected_.get(); s && !s->activeInHierarchy()) selected_.reset();
+    pointer(scene);
+    keys(scene);
+}
+
+void EventSystem::pointer(Scene& scene) {
+    const Input& in = scene.input();
+    data_.position = in.pointerPosition();
+    data_.delta = in.pointerDelta();
+    data_.scrollDelta = 0;
+
+    // A release and a new press in one frame: the release came first.
+    if (pointerDown_ && in.pointerPressed()) release(scene);
+    if (in.pointerPressed()) {
+        Graphic* hit = raycast(scene, data_.position);
+        Object* over = hit ? &hit->object() : nullptr;
+        pointerDown_ = true;
+        data_.pressPosition = data_.position;
+        data_.dragging = false;
+        data_.pointerDrag = nullptr;
+
+        Object* selectTarget = handlerObjectAbove<ISelectHandler>(over);
+        if (selectTarget != selected_.get()) setSelected(nullptr);
+        if (selectTarget) {
+            Selectable* s = selectTarget->getComponent<Selectable>();
+            if (!s || s->isInteractable()) setSelected(selectTarget);
+        }
+
+        Object* down = handlerObjectAbove<IPointerDownHandler>(over);
+        pressedClick_ = handlerObjectAbove<IPointerClickHandler>(over);
+        pressed_ = down ? down : pressedClick_.get();
+        data_.pointerPress = pressed_;
+        dragCandidate_ = handlerObjectAbove<IDragHandler>(over);
+        eligibleForClick_ = true;
+        if (down)
+            deliver<IPointerDownHandler>(
+                pressed_, [&](IPointerDownHandler& h) { h.handlePointerDown(data_); });
+    } else if (pointerDown_ && in.pointerHeld()) {
+        if (!data_.dragging && dragCandidate_ &&
+            glm::length(data_.position - data_.pressPosition) >= kDragThreshold) {
+            data_.dragging = true;
+            data_.pointerDrag = dragCandidate_;
+            deliver<IBeginDragHandler>(dragCandidate_,
+                                       [&](IBeginDragHandler& h) { h.handleBeginDrag(data_); });
+            if (pressed_.get() != dragCandidate_.get()) {
+                // The press turned into a drag of something else: no click.
+                deliver<IPointerUpHandler>(pressed_,
+                                           [&](IPointerUpHandler& h) { h.handlePointerUp(data_); });
+                eligibleForClick_ = false;
+                pressed_.reset();
+                pressedClick_.reset();
+                data_.pointerPress = nullptr;
+            }
+        }
+        if (data_.dragging && data_.delta != glm::vec2(0.0f))
+            deliver<IDragHandler>(data_.pointerDrag, [&](IDragHandler& h) { h.handleDrag(data_); });
+    }
+    if (pointerDown_ && in.pointerReleased() && !in.pointerPressed()) release(scene);
+
+    if (in.wheel() != 0) {
+        Graphic* hit = raycast(scene, data_.position);
+        Object* target = handlerObjectAbove<IScrollHandler>(hit ? &hit->object() : nullptr);
+        if (target) {
+            PointerEventData wheel = data_;
+            wheel.scrollDelta = in.wheel();
+            deliver<IScrollHandler>(Ref<Object>(target),
+                                    [&](IScrollHandler& h) { h.handleScroll(wheel); });
+        }
+    }
+}
+
+void EventSystem::release(Scene& scene) {
+    pointerDown_ = false;
+    deliver<IPointerUpHandler>(pressed_, [&](IPointerUpHandler& h) { h.handlePointerUp(data_); });
+    if (eligibleForClick_ && pressedClick_) {
+        Graphic* hit = raycast(scene, data_.position);
+        Object* clickNow = handlerObjectAbove<IPointerClickHandler>(hit ? &hit->object() : nullptr);
+        if (clickNow == pressedClick_.get())
+            deliver<IPointerClickHandler>(
+                pressedClick_, [&](IPointerClickHandler& h) { h.handlePointerClick(data_); });
+    }
+    if (data_.dragging)
+        deliver<IEndDragHandler>(data_.pointerDrag,
+                                 [&](IEndDragHandler& h) { h.handleEndDrag(data_); });
+    data_.dragging = false;
+    data_.pointerDrag = nullptr;
+    data_.pointerPress = nullptr;
+    pressed_.reset();
+    pressedClick_.reset();
+    dragCandidate_.reset();
+    eligibleForClick_ = false;
+}
+
+void EventSystem::keys(Scene& scene) {
+    const Input& in = scene.input();
+    Ref<Object> target = selected_;
+    if (!target) return;
+    InputField* field = target->getComponent<InputField>();
+    if (field && field->isInteractable() && !in.typedText().empty()) {
+        // A single-line field: control characters are not text.
+        std::string typed;
+        for (char c : in.typedText())
+            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) typed.push_back(c);
+        field->appendText(typed);
+    }
+    for (Key k : in.keyPresses()) {
+        if (!target) return;
+        if (k == Key::Backspace) {
+            if (InputField* f = target->getComponent<InputField>(); f && f->isInteractable())
+                f->backspace();
+        } else if (k == Key::Enter) {
+            deliver<ISubmitHandler>(target, [&](ISubmitHandler& h) { h.handleSubmit(); });
+        }
+    }
+}
 
 }  // namespace engine

@@ -27,7 +27,7 @@ namespace engine {
 class Graphic;
 
 class EventSystem : public SceneSystem {
-public:
+  public:
     static constexpr float kDragThreshold = 10.0f;
 
     void beginFrame(Scene& scene) override;
@@ -49,22 +49,27 @@ public:
     // The scene's event system; nullptr when it has none.
     static EventSystem* of(const Scene& scene);
 
-private:
+  private:
     void pointer(Scene& scene);
     void keys(Scene& scene);
+    void release(Scene& scene);
 
     Ref<Object> selected_;
     PointerEventData data_;
-    Ref<Object> pressed_;        // receives pointer-up and click
+    Ref<Object> pressed_;        // receives pointer-up
+    Ref<Object> pressedClick_;   // would receive the click
     Ref<Object> dragCandidate_;  // would receive the drag
     bool eligibleForClick_ = false;
     bool pointerDown_ = false;
 };
 
-// The nearest object at or above `from` with a live component of type T;
-// nullptr when none. Valid for this frame.
+// The nearest live component of type T on `from` or above it; nullptr when
+// none. Valid for this frame.
 template <class T>
 T* handlerAbove(Object* from);
+// The object that component is on; nullptr when none.
+template <class T>
+Object* handlerObjectAbove(Object* from);
 
 }  // namespace engine
 
@@ -82,6 +87,12 @@ T* handlerAbove(Object* from) {
         }
     }
     return nullptr;
+}
+
+template <class T>
+Object* handlerObjectAbove(Object* from) {
+    T* h = handlerAbove<T>(from);
+    return h ? &dynamic_cast<Component*>(h)->object() : nullptr;
 }
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 namespace engine {
 
-RectTransform* Graphic::rectTransform() const { return rectOf(object()); }
+RectTransform* Graphic::rectTransform() const {
+    return rectOf(object());
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace engine {
 class RectTransform;
 
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     bool raycastTarget = true;
 

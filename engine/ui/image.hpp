@@ -8,7 +8,7 @@
 namespace engine {
 
 class Image : public Graphic {
-public:
+  public:
     Image() = default;
     explicit Image(std::string spriteName) : sprite(std::move(spriteName)) {}
 

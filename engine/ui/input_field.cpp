@@ -77,6 +77,8 @@ void InputField::handleSubmit() {
     onSubmit.invoke(text);
 }
 
-void InputField::lateUpdate() { refreshDisplay(); }
+void InputField::lateUpdate() {
+    refreshDisplay();
+}
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 namespace engine {
 
 class InputField : public Selectable, public IPointerClickHandler, public ISubmitHandler {
-public:
+  public:
     std::string text;  // UTF-8
     Ref<Text> textComponent;
     Ref<Text> placeholder;
@@ -43,7 +43,7 @@ public:
     void handlePointerClick(const PointerEventData& data) override;
     void handleSubmit() override;
 
-protected:
+  protected:
     void lateUpdate() override;
 };
 

@@ -10,12 +10,24 @@ void LayoutElement::set(float& field, float v) {
     LayoutSystem::markDirty(scene());
 }
 
-void LayoutElement::setMinWidth(float v) { set(minWidth_, v); }
-void LayoutElement::setMinHeight(float v) { set(minHeight_, v); }
-void LayoutElement::setPreferredWidth(float v) { set(preferredWidth_, v); }
-void LayoutElement::setPreferredHeight(float v) { set(preferredHeight_, v); }
-void LayoutElement::setFlexibleWidth(float v) { set(flexibleWidth_, v); }
-void LayoutElement::setFlexibleHeight(float v) { set(flexibleHeight_, v); }
+void LayoutElement::setMinWidth(float v) {
+    set(minWidth_, v);
+}
+void LayoutElement::setMinHeight(float v) {
+    set(minHeight_, v);
+}
+void LayoutElement::setPreferredWidth(float v) {
+    set(preferredWidth_, v);
+}
+void LayoutElement::setPreferredHeight(float v) {
+    set(preferredHeight_, v);
+}
+void LayoutElement::setFlexibleWidth(float v) {
+    set(flexibleWidth_, v);
+}
+void LayoutElement::setFlexibleHeight(float v) {
+    set(flexibleHeight_, v);
+}
 
 void LayoutElement::setIgnoreLayout(bool v) {
     if (ignoreLayout_ == v) return;
@@ -23,7 +35,11 @@ void LayoutElement::setIgnoreLayout(bool v) {
     LayoutSystem::markDirty(scene());
 }
 
-void LayoutElement::onEnable() { LayoutSystem::markDirty(scene()); }
-void LayoutElement::onDisable() { LayoutSystem::markDirty(scene()); }
+void LayoutElement::onEnable() {
+    LayoutSystem::markDirty(scene());
+}
+void LayoutElement::onDisable() {
+    LayoutSystem::markDirty(scene());
+}
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 namespace engine {
 
 class LayoutElement : public Component {
-public:
+  public:
     float minWidth() const { return minWidth_; }
     float minHeight() const { return minHeight_; }
     float preferredWidth() const { return preferredWidth_; }
@@ -24,11 +24,11 @@ public:
     void setFlexibleHeight(float v);
     void setIgnoreLayout(bool v);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void set(float& field, float v);
     float minWidth_ = -1;
     float minHeight_ = -1;

@@ -31,7 +31,7 @@ struct RectOffset {
 };
 
 class HorizontalOrVerticalLayoutGroup : public Component {
-public:
+  public:
     float spacing() const { return spacing_; }
     const RectOffset& padding() const { return padding_; }
     TextAnchor childAlignment() const { return childAlignment_; }
@@ -54,12 +54,12 @@ public:
     // Places the children now (the layout pass calls it, parents first).
     void setLayout();
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class LayoutSystem;
     void changed();
     bool vertical_;
@@ -71,12 +71,12 @@ private:
 };
 
 class VerticalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     VerticalLayoutGroup() : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
 class HorizontalLayoutGroup : public HorizontalOrVerticalLayoutGroup {
-public:
+  public:
     HorizontalLayoutGroup() : HorizontalOrVerticalLayoutGroup(false) {}
 };
 

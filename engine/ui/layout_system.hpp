@@ -16,7 +16,7 @@ namespace engine {
 class HorizontalOrVerticalLayoutGroup;
 
 class LayoutSystem : public SceneSystem {
-public:
+  public:
     void endFrame(Scene& scene) override { run(scene); }
 
     void markDirty() { dirty_ = true; }
@@ -39,14 +39,16 @@ public:
     // Passes that did work, for tests that check the pass is deferred.
     int passes() const { return passes_; }
 
-private:
+  private:
     struct Entry {
         Ref<HorizontalOrVerticalLayoutGroup> group;
-        std::vector<const void*> children;  // identity only, never dereferenced
+        // Identity and shown state of each child; the pointers are compared,
+        // never dereferenced.
+        std::vector<std::pair<const void*, bool>> children;
         glm::vec2 size{-1.0f};
     };
-    bool changedSince(Entry& e) const;
-    void layoutGroups(std::vector<HorizontalOrVerticalLayoutGroup*>& groups);
+    static void signature(const HorizontalOrVerticalLayoutGroup& g, Entry& into);
+    static void layoutGroups(std::vector<HorizontalOrVerticalLayoutGroup*>& groups);
 
     std::vector<Entry> entries_;
     bool dirty_ = true;

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Mask : public Component {
-public:
+  public:
     // Whether the mask's own graphic is drawn (it clips either way).
     bool showMaskGraphic = true;
 };

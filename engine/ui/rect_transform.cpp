@@ -7,12 +7,20 @@
 
 namespace engine {
 
-RectTransform* rectOf(const Object& object) { return object.getComponent<RectTransform>(); }
+RectTransform* rectOf(const Object& object) {
+    return object.getComponent<RectTransform>();
+}
 
-void RectTransform::changed() { LayoutSystem::markDirty(scene()); }
+void RectTransform::changed() {
+    LayoutSystem::markDirty(scene());
+}
 
-void RectTransform::onEnable() { changed(); }
-void RectTransform::onDisable() { changed(); }
+void RectTransform::onEnable() {
+    changed();
+}
+void RectTransform::onDisable() {
+    changed();
+}
 
 void RectTransform::setAnchorMin(glm::vec2 v) {
     if (v == anchorMin_) return;
@@ -83,8 +91,8 @@ void RectTransform::stretchToParent() {
     setSizeDelta(glm::vec2(0.0f));
 }
 
-void RectTransform::setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
-                                       glm::vec2 sizeDelta) {
+void RectTransform::setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax,
+                                       glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     anchoredPosition_ = anchoredPosition;
@@ -121,7 +129,8 @@ Rect RectTransform::parentRect() const {
 Rect RectTransform::rect() const {
     if (auto* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) {
         if (c->renderMode == RenderMode::WorldSpace)
-            return Rect{-sizeDelta_.x * pivot_.x, -sizeDelta_.y * pivot_.y, sizeDelta_.x, sizeDelta_.y};
+            return Rect{-sizeDelta_.x * pivot_.x, -sizeDelta_.y * pivot_.y, sizeDelta_.x,
+                        sizeDelta_.y};
         glm::vec2 screen = scene().input().screenSize;
         return Rect{0, 0, screen.x, screen.y};
     }

@@ -37,14 +37,16 @@ struct Rect {
     glm::vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     // Edges included, so that a point on the border of two touching rectangles
     // belongs to both (the later one wins by draw order).
-    bool contains(glm::vec2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    bool contains(glm::vec2 p) const {
+        return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax();
+    }
     bool operator==(const Rect&) const = default;
 };
 
 class Canvas;
 
 class RectTransform : public Component {
-public:
+  public:
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
@@ -52,7 +54,9 @@ public:
     glm::vec2 sizeDelta() const { return sizeDelta_; }
     // Lower-left and upper-right corners relative to their anchors.
     glm::vec2 offsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
-    glm::vec2 offsetMax() const { return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_); }
+    glm::vec2 offsetMax() const {
+        return anchoredPosition_ + sizeDelta_ * (glm::vec2(1.0f) - pivot_);
+    }
 
     void setAnchorMin(glm::vec2 v);
     void setAnchorMax(glm::vec2 v);
@@ -78,11 +82,11 @@ public:
     void setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                             glm::vec2 sizeDelta);
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void changed();
 
     glm::vec2 anchorMin_{0.5f};

@@ -35,7 +35,7 @@ class ScrollRect : public Component,
                    public IDragHandler,
                    public IEndDragHandler,
                    public IScrollHandler {
-public:
+  public:
     static constexpr float kPixelsPerNotch = 30.0f;
 
     Ref<RectTransform> content;
@@ -70,12 +70,12 @@ public:
     void handleEndDrag(const PointerEventData& data) override;
     void handleScroll(const PointerEventData& data) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
     void lateUpdate() override;
 
-private:
+  private:
     float normalizedOnAxis(int axis) const;
     void setNormalizedOnAxis(int axis, float value);
     // How far the content must move on each axis to lie within the edges,

@@ -13,7 +13,8 @@ void Selectable::select() {
 void Selectable::onDisable() {
     // A hidden control cannot stay the one that receives keys.
     if (!selected_) return;
-    if (EventSystem* es = EventSystem::of(scene()); es && es->selected() == &object()) es->setSelected(nullptr);
+    if (EventSystem* es = EventSystem::of(scene()); es && es->selected() == &object())
+        es->setSelected(nullptr);
     selected_ = false;
 }
 

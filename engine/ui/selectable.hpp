@@ -8,7 +8,7 @@
 namespace engine {
 
 class Selectable : public Component, public ISelectHandler, public IDeselectHandler {
-public:
+  public:
     bool interactable = true;
     // The graphic that shows the control's state; may be empty.
     Ref<Graphic> targetGraphic;
@@ -22,10 +22,10 @@ public:
     void handleSelect() override { selected_ = true; }
     void handleDeselect() override { selected_ = false; }
 
-protected:
+  protected:
     void onDisable() override;
 
-private:
+  private:
     bool selected_ = false;
 };
 

@@ -19,7 +19,9 @@ float Slider::clampValue(float v) const {
 
 // Read through the clamp, so that a range changed after the value was set
 // still gives a value inside it.
-float Slider::value() const { return clampValue(value_); }
+float Slider::value() const {
+    return clampValue(value_);
+}
 
 void Slider::setValue(float v) {
     float before = value();
@@ -27,14 +29,18 @@ void Slider::setValue(float v) {
     if (value_ != before) onValueChanged.invoke(value_);
 }
 
-void Slider::setValueWithoutNotify(float v) { value_ = clampValue(v); }
+void Slider::setValueWithoutNotify(float v) {
+    value_ = clampValue(v);
+}
 
 float Slider::normalizedValue() const {
     if (minValue == maxValue) return 0.0f;
     return (value() - minValue) / (maxValue - minValue);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+    setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::setFromPointer(glm::vec2 p) {
     RectTransform* rt = rectOf(object());

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     float minValue = 0.0f;
     float maxValue = 1.0f;
     bool wholeNumbers = false;
@@ -25,7 +25,7 @@ public:
     void handlePointerDown(const PointerEventData& data) override;
     void handleDrag(const PointerEventData& data) override;
 
-private:
+  private:
     float clampValue(float v) const;
     void setFromPointer(glm::vec2 screenPoint);
     float value_ = 0.0f;

@@ -19,7 +19,7 @@ enum class TextAnchor {
 };
 
 class Text : public Graphic {
-public:
+  public:
     Text() = default;
     explicit Text(std::string initial) : text(std::move(initial)) {}
 

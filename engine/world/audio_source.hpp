@@ -18,7 +18,7 @@ struct AudioClip {
 enum class AudioRolloffMode { Logarithmic, Linear };
 
 class AudioSource : public Component {
-public:
+  public:
     AudioClip clip;
     float volume = 1.0f;
     bool loop = false;
@@ -37,11 +37,11 @@ public:
     int playCount() const { return playCount_; }
     const std::string& lastClipName() const { return lastClip_; }
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void begin(const AudioClip& c);
     double until_ = -1;
     bool looping_ = false;

@@ -17,7 +17,9 @@ float Camera::aspect() const {
     return s.x / s.y;
 }
 
-glm::vec2 Camera::screenToViewportPoint(glm::vec2 p) const { return p / screenSize(); }
+glm::vec2 Camera::screenToViewportPoint(glm::vec2 p) const {
+    return p / screenSize();
+}
 
 Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
     // The point as -1 to 1 across the view.
@@ -27,7 +29,8 @@ Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
     glm::vec3 pos = t.position();
     Ray ray;
     if (orthographic) {
-        glm::vec3 local(ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize, nearClipPlane);
+        glm::vec3 local(ndc.x * orthographicSize * aspect(), ndc.y * orthographicSize,
+                        nearClipPlane);
         ray.origin = pos + rot * local;
         ray.direction = glm::normalize(rot * glm::vec3(0, 0, 1));
     } else {
@@ -53,6 +56,8 @@ Camera* findMain(const Object& o) {
 }
 }  // namespace
 
-Camera* Camera::main(const Scene& scene) { return findMain(const_cast<Scene&>(scene).root()); }
+Camera* Camera::main(const Scene& scene) {
+    return findMain(const_cast<Scene&>(scene).root());
+}
 
 }  // namespace engine

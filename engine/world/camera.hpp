@@ -16,7 +16,7 @@ struct Ray {
 };
 
 class Camera : public Component {
-public:
+  public:
     // Vertical field of view in degrees (perspective cameras).
     float fieldOfView = 60.0f;
     bool orthographic = false;

@@ -12,7 +12,7 @@
 namespace engine {
 
 class Collider : public Component {
-public:
+  public:
     // Triggers report overlaps instead of blocking; ray casts still hit them.
     bool isTrigger = false;
 
@@ -22,14 +22,14 @@ public:
 };
 
 class BoxCollider : public Collider {
-public:
+  public:
     glm::vec3 center{0.0f};
     glm::vec3 size{1.0f};
     std::optional<float> intersect(const Ray& ray, float maxDistance) const override;
 };
 
 class SphereCollider : public Collider {
-public:
+  public:
     glm::vec3 center{0.0f};
     float radius = 0.5f;  // scaled by the largest axis of the object's scale
     std::optional<float> intersect(const Ray& ray, float maxDistance) const override;
@@ -40,7 +40,7 @@ public:
 // rectangle's size); elsewhere it is centred on the object's x and y,
 // `size` scaled by the object's scale.
 class BoxCollider2D : public Component {
-public:
+  public:
     glm::vec2 offset{0.0f};
     glm::vec2 size{0.0f};
     bool contains(glm::vec2 point) const;

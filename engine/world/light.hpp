@@ -10,7 +10,7 @@ namespace engine {
 enum class LightType { Directional, Point, Spot };
 
 class Light : public Component {
-public:
+  public:
     LightType type = LightType::Directional;
     glm::vec4 color{1.0f};
     float intensity = 1.0f;

@@ -21,7 +21,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     // The layer ray casts leave out unless asked for it.
     static constexpr int kIgnoreRaycastLayer = 2;
     static constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -29,13 +29,14 @@ public:
 
     // The nearest hit along the ray within maxDistance, on the layers of the
     // mask; nothing when the ray hits no live collider.
-    static std::optional<RaycastHit> raycast(const Scene& scene, const Ray& ray,
-                                             float maxDistance = std::numeric_limits<float>::infinity(),
-                                             uint32_t layerMask = kDefaultRaycastLayers);
+    static std::optional<RaycastHit> raycast(
+        const Scene& scene, const Ray& ray,
+        float maxDistance = std::numeric_limits<float>::infinity(),
+        uint32_t layerMask = kDefaultRaycastLayers);
 };
 
 class Physics2D {
-public:
+  public:
     // The topmost live 2D collider holding a point (screen pixels for UI
     // objects); the later in hierarchy order wins. Valid for this frame.
     static BoxCollider2D* overlapPoint(const Scene& scene, glm::vec2 point,

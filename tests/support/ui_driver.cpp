@@ -14,7 +14,9 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-engine::Object* objectAt(Harness& h, std::string_view path) { return h.scene().findPath(path); }
+engine::Object* objectAt(Harness& h, std::string_view path) {
+    return h.scene().findPath(path);
+}
 
 bool isShown(Harness& h, std::string_view path) {
     engine::Object* o = objectAt(h, path);
@@ -28,7 +30,8 @@ AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centr
     if (!rt) return AssertionFailure() << path << " has no RectTransform";
     engine::Canvas* canvas = rt->rootCanvas();
     if (canvas && canvas->renderMode == engine::RenderMode::WorldSpace)
-        return AssertionFailure() << path << " is on a world-space canvas; press it with PressMode::DirectClick";
+        return AssertionFailure()
+               << path << " is on a world-space canvas; press it with PressMode::DirectClick";
     engine::LayoutSystem::layoutNow(h.scene());
     centre = rt->rect().center();
     return AssertionSuccess();

@@ -8,8 +8,9 @@
 // Frames: a tap through the event system takes two frames (the press shows in
 // one, the release and the click in the next); a direct click takes none;
 // typing takes one frame.
-#include <glm/glm.hpp>
 #include <gtest/gtest.h>
+
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 
@@ -29,7 +30,8 @@ enum class PressMode {
     DirectClick,
 };
 
-::testing::AssertionResult pressButton(Harness& h, std::string_view path, PressMode mode = PressMode::Tap);
+::testing::AssertionResult pressButton(Harness& h, std::string_view path,
+                                       PressMode mode = PressMode::Tap);
 // Selects the input field (as a tap would), types the text in one frame and,
 // when `submit`, presses Enter in a further frame.
 ::testing::AssertionResult typeInto(Harness& h, std::string_view path, std::string_view text,

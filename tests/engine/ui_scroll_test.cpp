@@ -1,0 +1,148 @@
+// The scroll area: normalized position, its event, wheel and drag.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/mask.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "tests/engine/ui_fixture.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/ui_driver.hpp"
+
+namespace {
+
+// A vertical list: a 300 x 500 view at (100, 100) and a content 2000 high
+// hanging from the view's top edge, like the list view's.
+struct ScrollArea : ::testing::Test {
+    testing_support::Harness h;
+    engine::Object& canvas = ui_fixture::canvas(h.scene());
+    engine::Object& view = ui_fixture::box(h.scene(), "List", canvas, {100, 100}, {300, 500});
+    engine::ScrollRect& scroll = view.addComponent<engine::ScrollRect>();
+    engine::RectTransform* content = nullptr;
+    std::vector<glm::vec2> heard;
+
+    ScrollArea() {
+        view.addComponent<engine::Image>();
+        view.addComponent<engine::Mask>();
+        auto& c = h.scene().create("Table View Content", &view);
+        content = &c.addComponent<engine::RectTransform>();
+        content->setAnchors({0, 1}, {1, 1});
+        content->setPivot({0.5f, 1});
+        content->setSizeDelta({0, 2000});
+        scroll.content = content;
+        scroll.horizontal = false;
+        scroll.movementType = engine::MovementType::Clamped;
+        scroll.inertia = false;
+        scroll.onValueChanged.addListener([this](glm::vec2 v) { heard.push_back(v); });
+        h.frame();
+    }
+    float y() const { return content->anchoredPosition().y; }
+    void drag(glm::vec2 from, glm::vec2 to) {
+        auto& in = h.scene().input();
+        in.pressPointer(from);
+        h.frame();
+        in.movePointer(from + (to - from) * 0.02f);  // under the drag threshold
+        h.frame();
+        in.movePointer(to);
+        h.frame();
+    }
+    void release(glm::vec2 at) {
+        h.scene().input().releasePointer(at);
+        h.frame();
+    }
+};
+
+TEST_F(ScrollArea, NormalizedPositionMovesTheContentAndIsReportedInTheSameFrame) {
+    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1.0f);  // at the top
+    EXPECT_TRUE(heard.empty());
+    scroll.setVerticalNormalizedPosition(0.25f);
+    EXPECT_FLOAT_EQ(y(), 1125);  // a quarter of the 1500 hidden, from the bottom
+    EXPECT_TRUE(heard.empty());  // reported in the late-frame step
+    h.frame();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_FLOAT_EQ(heard[0].y, 0.25f);
+    scroll.setNormalizedPosition({0.5f, 0.0f});
+    h.frames(2);
+    EXPECT_FLOAT_EQ(y(), 1500);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_FLOAT_EQ(heard[1].y, 0.0f);
+    // A change of the content's size is reported too.
+    content->setSizeDelta({0, 3000});
+    h.frame();
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_FLOAT_EQ(heard[2].y, 1.0f - 1500.0f / 2500.0f);
+}
+
+TEST_F(ScrollArea, AContentShorterThanTheViewDoesNotMove) {
+    content->setSizeDelta({0, 300});
+    scroll.setVerticalNormalizedPosition(0.5f);
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.0f);
+}
+
+TEST_F(ScrollArea, TheWheelScrollsWithinTheEdges) {
+    auto& in = h.scene().input();
+    in.movePointer({250, 300});
+    in.scroll(1);  // towards the top: already there
+    h.frame();
+    EXPECT_FLOAT_EQ(y(), 0);
+    EXPECT_TRUE(heard.empty());
+    scroll.scrollSensitivity = 2;
+    in.scroll(-1);
+    h.frame();
+    EXPECT_FLOAT_EQ(y(), 2 * engine::ScrollRect::kPixelsPerNotch);
+    EXPECT_EQ(heard.size(), 1u);
+    // Outside the view the wheel does nothing.
+    in.movePointer({900, 300});
+    in.scroll(-1);
+    h.frame();
+    EXPECT_FLOAT_EQ(y(), 2 * engine::ScrollRect::kPixelsPerNotch);
+}
+
+TEST_F(ScrollArea, ADragScrollsAndCancelsTheClickOfTheRowUnderIt) {
+    auto& row = ui_fixture::box(h.scene(), "Row", content->object(), {0, 1900}, {300, 100});
+    row.addComponent<engine::Image>();
+    int clicks = 0;
+    row.addComponent<engine::Button>().onClick.addListener([&] { ++clicks; });
+    drag({250, 550}, {250, 650});
+    EXPECT_TRUE(scroll.isDragging());
+    EXPECT_FLOAT_EQ(y(), 100);  // follows the finger from the press
+    release({250, 650});
+    EXPECT_FALSE(scroll.isDragging());
+    EXPECT_EQ(clicks, 0);
+    // Clamped: dragging down past the top stops at the top.
+    drag({250, 600}, {250, 300});
+    EXPECT_FLOAT_EQ(y(), 0);
+    release({250, 300});
+    // A plain tap on the row still clicks it.
+    testing_support::tap(h, {250, 590});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBack) {
+    scroll.movementType = engine::MovementType::Elastic;
+    drag({250, 500}, {250, 400});  // pull the top down 100 past the edge
+    EXPECT_LT(y(), 0);
+    EXPECT_GT(y(), -100);
+    release({250, 400});
+    h.runFor(2);
+    EXPECT_NEAR(y(), 0, 0.01);
+}
+
+TEST_F(ScrollArea, InertiaCarriesAReleasedDragOnAndSlowsDown) {
+    scroll.inertia = true;
+    drag({250, 300}, {250, 400});
+    h.scene().input().movePointer({250, 500});
+    h.frame();
+    release({250, 500});
+    float atRelease = y();
+    h.frame();
+    EXPECT_GT(y(), atRelease);
+    h.runFor(10);
+    EXPECT_EQ(scroll.velocity(), glm::vec2(0.0f));
+    EXPECT_LE(y(), 1500);
+}
+
+}  // namespace

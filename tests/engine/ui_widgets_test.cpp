@@ -1,0 +1,94 @@
+// Drop-down lists and sliders as plain state, and the drop-down's open list.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ui/dropdown.hpp"
+#include "engine/ui/slider.hpp"
+#include "tests/engine/ui_fixture.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/ui_driver.hpp"
+
+namespace {
+
+struct DropdownFixture : ::testing::Test {
+    testing_support::Harness h;
+    engine::Object& canvas = ui_fixture::canvas(h.scene());
+    engine::Object& object = ui_fixture::box(h.scene(), "Percent", canvas, {100, 400}, {200, 30});
+    engine::Dropdown& dropdown = object.addComponent<engine::Dropdown>();
+    engine::Text& caption = h.scene().create("Label", &object).addComponent<engine::Text>();
+    std::vector<int> heard;
+
+    DropdownFixture() {
+        object.addComponent<engine::Image>();
+        dropdown.captionText = &caption;
+        dropdown.onValueChanged.addListener([this](int v) { heard.push_back(v); });
+    }
+};
+
+TEST_F(DropdownFixture, ClearedAndRefilledItGoesBackToTheFirstOptionWithoutTheEvent) {
+    dropdown.addOptions(std::vector<std::string>{"", "10", "20", "30"});
+    dropdown.setValue(2);
+    EXPECT_EQ(caption.text, "20");
+    dropdown.clearOptions();
+    EXPECT_EQ(dropdown.value(), 0);
+    EXPECT_EQ(caption.text, "");
+    dropdown.addOptions(std::vector<std::string>{"", "pacte", "guerre"});
+    EXPECT_EQ(dropdown.value(), 0);
+    EXPECT_EQ(dropdown.options.size(), 3u);
+    EXPECT_EQ(dropdown.options[2].text, "guerre");
+    // Out of range is clamped; setting the same value again is silent.
+    dropdown.setValue(9);
+    dropdown.setValue(2);
+    dropdown.setValue(-3);
+    EXPECT_EQ(heard, (std::vector<int>{2, 2, 0}));
+    dropdown.setValueWithoutNotify(1);
+    EXPECT_EQ(caption.text, "pacte");
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+TEST_F(DropdownFixture, ATapOpensTheListAndATapOnAnOptionChoosesIt) {
+    dropdown.addOptions(std::vector<std::string>{"bois", "terre", "pierre"});
+    testing_support::tap(h, {200, 415});
+    ASSERT_TRUE(dropdown.isExpanded());
+    ASSERT_TRUE(testing_support::pressButton(h, "Canvas/Dropdown List/Item 2: pierre"));
+    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_EQ(dropdown.value(), 2);
+    EXPECT_EQ(caption.text, "pierre");
+    // Opened again, a tap beside the list closes it and changes nothing.
+    testing_support::tap(h, {200, 415});
+    ASSERT_TRUE(dropdown.isExpanded());
+    testing_support::tap(h, {1000, 100});
+    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_EQ(heard, std::vector<int>{2});
+    h.frame();
+    EXPECT_EQ(canvas.find("Dropdown List"), nullptr);
+}
+
+TEST(UiSlider, ValueIsClampedRoundedAndReported) {
+    testing_support::Harness h;
+    auto& canvas = ui_fixture::canvas(h.scene());
+    auto& o = ui_fixture::box(h.scene(), "Slider", canvas, {100, 100}, {200, 20});
+    o.addComponent<engine::Image>();
+    auto& s = o.addComponent<engine::Slider>();
+    s.minValue = 0;
+    s.maxValue = 50;
+    s.wholeNumbers = true;
+    std::vector<float> heard;
+    s.onValueChanged.addListener([&](float v) { heard.push_back(v); });
+    struct Case {
+        float set;
+        float expected;
+    } cases[] = {{12.4f, 12}, {12.6f, 13}, {-5, 0}, {80, 50}, {50, 50}};
+    for (const auto& c : cases) {
+        s.setValue(c.set);
+        EXPECT_FLOAT_EQ(s.value(), c.expected) << c.set;
+    }
+    EXPECT_EQ(heard, (std::vector<float>{12, 13, 0, 50}));
+    // A press 30% along the slider sets 30% of the range.
+    testing_support::tap(h, {160, 110});
+    EXPECT_FLOAT_EQ(s.value(), 15);
+    EXPECT_FLOAT_EQ(s.normalizedValue(), 0.3f);
+}
+
+}  // namespace
