@@ -1,0 +1,153 @@
+#include "shell/globals.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/messages_statut.hpp"
+#include "common/rafraichissement.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
+
+namespace shell {
+
+const std::array<Globals::Figure, 32> Globals::kFigures{{
+    {"attaque", "MonEmpirePuissanceA"},
+    {"defense", "MonEmpirePuissanceD"},
+    {"monEmpire", "MonEmpireHeader"},
+    {"nombreOuvrier", "MonpeupleOuvriers"},
+    {"nombreSoldat", "MonpeupleSofas"},
+    {"nombreRoyal", "MonpeupleRoyales"},
+    {"territoire", "Monpeupleterritoire"},
+    {"territoireData", "MonpeupleterritoireData"},
+    {"consommationUtileDeCombat", "consommationUtileDeCombatText"},
+    {"pointEspionnage", "pointEspionnageText"},
+    {"ouvrierInnoccupe", "MonpeupleOuvriersInnoccupes"},
+    {"ouvrierEnRecolte", "MonpeupleOuvriersEnRecolte"},
+    {"ouvrierEnChasse", "MonpeupleOuvriersEnChasse"},
+    {"ouvrierNbDePlacesRestantesDansLaChambre", "MonpeupleOuvriersNBplaceRestante"},
+    {"SoldatsColonisant", "MonpeupleSofasColonisant"},
+    {"SoldatsEnAttaque", "MonpeupleSofasEnAttaque"},
+    {"SoldatsNbDePlacesRestantesDansLaChambre", "MonpeupleSofasNBplaceRestante"},
+    {"royalPrincesses", "MonpeupleRoyalesPrincesse"},
+    {"royalPrince", "MonpeupleRoyalesPrince"},
+    {"royalNbDePlacesRestantesDansLaChambre", "MonpeupleRoyalesNBplaceRestante"},
+    {"TerritoireNonExploite", "MonpeupleterritoireInexploite"},
+    {"ouvrierInnoccupeData", "MonpeupleOuvriersInnoccupesData"},
+    {"ouvrierEnRecolteData", "MonpeupleOuvriersEnRecolteData"},
+    {"ouvrierEnChasseData", "MonpeupleOuvriersEnChasseData"},
+    {"ouvrierNbDePlacesRestantesDansLaChambreData", "MonpeupleOuvriersNBplaceRestanteData"},
+    {"SoldatsColonisantData", "MonpeupleSofasColonisantData"},
+    {"SoldatsEnAttaqueData", "MonpeupleSofasEnAttaqueData"},
+    {"SoldatsNbDePlacesRestantesDansLaChambreData", "MonpeupleSofasNBplaceRestanteData"},
+    // The princesses' second figure comes without the prefix of the princes'.
+    {"PrincessesData", "MonpeupleRoyalesPrincesseData"},
+    {"royalPrinceData", "MonpeupleRoyalesPrinceData"},
+    {"royalNbDePlacesRestantesDansLaChambreData", "MonpeupleRoyalesNBplaceRestanteData"},
+    {"TerritoireNonExploiteData", "MonpeupleterritoireInexploiteData"},
+}};
+
+void Globals::awake() {
+    if (MessageSuccessTexts) couleurMessages_ = MessageSuccessTexts->color;
+}
+
+std::string Globals::adresse() const {
+    return common::RequeteServeur(*this, "/globals?id=").valeur(globalslogin ? globalslogin->text : "").adresse();
+}
+
+void Globals::start() {
+    test = true;
+    startRoutine(ListeGlobal(adresse()));
+}
+
+void Globals::update() {
+    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
+        object().setActive(false);
+        return;
+    }
+    if (common::doitRafraichir(time(), temps, 10.0)) {
+        test = false;
+        startRoutine(ListeGlobal(adresse()));
+        temps = time();
+    }
+}
+
+void Globals::BtnAfficher(const std::string& titre) {
+    if (titre == "NomEmpire" && RenommerPanel) RenommerPanel->setActive(true);
+}
+
+void Globals::BtnClose() { object().setActive(false); }
+void Globals::DestroyScriptInstance() { object().setActive(false); }
+
+engine::Routine Globals::ListeGlobal(std::string url) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url);
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    appliquer(common::ReponseServeur(resultat.text));
+}
+
+void Globals::appliquer(const common::ReponseServeur& reponse) {
+    Tableau = reponse;
+    common::Valeur empire = reponse["empire"];
+    for (size_t i = 0; i < kFigures.size(); ++i)
+        if (figures[i]) figures[i]->text = empire[kFigures[i].cle].texte();
+
+    // A danger message paints the text red; the others give it back its colour.
+    common::appliquerMessagesCouleur(reponse, MessageSuccessPanel, MessageSuccessTexts, couleurMessages_);
+
+    for (int k = 0; k < 5; ++k) {
+        float r = empire["rem" + std::to_string(k + 1)].flottant();
+        if (engine::Text* t = ProgressIndicator[k].get()) {
+            if (r < 100.0f) {
+                t->text = std::to_string(static_cast<long long>(std::trunc(r))) + "%";
+                t->color = r < 50.0f ? engine::ui::kBlack : engine::ui::kWhite;
+            } else {
+                t->color = engine::ui::kWhite;
+                t->text = k < 3 ? "Pleine" : "Plein";
+            }
+        }
+        if (engine::Image* bar = LoadingBar[k].get()) bar->fillAmount = std::clamp(r / 100.0f, 0.0f, 1.0f);
+    }
+    common::cacherChargement(Chargement);
+}
+
+GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
+    namespace ui = engine::ui;
+    engine::Object& root = ui::element(scene, parent, "GlobalsParent", ui::fill());
+    ui::panel(scene, root, "Fond", ui::fill(40));
+    auto& g = root.addComponent<Globals>();
+
+    engine::Object& grille = ui::element(scene, root, "Figures", ui::fill(60));
+    for (size_t i = 0; i < Globals::kFigures.size(); ++i) {
+        // Two columns of sixteen lines.
+        float x = i < 16 ? -260.0f : 260.0f;
+        float y = 240.0f - static_cast<float>(i % 16) * 30.0f;
+        g.figures[i] = ui::text(scene, grille, Globals::kFigures[i].texte, ui::at(x, y, 500, 26), "", 15);
+    }
+    engine::Object& jauges = ui::element(scene, root, "Jauges", ui::at(0, -260, 1000, 60));
+    for (int k = 0; k < 5; ++k) {
+        float x = -400.0f + 200.0f * static_cast<float>(k);
+        auto& bar = ui::image(scene, jauges, "LoadingBar" + std::to_string(k + 1), ui::at(x, 0, 180, 24), "",
+                              glm::vec4(0.2f, 0.7f, 0.3f, 1));
+        bar.fillAmount = 0;
+        g.LoadingBar[k] = bar;
+        g.ProgressIndicator[k] = ui::text(scene, jauges, "ProgressIndicator" + std::to_string(k + 1),
+                                          ui::at(x, 0, 180, 24), "", 14, ui::kBlack);
+    }
+    ui::button(scene, root, "NomEmpire", "Renommer", ui::at(380, 300, 160, 36),
+               [&g] { g.BtnAfficher("NomEmpire"); });
+    ui::button(scene, root, "BtnClose", "X", ui::at(480, 300, 40, 36), [&g] { g.BtnClose(); });
+
+    PanneauMessage panneau = creerPanneauMessage(scene, root);
+    g.MessageSuccessPanel = panneau.panel;
+    g.MessageSuccessTexts = panneau.texte;
+
+    g.Chargement = creerChargement(scene, root);
+    return {&root, &g};
+}
+
+}  // namespace shell

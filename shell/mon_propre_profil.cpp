@@ -1,0 +1,106 @@
+#include "shell/mon_propre_profil.hpp"
+
+#include "common/rafraichissement.hpp"
+#include "common/reponse_serveur.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/index_avatar.hpp"
+
+namespace shell {
+
+const std::array<MonPropreProfil::Champ, 26> MonPropreProfil::kChamps{{
+    {"pseudo", "ProfilNomJoueurText"},
+    // The own card has no empire line: this text shows the alliance.
+    {"alliance", "ProfilNomEmpireText"},
+    {"sexe", "ProfilSexeJoueurText"},
+    {"age", "ProfilAgeJoueurText"},
+    {"pays", "ProfilPaysJoueurText"},
+    {"sexeTitre", "ProfilSexeJoueurTitre"},
+    {"ageTitre", "ProfilAgeJoueurTitre"},
+    {"paysTitre", "ProfilPaysJoueurTitre"},
+    {"description", "ProfilDescriptionJoueurTitre"},
+    {"dateInscription", "ProfilDateInscriptionTitre"},
+    {"derniereConnexion", "ProfilDerniereConnexionTitre"},
+    {"tempsDeconnexion", "ProfilTempsConnexionTitre"},
+    {"dateInscriptionData", "ProfilDateInscriptionData"},
+    {"derniereConnexionData", "ProfilDerniereConnexionData"},
+    {"tempsDeconnexionData", "ProfilTempsConnexionData"},
+    {"medaillesGagnees", "ProfilEmpireDetaillesText"},
+    {"titreDescription", "MonPropreDescription"},
+    {"nombreOrAttaque", "NombreMediallesOrAttaquantText"},
+    {"nombreArgentAttaque", "NombreMediallesArgentAttaquantText"},
+    {"nombreBronzeAttaque", "NombreMediallesBronzeAttaquantText"},
+    {"nombreOrDefense", "NombreMediallesOrDefenseurText"},
+    {"nombreArgentDefense", "NombreMediallesArgentDefenseurText"},
+    {"nombreBronzeDefense", "NombreMediallesBronzeDefenseurText"},
+    {"nombreOrPillage", "NombreMediallesOrPilleurText"},
+    {"nombreArgentPillage", "NombreMediallesArgentPilleurText"},
+    {"nombreBronzePillage", "NombreMediallesBronzePilleurText"},
+}};
+
+std::string MonPropreProfil::adresse() const {
+    return common::RequeteServeur(*this, "/membres?id=").valeur(profillogin ? profillogin->text : "").adresse();
+}
+
+void MonPropreProfil::start() {
+    test = true;
+    startRoutine(MonProfil(adresse()));
+}
+
+void MonPropreProfil::update() {
+    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
+        object().setActive(false);
+        return;
+    }
+    if (common::doitRafraichir(time(), temps, 5.0)) {
+        test = false;
+        startRoutine(MonProfil(adresse()));
+        temps = time();
+    }
+}
+
+engine::Routine MonPropreProfil::MonProfil(std::string url) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url);
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    appliquer(common::ReponseServeur(resultat.text));
+}
+
+void MonPropreProfil::appliquer(const common::ReponseServeur& reponse) {
+    common::Valeur membre = reponse["membre"];
+    for (size_t i = 0; i < kChamps.size(); ++i)
+        if (textes[i]) textes[i]->text = membre[kChamps[i].cle].texte();
+    appliquerAvatar(m_avatar, Avatars, membre["avatar"].entier());
+    common::cacherChargement(Chargement);
+}
+
+void MonPropreProfil::modifierProfil() {
+    if (ParametrePanel) ParametrePanel->setActive(true);
+}
+
+void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }
+
+MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object& parent) {
+    namespace ui = engine::ui;
+    engine::Object& root = ui::element(scene, parent, "MonProfilParent", ui::fill());
+    ui::panel(scene, root, "Fond", ui::fill(40));
+    auto& p = root.addComponent<MonPropreProfil>();
+    p.Avatars = portraitsJoueur();
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-420, 220, 140, 140), "Avatar1");
+    for (size_t i = 0; i < MonPropreProfil::kChamps.size(); ++i) {
+        float x = i < 13 ? -120.0f : 340.0f;
+        float y = 260.0f - static_cast<float>(i % 13) * 30.0f;
+        p.textes[i] = ui::text(scene, root, MonPropreProfil::kChamps[i].texte, ui::at(x, y, 420, 26), "", 15);
+    }
+    ui::button(scene, root, "modifierProfil", "Modifier", ui::at(0, -260, 200, 44), [&p] { p.modifierProfil(); });
+    ui::button(scene, root, "Fermer", "X", ui::at(560, 300, 40, 40), [&p] { p.DestroyScriptInstance(); });
+    p.Chargement = creerChargement(scene, root);
+    return {&root, &p};
+}
+
+}  // namespace shell

@@ -1,0 +1,26 @@
+#pragma once
+// The two panels nearly every screen carries: the loading overlay `Chargement`
+// (hidden until a request shows it) and the message panel `MessageSuccessPanel`
+// with its text and a close button (hidden until a reply shows a message).
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/text.hpp"
+
+namespace shell {
+
+// A hidden overlay covering `parent`, named "Chargement".
+engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent);
+
+struct PanneauMessage {
+    engine::Object* panel = nullptr;
+    engine::Text* texte = nullptr;
+};
+// A hidden message panel named `nom`, its text named `nomTexte`; its "Fermer"
+// button hides it.
+PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
+                                   const std::string& nom = "MessageSuccessPanel",
+                                   const std::string& nomTexte = "MessageSuccessTexts");
+
+}  // namespace shell

@@ -1,0 +1,169 @@
+#include "shell/profil.hpp"
+
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/index_avatar.hpp"
+
+namespace shell {
+
+const std::array<Profil::Champ, 39> Profil::kChamps{{
+    {"pseudo", "ProfilNomJoueurText"},
+    {"alliance", "ProfilNomAllianceText"},
+    {"TitreA", "ProfilNomAllianceTitre"},
+    {"Empire", "ProfilNomEmpireText"},
+    {"luiEcrire", "ProfilLuiEcrireButtonText"},
+    {"sexeTitre", "ProfilSexeJoueurTitre"},
+    {"ageTitre", "ProfilAgeJoueurTitre"},
+    {"paysTitre", "ProfilPaysJoueurTitre"},
+    {"langueTitre", "ProfilLangueJoueurTitre"},
+    {"sexe", "ProfilSexeJoueurData"},
+    {"age", "ProfilAgeJoueurData"},
+    {"pays", "ProfilPaysJoueurData"},
+    {"langue", "ProfilLangueJoueurData"},
+    {"description", "ProfilDescriptionJoueurText"},
+    {"dateInscription", "ProfilDateInscriptionTitre"},
+    {"derniereConnexion", "ProfilDerniereConnexionTitre"},
+    {"nomDelEmpire", "ProfilEmpireDetaillesTitre"},
+    {"distance", "ProfilDistanceDetaillesTitre"},
+    {"liberte", "ProfilEtatLiberteTitre"},
+    {"dateInscriptionData", "ProfilDateInscriptionData"},
+    {"derniereConnexionData", "ProfilDerniereConnexionData"},
+    {"nomDelEmpireData", "ProfilEmpireDetaillesData"},
+    {"distanceData", "ProfilDistanceDetaillesData"},
+    {"distanceData1", "ProfilDistanceDetaillesData1"},
+    {"liberteData", "ProfilEtatLiberteData"},
+    {"attaquer", "AttaquerText"},
+    {"espionner", "EspionnerText"},
+    {"decoloniser", "DecoloniserText"},
+    {"convoiter", "ConvoiterText"},
+    {"titreDescription", "MonProfilDescription"},
+    {"nombreOrAttaque", "NombreMediallesOrAttaquantText"},
+    {"nombreArgentAttaque", "NombreMediallesArgentAttaquantText"},
+    {"nombreBronzeAttaque", "NombreMediallesBronzeAttaquantText"},
+    {"nombreOrDefense", "NombreMediallesOrDefenseurText"},
+    {"nombreArgentDefense", "NombreMediallesArgentDefenseurText"},
+    {"nombreBronzeDefense", "NombreMediallesBronzeDefenseurText"},
+    {"nombreOrPillage", "NombreMediallesOrPilleurText"},
+    {"nombreArgentPillage", "NombreMediallesArgentPilleurText"},
+    {"nombreBronzePillage", "NombreMediallesBronzePilleurText"},
+}};
+
+void Profil::update() {
+    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) DestroyScriptInstance();
+}
+
+void Profil::DestroyScriptInstance() {
+    object().setActive(false);
+    scene().destroy(object());
+}
+
+engine::Routine Profil::MonProfil(std::string url) {
+    // Runs on the opener: the card may be closed before the reply comes.
+    engine::Ref<Profil> self(this);
+    engine::Ref<engine::Object> chargement = Chargement;
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url);
+    engine::HttpResult resultat = co_await common::envoyer(requete, true, chargement);
+    if (!self) co_return;
+    if (!common::reussi(*self, resultat)) co_return;
+    self->appliquer(common::ReponseServeur(resultat.text));
+}
+
+void Profil::appliquer(const common::ReponseServeur& reponse) {
+    obj = reponse;
+    common::Valeur membre = reponse["membre"];
+    for (size_t i = 0; i < kChamps.size(); ++i)
+        if (textes[i]) textes[i]->text = membre[kChamps[i].cle].texte();
+
+    auto montrer = [](const engine::Ref<engine::Button>& b, bool visible) {
+        if (b) b->object().setActive(visible);
+    };
+    if (membre["MoiMeme"].entier() == 1) {
+        montrer(AttaquerButton, false);
+        montrer(EspionnerButton, false);
+        montrer(DecoloniserButton, false);
+        montrer(ConvoiterButton, false);
+        montrer(ProfilLuiEcrireButton, false);
+    } else {
+        if (membre["peutAttaquer"].entier() == 1) {
+            montrer(AttaquerButton, true);
+            montrer(EspionnerButton, true);
+        } else {
+            if (AttaquerButton) AttaquerButton->interactable = false;
+            if (EspionnerButton) EspionnerButton->interactable = false;
+        }
+        montrer(DecoloniserButton, membre["estColoniser"].entier() != 0);
+    }
+    appliquerAvatar(m_avatar, Avatars, membre["avatar"].entier());
+    common::cacherChargement(Chargement);
+}
+
+void Profil::ouvrir(const engine::Prefab& modele, const char* chemin, const char* cle, const std::string& valeur) {
+    if (!modele) return;
+    common::Valeur membre = obj["membre"];
+    std::string url =
+        common::RequeteServeur(*this, chemin).valeur(membre["moi"].texte()).litteral(cle).valeur(valeur).adresse();
+    engine::Object* copie = scene().instantiate(modele, parents ? parents.get() : object().parent());
+    if (!copie) return;
+    if (auto* popup = copie->getComponentInChildren<PopupRequete>(true)) startRoutine(popup->premiereRequete(url));
+}
+
+void Profil::LuiEcrire() { ouvrir(Messages, "/messagerie?id=", "&destinataire=", obj["membre"]["pseudo"].texte()); }
+void Profil::convoite() {
+    ouvrir(convoiter, "/marche/convoiter?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
+}
+void Profil::Attaquer() {
+    ouvrir(AttaquerBehaviours, "/ennemies?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
+}
+void Profil::Espinionner() {
+    ouvrir(Espionnages, "/espionner?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
+}
+void Profil::Decoloniser() {
+    ouvrir(Decolonisation, "/ennemies?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
+}
+
+ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const ProfilLiens& liens) {
+    namespace ui = engine::ui;
+    auto& fond = ui::panel(scene, parent, "Profil", ui::at(0, 0, 900, 640));
+    engine::Object& root = fond.object();
+    auto& p = root.addComponent<Profil>();
+    p.Messages = liens.Messages;
+    p.convoiter = liens.convoiter;
+    p.AttaquerBehaviours = liens.AttaquerBehaviours;
+    p.Espionnages = liens.Espionnages;
+    p.Decolonisation = liens.Decolonisation;
+    p.parents = liens.parents;
+    p.FinirConctruction1 = liens.FinirConctruction1;
+    p.Avatars = portraitsJoueur();
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 240, 120, 120), "Avatar1");
+    for (size_t i = 0; i < Profil::kChamps.size(); ++i) {
+        float x = i < 20 ? -120.0f : 300.0f;
+        float y = 280.0f - static_cast<float>(i % 20) * 26.0f;
+        p.textes[i] = ui::text(scene, root, Profil::kChamps[i].texte, ui::at(x, y, 400, 24), "", 14);
+    }
+    engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -280, 860, 44));
+    auto action = [&](const char* nom, float x, auto methode) {
+        return engine::Ref<engine::Button>(
+            ui::button(scene, actions, nom, nom, ui::at(x, 0, 160, 40), [&p, methode] { (p.*methode)(); }));
+    };
+    p.ProfilLuiEcrireButton = action("ProfilLuiEcrireButton", -340, &Profil::LuiEcrire);
+    p.ConvoiterButton = action("ConvoiterButton", -170, &Profil::convoite);
+    p.AttaquerButton = action("AttaquerButton", 0, &Profil::Attaquer);
+    p.EspionnerButton = action("EspionnerButton", 170, &Profil::Espinionner);
+    p.DecoloniserButton = action("DecoloniserButton", 340, &Profil::Decoloniser);
+    ui::button(scene, root, "Fermer", "X", ui::at(420, 290, 40, 40), [&p] { p.DestroyScriptInstance(); });
+    p.Chargement = creerChargement(scene, root);
+    return {&root, &p};
+}
+
+engine::Prefab profilPrefab(ProfilLiens liens) {
+    return engine::Prefab{"Profil", [liens](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              return *buildProfil(s, parent, liens).root;
+                          }};
+}
+
+}  // namespace shell

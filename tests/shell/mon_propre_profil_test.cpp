@@ -1,0 +1,77 @@
+// The own profile: fetches, the card, the portrait, the settings button.
+#include <gtest/gtest.h>
+
+#include "common/reponse_serveur.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/mon_propre_profil.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using testing_support::Harness;
+namespace ui = engine::ui;
+
+struct MonPropreProfilFixture : ::testing::Test {
+    Harness h;
+    shell::MonPropreProfilPrefab p;
+    engine::Object* parametre = nullptr;
+    engine::Object* cadeau = nullptr;
+
+    void SetUp() override {
+        auto& canvas = ui::canvas(h.scene(), nullptr, "Canvas");
+        auto& pseudo = ui::text(h.scene(), canvas.object(), "Pseudo", ui::at(0, 0, 10, 10), "awa");
+        parametre = &h.scene().create("ParametreParent", &canvas.object());
+        parametre->setActive(false);
+        cadeau = &h.scene().create("FinirConctruction", &canvas.object());
+        cadeau->setActive(false);
+        engine::Object& holder = h.scene().create("Holder", &canvas.object());
+        holder.setActive(false);
+        p = shell::buildMonPropreProfil(h.scene(), holder);
+        p.profil->profillogin = pseudo;
+        p.profil->ParametrePanel = parametre;
+        p.profil->FinirConctruction1 = cadeau;
+        holder.setActive(true);
+    }
+};
+
+TEST_F(MonPropreProfilFixture, FetchesOnOpeningThenEveryFiveSecondsStrictly) {
+    h.frame(0.25);
+    ASSERT_EQ(h.transport.requests().size(), 1u);
+    EXPECT_EQ(h.transport.requests()[0].url, "http://jeu.test/membres?id=awa");
+    EXPECT_TRUE(p.profil->Chargement->activeSelf());
+    h.runFor(4.75, 0.25);  // clock 5.0
+    EXPECT_EQ(h.transport.requests().size(), 1u);
+    h.frame(0.25);
+    EXPECT_EQ(h.transport.requests().size(), 2u);
+    h.runFor(5.0, 0.25);  // exactly 5 s after the last periodic fetch
+    EXPECT_EQ(h.transport.requests().size(), 2u);
+    h.frame(0.25);
+    EXPECT_EQ(h.transport.requests().size(), 3u);
+}
+
+TEST_F(MonPropreProfilFixture, FillsTheCardAndThePortrait) {
+    h.transport.on("http://jeu.test/membres",
+                   R"({"membre":{"pseudo":"awa","alliance":"Les Lions","nombreOrAttaque":"2","tempsDeconnexionData":"3 h","avatar":2}})");
+    h.frames(2);
+    auto text = [&](const char* name) { return p.root->find(name)->getComponent<engine::Text>()->text; };
+    EXPECT_EQ(text("ProfilNomJoueurText"), "awa");
+    EXPECT_EQ(text("ProfilNomEmpireText"), "Les Lions");
+    EXPECT_EQ(text("NombreMediallesOrAttaquantText"), "2");
+    EXPECT_EQ(text("ProfilTempsConnexionData"), "3 h");
+    EXPECT_EQ(p.profil->m_avatar->sprite, "Avatar3");
+    EXPECT_FALSE(p.profil->Chargement->activeSelf());
+    p.profil->appliquer(common::ReponseServeur(R"({"membre":{"avatar":6}})"));
+    EXPECT_EQ(p.profil->m_avatar->sprite, "Avatar3");
+}
+
+TEST_F(MonPropreProfilFixture, EditShowsTheSettingsAndTheGiftPopupHidesTheScreen) {
+    p.profil->modifierProfil();
+    EXPECT_TRUE(parametre->activeSelf());
+    h.frame(0.25);
+    cadeau->setActive(true);
+    h.runFor(10, 0.25);
+    EXPECT_FALSE(p.root->activeSelf());
+    EXPECT_EQ(h.transport.requests().size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The player profile popup: its one request, the card, the offers, the
+// portrait, the action popups, and closing.
+#include <gtest/gtest.h>
+
+#include "engine/ui/builder.hpp"
+#include "market/convoiter.hpp"
+#include "shell/profil.hpp"
+#include "social/new_message.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using testing_support::Harness;
+namespace ui = engine::ui;
+
+// An opener, as a list row would be: it creates the card and runs its request.
+struct Opener : engine::Component {};
+
+struct ProfilFixture : ::testing::Test {
+    Harness h;
+    engine::Object* canvas = nullptr;
+    engine::Object* parents = nullptr;
+    engine::Object* cadeau = nullptr;
+    Opener* opener = nullptr;
+    engine::Prefab modele;
+
+    void SetUp() override {
+        canvas = &ui::canvas(h.scene(), nullptr, "Canvas").object();
+        parents = &h.scene().create("Popups", canvas);
+        cadeau = &h.scene().create("FinirConctruction", canvas);
+        cadeau->setActive(false);
+        opener = &h.scene().create("Row", canvas).addComponent<Opener>();
+        shell::ProfilLiens liens;
+        liens.Messages = social::newMessagePrefab();
+        liens.convoiter = market::convoiterPrefab();
+        liens.parents = parents;
+        liens.FinirConctruction1 = cadeau;
+        modele = shell::profilPrefab(liens);
+    }
+    shell::Profil* open(const std::string& url = "http://jeu.test/membres?id=moi&nom=bob") {
+        engine::Object* copy = h.scene().instantiate(modele, parents);
+        auto* p = copy->getComponent<shell::Profil>();
+        opener->startRoutine(p->MonProfil(url));
+        return p;
+    }
+    static std::string membre(const std::string& fields) { return R"({"membre":{)" + fields + "}}"; }
+};
+
+TEST_F(ProfilFixture, OneOpeningSendsOneRequestAndFillsTheCard) {
+    shell::Profil* p = open();
+    ASSERT_EQ(h.transport.requests().size(), 1u);
+    EXPECT_EQ(h.transport.requests()[0].url, "http://jeu.test/membres?id=moi&nom=bob");
+    EXPECT_EQ(h.transport.requests()[0].owner, "Canvas/Row");
+    EXPECT_TRUE(p->Chargement->activeSelf());
+    h.transport.reply("", membre(R"("pseudo":"bob","nombreBronzePillage":"7","distanceData1":"12 km")"));
+    h.frame();
+    EXPECT_FALSE(p->Chargement->activeSelf());
+    auto text = [&](const char* name) { return p->object().find(name)->getComponent<engine::Text>()->text; };
+    EXPECT_EQ(text("ProfilNomJoueurText"), "bob");
+    EXPECT_EQ(text("NombreMediallesBronzePilleurText"), "7");
+    EXPECT_EQ(text("ProfilDistanceDetaillesData1"), "12 km");
+    EXPECT_EQ(text("ProfilNomAllianceText"), "");
+}
+
+TEST_F(ProfilFixture, OffersFollowOwnCardAttackAndColonisation) {
+    struct Case {
+        const char* fields;
+        bool attaqueVisible, attaqueActive, decoloniserVisible, ecrireVisible;
+    };
+    const Case cases[] = {
+        {R"("MoiMeme":1,"peutAttaquer":1,"estColoniser":1)", false, true, false, false},
+        {R"("MoiMeme":0,"peutAttaquer":0,"estColoniser":1)", true, false, true, true},
+        {R"("MoiMeme":0,"peutAttaquer":1,"estColoniser":0)", true, true, false, true},
+        // Missing flags: another player's card, attack disabled, no decolonisation.
+        {R"("pseudo":"x")", true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        shell::Profil* p = open();
+        p->appliquer(common::ReponseServeur(membre(c.fields)));
+        EXPECT_EQ(p->AttaquerButton->object().activeSelf(), c.attaqueVisible);
+        EXPECT_EQ(p->EspionnerButton->object().activeSelf(), c.attaqueVisible);
+        EXPECT_EQ(p->AttaquerButton->interactable, c.attaqueActive);
+        EXPECT_EQ(p->EspionnerButton->interactable, c.attaqueActive);
+        EXPECT_EQ(p->DecoloniserButton->object().activeSelf(), c.decoloniserVisible);
+        EXPECT_EQ(p->ConvoiterButton->object().activeSelf(), c.ecrireVisible);
+        EXPECT_EQ(p->ProfilLuiEcrireButton->object().activeSelf(), c.ecrireVisible);
+    }
+}
+
+TEST_F(ProfilFixture, PortraitIndexOutsideZeroToFiveLeavesThePicture) {
+    shell::Profil* p = open();
+    const std::pair<const char*, const char*> cases[] = {
+        {R"("avatar":5)", "Avatar6"}, {R"("avatar":6)", "Avatar6"}, {R"("avatar":-1)", "Avatar6"},
+        {R"("avatar":0)", "Avatar1"}, {R"("avatar":"3")", "Avatar1"}};
+    for (auto [fields, sprite] : cases) {
+        p->appliquer(common::ReponseServeur(membre(fields)));
+        EXPECT_EQ(p->m_avatar->sprite, sprite) << fields;
+    }
+}
+
+TEST_F(ProfilFixture, OpeningTheSamePlayerTwiceMakesTwoCardsAndTwoRequests) {
+    open();
+    open();
+    EXPECT_EQ(parents->childCount(), 2u);
+    EXPECT_EQ(h.transport.countTo("http://jeu.test/membres"), 2u);
+}
+
+TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
+    shell::Profil* p = open();
+    h.transport.reply("", membre(R"("moi":"moi é","pseudo":"bob&co","id_colonie":"42")"));
+    h.frame();
+    p->LuiEcrire();
+    p->convoite();
+    ASSERT_EQ(h.transport.requests().size(), 3u);
+    EXPECT_EQ(h.transport.requests()[1].url, "http://jeu.test/messagerie?id=moi%20%C3%A9&destinataire=bob%26co");
+    EXPECT_EQ(h.transport.requests()[2].url, "http://jeu.test/marche/convoiter?id=moi%20%C3%A9&colonie=42");
+    EXPECT_EQ(h.transport.requests()[1].owner, "Canvas/Popups/Profil");
+    EXPECT_NE(parents->find("NewMessage"), nullptr);
+    EXPECT_NE(parents->find("Convoiter"), nullptr);
+    h.transport.reply("http://jeu.test/messagerie",
+                      R"({"messagerie":{"pseudoDestinateur":"A qui ?","envoyerMessage":"Envoyer","destinateurInput":"bob"},"message":{"sujet":"Votre message"}})");
+    h.transport.reply("http://jeu.test/marche", R"({"convoiter":{"nomColonie":"Kita","QuantiteBoisPlaceholder":"Bois"}})");
+    h.frame();
+    auto* m = parents->find("NewMessage")->getComponent<social::NewMessage>();
+    EXPECT_EQ(m->destinataireInput->text, "bob");
+    EXPECT_EQ(m->destinataireInput->placeholder->text, "A qui ?");
+    EXPECT_EQ(m->messageInput->placeholder->text, "Votre message");
+    EXPECT_EQ(m->envoyerText->text, "Envoyer");
+    auto* c = parents->find("Convoiter")->getComponent<market::Convoiter>();
+    EXPECT_EQ(c->nomColonie->text, "Kita");
+    EXPECT_EQ(c->QuantiteBois->placeholder->text, "Bois");
+    EXPECT_FALSE(c->Chargement->activeSelf());
+
+    // Warfare's popups are not there yet: their buttons do nothing.
+    p->Attaquer();
+    p->Espinionner();
+    p->Decoloniser();
+    EXPECT_EQ(h.transport.requests().size(), 3u);
+}
+
+TEST_F(ProfilFixture, ClosingDestroysTheCardAndDropsItsPendingRequests) {
+    shell::Profil* p = open();
+    h.transport.reply("", membre(R"("moi":"moi","id_colonie":"1")"));
+    h.frame();
+    engine::Ref<engine::Object> card = p->object();
+    p->convoite();  // runs on the card
+    p->DestroyScriptInstance();
+    h.frame();
+    EXPECT_FALSE(card);
+    EXPECT_EQ(parents->childCount(), 1u);  // the convoy popup stays, unfilled
+    h.transport.reply("", R"({"convoiter":{"nomColonie":"Kita"}})");
+    h.frame();
+    EXPECT_EQ(parents->find("Convoiter")->getComponent<market::Convoiter>()->nomColonie->text, "");
+}
+
+TEST_F(ProfilFixture, TheGiftPopupClosesTheCard) {
+    engine::Ref<engine::Object> card = open()->object();
+    h.frame();
+    cadeau->setActive(true);
+    h.frames(2);
+    EXPECT_FALSE(card);
+}
+
+TEST_F(ProfilFixture, AReplyAfterTheCardWasClosedIsDropped) {
+    shell::Profil* p = open();
+    p->DestroyScriptInstance();
+    h.frame();
+    h.transport.reply("", membre(R"("pseudo":"bob")"));
+    h.frame();  // the opener's routine finds the card gone and stops
+    EXPECT_EQ(parents->childCount(), 0u);
+    EXPECT_FALSE(h.log.contains("routine ended by an exception"));
+}
+
+}  // namespace
