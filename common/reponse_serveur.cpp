@@ -10,6 +10,9 @@ namespace common {
 namespace detail {
 
 struct Document {
+    // The reply's own copy of the text: parsed in place, its strings stay
+    // there and are read from there.
+    std::string tampon;
     rapidjson::Document arbre;
     bool valide = false;
 };
@@ -181,15 +184,19 @@ std::string Valeur::json() const {
 ReponseServeur::ReponseServeur() : document_(std::make_shared<detail::Document>()) {}
 
 ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur() {
+    // A NUL byte is never valid JSON, and the in-place parser would take it
+    // for the end of the text.
+    if (texte.find('\0') != std::string_view::npos) return;
     // Iterative parsing: a deeply nested reply cannot exhaust the stack.
-    constexpr unsigned kOptions =
-        rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    constexpr unsigned kOptions = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
+                                  rapidjson::kParseFullPrecisionFlag;
+    document_->tampon.assign(texte);
     auto& arbre = document_->arbre;
-    arbre.Parse<kOptions>(texte.data(), texte.size());
+    arbre.ParseInsitu<kOptions>(document_->tampon.data());
     if (arbre.HasParseError()) {
-        arbre.SetNull();
         // Drop whatever the failed parse left in the pool.
         rapidjson::Document().Swap(arbre);
+        std::string().swap(document_->tampon);
         return;
     }
     document_->valide = true;

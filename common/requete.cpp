@@ -20,7 +20,7 @@ std::string ligneEchec(std::string_view erreur) {
 
 bool reussi(const engine::Component& composant, const engine::HttpResult& resultat) {
     if (resultat.ok) return true;
-    composant.log().error(ligneEchec(resultat.error));
+    composant.log().warning(ligneEchec(resultat.error));
     return false;
 }
 

@@ -172,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Textes, CommonReponseInvalide,
                          ::testing::Values("", "   ", "{", "not json", R"({"a":1} {"b":2})",
                                            R"({"a":1} x)", "<html><body>500</body></html>",
                                            "[1,2,]", "{'a':1}", "NaN", R"({"a":01})",
-                                           std::string("{\"a\":\"x\0y\"", 10),
+                                           std::string("{\"a\":\"x\0y\"}", 11),
+                                           std::string("{\"a\":1}\0{", 9),
                                            std::string(100000, '[')));
 
 TEST(CommonReponseServeur, DocumentTresProfondSansDebordement) {
