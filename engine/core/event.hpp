@@ -6,7 +6,8 @@
 //
 // Listeners may add or remove listeners while the event runs: one removed
 // during the run is not called later in that run, one added is called from
-// the next invoke() on.
+// the next invoke() on. A listener may even destroy the event's owner: the
+// run then stops after it.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,16 @@ template <class... Args>
 class Event {
   public:
     using Listener = std::function<void(Args...)>;
+
+    Event() = default;
+    // A copy has the same listeners and ids, and a life of its own.
+    Event(const Event& other) : entries_(other.entries_), lastId_(other.lastId_) {}
+    Event& operator=(const Event& other) {
+        entries_ = other.entries_;
+        lastId_ = other.lastId_;
+        return *this;
+    }
+    ~Event() { *alive_ = false; }
 
     ListenerId addListener(Listener listener) {
         if (!listener) return 0;
@@ -48,7 +59,9 @@ class Event {
         // A snapshot, so that listeners may change the list; each still
         // present listener is called once.
         std::vector<Entry> snapshot = entries_;
+        std::shared_ptr<bool> alive = alive_;
         for (const Entry& e : snapshot) {
+            if (!*alive) return;
             if (!hasListener(e.id)) continue;
             (*e.fn)(args...);
         }
@@ -61,6 +74,7 @@ class Event {
     };
     std::vector<Entry> entries_;
     ListenerId lastId_ = 0;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Events with listeners that can be added and taken back by id.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,23 @@ TEST(UiEvent, ListenerRemovedDuringInvokeIsNotCalledLater) {
     EXPECT_EQ(calls, std::vector<int>{1});
     e.invoke();
     EXPECT_EQ(calls, (std::vector<int>{1, 1, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UiEvent, AListenerMayDestroyTheEventsOwner) {
+    struct Owner {
+        engine::Event<> clicked;
+    };
+    auto owner = std::make_unique<Owner>();
+    int later = 0;
+    owner->clicked.addListener([&] { owner.reset(); });
+    owner->clicked.addListener([&] { ++later; });
+    owner->clicked.invoke();
+    EXPECT_EQ(owner, nullptr);
+    EXPECT_EQ(later, 0);
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// Transforms: world values through parents, re-parenting, turns and look-at.
+#include <gtest/gtest.h>
+
+#include "engine/core/object.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+void expectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
+    EXPECT_NEAR(glm::length(actual - expected), 0, 1e-4)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
+}
+
+struct Tree : ::testing::Test {
+    testing_support::Harness h;
+    engine::Object& parent = h.scene().create("Parent");
+    engine::Object& child = h.scene().create("Child", &parent);
+    engine::Object& other = h.scene().create("Other");
+
+    Tree() {
+        parent.transform().localPosition = {10, 0, 0};
+        parent.transform().setLocalEulerAngles({0, 90, 0});  // its +z is the world's +x
+        parent.transform().localScale = glm::vec3(2);
+        child.transform().localPosition = {0, 0, 1};
+        other.transform().localPosition = {0, 5, 0};
+    }
+};
+
+TEST_F(Tree, WorldPositionGoesThroughTheParents) {
+    expectNear(child.transform().position(), {12, 0, 0}, "child");
+    expectNear(child.transform().forward(), {1, 0, 0}, "forward");
+    child.transform().setPosition({10, 4, 0});
+    expectNear(child.transform().localPosition, {0, 2, 0}, "local after setPosition");
+}
+
+TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
+    child.setParent(&other, true);
+    expectNear(child.transform().position(), {12, 0, 0}, "kept");
+    expectNear(child.transform().forward(), {1, 0, 0}, "kept forward");
+    expectNear(child.transform().lossyScale(), glm::vec3(2), "kept scale");
+    child.setParent(&parent, false);
+    // The local values stay as they were under Other, now read under Parent.
+    glm::vec3 local = child.transform().localPosition;
+    expectNear(child.transform().position(), parent.transform().transformPoint(local),
+               "local kept");
+}
+
+TEST_F(Tree, RotationsAboutLocalAndWorldAxesAndLookAt) {
+    auto& t = other.transform();
+    t.rotateLocal({0, 1, 0}, 90);
+    expectNear(t.forward(), {1, 0, 0}, "yaw 90");
+    t.rotateLocal({1, 0, 0}, 90);  // its own right axis is now the world's -z
+    expectNear(t.forward(), {0, -1, 0}, "then pitch 90");
+    t.lookAt({0, 5, 10});
+    expectNear(t.forward(), {0, 0, 1}, "look ahead");
+    expectNear(t.up(), {0, 1, 0}, "up kept");
+    t.lookAt({3, 5, 0});
+    expectNear(t.forward(), {1, 0, 0}, "look east");
+    t.setEulerAngles({30, 45, 0});
+    glm::vec3 e = t.eulerAngles();
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 45, 1e-3);
+}
+
+}  // namespace
