@@ -1,0 +1,404 @@
+#include "shell/login.hpp"
+
+#include "common/fichier_login.hpp"
+#include "common/libelles_serveur.hpp"
+#include "common/rafraichissement.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/vertical_layout_group.hpp"
+#include "shell/creer_empire.hpp"
+#include "shell/startup_widgets.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr double kIntervalle = 5.0;  // seconds between two "/connexion" polls
+constexpr const char* kProfil = "/me?fields=id,first_name,last_name,gender,email";
+
+void montrer(const engine::Ref<engine::Object>& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+
+std::string texteDe(const engine::Ref<engine::Text>& t) {
+    return t ? t->text : std::string();
+}
+
+std::string champDe(const engine::Ref<engine::InputField>& f) {
+    return f ? f->text : std::string();
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void Login::awake() {
+    if (engine::SocialSdk* sdk = services().social) {
+        if (sdk->isInitialized()) {
+            sdk->activateApp();
+        } else {
+            engine::Ref<Login> self(*this);
+            sdk->init(
+                [self] {
+                    if (self) self->InitCallback();
+                },
+                [self](bool shown) {
+                    if (self) self->OnHideGame(shown);
+                });
+        }
+    }
+
+    common::FichierLogin fichier(*this);
+    dossier = fichier.chemin().string();
+    if (std::optional<std::string> pseudo = fichier.lirePremiereLigne()) {
+        // Logged in on this device already: the game opens without asking.
+        if (canvaslogin) canvaslogin->text = *pseudo;
+        if (SettingsCreerEmpirePanel) SettingsCreerEmpirePanel->object().setActive(false);
+        montrer(canvanasParent, true);
+        montrer(empireParent, true);
+        montrer(ConquerantCarte, false);
+        montrer(MessageSuccessPanel, false);
+        montrer(HistoirePanel, false);
+        // Last: this also ends the poll, since the component sits under it.
+        montrer(loginParent, false);
+        return;
+    }
+    test = true;
+    startRoutine(Tologin(connexion()));
+}
+
+void Login::update() {
+    test = false;
+    if (common::doitRafraichir(time(), temps, kIntervalle)) {
+        startRoutine(Tologin(connexion()));
+        temps = time();
+    }
+}
+
+// ---- button operations ----
+
+void Login::Logins() {
+    test = true;
+    startRoutine(Tologin(common::RequeteServeur(*this, "/connexion/login?pseudo=")
+                             .valeur(champDe(LoginUsernameInput))
+                             .litteral("&password=")
+                             .valeurSecrete(champDe(LoginPasswordInput))
+                             .post()));
+    montrer(connexionButton, true);
+    montrer(RetournerButton, false);
+}
+
+void Login::ActiverRegister() {
+    test = true;
+    startRoutine(Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post()));
+    montrer(connexionButton, true);
+    montrer(RetournerButton, false);
+}
+
+void Login::ActiverConnexion() {
+    montrer(Loginss, true);
+    montrer(RetournerButton, true);
+    montrer(Register, false);
+    montrer(connexionButton, false);
+    montrer(MotDePassePerdu, false);
+    montrer(MessageSuccessPanel, false);
+}
+
+void Login::RetournerConnexion() {
+    montrer(connexionButton, true);
+    montrer(Loginss, false);
+    montrer(Register, false);
+    montrer(RetournerButton, false);
+    montrer(MotDePassePerdu, false);
+    montrer(MessageSuccessPanel, false);
+}
+
+void Login::ActiverMotDePassePerdu() {
+    montrer(MotDePassePerdu, true);
+    montrer(RetournerButton, true);
+    montrer(Loginss, false);
+    montrer(Register, false);
+    montrer(connexionButton, false);
+    montrer(MessageSuccessPanel, false);
+}
+
+void Login::AllerHistoire() {
+    montrer(HistoirePanel, true);
+    montrer(LoginPanel, false);
+    montrer(Loginss, false);
+    montrer(Register, false);
+    montrer(MotDePassePerdu, false);
+    montrer(MessageSuccessPanel, false);
+}
+
+void Login::LogInFacebookButton() {
+    engine::SocialSdk* sdk = services().social;
+    if (!sdk) {
+        log().info("Impossible de se connecter");
+        return;
+    }
+    engine::Ref<Login> self(*this);
+    sdk->logInWithReadPermissions(perms, [self](const engine::SocialLoginResult& r) {
+        if (self) self->AuthCallback(r);
+    });
+}
+
+void Login::InFacebookButton() {
+    engine::SocialSdk* sdk = services().social;
+    if (!sdk) {
+        log().info("Impossible de se connecter");
+        return;
+    }
+    engine::Ref<Login> self(*this);
+    sdk->logInWithReadPermissions(perms, [self](const engine::SocialLoginResult& r) {
+        if (self) self->AuthCallbacks(r);
+    });
+}
+
+// ---- social service call-backs ----
+
+void Login::InitCallback() {
+    engine::SocialSdk* sdk = services().social;
+    if (sdk && sdk->isInitialized()) {
+        sdk->activateApp();
+    } else {
+        log().info("Impossible de faire l'initialisation");
+    }
+}
+
+void Login::OnHideGame(bool isGameShown) {
+    // While the service's screens cover the game, the clock stands still, and
+    // with it every poll and countdown.
+    scene().clock().setTimeScale(isGameShown ? 1.0 : 0.0);
+}
+
+void Login::AuthCallback(const engine::SocialLoginResult&) {
+    engine::SocialSdk* sdk = services().social;
+    if (!sdk || !sdk->isLoggedIn()) {
+        log().info("Impossible de se connecter");
+        return;
+    }
+    engine::Ref<Login> self(*this);
+    sdk->graphRequest(kProfil, engine::HttpMethod::Get, [self](const engine::SocialGraphResult& r) {
+        if (self) self->graphCallback(r);
+    });
+}
+
+void Login::AuthCallbacks(const engine::SocialLoginResult&) {
+    engine::SocialSdk* sdk = services().social;
+    if (!sdk || !sdk->isLoggedIn()) {
+        log().info("Impossible de se connecter");
+        return;
+    }
+    engine::Ref<Login> self(*this);
+    sdk->graphRequest(kProfil, engine::HttpMethod::Get, [self](const engine::SocialGraphResult& r) {
+        if (self) self->graphCallbacks(r);
+    });
+}
+
+bool Login::lireProfil(const engine::SocialGraphResult& result) {
+    auto copier = [&result](const char* cle, const engine::Ref<engine::Text>& texte) {
+        auto it = result.texts.find(cle);
+        if (it != result.texts.end() && texte) texte->text = it->second;
+    };
+    copier("id", id_base);
+    copier("first_name", fname_base);
+    copier("email", email_base);
+    auto id = result.texts.find("id");
+    if (id == result.texts.end() || id->second.empty()) {
+        // Without the player's id the server would get an empty or a previous
+        // player's identity.
+        log().warning("Profil Facebook sans identifiant : aucune requete envoyee");
+        return false;
+    }
+    return true;
+}
+
+void Login::graphCallback(const engine::SocialGraphResult& result) {
+    if (!lireProfil(result)) return;
+    const std::string id = id_base ? id_base->text : result.texts.at("id");
+    test = true;
+    startRoutine(Tologin(common::RequeteServeur(*this, "/connexion/login?pseudo=")
+                             .valeur(id)
+                             .litteral("&email=")
+                             .valeur(texteDe(email_base))
+                             .post()));
+}
+
+void Login::graphCallbacks(const engine::SocialGraphResult& result) {
+    if (!lireProfil(result)) return;
+    const std::string id = id_base ? id_base->text : result.texts.at("id");
+    test = true;
+    startRoutine(InscriptionFacebook(common::RequeteServeur(*this, "/inscription?id_user=")
+                                         .valeur(id)
+                                         .litteral("&name=")
+                                         .valeur(texteDe(fname_base))
+                                         .litteral("&email=")
+                                         .valeur(texteDe(email_base))
+                                         .post(),
+                                     id));
+}
+
+// ---- request routines ----
+
+engine::HttpRequest Login::connexion() const {
+    return common::RequeteServeur(*this, "/connexion").post();
+}
+
+engine::Routine Login::Tologin(engine::HttpRequest requete) {
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    Tableau = common::ReponseServeur(resultat.text);
+    log().info(resultat.text);
+
+    common::Valeur login = Tableau["login"];
+    if (login["empire"].entier() == 1) {
+        const std::string pseudo = login["pseudo"].texte();
+        if (canvaslogin) canvaslogin->text = pseudo;
+        if (login["possedecolonie"].entier() == 1) {
+            ouvrirJeu();
+            common::FichierLogin(*this).ecrireSiAbsent(texteDe(canvaslogin));
+        } else {
+            ouvrirCreation(pseudo);
+        }
+    } else {
+        common::copierLibelle(login, "titre", LoginLoginText);
+        common::copierLibelle(login, "username", LoginUsernameInputPlaceholder);
+        common::copierLibelle(login, "password", LoginPasswordInputPlaceholder);
+        common::copierLibelle(login, "connecter", LoginLoginButtonText);
+        common::copierLibelle(login, "inscrire", LoginRegisterButtonText);
+        // Each reply marks the fields it finds wrong, and clears a mark once
+        // the field is right again.
+        common::Valeur message = Tableau["message"];
+        montrer(ImagefalseNom, !message["messageDanger2"].texte().empty());
+        montrer(ImagefalsePass, !message["messageDanger1"].texte().empty());
+    }
+    common::cacherChargement(Chargement);
+}
+
+engine::Routine Login::InscriptionFacebook(engine::HttpRequest requete, std::string idFacebook) {
+    engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    // Empire creation opens only for an account the server has made.
+    common::ReponseServeur reponse(resultat.text);
+    common::Valeur message = reponse["message"];
+    std::string refus = message["messageDanger"].texte();
+    if (refus.empty()) refus = message["messageWarning"].texte();
+    if (!refus.empty()) {
+        log().info("Inscription Facebook refusee : " + refus);
+        co_return;
+    }
+    ouvrirCreation(idFacebook);
+}
+
+void Login::ouvrirJeu() {
+    if (SettingsCreerEmpirePanel) SettingsCreerEmpirePanel->object().setActive(false);
+    montrer(canvanasParent, true);
+    montrer(empireParent, true);
+    montrer(ConquerantCarte, false);
+    montrer(MessageSuccessPanel, false);
+    // Last: hiding the login screen ends this component's routines after
+    // this step.
+    montrer(loginParent, false);
+}
+
+void Login::ouvrirCreation(const std::string& pseudo) {
+    if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
+        creation->object().setActive(true);
+        creation->Creations(
+            common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
+    }
+    montrer(empireParent, false);
+    montrer(ConquerantCarte, false);
+    montrer(canvanasParent, false);
+    montrer(MessageSuccessPanel, false);
+    montrer(loginParent, false);
+}
+
+// ---- prefab ----
+
+LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent) {
+    namespace w = widgets;
+    LoginWiring out;
+    engine::Prefab prefab{
+        "LoginParent", [&out](engine::Scene& s, engine::Object& p) -> engine::Object& {
+            engine::Object& root = w::uiObject(s, p, "LoginParent");
+            engine::rectOf(root)->stretchToParent();
+            auto& c = s.create("Login", &root).addComponent<Login>();
+            c.loginParent = root;
+
+            engine::Object& panel = w::panel(s, root, "LoginPanel");
+            c.LoginPanel = panel;
+            w::ButtonParts connexion = w::button(s, panel, "connexionButton", "Connexion",
+                                                 w::call(c, &Login::ActiverConnexion));
+            c.connexionButton = connexion.button->object();
+            w::ButtonParts retour = w::button(s, panel, "RetournerButton", "Retour",
+                                              w::call(c, &Login::RetournerConnexion));
+            retour.button->object().setActive(false);
+            c.RetournerButton = retour.button->object();
+
+            engine::Object& form = w::uiObject(s, panel, "Loginss");
+            form.setActive(false);
+            auto& stack = form.addComponent<engine::VerticalLayoutGroup>();
+            stack.setSpacing(8);
+            stack.setChildForceExpandHeight(false);
+            c.Loginss = form;
+            c.LoginLoginText = w::text(s, form, "LoginLoginText");
+            w::InputParts nom = w::input(s, form, "LoginUsernameInput");
+            c.LoginUsernameInput = nom.field;
+            c.LoginUsernameInputPlaceholder = nom.placeholder;
+            c.ImagefalseNom = w::image(s, form, "ImagefalseNom", "false", false).object();
+            w::InputParts passe = w::input(s, form, "LoginPasswordInput", true);
+            c.LoginPasswordInput = passe.field;
+            c.LoginPasswordInputPlaceholder = passe.placeholder;
+            c.ImagefalsePass = w::image(s, form, "ImagefalsePass", "false", false).object();
+            w::ButtonParts connecter =
+                w::button(s, form, "LoginLoginButton", "", w::call(c, &Login::Logins));
+            c.LoginLoginButtonText = connecter.caption;
+            w::ButtonParts inscrire =
+                w::button(s, form, "LoginRegisterButton", "", w::call(c, &Login::ActiverRegister));
+            c.LoginRegisterButtonText = inscrire.caption;
+
+            w::ButtonParts perdu =
+                w::button(s, panel, "MotDePassePerduButton", "Mot de passe perdu ?",
+                          w::call(c, &Login::ActiverMotDePassePerdu));
+            w::ButtonParts histoire = w::button(s, panel, "HistoireButton", "Histoire",
+                                                w::call(c, &Login::AllerHistoire));
+            w::ButtonParts fbLogin =
+                w::button(s, panel, "LogInFacebookButton", "Connexion Facebook",
+                          w::call(c, &Login::LogInFacebookButton));
+            w::ButtonParts fbInscription =
+                w::button(s, panel, "InFacebookButton", "Inscription Facebook",
+                          w::call(c, &Login::InFacebookButton));
+            engine::Object& social = w::uiObject(s, panel, "Facebook");
+            social.addComponent<engine::VerticalLayoutGroup>();
+            c.id_base = w::text(s, social, "id_base");
+            c.fname_base = w::text(s, social, "fname_base");
+            c.email_base = w::text(s, social, "email_base");
+
+            c.MessageSuccessPanel = w::messagePanel(s, root).panel;
+            c.Chargement = w::loadingOverlay(s, root);
+
+            out.loginParent = &root;
+            out.login = &c;
+            out.LoginPanel = &panel;
+            out.Loginss = &form;
+            out.connexionButton = connexion.button;
+            out.RetournerButton = retour.button;
+            out.LoginLoginButton = connecter.button;
+            out.LoginRegisterButton = inscrire.button;
+            out.MotDePassePerduButton = perdu.button;
+            out.HistoireButton = histoire.button;
+            out.LogInFacebookButton = fbLogin.button;
+            out.InFacebookButton = fbInscription.button;
+            return root;
+        }};
+    scene.instantiate(prefab, &parent);
+    return out;
+}
+
+}  // namespace shell

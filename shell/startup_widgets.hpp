@@ -1,0 +1,70 @@
+#pragma once
+// Small builders for the start-up screens' prefabs: a UI object with its
+// rectangle, a panel that stacks its children, a text, an image, a button with
+// its caption, an input field with its placeholder, a slider, the loading
+// overlay and a message panel. Every object is named as the screen's field
+// that refers to it, so tests and the main scene find it by path.
+#include <functional>
+#include <string>
+
+#include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
+
+namespace shell::widgets {
+
+// Height in canvas pixels of one line of a stacked panel.
+inline constexpr float kLigne = 40.0f;
+
+// An object with a RectTransform under `parent`.
+engine::Object& uiObject(engine::Scene& scene, engine::Object& parent, std::string name);
+// A panel that fills its parent and stacks its children from the top.
+engine::Object& panel(engine::Scene& scene, engine::Object& parent, std::string name,
+                      bool active = true);
+engine::Text& text(engine::Scene& scene, engine::Object& parent, std::string name,
+                   std::string initial = {});
+engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string name,
+                     std::string sprite = {}, bool active = true);
+
+struct ButtonParts {
+    engine::Button* button = nullptr;
+    engine::Text* caption = nullptr;  // the child "Text"
+};
+// A button whose child "Text" shows `caption`; `onClick` is bound at once.
+ButtonParts button(engine::Scene& scene, engine::Object& parent, std::string name,
+                   std::string caption, std::function<void()> onClick = {});
+
+struct InputParts {
+    engine::InputField* field = nullptr;
+    engine::Text* placeholder = nullptr;  // the child "Placeholder"
+};
+InputParts input(engine::Scene& scene, engine::Object& parent, std::string name,
+                 bool password = false);
+
+engine::Slider& slider(engine::Scene& scene, engine::Object& parent, std::string name);
+
+// "Chargement": the loading overlay over the whole parent, hidden.
+engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent);
+
+struct MessageParts {
+    engine::Object* panel = nullptr;  // "MessageSuccessPanel", hidden
+    engine::Text* text = nullptr;     // its "MessageSuccessTexts"
+};
+// The message panel over the parent with its text and a close button
+// ("Fermer") that hides it.
+MessageParts messagePanel(engine::Scene& scene, engine::Object& parent);
+
+// A listener that calls a member of a component while it exists.
+template <class C, class F>
+std::function<void()> call(C& component, F member) {
+    return [target = engine::Ref<C>(component), member] {
+        if (C* c = target.get()) (c->*member)();
+    };
+}
+
+}  // namespace shell::widgets

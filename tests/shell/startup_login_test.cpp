@@ -1,0 +1,229 @@
+// The login controller: the stored login, the "/connexion" poll, the three
+// outcomes of a login reply, the login form and the panel switches.
+#include <gtest/gtest.h>
+
+#include "tests/shell/startup_fixture.hpp"
+#include "tests/support/ui_driver.hpp"
+
+namespace startup_test {
+namespace {
+
+using testing_support::pressButton;
+using testing_support::PressMode;
+using testing_support::typeInto;
+
+using StartupLogin = Startup;
+
+TEST_F(StartupLogin, AStoredLoginOpensTheGameWithoutAnyRequest) {
+    writeLoginFile("awa");
+    build();
+    EXPECT_EQ(pseudo->text, "awa");
+    EXPECT_TRUE(gameOpen());
+    EXPECT_FALSE(histoire.root->activeSelf());
+
+    // The login component sits under the login screen, so nothing polls.
+    h.runFor(12.0, 0.5);
+    EXPECT_TRUE(urls().empty());
+}
+
+TEST_F(StartupLogin, WithoutALoginFileItAsksAtWakeThenEveryFiveSecondsStrictly) {
+    build();
+    // Sent inside the activation, before any frame, with the overlay.
+    ASSERT_EQ(urls(), std::vector<std::string>{url("/connexion")});
+    EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
+    EXPECT_TRUE(h.transport.last()->body.empty());
+    EXPECT_TRUE(login.login->Chargement->activeSelf());
+
+    // Steps of 0.5 s land exactly on 5.0, where the poll is not yet due.
+    std::vector<double> sentAt;
+    size_t seen = 1;
+    while (h.time() < 16.0 - 1e-9) {
+        h.frame(0.5);
+        if (h.transport.requests().size() > seen) {
+            seen = h.transport.requests().size();
+            sentAt.push_back(h.time());
+        }
+    }
+    EXPECT_EQ(sentAt, (std::vector<double>{5.5, 11.0}));
+    for (const auto& r : h.transport.requests()) EXPECT_EQ(r.url, url("/connexion"));
+}
+
+TEST_F(StartupLogin, PollRepliesShowNoOverlay) {
+    build();
+    reply("/connexion", reponseLogin(0, "", 0));
+    EXPECT_FALSE(login.login->Chargement->activeSelf());
+    h.runFor(5.2, 0.1);
+    ASSERT_EQ(h.transport.held().size(), 1u);
+    EXPECT_FALSE(login.login->Chargement->activeSelf());
+}
+
+TEST_F(StartupLogin, AnEmpireWithAColonyOpensTheGameWritesTheFileAndStopsThePoll) {
+    build();
+    login.login->MessageSuccessPanel->setActive(true);
+    reply("/connexion", reponseLogin(1, "awa", 1));
+    EXPECT_EQ(pseudo->text, "awa");
+    EXPECT_TRUE(gameOpen());
+    EXPECT_FALSE(login.login->MessageSuccessPanel->activeSelf());
+    EXPECT_FALSE(login.login->Chargement->activeSelf());
+    EXPECT_EQ(loginFile(), "awa");
+    EXPECT_TRUE(h.log.contains(reponseLogin(1, "awa", 1)));
+
+    h.runFor(20.0, 0.5);
+    EXPECT_EQ(h.transport.requests().size(), 1u);
+}
+
+TEST_F(StartupLogin, AnExistingLoginFileIsNeverRewritten) {
+    build();
+    // Stored meanwhile (by a registration, say): the reply of another pseudo
+    // leaves it as it is.
+    writeLoginFile("ancien");
+    reply("/connexion", reponseLogin(1, "nouveau", 1));
+    EXPECT_EQ(pseudo->text, "nouveau");
+    EXPECT_TRUE(gameOpen());
+    EXPECT_EQ(loginFile(), "ancien");
+}
+
+TEST_F(StartupLogin, AnEmpireWithoutAColonyOpensCreationForTheRepliedPseudo) {
+    build();
+    reply("/connexion", reponseLogin(1, "bob b", 0));
+    EXPECT_TRUE(creationOpen());
+    EXPECT_EQ(pseudo->text, "bob b");
+    // The panel's wake request (from the pseudo text), then the opener's.
+    EXPECT_EQ(urls(),
+              (std::vector<std::string>{url("/connexion"), url("/Empire/creerEmpire?id=bob%20b"),
+                                        url("/Empire/creerEmpire?id=bob%20b")}));
+    EXPECT_FALSE(loginFile().has_value());
+
+    h.runFor(12.0, 0.5);
+    EXPECT_EQ(h.transport.countTo(url("/connexion")), 1u);
+}
+
+TEST_F(StartupLogin, WithoutAnEmpireTheFormIsFilledAndEachMarkFollowsItsKey) {
+    build();
+    struct Case {
+        const char* danger1;
+        const char* danger2;
+        bool nameMarked;
+        bool passwordMarked;
+    };
+    const Case cases[] = {
+        {"Mot de passe incorrect.", "", false, true},
+        {"", "Pseudo inconnu.", true, false},
+        {"x", "y", true, true},
+        {"", "", false, false},  // a corrected form clears both marks
+    };
+    for (const Case& c : cases) {
+        login.login->Logins();
+        reply("/connexion/login", reponseLogin(0, "", 0, c.danger1, c.danger2));
+        EXPECT_EQ(login.login->ImagefalseNom->activeSelf(), c.nameMarked)
+            << c.danger1 << "|" << c.danger2;
+        EXPECT_EQ(login.login->ImagefalsePass->activeSelf(), c.passwordMarked)
+            << c.danger1 << "|" << c.danger2;
+    }
+    EXPECT_EQ(login.login->LoginLoginText->text, "Connexion");
+    EXPECT_EQ(login.login->LoginUsernameInputPlaceholder->text, "Pseudo");
+    EXPECT_EQ(login.login->LoginPasswordInputPlaceholder->text, "Mot de passe");
+    EXPECT_EQ(login.login->LoginLoginButtonText->text, "Se connecter");
+    EXPECT_EQ(login.login->LoginRegisterButtonText->text, "S'inscrire");
+    EXPECT_TRUE(login.loginParent->activeInHierarchy());
+    EXPECT_FALSE(canvas->activeSelf());
+}
+
+TEST_F(StartupLogin, TheFormSendsTypedTextEncodedAndKeepsThePasswordOutOfTheLog) {
+    build();
+    ASSERT_TRUE(
+        pressButton(h, "Main/UI/LoginParent/LoginPanel/connexionButton", PressMode::DirectClick));
+    ASSERT_TRUE(
+        typeInto(h, "Main/UI/LoginParent/LoginPanel/Loginss/LoginUsernameInput", "a b&c=é"));
+    ASSERT_TRUE(typeInto(h, "Main/UI/LoginParent/LoginPanel/Loginss/LoginPasswordInput", "x#+%"));
+    ASSERT_TRUE(pressButton(h, "Main/UI/LoginParent/LoginPanel/Loginss/LoginLoginButton",
+                            PressMode::DirectClick));
+
+    ASSERT_NE(h.transport.last(), nullptr);
+    EXPECT_EQ(h.transport.last()->url,
+              url("/connexion/login?pseudo=a%20b%26c%3D%C3%A9&password=x%23%2B%25"));
+    EXPECT_TRUE(login.login->Chargement->activeSelf());
+    EXPECT_TRUE(login.connexionButton->object().activeSelf());
+    EXPECT_FALSE(login.RetournerButton->object().activeSelf());
+
+    reply("/connexion/login", reponseLogin(0, "", 0, "Mot de passe incorrect."));
+    h.transport.fail(url("/connexion"), "refused");
+    h.frame();
+    for (const std::string& line : h.log.texts()) {
+        EXPECT_EQ(line.find("x#+%"), std::string::npos) << line;
+        EXPECT_EQ(line.find("x%23%2B%25"), std::string::npos) << line;
+    }
+}
+
+TEST_F(StartupLogin, TheQuickSignUpIsALoginRequest) {
+    build();
+    reply("/connexion", reponseLogin(0, "", 0));
+    login.login->ActiverRegister();
+    EXPECT_EQ(h.transport.last()->url, url("/inscription/Incrire"));
+    EXPECT_TRUE(login.login->Chargement->activeSelf());
+    reply("/inscription/Incrire", reponseLogin(1, "nouveau", 0));
+    EXPECT_TRUE(creationOpen());
+}
+
+TEST_F(StartupLogin, AFailedRequestLogsAndKeepsTheOverlayUntilALaterReply) {
+    build();
+    ASSERT_TRUE(h.transport.fail(url("/connexion"), "Connection refused"));
+    h.frame();
+    EXPECT_TRUE(h.log.contains("Error downloading: Connection refused"));
+    EXPECT_TRUE(login.login->Chargement->activeSelf());
+    EXPECT_TRUE(login.loginParent->activeInHierarchy());
+
+    h.runFor(5.1, 0.1);
+    reply("/connexion", reponseLogin(0, "", 0));
+    EXPECT_FALSE(login.login->Chargement->activeSelf());
+}
+
+TEST_F(StartupLogin, ThePanelSwitches) {
+    build();
+    shell::Login& l = *login.login;
+    engine::Object* loginss = login.Loginss;
+    engine::Object* registerPanel = inscription.root;
+    engine::Object* lost = motPasse.root;
+    engine::Object* story = histoire.root;
+    engine::Object* connexion = &login.connexionButton->object();
+    engine::Object* retour = &login.RetournerButton->object();
+    engine::Object* message = l.MessageSuccessPanel.get();
+    engine::Object* panel = login.LoginPanel;
+    struct Case {
+        const char* name;
+        void (shell::Login::*operation)();
+        std::vector<engine::Object*> shown;
+        std::vector<engine::Object*> hidden;
+    };
+    const std::vector<Case> cases = {
+        {"ActiverConnexion",
+         &shell::Login::ActiverConnexion,
+         {loginss, retour},
+         {registerPanel, connexion, lost, message}},
+        {"RetournerConnexion",
+         &shell::Login::RetournerConnexion,
+         {connexion},
+         {loginss, registerPanel, retour, lost, message}},
+        {"ActiverMotDePassePerdu",
+         &shell::Login::ActiverMotDePassePerdu,
+         {lost, retour},
+         {loginss, registerPanel, connexion, message}},
+        {"AllerHistoire",
+         &shell::Login::AllerHistoire,
+         {story},
+         {panel, loginss, registerPanel, lost, message}},
+    };
+    for (const Case& c : cases) {
+        // Everything the switch touches starts in the state opposite to the one it must end in.
+        for (engine::Object* o : c.shown) o->setActive(false);
+        for (engine::Object* o : c.hidden) o->setActive(true);
+        (l.*c.operation)();
+        for (engine::Object* o : c.shown)
+            EXPECT_TRUE(o->activeSelf()) << c.name << " shows " << o->name();
+        for (engine::Object* o : c.hidden)
+            EXPECT_FALSE(o->activeSelf()) << c.name << " hides " << o->name();
+    }
+}
+
+}  // namespace
+}  // namespace startup_test
