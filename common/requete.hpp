@@ -27,7 +27,8 @@ namespace common {
 
 // Shows the overlay when `test` is true, then sends. The request must be a
 // local variable of the routine (the awaiter keeps its address until the
-// routine suspends).
+// routine suspends), and the overlay the screen's own Ref field, so that the
+// co_await expression holds no temporary.
 engine::SendAwaiter envoyer(const engine::HttpRequest& requete, bool test,
                             const engine::Ref<engine::Object>& chargement);
 
