@@ -1,0 +1,229 @@
+#include "app/script.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr int kDragFrames = 10;
+
+std::optional<engine::Key> keyNamed(const std::string& name) {
+    if (name == "space") return engine::Key::Space;
+    if (name == "enter") return engine::Key::Enter;
+    if (name == "escape") return engine::Key::Escape;
+    if (name == "backspace") return engine::Key::Backspace;
+    if (name == "tab") return engine::Key::Tab;
+    return std::nullopt;
+}
+
+bool readNumbers(std::istringstream& in, size_t count, std::vector<float>& out) {
+    for (size_t i = 0; i < count; ++i) {
+        float v = 0;
+        if (!(in >> v)) return false;
+        out.push_back(v);
+    }
+    std::string rest;
+    return !(in >> rest);
+}
+
+std::string restOfLine(std::istringstream& in) {
+    std::string rest;
+    std::getline(in, rest);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    return rest;
+}
+
+}  // namespace
+
+std::optional<Script> Script::parse(const std::string& source, std::string& error) {
+    Script script;
+    std::istringstream lines(source);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::istringstream in(line);
+        std::string word;
+        if (!(in >> word) || word[0] == '#') continue;
+        Step s{Step::Wait, number, {}, {}, {}};
+        bool ok = true;
+        if (word == "wait") {
+            s.kind = Step::Wait;
+            ok = readNumbers(in, 1, s.numbers) && s.numbers[0] >= 0;
+        } else if (word == "frames") {
+            s.kind = Step::Frames;
+            ok = readNumbers(in, 1, s.numbers) && s.numbers[0] >= 0;
+        } else if (word == "press" || word == "log") {
+            s.kind = word == "press" ? Step::Press : Step::Log;
+            ok = static_cast<bool>(in >> s.path);
+        } else if (word == "type") {
+            s.kind = Step::Type;
+            ok = static_cast<bool>(in >> s.path);
+            s.text = restOfLine(in);
+        } else if (word == "key") {
+            s.kind = Step::Key;
+            ok = (in >> s.path) && keyNamed(s.path).has_value();
+        } else if (word == "tap") {
+            s.kind = Step::Tap;
+            ok = readNumbers(in, 2, s.numbers);
+        } else if (word == "drag") {
+            s.kind = Step::Drag;
+            ok = readNumbers(in, 4, s.numbers);
+        } else if (word == "wheel") {
+            s.kind = Step::Wheel;
+            ok = readNumbers(in, 1, s.numbers);
+        } else if (word == "screenshot") {
+            s.kind = Step::Screenshot;
+            s.path = restOfLine(in);
+            ok = !s.path.empty();
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "script line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return std::nullopt;
+        }
+        script.steps_.push_back(std::move(s));
+    }
+    return script;
+}
+
+std::optional<Script> Script::load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = "cannot read the script " + file;
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), error);
+}
+
+Script::Status Script::fail(const Step& step, const std::string& why) {
+    error_ = "script line " + std::to_string(step.line) + ": " + why;
+    return Status::Failed;
+}
+
+Script::Status Script::beforeFrame(engine::Scene& scene) {
+    engine::Input& input = scene.input();
+    if (!error_.empty()) return Status::Failed;
+    if (holdFrames_ > 0) {
+        --holdFrames_;
+        return Status::Running;
+    }
+    if (holdUntil_ >= 0) {
+        if (scene.clock().unscaledTime() < holdUntil_ - 1e-9) return Status::Running;
+        holdUntil_ = -1;
+    }
+    while (next_ < steps_.size()) {
+        const Step& s = steps_[next_];
+        if (s.kind == Step::Drag) {
+            glm::vec2 from(s.numbers[0], s.numbers[1]), to(s.numbers[2], s.numbers[3]);
+            if (dragFrame_ < 0) {
+                input.pressPointer(from);
+                dragFrame_ = 0;
+                return Status::Running;
+            }
+            if (dragFrame_ < kDragFrames) {
+                ++dragFrame_;
+                input.movePointer(from + (to - from) * (static_cast<float>(dragFrame_) / kDragFrames));
+                return Status::Running;
+            }
+            input.releasePointer(to);
+            dragFrame_ = -1;
+            ++next_;
+            return Status::Running;
+        }
+        ++next_;
+        switch (s.kind) {
+            case Step::Wait:
+                holdUntil_ = scene.clock().unscaledTime() + s.numbers[0];
+                return Status::Running;
+            case Step::Frames:
+                holdFrames_ = static_cast<int>(s.numbers[0]);
+                if (holdFrames_ == 0) continue;
+                --holdFrames_;
+                return Status::Running;
+            case Step::Press: {
+                engine::Object* o = scene.findPath(s.path);
+                if (!o) return fail(s, "no object at " + s.path);
+                if (!o->activeInHierarchy()) return fail(s, s.path + " is hidden");
+                auto* b = o->getComponent<engine::Button>();
+                if (!b) return fail(s, s.path + " is not a button");
+                if (!b->isInteractable()) return fail(s, s.path + " is not interactable");
+                engine::RectTransform* rt = engine::rectOf(*o);
+                engine::Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+                if (!rt || (canvas && canvas->renderMode == engine::RenderMode::WorldSpace)) {
+                    b->click();
+                    return Status::Running;
+                }
+                engine::LayoutSystem::layoutNow(scene);
+                glm::vec2 p = rt->rect().center();
+                input.pressPointer(p);
+                input.releasePointer(p);
+                holdFrames_ = 1;
+                return Status::Running;
+            }
+            case Step::Type: {
+                engine::Object* o = scene.findPath(s.path);
+                if (!o) return fail(s, "no object at " + s.path);
+                if (!o->activeInHierarchy()) return fail(s, s.path + " is hidden");
+                auto* f = o->getComponent<engine::InputField>();
+                if (!f) return fail(s, s.path + " is not an input field");
+                if (auto* events = engine::EventSystem::of(scene)) events->setSelected(o);
+                input.typeText(s.text);
+                return Status::Running;
+            }
+            case Step::Key: {
+                engine::Key k = *keyNamed(s.path);
+                input.pressKey(k);
+                input.releaseKey(k);
+                return Status::Running;
+            }
+            case Step::Tap: {
+                glm::vec2 p(s.numbers[0], s.numbers[1]);
+                input.pressPointer(p);
+                input.releasePointer(p);
+                holdFrames_ = 1;
+                return Status::Running;
+            }
+            case Step::Wheel:
+                input.scroll(s.numbers[0]);
+                return Status::Running;
+            case Step::Log: {
+                engine::Object* o = scene.findPath(s.path);
+                if (!o) return fail(s, "no object at " + s.path);
+                if (!o->activeInHierarchy()) return fail(s, s.path + " is hidden");
+                auto* t = o->getComponent<engine::Text>();
+                if (!t) return fail(s, s.path + " has no text");
+                scene.log().info("script: " + s.path + " = " + t->text);
+                continue;
+            }
+            case Step::Screenshot:
+                if (!screenshot) {
+                    scene.log().info("script: no window, screenshot " + s.path + " skipped");
+                } else if (!screenshot(s.path)) {
+                    return fail(s, "cannot write the screenshot " + s.path);
+                }
+                continue;
+            case Step::Drag:
+                break;
+        }
+    }
+    return Status::Done;
+}
+
+}  // namespace app
