@@ -1,0 +1,454 @@
+#include "shell/header.hpp"
+
+#include <array>
+#include <utility>
+
+#include "common/rafraichissement.hpp"
+#include "common/requete.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
+#include "engine/ui/layout_element.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/vertical_layout_group.hpp"
+#include "shell/informations.hpp"
+#include "shell/screen_manager.hpp"
+
+namespace shell {
+
+namespace {
+
+constexpr double kIntervalleAccueil = 10.0;
+
+void afficher(const engine::Ref<engine::Object>& objet, bool on) {
+    if (objet) objet->setActive(on);
+}
+
+void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
+    if (texte) texte->text = std::move(valeur);
+}
+
+}  // namespace
+
+// ---- lifecycle -----------------------------------------------------------
+
+void Header::start() {
+    // The first poll interval counts from this request.
+    startRoutine(Accueil(requeteAccueil().adresse()));
+    temps = time();
+}
+
+void Header::update() {
+    if (!common::doitRafraichir(time(), temps, kIntervalleAccueil)) return;
+    startRoutine(Accueil(requeteAccueil().adresse()));
+    temps = time();
+}
+
+std::string Header::pseudo() const {
+    return accueillogin ? accueillogin->text : std::string();
+}
+
+common::RequeteServeur Header::requeteAccueil() const {
+    common::RequeteServeur requete(*this, "/connexion/Accueil?id=");
+    requete.valeur(pseudo());
+    return requete;
+}
+
+void Header::envoyerAccueil(const common::RequeteServeur& requete) {
+    startRoutine(Accueil(requete.adresse()));
+}
+
+// ---- buttons -------------------------------------------------------------
+
+void Header::Btnescription(const std::string& titre) {
+    CleDescription::retenir(CleDescription::entete, titre, noms);
+    Informations::ouvrir(*this, Information, parents.get(), pseudo(), noms);
+}
+
+void Header::fermerColonisation() {
+    afficher(Colonisation, false);
+}
+void Header::fermerMesColonies() {
+    afficher(MesColonies, false);
+}
+void Header::fermerInfoColonisation() {
+    afficher(InfosColonisation, false);
+}
+void Header::fermerTchat() {
+    afficher(Tchat, false);
+}
+
+void Header::fermerBataille() {
+    common::RequeteServeur requete = requeteAccueil();
+    requete.litteral("&changerprofil=").valeur(TypeBataille);
+    envoyerAccueil(requete);
+    afficher(MessageZimor, false);
+}
+
+void Header::fermerSofas() {
+    common::RequeteServeur requete = requeteAccueil();
+    requete.litteral("&creer=").valeur(TypeSofas);
+    envoyerAccueil(requete);
+    afficher(MessageDeSofas, false);
+}
+
+void Header::fermerMessagePrediction() {
+    common::RequeteServeur requete = requeteAccueil();
+    requete.litteral("&prediction=").valeur(Tableau["message"]["id_attaque"].texte());
+    envoyerAccueil(requete);
+    afficher(MessagePrediction, false);
+}
+
+void Header::voirProfil() {
+    if (!vorkhal) return;
+    engine::Object* copie = scene().instantiate(vorkhal, parents.get());
+    if (!copie) return;
+    if (auto* ecran = copie->getComponent<EcranVorkhal>()) {
+        common::RequeteServeur requete(*this, "/conquerants/vorkhal?id=");
+        requete.valeur(Tableau["vorkhal"]["moi"].texte())
+            .litteral("&nom=")
+            .valeur(Tableau["vorkhal"]["pseudo"].texte());
+        startRoutine(ecran->VorkhalList(requete.adresse()));
+    }
+    copie->setActive(true);
+}
+
+// ---- requests ------------------------------------------------------------
+
+engine::Routine Header::Accueil(std::string url) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url);
+    engine::HttpResult resultat = co_await engine::send(requete);
+    // The bar keeps the last reply's figures; the next poll tries again.
+    if (common::echouerEnSilence(resultat)) co_return;
+    appliquerAccueil(common::ReponseServeur(resultat.text));
+}
+
+engine::Routine Header::VorkhalAttaque(std::string url) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url);
+    engine::HttpResult resultat = co_await engine::send(requete);
+    common::reussi(*this, resultat);
+}
+
+void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
+    Tableau = reponse;
+    const common::Valeur r = Tableau.racine();
+    objectifsUnites(r);
+    marqueursPuissance(r);
+
+    const common::Valeur accueil = r["accueil"];
+    ecrire(NombreEnConsommationText, accueil["conso"].texte());
+    ecrire(MandingNombreDeDiamantText, accueil["sommes"].texte());
+    const std::string messages = accueil["message"].texte();
+    ecrire(NombreMessageText, messages);
+    ecrire(NomEmpireText, accueil["MonEmpire"].texte());
+    const common::Valeur stock = r["Stock"];
+    ecrire(NourritureText, stock["nourriture"].texte());
+    ecrire(OrText, stock["terre"].texte());
+    ecrire(FerText, stock["pierre"].texte());
+    ecrire(CaurisText, stock["bois"].texte());
+    const common::Valeur libelle = r["libelle"];
+    ecrire(ArmeeButtonText, libelle["armee"].texte());
+    ecrire(TerritoireButtonText, libelle["territoire"].texte());
+    ecrire(AllianceButtonText, libelle["alliance"].texte());
+    ecrire(ClassementButtonText, libelle["classement"].texte());
+    ecrire(ConquerantButtonText, libelle["conquerant"].texte());
+    ecrire(MessagerieButtonText, libelle["messagerie"].texte());
+    ecrire(TchatButtonText, libelle["tchat"].texte());
+    ecrire(MandingButtonText, libelle["manding"].texte());
+    ecrire(ParametreButtonText, libelle["parametre"].texte());
+
+    conseiller(r);
+    heros(r);
+
+    if (accueil["tutorielEnCours"].entier() == 1) {
+        // The tutorial keeps the diamonds and the quiz as they were.
+        afficher(TutoButton, true);
+        if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = false;
+    } else {
+        ecrire(NombreDeDiamantText, accueil["rubis"].texte());
+        afficher(TutoButton, false);
+        afficher(DiamantButton, true);
+        if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = true;
+        // A running quiz is offered whatever the reply's round trip took; the
+        // poll's clock is the poll's alone.
+        if (QuizButton) QuizButton->object().setActive(r["quiz"]["nombre"].entier() != 0);
+    }
+
+    afficher(NombreMessagessPanel, messages != "0");
+    // The colonisation info stays offered once it was.
+    if (accueil["NombreColonisation"].entier() == 1) afficher(InfoColonisationButton, true);
+
+    const std::array<const std::string*, 6> portraits{&Avatar1, &Avatar2, &Avatar3,
+                                                      &Avatar4, &Avatar5, &Avatar6};
+    const long long avatar = accueil["avatar"].entier();
+    if (avatar >= 0 && avatar < static_cast<long long>(portraits.size()) && m_avatar)
+        m_avatar->sprite = *portraits[static_cast<size_t>(avatar)];
+
+    prediction(r);
+    common::cacherChargement(Chargement);
+    roiRival(r);
+
+    // The popup is one shared object that others watch; the header only ever
+    // opens it, and not again while it is up.
+    if (r["construction"]["id"].entier() >= 1 && FinirConctruction1 &&
+        !FinirConctruction1->activeSelf())
+        FinirConctruction1->setActive(true);
+}
+
+// ---- prefab --------------------------------------------------------------
+
+namespace {
+
+// The bar is a band across the top of the screen: rows laid out by layout
+// groups, and the three prompt panels below it, outside the layout.
+struct Fabrique {
+    engine::Scene& scene;
+
+    engine::Object& objet(const std::string& nom, engine::Object& parent, bool actif = true) {
+        engine::Object& o = engine::ui::element(scene, parent, nom, engine::ui::at(0, 0, 100, 24));
+        if (!actif) o.setActive(false);
+        return o;
+    }
+    engine::Object& rangee(const std::string& nom, engine::Object& parent) {
+        engine::Object& o = objet(nom, parent);
+        o.addComponent<engine::HorizontalLayoutGroup>().setSpacing(4);
+        o.addComponent<engine::LayoutElement>().setPreferredHeight(22);
+        return o;
+    }
+    engine::Object& panneau(const std::string& nom, engine::Object& parent, float y) {
+        engine::Object& o =
+            engine::ui::panel(scene, parent, nom, engine::ui::at(0, y, 520, 160)).object();
+        o.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
+        auto& groupe = o.addComponent<engine::VerticalLayoutGroup>();
+        groupe.setPadding({8, 8, 8, 8});
+        groupe.setSpacing(4);
+        o.setActive(false);
+        return o;
+    }
+    engine::Text& texte(const std::string& nom, engine::Object& parent, const char* initial = "") {
+        return engine::ui::text(scene, parent, nom, engine::ui::at(0, 0, 100, 22), initial, 14);
+    }
+    engine::Image& image(const std::string& nom, engine::Object& parent) {
+        return engine::ui::image(scene, parent, nom, engine::ui::at(0, 0, 24, 24));
+    }
+    // A button with a caption child named "Text".
+    engine::Button& bouton(const std::string& nom, engine::Object& parent,
+                           engine::Text** legende = nullptr, bool actif = true) {
+        engine::Button& b =
+            engine::ui::button(scene, parent, nom, "", engine::ui::at(0, 0, 100, 22));
+        b.object().find("Text")->getComponent<engine::Text>()->fontSize = 13;
+        if (legende) *legende = engine::ui::captionOf(b);
+        if (!actif) b.object().setActive(false);
+        return b;
+    }
+};
+
+template <class F>
+void lier(engine::Button& bouton, engine::Ref<Header> header, F action) {
+    bouton.onClick.addListener([header, action] {
+        if (header) action(*header);
+    });
+}
+
+}  // namespace
+
+HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
+    Fabrique f{scene};
+    engine::Object& racine =
+        engine::ui::panel(scene, parent, "Header", engine::ui::top(150)).object();
+    auto& lignes = racine.addComponent<engine::VerticalLayoutGroup>();
+    lignes.setPadding({4, 4, 4, 4});
+    lignes.setSpacing(2);
+    auto& h = racine.addComponent<Header>();
+    engine::Ref<Header> ref(h);
+
+    // Stocks, diamonds, consumption, messages, empire name and portrait.
+    engine::Object& stocks = f.rangee("Stocks", racine);
+    h.CaurisText = f.texte("CaurisText", stocks);
+    h.OrText = f.texte("OrText", stocks);
+    h.FerText = f.texte("FerText", stocks);
+    h.NourritureText = f.texte("NourritureText", stocks);
+    h.NombreEnConsommationText = f.texte("NombreEnConsommationText", stocks);
+    engine::Object& diamant = f.bouton("DiamantButton", stocks).object();
+    h.DiamantButton = diamant;
+    h.NombreDeDiamantText = f.texte("NombreDeDiamantText", diamant);
+    h.MandingNombreDeDiamantText = f.texte("MandingNombreDeDiamantText", stocks);
+    h.NomEmpireText = f.texte("NomEmpireText", stocks);
+    h.m_avatar = f.image("m_avatar", stocks);
+    h.Avatar1 = "Avatar1";
+    h.Avatar2 = "Avatar2";
+    h.Avatar3 = "Avatar3";
+    h.Avatar4 = "Avatar4";
+    h.Avatar5 = "Avatar5";
+    h.Avatar6 = "Avatar6";
+
+    // The nine menu buttons with their captions, and the badges.
+    engine::Object& menu = f.rangee("Menu", racine);
+    BoutonsMenu boutons;
+    struct Entree {
+        const char* nom;
+        engine::Ref<engine::Text> Header::*legende;
+        engine::Ref<engine::Button> BoutonsMenu::*bouton;
+    };
+    static constexpr Entree kMenu[] = {
+        {"ArmeeButton", &Header::ArmeeButtonText, &BoutonsMenu::armee},
+        {"TerritoireButton", &Header::TerritoireButtonText, &BoutonsMenu::territoire},
+        {"AllianceButton", &Header::AllianceButtonText, &BoutonsMenu::alliance},
+        {"ClassementButton", &Header::ClassementButtonText, &BoutonsMenu::classement},
+        {"ConquerantButton", &Header::ConquerantButtonText, &BoutonsMenu::conquerant},
+        {"MessagerieButton", &Header::MessagerieButtonText, &BoutonsMenu::messagerie},
+        {"TchatButton", &Header::TchatButtonText, &BoutonsMenu::tchat},
+        {"MandingButton", &Header::MandingButtonText, &BoutonsMenu::manding},
+        {"ParametreButton", &Header::ParametreButtonText, &BoutonsMenu::parametre},
+    };
+    for (const Entree& e : kMenu) {
+        engine::Text* legende = nullptr;
+        boutons.*e.bouton = f.bouton(e.nom, menu, &legende);
+        h.*e.legende = *legende;
+    }
+    engine::Object& messagerie = *menu.find("MessagerieButton");
+    h.NombreMessagessPanel =
+        engine::ui::panel(scene, messagerie, "NombreMessagessPanel", engine::ui::at(42, 8, 20, 16),
+                          {0.8f, 0.1f, 0.1f, 1.0f})
+            .object();
+    h.NombreMessageText = f.texte("NombreMessageText", *h.NombreMessagessPanel);
+    h.TutoButton = f.bouton("TutoButton", menu, nullptr, false).object();
+    h.QuizButton = f.bouton("QuizButton", menu, nullptr, false);
+    h.InfoColonisationButton = f.bouton("InfoColonisationButton", menu, nullptr, false).object();
+
+    // Unit unlock objectives and power markers.
+    engine::Object& objectifs = f.rangee("Objectifs", racine);
+    const std::array<engine::Ref<engine::Object> Header::*, 6> loks{
+        &Header::lok1, &Header::lok2, &Header::lok3, &Header::lok4, &Header::lok5, &Header::lok6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> casernes{
+        &Header::CaserneText1, &Header::CaserneText2, &Header::CaserneText3,
+        &Header::CaserneText4, &Header::CaserneText5, &Header::CaserneText6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> assemblees{
+        &Header::AssembleeText1, &Header::AssembleeText2, &Header::AssembleeText3,
+        &Header::AssembleeText4, &Header::AssembleeText5, &Header::AssembleeText6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> maisons{nullptr,
+                                                                     nullptr,
+                                                                     &Header::MaisonSofaText3,
+                                                                     &Header::MaisonSofaText4,
+                                                                     &Header::MaisonSofaText5,
+                                                                     &Header::MaisonSofaText6};
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i + 1);
+        engine::Object& objectif = f.rangee("Objectif" + n, objectifs);
+        h.*loks[i] = f.image("lok" + n, objectif).object();
+        h.*casernes[i] = f.texte("CaserneText" + n, objectif);
+        h.*assemblees[i] = f.texte("AssembleeText" + n, objectif);
+        if (maisons[i]) h.*maisons[i] = f.texte("MaisonSofaText" + n, objectif);
+    }
+    engine::Text* legende1 = nullptr;
+    h.ObjectifButton1 = f.bouton("ObjectifButton1", objectifs, &legende1);
+    h.ObjectifButtonText1 = *legende1;
+    h.ObjectifButton2 = f.bouton("ObjectifButton2", objectifs);
+    h.ObjectifButton3 = f.bouton("ObjectifButton3", objectifs);
+    h.ObjectifButton4 = f.bouton("ObjectifButton4", objectifs);
+    engine::Object& marqueurs = f.rangee("Puissance", racine);
+    h.lok01 = f.image("lok01", marqueurs).object();
+    h.lok02 = f.image("lok02", marqueurs).object();
+    h.lok03 = f.image("lok03", marqueurs).object();
+    h.lok04 = f.image("lok04", marqueurs).object();
+    h.lok05 = f.image("lok05", marqueurs).object();
+
+    // Advisor prompt.
+    engine::Object& zimor = f.panneau("MessageZimor", racine, -180);
+    h.MessageZimor = zimor;
+    h.MessageZimorText = f.texte("MessageZimorText", zimor);
+    h.FermerZimor = f.bouton("FermerZimor", zimor).object();
+    engine::Button& bataille = f.bouton("FermerBataille", zimor);
+    h.FermerBataille = bataille.object();
+    lier(bataille, ref, [](Header& x) { x.fermerBataille(); });
+
+    // Hero prompt.
+    engine::Object& sofas = f.panneau("MessageDeSofas", racine, -350);
+    h.MessageDeSofas = sofas;
+    h.MessageDeSofasImage = f.image("MessageDeSofasImage", sofas);
+    h.NomDeSofasText = f.texte("NomDeSofasText", sofas);
+    h.MessageDeSofasText = f.texte("MessageDeSofasText", sofas);
+    lier(f.bouton("fermerSofas", sofas), ref, [](Header& x) { x.fermerSofas(); });
+    h.RikkamBosulet = "RikkamBosulet";
+    h.Olbarekd = "Olbarekd";
+    h.VenhaldditQuorrinel = "VenhaldditQuorrinel";
+    h.BremutoLisandu = "BremutoLisandu";
+    h.YoltanVenhaldditHestralon = "YoltanVenhaldditHestralon";
+    h.KelbrunPatrevoDulvesk = "KelbrunPatrevoDulvesk";
+
+    // Prediction warning.
+    engine::Object& prediction = f.panneau("MessagePrediction", racine, -520);
+    h.MessagePrediction = prediction;
+    h.MessagePredictionImage = f.image("MessagePredictionImage", prediction);
+    h.NomPredictionText = f.texte("NomPredictionText", prediction);
+    h.MessagePredictionText = f.texte("MessagePredictionText", prediction);
+    lier(f.bouton("fermerMessagePrediction", prediction), ref,
+         [](Header& x) { x.fermerMessagePrediction(); });
+    h.Djinetigi = "Djinetigi";
+    h.Touraboumassa = "Touraboumassa";
+    h.Colomassa = "Colomassa";
+    h.Mori = "Mori";
+
+    // The rival king, the description buttons and the close buttons.
+    engine::Object& actions = f.rangee("Actions", racine);
+    engine::Button& roi = f.bouton("ButtonVorkhal", actions, nullptr, false);
+    h.ButtonVorkhal = roi.object();
+    lier(roi, ref, [](Header& x) { x.voirProfil(); });
+    engine::Object& descriptions = f.rangee("Descriptions", racine);
+    for (std::string_view cle : CleDescription::entete) {
+        const std::string nom(cle);
+        engine::Text* t = nullptr;
+        lier(f.bouton(nom, descriptions, &t), ref, [nom](Header& x) { x.Btnescription(nom); });
+        t->text = nom;
+    }
+    lier(f.bouton("fermerColonisation", actions), ref, [](Header& x) { x.fermerColonisation(); });
+    lier(f.bouton("fermerMesColonies", actions), ref, [](Header& x) { x.fermerMesColonies(); });
+    lier(f.bouton("fermerInfoColonisation", actions), ref,
+         [](Header& x) { x.fermerInfoColonisation(); });
+    lier(f.bouton("fermerTchat", actions), ref, [](Header& x) { x.fermerTchat(); });
+
+    return HeaderPrefab{racine, h, boutons};
+}
+
+void lierBoutonsHeader(const HeaderPrefab& header, ScreenManager& hub, changerCamera* camera) {
+    engine::Ref<ScreenManager> h(hub);
+    engine::Ref<changerCamera> c(camera);
+    auto lierHub = [h](const engine::Ref<engine::Button>& bouton, void (ScreenManager::*op)()) {
+        if (!bouton) return;
+        bouton->onClick.addListener([h, op] {
+            if (h) (h.get()->*op)();
+        });
+    };
+    const BoutonsMenu& m = header.menu;
+    lierHub(m.armee, &ScreenManager::BtnArmee);
+    lierHub(m.territoire, &ScreenManager::BtnTerritoire);
+    lierHub(m.alliance, &ScreenManager::BtnAlliance);
+    lierHub(m.classement, &ScreenManager::BtnClassement);
+    if (m.conquerant)
+        m.conquerant->onClick.addListener([c] {
+            if (c) c->BtnConquerant();
+        });
+    lierHub(m.conquerant, &ScreenManager::BtnConquerant);
+    lierHub(m.messagerie, &ScreenManager::BtnMessagerie);
+    lierHub(m.tchat, &ScreenManager::BtnTchat);
+    lierHub(m.manding, &ScreenManager::BtnManding);
+    lierHub(m.parametre, &ScreenManager::BtnParametre);
+
+    const Header& x = header.header;
+    auto boutonDe = [](const engine::Ref<engine::Object>& o) -> engine::Ref<engine::Button> {
+        return o ? o->getComponent<engine::Button>() : nullptr;
+    };
+    lierHub(boutonDe(x.TutoButton), &ScreenManager::BtnTuto);
+    lierHub(boutonDe(x.DiamantButton), &ScreenManager::BtnAchatDiamant);
+    lierHub(x.QuizButton, &ScreenManager::BtnQuizEncours);
+    lierHub(boutonDe(x.InfoColonisationButton), &ScreenManager::BtnInfColonisation);
+    // The advisor panel is the hub's too: its plain close button is the hub's.
+    hub.PanelZimor = x.MessageZimor;
+    lierHub(boutonDe(x.FermerZimor), &ScreenManager::FermerPanelZimor);
+}
+
+}  // namespace shell

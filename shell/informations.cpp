@@ -1,0 +1,109 @@
+#include "shell/informations.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+
+namespace shell {
+
+bool CleDescription::contient(std::span<const std::string_view> liste, std::string_view cle) {
+    return std::find(liste.begin(), liste.end(), cle) != liste.end();
+}
+
+const std::string& CleDescription::retenir(std::span<const std::string_view> liste,
+                                           std::string_view cle, std::string& retenue) {
+    if (contient(liste, cle)) retenue = std::string(cle);
+    return retenue;
+}
+
+// ---- lifecycle -----------------------------------------------------------
+
+void Informations::update() {
+    // The gift stands alone over the town: the popup gives way to it.
+    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy() && !object().destroyPending())
+        scene().destroy(object());
+}
+
+void Informations::DestroyScriptInstance() {
+    scene().destroy(object());
+}
+
+// ---- request -------------------------------------------------------------
+
+engine::Routine Informations::InfosDescription(std::string url, std::string Nom) {
+    // The routine is the opener's and outlives this copy: only the handle and
+    // the log, which belongs to the application, are used after the wait.
+    engine::Ref<Informations> soi(this);
+    engine::Log* journal = &log();
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(url) + "&nom=" + common::encoder(Nom);
+    engine::HttpResult resultat = co_await engine::send(requete);
+    if (!resultat.ok) {
+        journal->error(common::ligneEchec(resultat.error));
+        co_return;
+    }
+    if (!soi) co_return;
+    Informations& popup = *soi;
+    popup.Tableau = common::ReponseServeur(resultat.text);
+    common::Valeur element = popup.Tableau[Nom];
+    if (popup.Description) popup.Description->text = element["description"].texte();
+    if (popup.Noms) popup.Noms->text = element["nom"].texte();
+}
+
+Informations* Informations::ouvrir(engine::Component& ouvreur, const engine::Prefab& modele,
+                                   engine::Object* parent, std::string_view pseudo,
+                                   std::string_view cle) {
+    if (!modele) return nullptr;
+    engine::Object* copie = ouvreur.scene().instantiate(modele, parent);
+    if (!copie) return nullptr;
+    Informations* popup = copie->getComponent<Informations>();
+    if (popup) {
+        common::RequeteServeur requete(ouvreur, "/batiments/description?id=");
+        requete.valeur(pseudo);
+        ouvreur.startRoutine(popup->InfosDescription(requete.adresse(), std::string(cle)));
+    }
+    copie->setActive(true);
+    return popup;
+}
+
+// ---- prefab --------------------------------------------------------------
+
+InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& parent,
+                                     engine::Ref<engine::Object> finirConstruction) {
+    engine::Object& objet =
+        engine::ui::panel(scene, parent, "Informations", engine::ui::at(0, 0, 520, 300)).object();
+    objet.setActive(false);
+    engine::Text& noms = engine::ui::text(scene, objet, "Noms", engine::ui::top(40, -10), "", 22);
+    noms.alignment = engine::TextAnchor::MiddleCenter;
+    engine::Text& description = engine::ui::text(
+        scene, objet, "Description",
+        engine::ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -25}, {-40, -110}}, "", 16);
+
+    auto& informations = objet.addComponent<Informations>();
+    informations.Noms = noms;
+    informations.Description = description;
+    informations.FinirConctruction1 = std::move(finirConstruction);
+
+    engine::Ref<Informations> ref(informations);
+    engine::ui::button(scene, objet, "Fermer", "X",
+                       engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}}, [ref] {
+                           if (ref) ref->DestroyScriptInstance();
+                       });
+    return InformationsPrefab{objet, informations};
+}
+
+engine::Prefab prefabInformations(engine::Ref<engine::Object> finirConstruction) {
+    return engine::Prefab{
+        "Informations",
+        [finirConstruction](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+            return buildInformations(scene, parent, finirConstruction).objet;
+        }};
+}
+
+}  // namespace shell

@@ -1,0 +1,449 @@
+#include "shell/screen_manager.hpp"
+
+#include <array>
+#include <utility>
+
+#include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/ui/vertical_layout_group.hpp"
+
+namespace shell {
+
+namespace {
+
+void activer(const engine::Ref<engine::Object>& objet, bool on) {
+    if (objet) objet->setActive(on);
+}
+
+}  // namespace
+
+// ---- helpers -------------------------------------------------------------
+
+void ScreenManager::appuyer(Bascule propre) {
+    (this->*propre)(true);
+    masquerTout(propre);
+}
+
+void ScreenManager::masquerTout(Bascule sauf) {
+    // In the game's order: the screens, the map switch, the four views in the
+    // order of their fallback, then the map's side panel.
+    static constexpr std::array<Bascule, 28> kSequence{
+        &ScreenManager::ToggleBonusPrediction,
+        &ScreenManager::ToggleQuizEncours,
+        &ScreenManager::ToggleRenommerEmpire,
+        &ScreenManager::Togglearmee,
+        &ScreenManager::ToggleTerritoire,
+        &ScreenManager::ToggleAlliance,
+        &ScreenManager::ToggleParametre,
+        &ScreenManager::ToggleMessagerie,
+        &ScreenManager::ToggleManding,
+        &ScreenManager::ToggleGlobals,
+        &ScreenManager::ToggleTchat,
+        &ScreenManager::ToggleClassement,
+        &ScreenManager::ToggleMonProfil,
+        &ScreenManager::ToggleAbonnement,
+        &ScreenManager::ToggleAchatDiamant,
+        &ScreenManager::ToggleConquerant,
+        &ScreenManager::ToggleBonusAttaque,
+        &ScreenManager::ToggleTuto,
+        &ScreenManager::ToggleColonisation,
+        &ScreenManager::ToggleInfColonisation,
+        &ScreenManager::ToggleAfficherRessourcesN,
+        &ScreenManager::ToggleAfficherRessourcesF,
+        &ScreenManager::ToggleAfficherRessourcesO,
+        &ScreenManager::ToggleAfficherRessourcesC,
+        &ScreenManager::ToggleMesColoniesC,
+        &ScreenManager::ToggleParametreJeu,
+        &ScreenManager::ToggleActionEnCours,
+        &ScreenManager::ToggleconquerantCarte,
+    };
+    for (Bascule b : kSequence)
+        if (b != sauf) (this->*b)(false);
+}
+
+void ScreenManager::basculerEcran(Racine& racine, bool on, Racine* fleche) {
+    if (!on) {
+        activer(racine, false);
+        return;
+    }
+    activer(racine, true);
+    if (fleche) activer(*fleche, false);
+    activer(Empire, true);
+}
+
+void ScreenManager::placerCameraVille(const VueCamera& vue) {
+    if (!cameras) return;
+    cameras->transform().setPosition(vue.position);
+    cameras->fieldOfView = vue.champ;
+}
+
+void ScreenManager::allumerCameras(bool ville, bool carte) {
+    if (cameras) cameras->object().setActive(ville);
+    if (cameraCarte) cameraCarte->object().setActive(carte);
+}
+
+void ScreenManager::basculerVue(bool& drapeau, const VueCamera& vue, bool on) {
+    if (on) {
+        // The camera object is not switched on here: the map switch later in
+        // the same button does it.
+        drapeau = true;
+        placerCameraVille(vue);
+        activer(Empire, true);
+        return;
+    }
+    drapeau = false;
+    if (AfficherRessourcesN)
+        placerCameraVille(kVueNourriture);
+    else if (AfficherRessourcesF)
+        placerCameraVille(kVuePierre);
+    else if (AfficherRessourcesO)
+        placerCameraVille(kVueTerre);
+    else if (AfficherRessourcesC)
+        placerCameraVille(kVueBois);
+    else
+        placerCameraVille(kVueDefaut);
+}
+
+void ScreenManager::fermerLes25() {
+    for (Racine* r :
+         {&ActionEnCoursParent,  &InfColonisationParent, &ColonisationParent, &armeeParent,
+          &TerritoireParent,     &AllianceParent,        &ParametreParent,    &MessagerieParent,
+          &MandingParent,        &RenommerEmpireParent,  &GlobalsParent,      &TchatParent,
+          &ClassementParent,     &MonProfilParent,       &AbonnementParent,   &AchatDiamantParent,
+          &ConquerantCarte,      &ConauerantcartePanel,  &BonusAttaqueParent, &TutoParent,
+          &NouveauMessageParent, &MesColoniesParent,     &ParametreJeuParent, &QuizEnCour,
+          &BonusPredictionParent})
+        activer(*r, false);
+}
+
+// ---- toggles -------------------------------------------------------------
+
+void ScreenManager::Togglearmee(bool on) {
+    basculerEcran(armeeParent, on, &ArmeeFleche);
+}
+void ScreenManager::ToggleTerritoire(bool on) {
+    basculerEcran(TerritoireParent, on, &TerritoireFleche);
+}
+void ScreenManager::ToggleActionEnCours(bool on) {
+    basculerEcran(ActionEnCoursParent, on);
+}
+void ScreenManager::ToggleMesColoniesC(bool on) {
+    basculerEcran(MesColoniesParent, on);
+}
+void ScreenManager::ToggleColonisation(bool on) {
+    basculerEcran(ColonisationParent, on);
+}
+void ScreenManager::ToggleInfColonisation(bool on) {
+    basculerEcran(InfColonisationParent, on);
+}
+void ScreenManager::ToggleconquerantCarte(bool on) {
+    basculerEcran(ConauerantcartePanel, on);
+}
+void ScreenManager::ToggleGlobals(bool on) {
+    basculerEcran(GlobalsParent, on);
+}
+void ScreenManager::ToggleMonProfil(bool on) {
+    basculerEcran(MonProfilParent, on);
+}
+void ScreenManager::ToggleAlliance(bool on) {
+    basculerEcran(AllianceParent, on);
+}
+void ScreenManager::ToggleMessagerie(bool on) {
+    basculerEcran(MessagerieParent, on);
+}
+void ScreenManager::ToggleTchat(bool on) {
+    basculerEcran(TchatParent, on);
+}
+void ScreenManager::ToggleClassement(bool on) {
+    basculerEcran(ClassementParent, on);
+}
+void ScreenManager::ToggleManding(bool on) {
+    basculerEcran(MandingParent, on);
+}
+void ScreenManager::ToggleAbonnement(bool on) {
+    basculerEcran(AbonnementParent, on);
+}
+void ScreenManager::ToggleAchatDiamant(bool on) {
+    basculerEcran(AchatDiamantParent, on);
+}
+void ScreenManager::ToggleBonusAttaque(bool on) {
+    basculerEcran(BonusAttaqueParent, on);
+}
+void ScreenManager::ToggleBonusPrediction(bool on) {
+    basculerEcran(BonusPredictionParent, on);
+}
+void ScreenManager::ToggleParametre(bool on) {
+    basculerEcran(ParametreParent, on);
+}
+void ScreenManager::ToggleParametreJeu(bool on) {
+    basculerEcran(ParametreJeuParent, on);
+}
+void ScreenManager::ToggleRenommerEmpire(bool on) {
+    basculerEcran(RenommerEmpireParent, on);
+}
+void ScreenManager::ToggleTuto(bool on) {
+    basculerEcran(TutoParent, on);
+}
+void ScreenManager::ToggleQuizEncours(bool on) {
+    basculerEcran(QuizEnCour, on);
+}
+
+void ScreenManager::ToggleConquerant(bool on) {
+    if (on) {
+        // The town and its components pause while the map is shown.
+        allumerCameras(false, true);
+        activer(ConquerantCarte, true);
+        activer(Empire, false);
+        return;
+    }
+    activer(ConquerantCarte, false);
+    allumerCameras(true, false);
+}
+
+void ScreenManager::ToggleAfficherRessourcesN(bool on) {
+    basculerVue(AfficherRessourcesN, kVueNourriture, on);
+}
+void ScreenManager::ToggleAfficherRessourcesF(bool on) {
+    basculerVue(AfficherRessourcesF, kVuePierre, on);
+}
+void ScreenManager::ToggleAfficherRessourcesO(bool on) {
+    basculerVue(AfficherRessourcesO, kVueTerre, on);
+}
+void ScreenManager::ToggleAfficherRessourcesC(bool on) {
+    basculerVue(AfficherRessourcesC, kVueBois, on);
+}
+
+void ScreenManager::ToggleMenu(bool on) {
+    if (!on) return;
+    allumerCameras(true, false);
+    placerCameraVille(kVueDefaut);
+    activer(Empire, true);
+    fermerLes25();
+}
+
+void ScreenManager::Togglefermer(bool on) {
+    if (!on) return;
+    activer(Empire, true);
+    fermerLes25();
+    // Closing over the map must give the town back its camera, or the town
+    // shows through no camera; the view itself stays where the player left it.
+    allumerCameras(true, false);
+}
+
+void ScreenManager::ToggleMonArmee(bool on) {
+    if (on) activer(Empire, true);
+}
+
+// ---- buttons -------------------------------------------------------------
+
+void ScreenManager::BtnArmee() {
+    appuyer(&ScreenManager::Togglearmee);
+}
+void ScreenManager::BtnTerritoire() {
+    appuyer(&ScreenManager::ToggleTerritoire);
+}
+void ScreenManager::BtnActionEnCours() {
+    appuyer(&ScreenManager::ToggleActionEnCours);
+}
+void ScreenManager::BtnMesColoniesC() {
+    appuyer(&ScreenManager::ToggleMesColoniesC);
+}
+void ScreenManager::BtnColonisation() {
+    appuyer(&ScreenManager::ToggleColonisation);
+}
+void ScreenManager::BtnInfColonisation() {
+    appuyer(&ScreenManager::ToggleInfColonisation);
+}
+void ScreenManager::BtnConquerant() {
+    appuyer(&ScreenManager::ToggleConquerant);
+}
+void ScreenManager::ConquerantCartes() {
+    appuyer(&ScreenManager::ToggleconquerantCarte);
+}
+void ScreenManager::BtnGlobals() {
+    appuyer(&ScreenManager::ToggleGlobals);
+}
+void ScreenManager::BtnMonProfil() {
+    appuyer(&ScreenManager::ToggleMonProfil);
+}
+void ScreenManager::BtnAlliance() {
+    appuyer(&ScreenManager::ToggleAlliance);
+}
+void ScreenManager::BtnMessagerie() {
+    appuyer(&ScreenManager::ToggleMessagerie);
+}
+void ScreenManager::BtnTchat() {
+    appuyer(&ScreenManager::ToggleTchat);
+}
+void ScreenManager::BtnClassement() {
+    appuyer(&ScreenManager::ToggleClassement);
+}
+void ScreenManager::BtnManding() {
+    appuyer(&ScreenManager::ToggleManding);
+}
+void ScreenManager::BtnAbonnement() {
+    appuyer(&ScreenManager::ToggleAbonnement);
+}
+void ScreenManager::BtnAchatDiamant() {
+    appuyer(&ScreenManager::ToggleAchatDiamant);
+}
+void ScreenManager::BtnBonusAttaque() {
+    appuyer(&ScreenManager::ToggleBonusAttaque);
+}
+void ScreenManager::BonusPrediction() {
+    appuyer(&ScreenManager::ToggleBonusPrediction);
+}
+void ScreenManager::BtnParametre() {
+    appuyer(&ScreenManager::ToggleParametre);
+}
+void ScreenManager::BtnParametreJeu() {
+    appuyer(&ScreenManager::ToggleParametreJeu);
+}
+void ScreenManager::BtnRenommerEmpire() {
+    appuyer(&ScreenManager::ToggleRenommerEmpire);
+}
+void ScreenManager::BtnTuto() {
+    appuyer(&ScreenManager::ToggleTuto);
+}
+void ScreenManager::BtnQuizEncours() {
+    appuyer(&ScreenManager::ToggleQuizEncours);
+}
+void ScreenManager::BtnAfficherRessourcesN() {
+    appuyer(&ScreenManager::ToggleAfficherRessourcesN);
+}
+void ScreenManager::BtnAfficherRessourcesF() {
+    appuyer(&ScreenManager::ToggleAfficherRessourcesF);
+}
+void ScreenManager::BtnAfficherRessourcesO() {
+    appuyer(&ScreenManager::ToggleAfficherRessourcesO);
+}
+void ScreenManager::BtnAfficherRessourcesC() {
+    appuyer(&ScreenManager::ToggleAfficherRessourcesC);
+}
+
+void ScreenManager::BtnMenu() {
+    ToggleMenu(true);
+    masquerTout(nullptr);
+}
+
+void ScreenManager::BtnMonArmee() {
+    ToggleMonArmee(true);
+    masquerTout(nullptr);
+}
+
+void ScreenManager::Btnfermer() {
+    Togglefermer(true);
+}
+
+void ScreenManager::Btnlogin() {
+    activer(loginParent, true);
+    activer(registerParent, false);
+    activer(MotDePassePerduParent, false);
+}
+
+void ScreenManager::ClosMotDePassePerduParent() {
+    Btnlogin();
+}
+
+void ScreenManager::Btnregister() {
+    activer(registerParent, true);
+    activer(loginParent, false);
+    activer(MotDePassePerduParent, false);
+}
+
+void ScreenManager::BtnMotDePassePerdu() {
+    activer(MotDePassePerduParent, true);
+    activer(loginParent, false);
+    activer(registerParent, false);
+}
+
+void ScreenManager::FermerPanelZimor() {
+    activer(PanelZimor, false);
+}
+
+void ScreenManager::DestroyScriptInstance() {
+    activer(ConquerantCarte, false);
+    activer(ConauerantcartePanel, false);
+}
+
+// ---- changerCamera -------------------------------------------------------
+
+void changerCamera::DetruireObjets() {
+    for (const RechercheObjets& recherche : objetsADetruire) {
+        if (!recherche) continue;
+        for (engine::Object* objet : recherche(scene())) scene().destroy(objet);
+    }
+}
+
+void changerCamera::rendreA(const engine::Ref<engine::Camera>& camera) {
+    engine::Canvas* canvas = object().getComponent<engine::Canvas>();
+    if (!canvas) return;
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = camera;
+}
+
+void changerCamera::BtnMenu() {
+    DetruireObjets();
+    rendreA(cameras);
+}
+
+void changerCamera::BtnConquerant() {
+    DetruireObjets();
+    rendreA(cameraCarte);
+}
+
+// ---- prefab --------------------------------------------------------------
+
+engine::Button* HubPrefab::bouton(const std::string& operation) const {
+    engine::Object* o = boutons.find(operation);
+    return o ? o->getComponent<engine::Button>() : nullptr;
+}
+
+HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
+                             engine::Object& canvasInterface) {
+    engine::Object& objet = scene.create("ScreenManager", &parent);
+    auto& hub = objet.addComponent<ScreenManager>();
+    auto& camera = canvasInterface.addComponent<changerCamera>();
+
+    // A column along the right edge, below the header bar.
+    engine::Object& boutons = engine::ui::element(
+        scene, parent, "Navigation",
+        engine::ui::Placement{{1, 0}, {1, 1}, {1, 0.5f}, {-4, -75}, {180, -170}});
+    boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
+
+    engine::Ref<ScreenManager> h(hub);
+    engine::Ref<changerCamera> c(camera);
+    auto ajouter = [&](const char* nom, void (ScreenManager::*operation)(),
+                       void (changerCamera::*avant)() = nullptr) {
+        auto& bouton = engine::ui::button(scene, boutons, nom, nom, engine::ui::at(0, 0, 180, 20));
+        bouton.onClick.addListener([h, c, operation, avant] {
+            if (avant && c) (c.get()->*avant)();
+            if (h) (h.get()->*operation)();
+        });
+    };
+    ajouter("BtnMenu", &ScreenManager::BtnMenu, &changerCamera::BtnMenu);
+    ajouter("BtnMonArmee", &ScreenManager::BtnMonArmee);
+    ajouter("Btnfermer", &ScreenManager::Btnfermer);
+    ajouter("BtnAfficherRessourcesN", &ScreenManager::BtnAfficherRessourcesN);
+    ajouter("BtnAfficherRessourcesF", &ScreenManager::BtnAfficherRessourcesF);
+    ajouter("BtnAfficherRessourcesO", &ScreenManager::BtnAfficherRessourcesO);
+    ajouter("BtnAfficherRessourcesC", &ScreenManager::BtnAfficherRessourcesC);
+    ajouter("BtnActionEnCours", &ScreenManager::BtnActionEnCours);
+    ajouter("BtnMesColoniesC", &ScreenManager::BtnMesColoniesC);
+    ajouter("BtnColonisation", &ScreenManager::BtnColonisation);
+    ajouter("ConquerantCartes", &ScreenManager::ConquerantCartes);
+    ajouter("BtnGlobals", &ScreenManager::BtnGlobals);
+    ajouter("BtnMonProfil", &ScreenManager::BtnMonProfil);
+    ajouter("BtnAbonnement", &ScreenManager::BtnAbonnement);
+    ajouter("BtnBonusAttaque", &ScreenManager::BtnBonusAttaque);
+    ajouter("BonusPrediction", &ScreenManager::BonusPrediction);
+    ajouter("BtnParametreJeu", &ScreenManager::BtnParametreJeu);
+    ajouter("BtnRenommerEmpire", &ScreenManager::BtnRenommerEmpire);
+    ajouter("DestroyScriptInstance", &ScreenManager::DestroyScriptInstance);
+    ajouter("FermerPanelZimor", &ScreenManager::FermerPanelZimor);
+    return HubPrefab{objet, hub, camera, boutons};
+}
+
+}  // namespace shell

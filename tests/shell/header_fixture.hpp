@@ -1,0 +1,101 @@
+#pragma once
+// The header bar built by its prefab inside a scene that has what the main
+// scene would wire into it: the pseudo text, a loading overlay, the gift
+// popup (an empty object), the description popup template, the screens its
+// close buttons hide and the tutorial's upgrade button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/text.hpp"
+#include "shell/header.hpp"
+#include "shell/informations.hpp"
+#include "tests/support/harness.hpp"
+
+namespace header_test {
+
+inline constexpr double kPas = 0.25;  // lands exactly on whole seconds
+
+// Runs a callback when its object is shown or hidden, to see what the header
+// had already done at that moment.
+struct Sonde : engine::Component {
+    std::function<void()> affichee;
+    std::function<void()> masquee;
+    void onEnable() override {
+        if (affichee) affichee();
+    }
+    void onDisable() override {
+        if (masquee) masquee();
+    }
+};
+
+class HeaderFixture : public ::testing::Test {
+  protected:
+    testing_support::Harness h;
+    engine::Object& canvas = h.scene().create("Canvas");
+    engine::Text& pseudo = h.scene().create("Pseudo", &canvas).addComponent<engine::Text>("moi");
+    engine::Object& chargement = h.scene().create("Chargement", &canvas);
+    engine::Object& cadeau = h.scene().create("FinirConctruction", &canvas);
+    engine::Object& popups = h.scene().create("Popups", &canvas);
+    engine::Button& ameliorer =
+        h.scene().create("CaurisButtonAmeliorer", &canvas).addComponent<engine::Button>();
+    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
+    shell::Header& x = bar.header;
+
+    static std::string adresse(const std::string& suite) {
+        return std::string(testing_support::Harness::kBase) + suite;
+    }
+
+    void SetUp() override {
+        cadeau.setActive(false);
+        x.accueillogin = pseudo;
+        x.Chargement = chargement;
+        x.FinirConctruction1 = cadeau;
+        x.Information = shell::prefabInformations(cadeau);
+        x.parents = popups;
+        x.CaurisButtonAmeliorer = ameliorer;
+        for (const char* n : {"Colonisation", "MesColonies", "InfosColonisation", "Tchat"}) {
+            engine::Object& o = h.scene().create(n, &canvas);
+            if (std::string(n) == "Colonisation") x.Colonisation = o;
+            if (std::string(n) == "MesColonies") x.MesColonies = o;
+            if (std::string(n) == "InfosColonisation") x.InfosColonisation = o;
+            if (std::string(n) == "Tchat") x.Tchat = o;
+        }
+    }
+
+    // Probes may hold callbacks into a test's locals: silence them before the
+    // scene goes down.
+    void TearDown() override {
+        for (Sonde* s : h.scene().root().getComponentsInChildren<Sonde>(true)) {
+            s->affichee = nullptr;
+            s->masquee = nullptr;
+        }
+    }
+
+    // The first frame starts the bar and sends the opening poll.
+    void demarrer() { h.frame(kPas); }
+
+    size_t polls() const { return h.transport.countTo(adresse("/connexion/Accueil?id=")); }
+
+    // Frames until the bar sends its next poll.
+    void attendrePoll() {
+        const size_t avant = polls();
+        while (polls() == avant) h.frame(kPas);
+    }
+
+    // Answers the oldest home request held and applies it in that frame.
+    void repondre(const std::string& json) {
+        ASSERT_TRUE(h.transport.reply(adresse("/connexion/Accueil"), json));
+        h.frame(kPas);
+    }
+    // Starts the bar and applies one reply to its opening poll.
+    void appliquer(const std::string& json) {
+        if (!x.started()) demarrer();
+        repondre(json);
+    }
+};
+
+}  // namespace header_test

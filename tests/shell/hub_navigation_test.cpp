@@ -1,0 +1,423 @@
+// The navigation hub: which screen roots, cameras and views every button
+// sequence leaves, and the camera switch on the interface canvas.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/ui/canvas.hpp"
+#include "shell/screen_manager.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using shell::ScreenManager;
+using Champ = engine::Ref<engine::Object> ScreenManager::*;
+
+// Every object reference of the hub, by the name its empty stand-in carries.
+const std::vector<std::pair<std::string, Champ>> kRacines{
+    {"VorkhalButton", &ScreenManager::VorkhalButton},
+    {"ConauerantcartePanel", &ScreenManager::ConauerantcartePanel},
+    {"Empire", &ScreenManager::Empire},
+    {"loginParent", &ScreenManager::loginParent},
+    {"BonusPredictionParent", &ScreenManager::BonusPredictionParent},
+    {"InfColonisationParent", &ScreenManager::InfColonisationParent},
+    {"ParametreJeuParent", &ScreenManager::ParametreJeuParent},
+    {"MesColoniesParent", &ScreenManager::MesColoniesParent},
+    {"ColonisationParent", &ScreenManager::ColonisationParent},
+    {"ActionEnCoursParent", &ScreenManager::ActionEnCoursParent},
+    {"registerParent", &ScreenManager::registerParent},
+    {"MotDePassePerduParent", &ScreenManager::MotDePassePerduParent},
+    {"armeeParent", &ScreenManager::armeeParent},
+    {"TerritoireParent", &ScreenManager::TerritoireParent},
+    {"AllianceParent", &ScreenManager::AllianceParent},
+    {"ParametreParent", &ScreenManager::ParametreParent},
+    {"MessagerieParent", &ScreenManager::MessagerieParent},
+    {"MandingParent", &ScreenManager::MandingParent},
+    {"RenommerEmpireParent", &ScreenManager::RenommerEmpireParent},
+    {"GlobalsParent", &ScreenManager::GlobalsParent},
+    {"TchatParent", &ScreenManager::TchatParent},
+    {"ClassementParent", &ScreenManager::ClassementParent},
+    {"MonProfilParent", &ScreenManager::MonProfilParent},
+    {"AbonnementParent", &ScreenManager::AbonnementParent},
+    {"AchatDiamantParent", &ScreenManager::AchatDiamantParent},
+    {"ConquerantCarte", &ScreenManager::ConquerantCarte},
+    {"BonusAttaqueParent", &ScreenManager::BonusAttaqueParent},
+    {"TutoParent", &ScreenManager::TutoParent},
+    {"NouveauMessageParent", &ScreenManager::NouveauMessageParent},
+    {"QuizEnCour", &ScreenManager::QuizEnCour},
+    {"InfocolonisationButton", &ScreenManager::InfocolonisationButton},
+    {"ColonisationButton", &ScreenManager::ColonisationButton},
+    {"MesColoniesButton", &ScreenManager::MesColoniesButton},
+    {"PanelZimor", &ScreenManager::PanelZimor},
+    {"CaurisFleche", &ScreenManager::CaurisFleche},
+    {"OrFleche", &ScreenManager::OrFleche},
+    {"FerFleche", &ScreenManager::FerFleche},
+    {"NourritureFleche", &ScreenManager::NourritureFleche},
+    {"ArmeeFleche", &ScreenManager::ArmeeFleche},
+    {"TerritoireFleche", &ScreenManager::TerritoireFleche},
+};
+
+// What no screen button hides: the login panels, the unread buttons, the
+// advisor panel, the arrows but two, and the compose panel (home and close
+// hide it).
+const std::set<std::string> kIntouches{"VorkhalButton",
+                                       "loginParent",
+                                       "registerParent",
+                                       "MotDePassePerduParent",
+                                       "InfocolonisationButton",
+                                       "ColonisationButton",
+                                       "MesColoniesButton",
+                                       "PanelZimor",
+                                       "CaurisFleche",
+                                       "OrFleche",
+                                       "FerFleche",
+                                       "NourritureFleche",
+                                       "ArmeeFleche",
+                                       "TerritoireFleche",
+                                       "NouveauMessageParent"};
+
+const std::map<std::string, void (ScreenManager::*)()> kOperations{
+    {"BtnArmee", &ScreenManager::BtnArmee},
+    {"BtnTerritoire", &ScreenManager::BtnTerritoire},
+    {"BtnConquerant", &ScreenManager::BtnConquerant},
+    {"ConquerantCartes", &ScreenManager::ConquerantCartes},
+    {"BtnClassement", &ScreenManager::BtnClassement},
+    {"BtnAfficherRessourcesN", &ScreenManager::BtnAfficherRessourcesN},
+    {"BtnAfficherRessourcesF", &ScreenManager::BtnAfficherRessourcesF},
+    {"BtnAfficherRessourcesO", &ScreenManager::BtnAfficherRessourcesO},
+    {"BtnAfficherRessourcesC", &ScreenManager::BtnAfficherRessourcesC},
+    {"BtnMenu", &ScreenManager::BtnMenu},
+    {"BtnMonArmee", &ScreenManager::BtnMonArmee},
+    {"Btnfermer", &ScreenManager::Btnfermer},
+    {"BtnQuizEncours", &ScreenManager::BtnQuizEncours},
+};
+
+class HubNavigation : public ::testing::Test {
+  protected:
+    testing_support::Harness h;
+    engine::Object& canvas = h.scene().create("Canvas");
+    shell::HubPrefab hub = shell::buildScreenManager(h.scene(), canvas, canvas);
+    std::map<std::string, engine::Object*> objets;
+    engine::Camera* ville = nullptr;
+    engine::Camera* carte = nullptr;
+
+    void SetUp() override {
+        canvas.addComponent<engine::Canvas>();
+        // Every root starts shown, so that each row shows what the hub hides.
+        for (const auto& [nom, champ] : kRacines) {
+            engine::Object& o = h.scene().create(nom, &canvas);
+            objets[nom] = &o;
+            hub.hub.*champ = o;
+        }
+        ville = &h.scene().create("Main Camera").addComponent<engine::Camera>();
+        carte = &h.scene().create("CameraCarte").addComponent<engine::Camera>();
+        ville->transform().setPosition({1, 2, 3});
+        ville->fieldOfView = 60;
+        hub.hub.cameras = *ville;
+        hub.hub.cameraCarte = *carte;
+        hub.camera.cameras = *ville;
+        hub.camera.cameraCarte = *carte;
+    }
+
+    std::set<std::string> affiches() const {
+        std::set<std::string> on;
+        for (const auto& [nom, o] : objets)
+            if (o->activeSelf()) on.insert(nom);
+        return on;
+    }
+};
+
+struct Sequence {
+    const char* nom;
+    std::vector<std::string> boutons;
+    std::set<std::string> montres;  // shown besides the untouched ones
+    std::set<std::string> retires;  // untouched ones that end hidden
+    bool villeAllumee;
+    bool carteAllumee;
+    shell::VueCamera vue;
+    bool N, F, O, C;
+};
+
+const std::vector<Sequence> kSequences{
+    {"army",
+     {"BtnArmee"},
+     {"armeeParent", "Empire"},
+     {"ArmeeFleche"},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"territory",
+     {"BtnTerritoire"},
+     {"TerritoireParent", "Empire"},
+     {"TerritoireFleche"},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"map",
+     {"BtnConquerant"},
+     {"ConquerantCarte"},
+     {},
+     false,
+     true,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"map then rankings",
+     {"BtnConquerant", "BtnClassement"},
+     {"ClassementParent", "Empire"},
+     {},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"map side panel",
+     {"ConquerantCartes"},
+     {"ConauerantcartePanel", "Empire"},
+     {},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"stone while food",
+     {"BtnAfficherRessourcesN", "BtnAfficherRessourcesF"},
+     {"Empire"},
+     {},
+     true,
+     false,
+     shell::kVuePierre,
+     false,
+     true,
+     false,
+     false},
+    {"food twice",
+     {"BtnAfficherRessourcesN", "BtnAfficherRessourcesN"},
+     {"Empire"},
+     {},
+     true,
+     false,
+     shell::kVueNourriture,
+     true,
+     false,
+     false,
+     false},
+    {"earth",
+     {"BtnAfficherRessourcesO"},
+     {"Empire"},
+     {},
+     true,
+     false,
+     shell::kVueTerre,
+     false,
+     false,
+     true,
+     false},
+    {"wood from the map",
+     {"BtnConquerant", "BtnAfficherRessourcesC"},
+     {"Empire"},
+     {},
+     true,
+     false,
+     shell::kVueBois,
+     false,
+     false,
+     false,
+     true},
+    {"screen after a view",
+     {"BtnAfficherRessourcesF", "BtnQuizEncours"},
+     {"QuizEnCour", "Empire"},
+     {},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    // Close gives the town its camera back, as home does, but leaves the view.
+    {"close while the map is shown",
+     {"BtnConquerant", "Btnfermer"},
+     {"Empire"},
+     {"NouveauMessageParent"},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"close while the food view is on",
+     {"BtnAfficherRessourcesN", "Btnfermer"},
+     {"Empire"},
+     {"NouveauMessageParent"},
+     true,
+     false,
+     shell::kVueNourriture,
+     true,
+     false,
+     false,
+     false},
+    {"home",
+     {"BtnArmee", "BtnMenu"},
+     {"Empire"},
+     {"ArmeeFleche", "NouveauMessageParent"},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    {"home from the map and a view",
+     {"BtnAfficherRessourcesC", "BtnConquerant", "BtnMenu"},
+     {"Empire"},
+     {"NouveauMessageParent"},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+    // Back to the town closes everything but the compose panel.
+    {"back to town",
+     {"BtnConquerant", "BtnMonArmee"},
+     {"Empire"},
+     {},
+     true,
+     false,
+     shell::kVueDefaut,
+     false,
+     false,
+     false,
+     false},
+};
+
+TEST_F(HubNavigation, ButtonSequencesLeaveRootsCamerasAndViews) {
+    for (const Sequence& s : kSequences) {
+        SCOPED_TRACE(s.nom);
+        for (auto& [nom, o] : objets) o->setActive(true);
+        ville->object().setActive(true);
+        carte->object().setActive(true);
+        ville->transform().setPosition({1, 2, 3});
+        ville->fieldOfView = 60;
+        hub.hub.AfficherRessourcesN = hub.hub.AfficherRessourcesF = false;
+        hub.hub.AfficherRessourcesO = hub.hub.AfficherRessourcesC = false;
+
+        for (const std::string& b : s.boutons) std::invoke(kOperations.at(b), hub.hub);
+
+        std::set<std::string> attendus = s.montres;
+        for (const std::string& n : kIntouches)
+            if (!s.retires.count(n)) attendus.insert(n);
+        EXPECT_EQ(affiches(), attendus);
+        EXPECT_EQ(ville->object().activeSelf(), s.villeAllumee);
+        EXPECT_EQ(carte->object().activeSelf(), s.carteAllumee);
+        const glm::vec3 p = ville->transform().position();
+        EXPECT_NEAR(p.x, s.vue.position.x, 1e-4);
+        EXPECT_NEAR(p.y, s.vue.position.y, 1e-4);
+        EXPECT_NEAR(p.z, s.vue.position.z, 1e-4);
+        EXPECT_FLOAT_EQ(ville->fieldOfView, s.vue.champ);
+        EXPECT_EQ(hub.hub.AfficherRessourcesN, s.N);
+        EXPECT_EQ(hub.hub.AfficherRessourcesF, s.F);
+        EXPECT_EQ(hub.hub.AfficherRessourcesO, s.O);
+        EXPECT_EQ(hub.hub.AfficherRessourcesC, s.C);
+    }
+}
+
+TEST_F(HubNavigation, LoginPanelsAdvisorAndMapClose) {
+    struct Cas {
+        void (ScreenManager::*operation)();
+        bool login, inscription, perdu;
+    };
+    const Cas cas[] = {
+        {&ScreenManager::Btnlogin, true, false, false},
+        {&ScreenManager::ClosMotDePassePerduParent, true, false, false},
+        {&ScreenManager::Btnregister, false, true, false},
+        {&ScreenManager::BtnMotDePassePerdu, false, false, true},
+    };
+    for (const Cas& c : cas) {
+        for (const char* n : {"loginParent", "registerParent", "MotDePassePerduParent"})
+            objets[n]->setActive(!c.login);
+        std::invoke(c.operation, hub.hub);
+        EXPECT_EQ(objets["loginParent"]->activeSelf(), c.login);
+        EXPECT_EQ(objets["registerParent"]->activeSelf(), c.inscription);
+        EXPECT_EQ(objets["MotDePassePerduParent"]->activeSelf(), c.perdu);
+    }
+
+    hub.hub.FermerPanelZimor();
+    EXPECT_FALSE(objets["PanelZimor"]->activeSelf());
+
+    // The map's own close hides the map and its panel and leaves the cameras.
+    hub.hub.BtnConquerant();
+    objets["ConauerantcartePanel"]->setActive(true);
+    hub.hub.DestroyScriptInstance();
+    EXPECT_FALSE(objets["ConquerantCarte"]->activeSelf());
+    EXPECT_FALSE(objets["ConauerantcartePanel"]->activeSelf());
+    EXPECT_FALSE(ville->object().activeSelf());
+    EXPECT_TRUE(carte->object().activeSelf());
+}
+
+// Stand-ins for the town's building menu and the map's target popup.
+struct MenuBatiment : engine::Component {};
+struct PopupCible : engine::Component {};
+
+TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
+    std::vector<std::string> detruits;
+    hub.camera.objetsADetruire = {[&](const engine::Scene& s) {
+                                      detruits.push_back("menus");
+                                      return shell::changerCamera::objetsPortant<MenuBatiment>()(s);
+                                  },
+                                  [&](const engine::Scene& s) {
+                                      detruits.push_back("popups");
+                                      return shell::changerCamera::objetsPortant<PopupCible>()(s);
+                                  }};
+    engine::Object& menu1 = h.scene().create("Menu1");
+    menu1.addComponent<MenuBatiment>();
+    engine::Object& menu2 = h.scene().create("Menu2");
+    menu2.addComponent<MenuBatiment>();
+    engine::Object& popup = h.scene().create("Popup");
+    popup.addComponent<PopupCible>();
+    engine::Ref<engine::Object> r1(menu1), r2(menu2), r3(popup);
+
+    // The map button runs the switch, then the hub.
+    ASSERT_NE(hub.bouton("BtnMenu"), nullptr);
+    hub.hub.BtnConquerant();
+    hub.camera.BtnConquerant();
+    auto* c = canvas.getComponent<engine::Canvas>();
+    EXPECT_EQ(c->renderMode, engine::RenderMode::ScreenSpaceCamera);
+    EXPECT_EQ(c->worldCamera.get(), carte);
+    EXPECT_EQ(detruits, (std::vector<std::string>{"menus", "popups"}));
+    h.frame();
+    EXPECT_FALSE(r1);
+    EXPECT_FALSE(r2);
+    EXPECT_FALSE(r3);
+
+    // The home button of the prefab runs both operations of that name.
+    ASSERT_TRUE(hub.bouton("BtnMenu")->click());
+    EXPECT_EQ(c->worldCamera.get(), ville);
+    EXPECT_TRUE(ville->object().activeSelf());
+    EXPECT_FALSE(carte->object().activeSelf());
+    EXPECT_FALSE(objets["ConquerantCarte"]->activeSelf());
+}
+
+}  // namespace
