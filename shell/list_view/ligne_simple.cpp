@@ -1,0 +1,42 @@
+#include "shell/list_view/ligne_simple.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace shell {
+
+void LigneSimple::Display() {
+    engine::Text* label = texte.get();
+    if (!label) return;
+    const common::Valeur element = Element();
+    if (element["nb"].texte() == "0")
+        label->text = texteVide;
+    else
+        label->text = " " + element[cle].texte();
+}
+
+engine::Prefab ligneSimplePrefab() {
+    return engine::Prefab{"LigneSimple",
+                          [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+                              engine::Object& row = scene.create("LigneSimple", &parent);
+                              row.addComponent<engine::RectTransform>();
+                              auto& background = row.addComponent<engine::Image>();
+                              background.color = {0.93f, 0.89f, 0.80f, 1.0f};
+                              auto& ligne = row.addComponent<LigneSimple>();
+                              ligne.texteVide = " Aucun élément";
+
+                              engine::Object& label = scene.create("Texte", &row);
+                              label.addComponent<engine::RectTransform>().stretchToParent();
+                              auto& text = label.addComponent<engine::Text>();
+                              text.raycastTarget = false;
+                              text.color = {0.2f, 0.12f, 0.05f, 1.0f};
+                              text.fontSize = 24;
+                              text.alignment = engine::TextAnchor::MiddleLeft;
+                              ligne.texte = text;
+                              return row;
+                          }};
+}
+
+}  // namespace shell
