@@ -14,7 +14,7 @@ void LigneSimple::Display() {
     if (element["nb"].texte() == "0")
         label->text = texteVide;
     else
-        label->text = " " + element[cle].texte();
+        label->text = std::string(" ").append(element[cle].texte());
 }
 
 engine::Prefab ligneSimplePrefab() {
