@@ -2,15 +2,24 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
+#include "app/main_scene.hpp"
+#include "app/script.hpp"
+#include "engine/backends/curl/curl_transport.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/services/browser.hpp"
 #include "engine/services/files.hpp"
 #include "engine/services/random.hpp"
 #include "engine/services/resources.hpp"
-#include "engine/services/browser.hpp"
+#include "engine/services/scene_loader.hpp"
+#include "engine/services/social_sdk.hpp"
+#ifdef EMPIRE_HAVE_SDL
+#include "engine/backends/sdl/window.hpp"
+#endif
 
 namespace app {
 
@@ -33,6 +42,11 @@ bool readDouble(const std::string& text, double& out) {
         return false;
     }
 }
+[[maybe_unused]] bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
 }  // namespace
 
 std::string usage() {
@@ -43,7 +57,7 @@ std::string usage() {
            "  --headless         run without a window\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds\n"
-           "  --script FILE      replay the input steps of FILE\n"
+           "  --script FILE      replay the input steps of FILE, then stop\n"
            "  --screenshot FILE  write the last frame as PNG\n";
 }
 
@@ -97,36 +111,102 @@ int run(const Options& options) {
         std::fprintf(stderr, "empire: %s\n%s", options.error.c_str(), usage().c_str());
         return 2;
     }
+    std::optional<Script> script;
+    if (options.script) {
+        std::string error;
+        script = Script::load(*options.script, error);
+        if (!script) {
+            std::fprintf(stderr, "empire: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
     engine::StreamLog log;
     engine::Resources resources(options.resources);
     if (options.server) resources.set("paramettre", *options.server);
+    if (!resources.text("paramettre"))
+        log.warning("no server address: the resource paramettre is missing in " + options.resources +
+                    " (use --server URL)");
     engine::Files files(engine::Files::desktopDataFolder("empire"));
     engine::Random random;
     engine::DesktopBrowser browser;
+    engine::CurlTransport transport;
+    engine::LocalSocialSdk social(&resources);
+    engine::SceneLoader loader;
     engine::Services services;
+    services.transport = &transport;
     services.files = &files;
     services.resources = &resources;
     services.random = &random;
     services.log = &log;
     services.browser = &browser;
+    services.social = &social;
+    services.sceneLoader = &loader;
     engine::Scene scene(services);
+    installSystems(scene);
+
+#ifdef EMPIRE_HAVE_SDL
+    engine::sdl::Window window;
+    bool windowed = false;
+    // A window when there is a display; without one, an offscreen one only to
+    // write the screenshot.
+    if (!options.headless || options.screenshot) {
+        bool offscreen = options.headless || !hasDisplay();
+        if (window.open(1280, 720, "Empire", offscreen)) {
+            windowed = true;
+            scene.addSystem<engine::sdl::WindowSystem>(window);
+        } else {
+            log.warning("no window (" + window.error() + "): running headless");
+        }
+    }
+    if (script && windowed) script->screenshot = [&window](const std::string& f) { return window.screenshot(f); };
+#else
+    const bool windowed = false;
+    if (!options.headless) log.warning("this build has no window backend: running headless");
+#endif
+
+    buildClient(scene, loader);
 
     const double dt = 1.0 / 60.0;
     long frames = 0;
+    int exitCode = 0;
     auto next = std::chrono::steady_clock::now();
     const long maxFrames = options.frames ? *options.frames : -1;
-    const double maxSeconds = options.seconds ? *options.seconds : (options.frames ? -1 : 3.0);
+    // Headless without a limit or a script: a short run that shows what happened.
+    const double maxSeconds =
+        options.seconds ? *options.seconds : (options.frames || script || windowed ? -1 : 5.0);
     while (!scene.quitRequested()) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && scene.clock().unscaledTime() >= maxSeconds - 1e-9) break;
+        if (script) {
+            Script::Status status = script->beforeFrame(scene);
+            if (status == Script::Status::Failed) {
+                log.error(script->error());
+                exitCode = 1;
+                break;
+            }
+            if (status == Script::Status::Done && !options.seconds && !options.frames) break;
+        }
+#ifdef EMPIRE_HAVE_SDL
+        if (windowed && !window.pumpEvents(scene.input())) break;
+#endif
         scene.frame(dt);
         ++frames;
         next += std::chrono::microseconds(16667);
         std::this_thread::sleep_until(next);
     }
-    log.info("empire: ran " + std::to_string(frames) + " frames (" +
-             std::to_string(scene.clock().unscaledTime()) + " s)");
-    return 0;
+#ifdef EMPIRE_HAVE_SDL
+    if (options.screenshot && windowed) {
+        if (window.screenshot(*options.screenshot))
+            log.info("empire: screenshot written to " + *options.screenshot);
+        else
+            log.error("empire: cannot write the screenshot: " + window.error());
+    }
+#endif
+    (void)windowed;
+    log.info("empire: ran " + std::to_string(frames) + " frames (" + std::to_string(scene.clock().unscaledTime()) +
+             " s)");
+    return exitCode;
 }
 
 }  // namespace app

@@ -1,0 +1,356 @@
+// The main scene "DemoSceneFree - Copie", as the editor would have built it.
+//
+// Sections, each one part of the asynchronous load:
+//   1. the world: the town and map cameras, the sun, the town root "Empire" and
+//      the conquest map "ConquerantCarte";
+//   2. the login canvas: login, registration, lost password, empire creation,
+//      the story and the social buttons;
+//   3. the game interface canvas "Canvas": the header bar, the hub, the global
+//      figures, the own profile, the renaming panel, a sample list, every other
+//      screen's root (empty until its area is built), the popups' parent and the
+//      shared construction-gift object;
+//   4. the references between screens.
+#include "app/main_scene.hpp"
+
+#include <map>
+#include <memory>
+
+#include "engine/core/scene.hpp"
+#include "engine/services/scene_loader.hpp"
+#include "engine/services/social_sdk.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/light.hpp"
+#include "guidance/renommer_empire.hpp"
+#include "market/convoiter.hpp"
+#include "shell/creer_empire.hpp"
+#include "shell/facebook.hpp"
+#include "shell/globals.hpp"
+#include "shell/header.hpp"
+#include "shell/histoire.hpp"
+#include "shell/informations.hpp"
+#include "shell/list_view/ligne_simple.hpp"
+#include "shell/list_view/table_view_prefab.hpp"
+#include "shell/loading.hpp"
+#include "shell/login.hpp"
+#include "shell/mon_propre_profil.hpp"
+#include "shell/mot_passe_perdu.hpp"
+#include "shell/profil.hpp"
+#include "shell/register.hpp"
+#include "shell/screen_manager.hpp"
+#include "social/new_message.hpp"
+
+namespace app {
+
+namespace ui = engine::ui;
+using engine::Object;
+using engine::Ref;
+using engine::Scene;
+
+namespace {
+
+// What one section leaves for the later ones.
+struct Assembly {
+    Ref<engine::Camera> cameraVille;
+    Ref<engine::Camera> cameraCarte;
+    Ref<Object> empire;
+    Ref<Object> conquerantCarte;
+    Ref<Object> conquerantCartePanel;
+
+    Ref<engine::Text> pseudo;  // the shared current pseudo
+    shell::LoginWiring login;
+    shell::RegisterWiring inscription;
+    shell::MotPassePerduWiring motDePassePerdu;
+    shell::CreerEmpireWiring creation;
+    shell::HistoireWiring histoire;
+
+    Ref<Object> interfaceJeu;
+    Ref<Object> popups;
+    Ref<Object> finirConstruction;
+    Ref<shell::Globals> globals;
+    Ref<shell::MonPropreProfil> monProfil;
+    Ref<guidance::RenommerEmpire> renommer;
+    Ref<shell::Header> header;
+    Ref<shell::ScreenManager> hub;
+    Ref<shell::changerCamera> changerCamera;
+    std::unique_ptr<shell::HeaderPrefab> headerPrefab;
+    std::map<std::string, Ref<Object>> racines;  // the other screens' roots by name
+};
+
+// The screens whose areas are not built yet: an empty root each, under the
+// name the hub knows it by, with a caption so that a player sees where it is.
+const char* const kRacinesVides[] = {
+    "BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
+    "ColonisationParent",    "ActionEnCoursParent",   "armeeParent",        "TerritoireParent",
+    "AllianceParent",        "ParametreParent",       "MessagerieParent",   "MandingParent",
+    "TchatParent",           "AbonnementParent",      "AchatDiamantParent", "BonusAttaqueParent",
+    "TutoParent",            "NouveauMessageParent",  "QuizEnCour",
+};
+
+void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
+    Object& camera = scene.create("Main Camera", &parent);
+    camera.tag = "MainCamera";
+    auto& cam = camera.addComponent<engine::Camera>();
+    camera.transform().setPosition(shell::kVueDefaut.position);
+    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    cam.fieldOfView = shell::kVueDefaut.champ;
+    a.cameraVille = cam;
+
+    Object& carte = scene.create("CameraCarte", &parent);
+    auto& camCarte = carte.addComponent<engine::Camera>();
+    carte.transform().setPosition({0.0f, 120.0f, 0.0f});
+    carte.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    camCarte.setEnabled(false);
+    a.cameraCarte = camCarte;
+
+    Object& soleil = scene.create("Directional Light", &parent);
+    soleil.addComponent<engine::Light>();
+    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+
+    // The town and the map are built by their own areas; until then their
+    // roots stand empty, hidden until the game opens.
+    Object& empire = scene.create("Empire", &parent);
+    empire.setActive(false);
+    a.empire = empire;
+    Object& conquerant = scene.create("ConquerantCarte", &parent);
+    conquerant.setActive(false);
+    a.conquerantCarte = conquerant;
+}
+
+void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
+    auto& canvas = ui::canvas(scene, &parent, "CanvasLogin", 10);
+    Object& c = canvas.object();
+    ui::panel(scene, c, "Fond", ui::fill(), glm::vec4(0.09f, 0.07f, 0.05f, 1));
+    a.login = shell::buildLogin(scene, c);
+    a.inscription = shell::buildRegister(scene, c);
+    a.motDePassePerdu = shell::buildMotPassePerdu(scene, c);
+    a.creation = shell::buildCreerEmpire(scene, c);
+    a.histoire = shell::buildHistoire(scene, c, false);
+    shell::buildFacebook(scene, c);
+}
+
+Object& racineVide(Scene& scene, Object& parent, const std::string& nom) {
+    Object& root = ui::element(scene, parent, nom, ui::fill());
+    ui::panel(scene, root, "Fond", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-80, -160}});
+    ui::text(scene, root, "Titre", ui::at(0, 200, 800, 40), nom, 22).alignment = engine::TextAnchor::MiddleCenter;
+    root.setActive(false);
+    return root;
+}
+
+void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
+    auto& canvas = ui::canvas(scene, &parent, "Canvas", 0);
+    Object& c = canvas.object();
+    c.setActive(false);
+    a.interfaceJeu = c;
+
+    // Screens first, then the bar and the popups over them.
+    Object& ecrans = ui::element(scene, c, "Ecrans", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {0, -80}});
+    for (const char* nom : kRacinesVides) a.racines[nom] = racineVide(scene, ecrans, nom);
+
+    shell::GlobalsPrefab globals = shell::buildGlobals(scene, ecrans);
+    globals.root->setActive(false);
+    a.globals = globals.globals;
+    shell::MonPropreProfilPrefab monProfil = shell::buildMonPropreProfil(scene, ecrans);
+    monProfil.root->setActive(false);
+    a.monProfil = monProfil.profil;
+    guidance::RenommerEmpirePrefab renommer = guidance::buildRenommerEmpire(scene, ecrans, "RenommerEmpireParent");
+    a.renommer = renommer.panneau;
+
+    // A sample list: the rankings' place, until the rankings are built.
+    Object& classement = racineVide(scene, ecrans, "ClassementParent");
+    a.racines["ClassementParent"] = classement;
+    Object& zone = ui::element(scene, classement, "Liste", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-160, -260}});
+    (void)zone;
+
+    // The map's side panel belongs to the interface.
+    Object& panneauCarte = racineVide(scene, ecrans, "ConauerantcartePanel");
+    a.conquerantCartePanel = panneauCarte;
+
+    Object& finir = scene.create("FinirConctruction", &c);
+    finir.setActive(false);
+    a.finirConstruction = finir;
+
+    shell::HeaderPrefab header = shell::buildHeader(scene, c);
+    a.header = header.header;
+    a.headerPrefab = std::make_unique<shell::HeaderPrefab>(header);
+    a.pseudo = ui::text(scene, header.objet, "PseudoCourant", ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}},
+                        "", 14);
+
+    shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
+    a.hub = hub.hub;
+    a.changerCamera = hub.camera;
+
+    Object& popups = ui::element(scene, c, "Popups", ui::fill());
+    a.popups = popups;
+}
+
+void sectionLiens(Scene& scene, Assembly& a) {
+    Object* interfaceJeu = a.interfaceJeu.get();
+    engine::Text* pseudo = a.pseudo.get();
+
+    // Login, registration, creation and story open the game or each other.
+    shell::Login& login = *a.login.login;
+    login.canvaslogin = pseudo;
+    login.canvanasParent = interfaceJeu;
+    login.empireParent = a.empire;
+    login.ConquerantCarte = a.conquerantCarte;
+    login.SettingsCreerEmpirePanel = a.creation.creerEmpire;
+    login.HistoirePanel = a.histoire.root;
+    login.Register = a.inscription.root;
+    login.MotDePassePerdu = a.motDePassePerdu.root;
+
+    shell::CreerEmpire& creation = *a.creation.creerEmpire;
+    creation.creerEmpireLogin = pseudo;
+    creation.canvanasParent = interfaceJeu;
+    creation.empireParent = a.empire;
+    creation.loginParent = a.login.loginParent;
+    creation.ConquerantCarte = a.conquerantCarte;
+
+    shell::Register& inscription = *a.inscription.register_;
+    inscription.SettingsCreerEmpirePanel = a.creation.creerEmpire;
+    inscription.empireParent = a.empire;
+    inscription.ConquerantCarte = a.conquerantCarte;
+    inscription.loginParent = a.login.loginParent;
+    inscription.canvanasParent = interfaceJeu;
+
+    shell::Histoire& histoire = *a.histoire.histoire;
+    histoire.canvaslogin = pseudo;
+    histoire.Canvas = interfaceJeu;
+    histoire.Empire = a.empire;
+    histoire.Carte = a.conquerantCarte;
+    histoire.PanelLogin = a.login.LoginPanel;
+
+    // The popups every screen opens.
+    engine::Prefab informations = shell::prefabInformations(a.finirConstruction);
+    shell::ProfilLiens liensProfil;
+    liensProfil.Messages = social::newMessagePrefab();
+    liensProfil.convoiter = market::convoiterPrefab();
+    liensProfil.parents = a.popups;
+    liensProfil.FinirConctruction1 = a.finirConstruction;
+    engine::Prefab profil = shell::profilPrefab(liensProfil);
+
+    shell::Header& header = *a.header;
+    header.accueillogin = pseudo;
+    header.FinirConctruction1 = a.finirConstruction;
+    header.Information = informations;
+    header.parents = a.popups;
+    header.Colonisation = a.racines["ColonisationParent"];
+    header.MesColonies = a.racines["MesColoniesParent"];
+    header.InfosColonisation = a.racines["InfColonisationParent"];
+    header.Tchat = a.racines["TchatParent"];
+
+    shell::Globals& globals = *a.globals;
+    globals.globalslogin = pseudo;
+    globals.RenommerPanel = a.renommer->object();
+    globals.FinirConctruction1 = a.finirConstruction;
+
+    shell::MonPropreProfil& monProfil = *a.monProfil;
+    monProfil.profillogin = pseudo;
+    monProfil.ParametrePanel = a.racines["ParametreParent"];
+    monProfil.FinirConctruction1 = a.finirConstruction;
+
+    guidance::RenommerEmpire& renommer = *a.renommer;
+    renommer.renommerlogin = pseudo;
+    renommer.FinirConctruction1 = a.finirConstruction;
+
+    // The hub switches every root.
+    shell::ScreenManager& hub = *a.hub;
+    auto racine = [&](const char* nom) { return a.racines[nom]; };
+    hub.ConauerantcartePanel = a.conquerantCartePanel;
+    hub.Empire = a.empire;
+    hub.cameras = a.cameraVille;
+    hub.cameraCarte = a.cameraCarte;
+    hub.loginParent = a.login.loginParent;
+    hub.BonusPredictionParent = racine("BonusPredictionParent");
+    hub.InfColonisationParent = racine("InfColonisationParent");
+    hub.ParametreJeuParent = racine("ParametreJeuParent");
+    hub.MesColoniesParent = racine("MesColoniesParent");
+    hub.ColonisationParent = racine("ColonisationParent");
+    hub.ActionEnCoursParent = racine("ActionEnCoursParent");
+    hub.registerParent = a.inscription.root;
+    hub.MotDePassePerduParent = a.motDePassePerdu.root;
+    hub.armeeParent = racine("armeeParent");
+    hub.TerritoireParent = racine("TerritoireParent");
+    hub.AllianceParent = racine("AllianceParent");
+    hub.ParametreParent = racine("ParametreParent");
+    hub.MessagerieParent = racine("MessagerieParent");
+    hub.MandingParent = racine("MandingParent");
+    hub.RenommerEmpireParent = a.renommer->object();
+    hub.GlobalsParent = a.globals->object();
+    hub.TchatParent = racine("TchatParent");
+    hub.ClassementParent = racine("ClassementParent");
+    hub.MonProfilParent = a.monProfil->object();
+    hub.AbonnementParent = racine("AbonnementParent");
+    hub.AchatDiamantParent = racine("AchatDiamantParent");
+    hub.ConquerantCarte = a.conquerantCarte;
+    hub.BonusAttaqueParent = racine("BonusAttaqueParent");
+    hub.TutoParent = racine("TutoParent");
+    hub.NouveauMessageParent = racine("NouveauMessageParent");
+    hub.QuizEnCour = racine("QuizEnCour");
+
+    shell::changerCamera& camera = *a.changerCamera;
+    camera.cameras = a.cameraVille;
+    camera.cameraCarte = a.cameraCarte;
+    shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
+
+    // The sample list, with the templates its rows may open.
+    shell::TableViewSettings liste;
+    liste.name = "TableView";
+    liste.lien = "liste/exemple";
+    liste.rowTemplate = shell::ligneSimplePrefab();
+    liste.abonnementlogin = pseudo;
+    liste.parents = a.popups;
+    liste.profil = profil;
+    liste.convoiter = liensProfil.convoiter;
+    liste.NouveauMessage = liensProfil.Messages;
+    Object* zone = a.racines["ClassementParent"]->find("Liste");
+    shell::buildTableView(scene, *zone, liste);
+}
+
+void installerAssemblage(engine::SceneLoader& loader) {
+    auto a = std::make_shared<Assembly>();
+    loader.registerScene(kMainScene, {
+                                         [a](Scene& s, Object& p) { sectionMonde(s, p, *a); },
+                                         [a](Scene& s, Object& p) { sectionLogin(s, p, *a); },
+                                         [a](Scene& s, Object& p) { sectionInterface(s, p, *a); },
+                                         [a](Scene& s, Object&) {
+                                             sectionLiens(s, *a);
+                                             a->headerPrefab.reset();
+                                         },
+                                     });
+}
+
+}  // namespace
+
+void installSystems(Scene& scene) {
+    if (!scene.system<engine::EventSystem>()) scene.addSystem<engine::EventSystem>();
+    if (!scene.system<engine::LayoutSystem>()) scene.addSystem<engine::LayoutSystem>();
+    if (!scene.system<engine::SceneLoaderSystem>()) scene.addSystem<engine::SceneLoaderSystem>();
+    if (!scene.system<engine::SocialSdkSystem>()) scene.addSystem<engine::SocialSdkSystem>();
+}
+
+void buildClient(Scene& scene, engine::SceneLoader& loader) {
+    installerAssemblage(loader);
+    // The loading scene: it loads the main scene as it starts.
+    auto& canvas = ui::canvas(scene, nullptr, "LoadingCanvas", 20);
+    ui::panel(scene, canvas.object(), "Fond", ui::fill(), glm::vec4(0.05f, 0.04f, 0.03f, 1));
+    shell::buildLoading(scene, canvas.object());
+}
+
+void buildMainScene(Scene& scene, Object& parent) {
+    // Built out of sight, then placed: every component wakes on a wired tree.
+    Object& holder = scene.create("MainSceneHolder", &parent);
+    holder.setActive(false);
+    Assembly a;
+    sectionMonde(scene, holder, a);
+    sectionLogin(scene, holder, a);
+    sectionInterface(scene, holder, a);
+    sectionLiens(scene, a);
+    a.headerPrefab.reset();
+    while (holder.childCount() > 0) holder.child(0)->setParent(&parent, false);
+    scene.destroy(holder);
+}
+
+}  // namespace app
