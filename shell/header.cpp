@@ -1,6 +1,7 @@
 #include "shell/header.hpp"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "common/rafraichissement.hpp"
@@ -420,7 +421,7 @@ void lierBoutonsHeader(const HeaderPrefab& header, ScreenManager& hub, changerCa
     auto lierHub = [h](const engine::Ref<engine::Button>& bouton, void (ScreenManager::*op)()) {
         if (!bouton) return;
         bouton->onClick.addListener([h, op] {
-            if (h) (h.get()->*op)();
+            if (h) std::invoke(op, *h);
         });
     };
     const BoutonsMenu& m = header.menu;

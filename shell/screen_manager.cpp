@@ -1,6 +1,7 @@
 #include "shell/screen_manager.hpp"
 
 #include <array>
+#include <functional>
 #include <utility>
 
 #include "engine/ui/builder.hpp"
@@ -22,7 +23,7 @@ void activer(const engine::Ref<engine::Object>& objet, bool on) {
 // ---- helpers -------------------------------------------------------------
 
 void ScreenManager::appuyer(Bascule propre) {
-    (this->*propre)(true);
+    std::invoke(propre, *this, true);
     masquerTout(propre);
 }
 
@@ -60,7 +61,7 @@ void ScreenManager::masquerTout(Bascule sauf) {
         &ScreenManager::ToggleconquerantCarte,
     };
     for (Bascule b : kSequence)
-        if (b != sauf) (this->*b)(false);
+        if (b != sauf) std::invoke(b, *this, false);
 }
 
 void ScreenManager::basculerEcran(Racine& racine, bool on, Racine* fleche) {
@@ -419,8 +420,8 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
                        void (changerCamera::*avant)() = nullptr) {
         auto& bouton = engine::ui::button(scene, boutons, nom, nom, engine::ui::at(0, 0, 180, 20));
         bouton.onClick.addListener([h, c, operation, avant] {
-            if (avant && c) (c.get()->*avant)();
-            if (h) (h.get()->*operation)();
+            if (avant && c) std::invoke(avant, *c);
+            if (h) std::invoke(operation, *h);
         });
     };
     ajouter("BtnMenu", &ScreenManager::BtnMenu, &changerCamera::BtnMenu);

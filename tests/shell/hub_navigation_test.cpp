@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.hpp"
+#include "shell/header.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
 
@@ -418,6 +419,53 @@ TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
     EXPECT_TRUE(ville->object().activeSelf());
     EXPECT_FALSE(carte->object().activeSelf());
     EXPECT_FALSE(objets["ConquerantCarte"]->activeSelf());
+}
+
+TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
+    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
+    shell::lierBoutonsHeader(bar, hub.hub, &hub.camera);
+    auto presser = [](const engine::Ref<engine::Button>& b) {
+        b->object().setActive(true);
+        return b->click();
+    };
+    auto bouton = [](const engine::Ref<engine::Object>& o) -> engine::Ref<engine::Button> {
+        return o->getComponent<engine::Button>();
+    };
+    struct Cas {
+        const char* nom;
+        engine::Ref<engine::Button> bouton;
+        const char* ecran;
+    };
+    const shell::BoutonsMenu& m = bar.menu;
+    const Cas cas[] = {
+        {"army", m.armee, "armeeParent"},
+        {"territory", m.territoire, "TerritoireParent"},
+        {"alliance", m.alliance, "AllianceParent"},
+        {"rankings", m.classement, "ClassementParent"},
+        {"mail", m.messagerie, "MessagerieParent"},
+        {"chat", m.tchat, "TchatParent"},
+        {"draw", m.manding, "MandingParent"},
+        {"settings", m.parametre, "ParametreParent"},
+        {"tutorial", bouton(bar.header.TutoButton), "TutoParent"},
+        {"diamonds", bouton(bar.header.DiamantButton), "AchatDiamantParent"},
+        {"quiz", bar.header.QuizButton, "QuizEnCour"},
+        {"colonisation info", bouton(bar.header.InfoColonisationButton), "InfColonisationParent"},
+        {"map", m.conquerant, "ConquerantCarte"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        for (auto& [nom, o] : objets) o->setActive(false);
+        ASSERT_TRUE(presser(c.bouton));
+        EXPECT_TRUE(objets[c.ecran]->activeSelf());
+    }
+    // The map button also turns the canvas to the map camera.
+    EXPECT_EQ(canvas.getComponent<engine::Canvas>()->worldCamera.get(), carte);
+    EXPECT_TRUE(carte->object().activeSelf());
+
+    // The advisor panel's plain close is the hub's.
+    bar.header.MessageZimor->setActive(true);
+    ASSERT_TRUE(presser(bouton(bar.header.FermerZimor)));
+    EXPECT_FALSE(bar.header.MessageZimor->activeSelf());
 }
 
 }  // namespace
