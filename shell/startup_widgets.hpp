@@ -1,9 +1,10 @@
 #pragma once
-// Small builders for the start-up screens' prefabs: a UI object with its
-// rectangle, a panel that stacks its children, a text, an image, a button with
-// its caption, an input field with its placeholder, a slider, the loading
-// overlay and a message panel. Every object is named as the screen's field
-// that refers to it, so tests and the main scene find it by path.
+// The start-up screens' prefabs lay their forms out as stacks: a panel fills
+// its parent and stacks its children from the top, one line each. These wrap
+// the engine's UI builders with that stacking, and add the loading overlay and
+// the message panel that each of these screens carries. Every object is named
+// as the screen's field that refers to it, so tests and the main scene find it
+// by path.
 #include <functional>
 #include <string>
 

@@ -1,0 +1,84 @@
+#include "shell/mot_passe_perdu.hpp"
+
+#include "common/libelles_serveur.hpp"
+#include "common/reponse_serveur.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/scene.hpp"
+#include "shell/startup_widgets.hpp"
+
+namespace shell {
+
+namespace {
+std::string champDe(const engine::Ref<engine::InputField>& f) {
+    return f ? f->text : std::string();
+}
+}  // namespace
+
+// ---- lifecycle ----
+
+void MotPassePerdu::start() {
+    startRoutine(Recuperation());
+}
+
+void MotPassePerdu::update() {
+    test = true;
+}
+
+// ---- button operations ----
+
+void MotPassePerdu::BtnMotDePassePerdu() {
+    test = true;
+    startRoutine(Recuperation());
+}
+
+// ---- request routines ----
+
+engine::Routine MotPassePerdu::Recuperation() {
+    engine::HttpRequest requete = common::RequeteServeur(*this, "/recup?id=")
+                                      .valeur(champDe(MotdePassePerduLoginInput))
+                                      .litteral("&email=")
+                                      .valeur(champDe(MotdePassePerduInput))
+                                      .post();
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    common::ReponseServeur reponse(resultat.text);
+    common::Valeur textes = reponse["recuperation"];
+    common::copierLibelle(textes, "MotDePassePerdu", MotdePassePerduText);
+    common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduInputPlaceholder);
+    common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduLoginPlaceholder);
+    common::copierLibelle(textes, "MotDePassePerduButtonText", MotdePassePerduButtonText);
+    common::cacherChargement(Chargement);
+}
+
+// ---- prefab ----
+
+MotPassePerduWiring buildMotPassePerdu(engine::Scene& scene, engine::Object& parent) {
+    namespace w = widgets;
+    MotPassePerduWiring out;
+    engine::Prefab prefab{
+        "MotDePassePerdu", [&out](engine::Scene& s, engine::Object& p) -> engine::Object& {
+            engine::Object& root = w::panel(s, p, "MotDePassePerdu", false);
+            auto& c = root.addComponent<MotPassePerdu>();
+            c.MotdePassePerduText = w::text(s, root, "MotdePassePerduText");
+            w::InputParts login = w::input(s, root, "MotdePassePerduLoginInput");
+            c.MotdePassePerduLoginInput = login.field;
+            c.MotdePassePerduLoginPlaceholder = login.placeholder;
+            w::InputParts mail = w::input(s, root, "MotdePassePerduInput");
+            c.MotdePassePerduInput = mail.field;
+            c.MotdePassePerduInputPlaceholder = mail.placeholder;
+            w::ButtonParts bouton = w::button(s, root, "MotdePassePerduButton", "",
+                                              w::call(c, &MotPassePerdu::BtnMotDePassePerdu));
+            c.MotdePassePerduButton = bouton.button;
+            c.MotdePassePerduButtonText = bouton.caption;
+            c.Chargement = w::loadingOverlay(s, root);
+            out.root = &root;
+            out.motPassePerdu = &c;
+            return root;
+        }};
+    scene.instantiate(prefab, &parent);
+    return out;
+}
+
+}  // namespace shell

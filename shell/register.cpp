@@ -1,0 +1,159 @@
+#include "shell/register.hpp"
+
+#include "common/fichier_login.hpp"
+#include "common/libelles_serveur.hpp"
+#include "common/reponse_serveur.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/scene.hpp"
+#include "shell/creer_empire.hpp"
+#include "shell/startup_widgets.hpp"
+
+namespace shell {
+
+namespace {
+
+void montrer(const engine::Ref<engine::Object>& o, bool visible) {
+    if (o) o->setActive(visible);
+}
+
+std::string champDe(const engine::Ref<engine::InputField>& f) {
+    return f ? f->text : std::string();
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void Register::start() {
+    test = true;
+    startRoutine(Inscription(common::RequeteServeur(*this, "/inscription").post()));
+}
+
+void Register::update() {
+    test = false;
+}
+
+// ---- button operations ----
+
+void Register::Registers() {
+    test = true;
+    startRoutine(Inscription(common::RequeteServeur(*this, "/inscription?pseudo=")
+                                 .valeur(champDe(RegisterUsernameInput))
+                                 .litteral("&email=")
+                                 .valeur(champDe(RegisterMailInput))
+                                 .litteral("&password=")
+                                 .valeurSecrete(champDe(RegisterNewPasswordInput))
+                                 .litteral("&confirm_pass=")
+                                 .valeurSecrete(champDe(RegisterConfirmPasswordInput))
+                                 .post()));
+}
+
+// ---- request routines ----
+
+engine::Routine Register::Inscription(engine::HttpRequest requete) {
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    common::ReponseServeur reponse(resultat.text);
+    common::Valeur textes = reponse["register"];
+    common::copierLibelle(textes, "titre", RegisterTitle);
+    common::copierLibelle(textes, "choisissezPseudoText", RegisterUsernameText);
+    common::copierLibelle(textes, "emailText", RegisterEmailText);
+    common::copierLibelle(textes, "choisissezMotDePasseText", RegisterNewPasswordText);
+    common::copierLibelle(textes, "confirmerMotDePasseText", RegisterConfirmPasswordText);
+    common::copierLibelle(textes, "choisissezPseudo", RegisterUsernameInputPlaceholder);
+    common::copierLibelle(textes, "email", RegisterMailInputPlaceholder);
+    common::copierLibelle(textes, "inscrire", RegisterRegisterButtonText);
+    common::copierLibelle(textes, "connecter", RegisterSeConnecterButtonText);
+
+    // Each reply marks the fields it refuses and clears the marks of the
+    // fields it accepts.
+    common::Valeur message = reponse["message"];
+    const engine::Ref<engine::Object>* marques[] = {&img1, &img2, &img3, &img4};
+    for (int k = 0; k < 4; ++k)
+        montrer(*marques[k], !message["messageDanger" + std::to_string(k + 1)].texte().empty());
+
+    const std::string succes = message["messageSuccess"].texte();
+    if (!succes.empty()) {
+        montrer(MessageSuccessPanel, true);
+        // Hiding this panel ends the routine after this step.
+        object().setActive(false);
+        if (MessageSuccessTexts) MessageSuccessTexts->text = succes;
+
+        const std::string pseudo = champDe(RegisterUsernameInput);
+        common::FichierLogin fichier(*this);
+        dossier = fichier.chemin().string();
+        if (!fichier.existe()) {
+            fichier.ecrireSiAbsent(pseudo);
+            log().info(pseudo);
+        }
+        if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
+            creation->object().setActive(true);
+            creation->Creations(
+                common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
+        }
+        montrer(empireParent, false);
+        montrer(ConquerantCarte, false);
+        montrer(loginParent, false);
+        montrer(canvanasParent, false);
+        montrer(MessageSuccessPanel, false);
+    }
+    common::cacherChargement(Chargement);
+}
+
+// ---- prefab ----
+
+RegisterWiring buildRegister(engine::Scene& scene, engine::Object& parent) {
+    namespace w = widgets;
+    RegisterWiring out;
+    engine::Prefab prefab{
+        "RegisterPanel", [&out](engine::Scene& s, engine::Object& p) -> engine::Object& {
+            engine::Object& root = w::panel(s, p, "RegisterPanel", false);
+            auto& c = root.addComponent<Register>();
+            c.RegisterTitle = w::text(s, root, "RegisterTitle");
+
+            c.RegisterUsernameText = w::text(s, root, "RegisterUsernameText");
+            w::InputParts pseudo = w::input(s, root, "RegisterUsernameInput");
+            c.RegisterUsernameInput = pseudo.field;
+            c.RegisterUsernameInputPlaceholder = pseudo.placeholder;
+            c.img1 = w::image(s, root, "img1", "false", false).object();
+
+            c.RegisterEmailText = w::text(s, root, "RegisterEmailText");
+            w::InputParts mail = w::input(s, root, "RegisterMailInput");
+            c.RegisterMailInput = mail.field;
+            c.RegisterMailInputPlaceholder = mail.placeholder;
+            c.img2 = w::image(s, root, "img2", "false", false).object();
+
+            c.RegisterNewPasswordText = w::text(s, root, "RegisterNewPasswordText");
+            c.RegisterNewPasswordInput = w::input(s, root, "RegisterNewPasswordInput", true).field;
+            c.img3 = w::image(s, root, "img3", "false", false).object();
+
+            c.RegisterConfirmPasswordText = w::text(s, root, "RegisterConfirmPasswordText");
+            c.RegisterConfirmPasswordInput =
+                w::input(s, root, "RegisterConfirmPasswordInput", true).field;
+            c.img4 = w::image(s, root, "img4", "false", false).object();
+
+            w::ButtonParts inscrire =
+                w::button(s, root, "RegisterRegisterButton", "", w::call(c, &Register::Registers));
+            c.RegisterRegisterButtonText = inscrire.caption;
+            w::ButtonParts connecter = w::button(s, root, "RegisterSeConnecterButton", "");
+            c.RegisterSeConnecterButtonText = connecter.caption;
+
+            w::MessageParts message = w::messagePanel(s, root);
+            c.MessageSuccessPanel = message.panel;
+            c.MessageSuccessTexts = message.text;
+            c.Chargement = w::loadingOverlay(s, root);
+
+            out.root = &root;
+            out.register_ = &c;
+            out.RegisterRegisterButton = inscrire.button;
+            out.RegisterSeConnecterButton = connecter.button;
+            return root;
+        }};
+    scene.instantiate(prefab, &parent);
+    return out;
+}
+
+}  // namespace shell
