@@ -124,10 +124,14 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     Object& c = canvas.object();
     ui::panel(scene, c, "Fond", ui::fill(), glm::vec4(0.09f, 0.07f, 0.05f, 1));
     a.login = shell::buildLogin(scene, c);
-    a.inscription = shell::buildRegister(scene, c);
-    a.motDePassePerdu = shell::buildMotPassePerdu(scene, c);
+    // The panels the login screen switches live under its root, so they all
+    // go when the game opens and come back with it at logout.
+    Object& loginParent = *a.login.loginParent;
+    a.inscription = shell::buildRegister(scene, loginParent);
+    a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
+    ui::button(scene, *a.motDePassePerdu.root, "Retour", "Retour", ui::at(0, -220, 200, 40));
+    a.histoire = shell::buildHistoire(scene, loginParent, false);
     a.creation = shell::buildCreerEmpire(scene, c);
-    a.histoire = shell::buildHistoire(scene, c, false);
     shell::buildFacebook(scene, c);
 }
 
@@ -202,7 +206,7 @@ void sectionLiens(Scene& scene, Assembly& a) {
     login.MotDePassePerdu = a.motDePassePerdu.root;
 
     shell::CreerEmpire& creation = *a.creation.creerEmpire;
-    creation.creerEmpireLogin = pseudo;
+    creation.TextManager = pseudo;
     creation.canvanasParent = interfaceJeu;
     creation.empireParent = a.empire;
     creation.loginParent = a.login.loginParent;
@@ -294,6 +298,13 @@ void sectionLiens(Scene& scene, Assembly& a) {
     camera.cameras = a.cameraVille;
     camera.cameraCarte = a.cameraCarte;
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
+    engine::Ref<shell::ScreenManager> hubRef = a.hub;
+    a.inscription.RegisterSeConnecterButton->onClick.addListener([hubRef] {
+        if (hubRef) hubRef->Btnlogin();
+    });
+    a.motDePassePerdu.root->find("Retour")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
+        if (hubRef) hubRef->ClosMotDePassePerduParent();
+    });
 
     // The sample list, with the templates its rows may open.
     shell::TableViewSettings liste;
