@@ -46,7 +46,8 @@ public:
     bool started() const { return started_; }
 
     // Starts a routine owned by this component; it runs at once up to its first
-    // wait. A component that is not active and enabled cannot start one.
+    // wait. A component whose object is not active in the hierarchy cannot
+    // start one (a warning is logged and the routine's body never runs).
     void startRoutine(Routine routine);
     void stopAllRoutines();
     size_t runningRoutines() const;
@@ -72,6 +73,8 @@ private:
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool destroyed_ = false;
+    // Routines started by this component that are neither finished nor stopped.
+    size_t liveRoutines_ = 0;
 };
 
 }  // namespace engine

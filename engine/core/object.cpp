@@ -71,6 +71,7 @@ void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    countUpdaters(c.wantsUpdate_ ? 1 : 0, c.wantsLateUpdate_ ? 1 : 0);
     if (activeInHierarchy_) activateComponent(c);
 }
 
@@ -103,7 +104,15 @@ bool Object::isChildOf(const Object& ancestor) const {
     return false;
 }
 
+void Object::countUpdaters(int updates, int lateUpdates) {
+    for (Object* o = this; o; o = o->parent_) {
+        o->updaters_ += updates;
+        o->lateUpdaters_ += lateUpdates;
+    }
+}
+
 std::unique_ptr<Object> Object::detach() {
+    parent_->countUpdaters(-updaters_, -lateUpdaters_);
     auto& sibs = parent_->children_;
     for (auto it = sibs.begin(); it != sibs.end(); ++it) {
         if (it->get() == this) {
@@ -128,6 +137,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     auto owned = detach();
     parent_ = target;
     target->children_.push_back(std::move(owned));
+    target->countUpdaters(updaters_, lateUpdaters_);
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

@@ -110,6 +110,8 @@ private:
         for (const auto& ch : children_) ch->collect<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);
+    // Adds to this object's and every ancestor's count of updating components.
+    void countUpdaters(int updates, int lateUpdates);
     void propagateActive(bool active);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);
@@ -121,6 +123,11 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
     Object* parent_ = nullptr;  // the scene's root object above the roots
+    // Components in this subtree whose update() or lateUpdate() may still be
+    // called; the frame walk skips a subtree where the count is 0, so a static
+    // screen costs nothing per frame.
+    int updaters_ = 0;
+    int lateUpdaters_ = 0;
     std::vector<std::unique_ptr<Object>> children_;
     std::vector<std::unique_ptr<Component>> components_;
     Transform transform_;

@@ -1,7 +1,7 @@
 #pragma once
 // Ref<T>: a handle to an object or a component that reads as null once its
 // target has been destroyed. Hold a Ref, never a raw pointer, across a frame
-// or a co_await.
+// or a co_await. Pinned by tests/engine/ref_and_destroy_test.cpp.
 #include <memory>
 #include <type_traits>
 

@@ -6,7 +6,7 @@
 //   co_await seconds(s);       // s seconds on the scaled clock
 //   auto r = co_await send(request);  // an HTTP exchange; r is an HttpResult
 // It stops (reply dropped, never resumed) when its owner's object stops being
-// active in the hierarchy or is destroyed.
+// active in the hierarchy or is destroyed. Pinned by tests/engine/routine_test.cpp.
 //
 // Two rules for g++ 12: awaiters are trivially destructible and built by a
 // function call; never co_await an expression that holds a braced temporary.

@@ -8,6 +8,11 @@
 namespace engine {
 
 namespace {
+// Sums of frame steps drift from the exact figure (sixty steps of 1/60 s do not
+// make exactly 1.0), so a due time within this of the clock counts as reached;
+// otherwise a one-second wait would end a frame late.
+constexpr double kClockTolerance = 1e-9;
+
 StreamLog& fallbackLog() {
     static StreamLog log;
     return log;
@@ -46,6 +51,9 @@ Object& Scene::create(std::string name, Object* parent) {
 
 Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
     if (!prefab) return nullptr;
+    // A builder may itself instantiate prefabs into the tree it is building, so
+    // only the roots that this build leaves in the staging area are placed here.
+    const size_t before = staging_->children_.size();
     Object& built = prefab.build(*this, *staging_);
     Object* target = parent ? parent : root_.get();
     if (built.parent_ != staging_.get()) {
@@ -54,7 +62,11 @@ Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
     }
     built.setParent(target, false);
     // A builder that left more than one root behind: they go along, in order.
-    while (!staging_->children_.empty()) staging_->children_.front()->setParent(target, false);
+    for (size_t i = before; i < staging_->children_.size();) {
+        Object* extra = staging_->children_[i].get();
+        extra->setParent(target, false);
+        if (extra->parent_ == staging_.get()) ++i;  // refused, and logged by setParent
+    }
     return &built;
 }
 
@@ -152,14 +164,20 @@ void Scene::runStarts() {
 }
 
 void Scene::runUpdates(Object& o, bool late) {
-    if (!o.activeInHierarchy_) return;
+    if (!o.activeInHierarchy_ || (late ? o.lateUpdaters_ : o.updaters_) == 0) return;
     for (size_t i = 0; i < o.components_.size(); ++i) {
         Component* c = o.components_[i].get();
         if (!c->live_ || !c->started_ || c->destroyed_) continue;
+        // A component that does not override the step runs the default once,
+        // which clears its flag; from then on the walk can pass it by.
         if (late) {
-            if (c->wantsLateUpdate_) c->lateUpdate();
-        } else {
-            if (c->wantsUpdate_) c->update();
+            if (c->wantsLateUpdate_) {
+                c->lateUpdate();
+                if (!c->wantsLateUpdate_) o.countUpdaters(0, -1);
+            }
+        } else if (c->wantsUpdate_) {
+            c->update();
+            if (!c->wantsUpdate_) o.countUpdaters(-1, 0);
         }
         if (!o.activeInHierarchy_) return;
     }
@@ -184,6 +202,7 @@ void Scene::startRoutine(Component& owner, Routine routine) {
     rec->handle.promise().record = rec.get();
     RoutineRecord* r = rec.get();
     routines_.push_back(std::move(rec));
+    ++owner.liveRoutines_;
     resume(*r);
 }
 
@@ -194,6 +213,9 @@ void Scene::resume(RoutineRecord& r) {
     r.running = false;
     // Outside the coroutine now, so its frame may go.
     if (r.handle.done() || r.stopped) {
+        // A stopped one was already taken off its owner's count.
+        Component* owner = r.stopped ? nullptr : r.ownerRef.get();
+        if (owner) --owner->liveRoutines_;
         r.handle.destroy();
         r.handle = {};
         r.finished = true;
@@ -201,9 +223,13 @@ void Scene::resume(RoutineRecord& r) {
 }
 
 void Scene::stopRoutines(Component& owner) {
-    for (auto& rp : routines_) {
-        RoutineRecord& r = *rp;
-        if (r.owner != &owner || r.finished) continue;
+    // Every deactivated component comes here: most own no routine.
+    if (owner.liveRoutines_ == 0) return;
+    // Indexes: destroying a frame runs its locals' destructors.
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineRecord& r = *routines_[i];
+        if (r.owner != &owner || r.finished || r.stopped) continue;
+        --owner.liveRoutines_;
         if (r.running) {
             // It hid its own object: it ends the step it is in, then stops.
             r.stopped = true;
@@ -215,12 +241,7 @@ void Scene::stopRoutines(Component& owner) {
     }
 }
 
-size_t Scene::routineCount(const Component& owner) const {
-    size_t n = 0;
-    for (const auto& r : routines_)
-        if (r->owner == &owner && !r->finished && !r->stopped) ++n;
-    return n;
-}
+size_t Scene::routineCount(const Component& owner) const { return owner.liveRoutines_; }
 
 size_t Scene::routineCount() const {
     size_t n = 0;
@@ -291,7 +312,7 @@ void Scene::runRoutineSteps() {
                 due = r.waitFrame < f;
                 break;
             case WaitKind::Seconds:
-                due = r.waitFrame < f && time() >= r.until;
+                due = r.waitFrame < f && time() + kClockTolerance >= r.until;
                 break;
             case WaitKind::Exchange:
                 due = r.replied;
@@ -326,7 +347,7 @@ void Scene::runDestroyQueue() {
         PendingDestroy entry = destroyQueue_[i];
         Object* o = entry.object.get();
         if (!o) continue;
-        if (entry.due > time() + 1e-9) {
+        if (entry.due > time() + kClockTolerance) {
             later.push_back(entry);
             continue;
         }

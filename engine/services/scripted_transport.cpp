@@ -11,14 +11,20 @@ HttpTransport::Id ScriptedTransport::begin(const HttpRequest& request, const Htt
     r.body = encodeFormBody(request.form);
     r.frame = info.frame;
     r.owner = info.owner;
-    records_.push_back(r);
     // The newest rule of a prefix wins, so tests can change an answer midway.
+    // Copied out: an answer may itself add rules, which moves the list.
+    std::function<HttpResult(const Record&)> answer;
     for (auto it = rules_.rbegin(); it != rules_.rend(); ++it) {
         if (request.url.rfind(it->prefix, 0) == 0) {
-            records_.back().answered = true;
-            ready_.push_back({r.id, it->answer(records_.back())});
+            answer = it->answer;
             break;
         }
+    }
+    r.answered = static_cast<bool>(answer);
+    records_.push_back(r);
+    if (answer) {
+        HttpResult result = answer(r);
+        ready_.push_back({r.id, std::move(result)});
     }
     return r.id;
 }

@@ -28,7 +28,8 @@ public:
     void poll(std::vector<Finished>& finished) override;
     size_t inFlight() const override;
 
-    // Every request sent so far, in order.
+    // Every request sent so far, in order. The records and the pointers below
+    // stay valid until the next request or clearRecords().
     const std::vector<Record>& requests() const { return records_; }
     std::vector<std::string> urls() const;
     // Requests whose address starts with the given text.
@@ -37,9 +38,9 @@ public:
     const Record* last() const { return records_.empty() ? nullptr : &records_.back(); }
     void clearRecords();
 
-    // Rules answer automatically: the first rule whose address prefix matches
-    // answers the exchange at the next poll. Later rules of the same prefix
-    // replace earlier ones.
+    // Rules answer automatically: the newest rule whose address prefix matches
+    // answers the exchange at the next poll, so a later rule overrides earlier
+    // ones for the addresses it covers. An answer may add rules itself.
     void on(const std::string& urlPrefix, std::string replyText);
     void onFail(const std::string& urlPrefix, std::string errorText);
     void onCall(const std::string& urlPrefix, std::function<HttpResult(const Record&)> answer);

@@ -1,0 +1,144 @@
+// The cost of the engine's frame: a busy scene where every object updates, a
+// mostly static one (a built interface where few components ask for a frame),
+// and a 1,000-object tree being hidden and shown, as the hub does with screens.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+
+namespace {
+
+class Spinner : public engine::Component {
+  public:
+    float angle = 0;
+
+  protected:
+    void update() override { benchmark::DoNotOptimize(angle += 0.5f); }
+};
+
+// A widget that keeps state but never asks for a frame.
+class Label : public engine::Component {
+  public:
+    int value = 0;
+};
+
+class Toggled : public engine::Component {
+  public:
+    int changes = 0;
+
+  protected:
+    void onEnable() override { ++changes; }
+    void onDisable() override { ++changes; }
+};
+
+struct Bed {
+    engine::CapturedLog log;
+    std::unique_ptr<engine::Scene> scene;
+    Bed() {
+        engine::Services s;
+        s.log = &log;
+        scene = std::make_unique<engine::Scene>(s);
+    }
+};
+
+// 100 panels of 99 children each: 10,000 objects.
+template <class C, class Child = C>
+void buildPanels(engine::Scene& scene, int panels, int perPanel) {
+    for (int p = 0; p < panels; ++p) {
+        engine::Object& panel = scene.create("Panel");
+        panel.addComponent<C>();
+        for (int c = 0; c < perPanel; ++c) scene.create("Cell", &panel).addComponent<Child>();
+    }
+}
+
+void BM_FrameAllUpdating(benchmark::State& state) {
+    Bed bed;
+    buildPanels<Spinner>(*bed.scene, 100, 99);
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) bed.scene->frame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameAllUpdating)->Unit(benchmark::kMicrosecond);
+
+// The same 10,000 objects, of which only the 100 panels update.
+void BM_FrameMostlyStatic(benchmark::State& state) {
+    Bed bed;
+    buildPanels<Spinner, Label>(*bed.scene, 100, 99);
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) bed.scene->frame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * 10000);
+}
+BENCHMARK(BM_FrameMostlyStatic)->Unit(benchmark::kMicrosecond);
+
+// A root with 9 children of 10 children of 10 children: 1,000 objects, each
+// with a component that hears every activation.
+engine::Object& buildTree(engine::Scene& scene) {
+    engine::Object& root = scene.create("Screen");
+    root.addComponent<Toggled>();
+    for (int a = 0; a < 9; ++a) {
+        engine::Object& oa = scene.create("A", &root);
+        oa.addComponent<Toggled>();
+        for (int b = 0; b < 10; ++b) {
+            engine::Object& ob = scene.create("B", &oa);
+            ob.addComponent<Toggled>();
+            for (int c = 0; c < 10; ++c) scene.create("C", &ob).addComponent<Toggled>();
+        }
+    }
+    return root;
+}
+
+void BM_TreeHideAndShow(benchmark::State& state) {
+    Bed bed;
+    engine::Object& root = buildTree(*bed.scene);
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) {
+        root.setActive(false);
+        root.setActive(true);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_TreeHideAndShow)->Unit(benchmark::kMicrosecond);
+
+engine::Routine pollForever() {
+    for (;;) co_await engine::seconds(10);
+}
+
+// The same, while 200 routines of other screens wait on their timers.
+void BM_TreeHideAndShowBesideRoutines(benchmark::State& state) {
+    Bed bed;
+    engine::Object& root = buildTree(*bed.scene);
+    for (int i = 0; i < 200; ++i)
+        bed.scene->create("Poller").addComponent<Label>().startRoutine(pollForever());
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) {
+        root.setActive(false);
+        root.setActive(true);
+    }
+    state.SetItemsProcessed(state.iterations() * 2000);
+}
+BENCHMARK(BM_TreeHideAndShowBesideRoutines)->Unit(benchmark::kMicrosecond);
+
+// Hidden in one frame and shown in the next, beside 10,000 updating objects.
+void BM_TreeHideAndShowInBusyFrames(benchmark::State& state) {
+    Bed bed;
+    buildPanels<Spinner>(*bed.scene, 100, 99);
+    engine::Object& root = buildTree(*bed.scene);
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) {
+        root.setActive(false);
+        bed.scene->frame(1.0 / 60.0);
+        root.setActive(true);
+        bed.scene->frame(1.0 / 60.0);
+    }
+}
+BENCHMARK(BM_TreeHideAndShowInBusyFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
