@@ -122,7 +122,6 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
 void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     auto& canvas = ui::canvas(scene, &parent, "CanvasLogin", 10);
     Object& c = canvas.object();
-    ui::panel(scene, c, "Fond", ui::fill(), glm::vec4(0.09f, 0.07f, 0.05f, 1));
     a.login = shell::buildLogin(scene, c);
     // The panels the login screen switches live under its root, so they all
     // go when the game opens and come back with it at logout.
@@ -344,9 +343,10 @@ void installSystems(Scene& scene) {
 
 void buildClient(Scene& scene, engine::SceneLoader& loader) {
     installerAssemblage(loader);
-    // The loading scene: it loads the main scene as it starts.
-    auto& canvas = ui::canvas(scene, nullptr, "LoadingCanvas", 20);
-    ui::panel(scene, canvas.object(), "Fond", ui::fill(), glm::vec4(0.05f, 0.04f, 0.03f, 1));
+    // The loading scene: it loads the main scene as it starts, added to it, so
+    // it stays loaded beneath the main scene's canvases.
+    auto& canvas = ui::canvas(scene, nullptr, "LoadingCanvas", -100);
+    ui::panel(scene, canvas.object(), "Fond", ui::fill(), glm::vec4(0.05f, 0.04f, 0.03f, 1)).raycastTarget = false;
     shell::buildLoading(scene, canvas.object());
 }
 

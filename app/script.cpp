@@ -8,6 +8,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/layout_system.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -172,6 +173,13 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
                 }
                 engine::LayoutSystem::layoutNow(scene);
                 glm::vec2 p = rt->rect().center();
+                if (auto* events = engine::EventSystem::of(scene)) {
+                    engine::Graphic* hit = events->raycast(scene, p);
+                    engine::Object* touche = hit ? &hit->object() : nullptr;
+                    if (touche != o && !(touche && touche->isChildOf(*o)))
+                        return fail(s, "a tap on " + s.path + " lands on " +
+                                           (touche ? touche->path() : std::string("nothing")));
+                }
                 input.pressPointer(p);
                 input.releasePointer(p);
                 holdFrames_ = 1;

@@ -8,6 +8,10 @@ extern char** environ;
 namespace engine {
 
 bool DesktopBrowser::open(const std::string& url) {
+    // The opener hands the page to the browser and exits: collect the ones
+    // that have, so none lingers as a zombie.
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
     // Only web addresses: anything else could make the opener run a file.
     if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
     std::string program = "xdg-open";
