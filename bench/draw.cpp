@@ -1,0 +1,63 @@
+// Frames per second of drawing at 1280 x 720 through the window backend, with
+// whatever OpenGL the machine has (Mesa's software renderer where there is no
+// GPU; SDL's offscreen driver, so no display is needed): the gallery, a
+// UI-heavy screen over a small lit world, and the same screen without the
+// world. Each iteration is one whole engine frame, drawn and presented.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "engine/backends/sdl/gallery.hpp"
+#include "engine/backends/sdl/window.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/layout_system.hpp"
+
+namespace {
+
+void drawGallery(benchmark::State& state, bool withWorld) {
+    engine::CapturedLog log;
+    engine::Services services;
+    services.log = &log;
+    engine::Scene scene(services);
+    scene.addSystem<engine::EventSystem>();
+    scene.addSystem<engine::LayoutSystem>();
+    engine::sdl::Window window;
+    if (!window.open(1280, 720, "bench", true)) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    scene.addSystem<engine::sdl::WindowSystem>(window);
+    engine::sdl::Gallery gallery =
+        engine::sdl::buildGallery(scene, static_cast<int>(state.range(0)));
+    if (!withWorld) gallery.camera->object().setActive(false);
+    // Pointer over the list: hover looks and hit tests run every frame.
+    scene.input().movePointer({640, 360});
+    for (int i = 0; i < 5; ++i) {
+        window.pumpEvents(scene.input());
+        scene.frame(1.0 / 60.0);
+    }
+    for (auto _ : state) {
+        window.pumpEvents(scene.input());
+        scene.frame(1.0 / 60.0);
+    }
+    // Waits for the last frame, so that no queued drawing is left uncounted.
+    benchmark::DoNotOptimize(window.lastFrame().rgba.size());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_DrawGallery(benchmark::State& state) {
+    drawGallery(state, true);
+}
+void BM_DrawGalleryWithoutWorld(benchmark::State& state) {
+    drawGallery(state, false);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DrawGallery)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawGalleryWithoutWorld)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

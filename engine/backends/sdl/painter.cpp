@@ -1,0 +1,524 @@
+// Sections: camera matrices; the look of controls; painting a canvas (images,
+// texts, sliders, drop-downs, input carets, scroll bars); the frame.
+#include "engine/backends/sdl/painter.hpp"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/ui.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/light.hpp"
+#include "engine/world/mesh.hpp"
+
+namespace engine::sdl {
+
+// ---- Camera matrices --------------------------------------------------------
+
+glm::mat4 viewMatrix(const Camera& camera) {
+    const Transform& t = camera.transform();
+    // Position and rotation only: rays ignore the camera object's scale too.
+    glm::mat4 world = glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation());
+    return glm::inverse(world);
+}
+
+glm::mat4 projectionMatrix(const Camera& camera) {
+    // The camera looks along its +z; OpenGL's depth runs the same way once w
+    // is the distance along that axis.
+    const float n = camera.nearClipPlane;
+    const float f = std::max(camera.farClipPlane, n + 1e-3f);
+    const float aspect = camera.aspect();
+    glm::mat4 p(0.0f);
+    if (camera.orthographic) {
+        float size = std::max(camera.orthographicSize, 1e-6f);
+        p[0][0] = 1.0f / (size * aspect);
+        p[1][1] = 1.0f / size;
+        p[2][2] = 2.0f / (f - n);
+        p[3][2] = -(f + n) / (f - n);
+        p[3][3] = 1.0f;
+    } else {
+        float tanHalf =
+            std::tan(glm::radians(std::clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+        p[0][0] = 1.0f / (tanHalf * aspect);
+        p[1][1] = 1.0f / tanHalf;
+        p[2][2] = (f + n) / (f - n);
+        p[3][2] = -2.0f * f * n / (f - n);
+        p[2][3] = 1.0f;
+    }
+    return p;
+}
+
+namespace {
+
+// ---- The look of controls ---------------------------------------------------
+
+// Multipliers of a control's graphic, after the usual colour-tint scheme.
+constexpr glm::vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+constexpr glm::vec4 kPressedTint{0.78f, 0.78f, 0.78f, 1.0f};
+constexpr glm::vec4 kHighlightTint{0.96f, 0.96f, 0.96f, 1.0f};
+
+ImU32 toColor(glm::vec4 c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// What the painter knows of the controls this frame.
+struct Looks {
+    std::unordered_map<const Graphic*, glm::vec4> tints;
+    std::unordered_map<const Selectable*, glm::vec4> controlTints;
+    std::unordered_map<const Text*, const InputField*> passwordTexts;
+    double time = 0;
+};
+
+// The graphic that shows a control's state: its target graphic, or the first
+// graphic on its own object.
+const Graphic* stateGraphic(const Selectable& s) {
+    if (const Graphic* g = s.targetGraphic.get()) return g;
+    return s.object().getComponent<Graphic>();
+}
+
+// ---- Painting a canvas ------------------------------------------------------
+
+struct Clip {
+    ImVec2 min{-FLT_MAX, -FLT_MAX};
+    ImVec2 max{FLT_MAX, FLT_MAX};
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+    Clip intersect(const Clip& o) const {
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    }
+    ImVec4 asVec4() const { return {min.x, min.y, max.x, max.y}; }
+};
+
+class CanvasPaint {
+  public:
+    // Draw coordinates: x as on the canvas, y downwards from `top` (the
+    // screen's height for screen canvases, 0 for world canvases).
+    CanvasPaint(ImDrawList& list, const FontSet& fonts, const Looks& looks, float top, bool snap)
+        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap) {}
+
+    void paintTree(Object& object, Clip clip);
+
+  private:
+    struct Box {
+        ImVec2 min, max;
+    };
+    Box box(const Rect& r) const { return {{r.x, top_ - r.yMax()}, {r.xMax(), top_ - r.y}}; }
+    glm::vec4 tinted(const Graphic& g) const {
+        auto it = looks_.tints.find(&g);
+        return it == looks_.tints.end() ? g.color : g.color * it->second;
+    }
+    glm::vec4 controlTint(const Selectable& s) const {
+        auto it = looks_.controlTints.find(&s);
+        return it == looks_.controlTints.end() ? glm::vec4(1.0f) : it->second;
+    }
+    float snap(float v) const { return snap_ ? std::round(v) : v; }
+
+    void paintImage(const Image& image, const Rect& r, const Clip& clip);
+    // Returns where the last line ends (for a caret), in draw coordinates.
+    ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
+                     const Rect& r, const Clip& clip);
+    void paintSlider(const Slider& slider, const Rect& r);
+    void paintDropdownArrow(const Dropdown& dropdown, const Rect& r);
+    void paintCaret(const InputField& field, const Rect& fieldRect, const Clip& clip);
+    void paintScrollBars(const ScrollRect& scroll);
+    std::string shownText(const Text& t) const {
+        auto it = looks_.passwordTexts.find(&t);
+        return it == looks_.passwordTexts.end() ? t.text : it->second->displayedText();
+    }
+
+    ImDrawList& list_;
+    const FontSet& fonts_;
+    const Looks& looks_;
+    float top_;
+    bool snap_;
+};
+
+template <class T>
+T* live(const Object& o) {
+    for (T* c : o.getComponents<T>())
+        if (c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+void CanvasPaint::paintTree(Object& object, Clip clip) {
+    if (!object.activeInHierarchy() || clip.empty()) return;
+    RectTransform* rt = rectOf(object);
+    const Rect r = rt ? rt->rect() : Rect{};
+    Mask* mask = rt ? live<Mask>(object) : nullptr;
+
+    list_.PushClipRect(clip.min, clip.max, false);
+    if (rt && (!mask || mask->showMaskGraphic)) {
+        for (size_t i = 0; i < object.componentCount(); ++i) {
+            Component* c = object.component(i);
+            if (!c->isActiveAndEnabled()) continue;
+            if (auto* image = dynamic_cast<Image*>(c)) {
+                paintImage(*image, r, clip);
+            } else if (auto* text = dynamic_cast<Text*>(c)) {
+                paintText(shownText(*text), text->fontSize, text->alignment, tinted(*text), r,
+                          clip);
+            }
+        }
+    }
+    if (rt) {
+        if (auto* slider = live<Slider>(object)) paintSlider(*slider, r);
+        if (auto* dropdown = live<Dropdown>(object)) paintDropdownArrow(*dropdown, r);
+    }
+    list_.PopClipRect();
+
+    Clip inner = clip;
+    if (mask) {
+        Box b = box(r);
+        inner = clip.intersect({b.min, b.max});
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) paintTree(*object.child(i), inner);
+
+    if (rt) {
+        list_.PushClipRect(clip.min, clip.max, false);
+        if (auto* field = live<InputField>(object)) paintCaret(*field, r, inner);
+        if (auto* scroll = live<ScrollRect>(object)) paintScrollBars(*scroll);
+        list_.PopClipRect();
+    }
+}
+
+void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip) {
+    glm::vec4 color = tinted(image);
+    if (color.a <= 0.0f || r.width <= 0 || r.height <= 0) return;
+    Box b = box(r);
+    // A filled image shows its first part, left to right.
+    float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    ImVec2 max{b.min.x + (b.max.x - b.min.x) * fill, b.max.y};
+    if (fill > 0.0f)
+        list_.AddRectFilled({snap(b.min.x), snap(b.min.y)}, {snap(max.x), snap(max.y)},
+                            toColor(color));
+    if (image.sprite.empty()) return;
+    // No pictures ship with the project yet: the sprite's name stands in for
+    // its picture, in a colour that reads on the image's own.
+    float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    glm::vec4 ink = luminance > 0.55f ? glm::vec4(0, 0, 0, 0.55f * color.a)
+                                      : glm::vec4(1, 1, 1, 0.65f * color.a);
+    Box inside = box(r);
+    Clip labelClip = clip.intersect({inside.min, inside.max});
+    if (labelClip.empty()) return;
+    list_.PushClipRect(labelClip.min, labelClip.max, false);
+    paintText(image.sprite, 11, TextAnchor::MiddleCenter, ink, r, labelClip);
+    list_.PopClipRect();
+}
+
+ImVec2 CanvasPaint::paintText(const std::string& text, int fontSize, TextAnchor alignment,
+                              glm::vec4 color, const Rect& r, const Clip& clip) {
+    const float size = static_cast<float>(std::max(fontSize, 1));
+    ImFont* font = fonts_.pick(size);
+    const float scale = size / font->FontSize;
+    const float lineHeight = size;
+    const float wrap = r.width > 0 ? r.width : FLT_MAX;
+
+    // Lines: the paragraphs, each wrapped to the rectangle's width.
+    std::vector<std::pair<const char*, const char*>> lines;
+    const char* s = text.data();
+    const char* end = s + text.size();
+    while (true) {
+        const char* paragraphEnd = std::find(s, end, '\n');
+        if (s == paragraphEnd) lines.emplace_back(s, s);
+        while (s < paragraphEnd) {
+            const char* e = font->CalcWordWrapPositionA(scale, s, paragraphEnd, wrap);
+            if (e <= s) {  // a single glyph wider than the rectangle
+                e = s + 1;
+                while (e < paragraphEnd && (static_cast<unsigned char>(*e) & 0xC0) == 0x80) ++e;
+            }
+            lines.emplace_back(s, e);
+            s = e;
+            while (s < paragraphEnd && *s == ' ') ++s;
+        }
+        if (paragraphEnd == end) break;
+        s = paragraphEnd + 1;
+    }
+
+    const Box b = box(r);
+    const float total = lineHeight * static_cast<float>(lines.size());
+    float y = b.min.y;
+    switch (alignment) {
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::MiddleCenter:
+        case TextAnchor::MiddleRight:
+            y = b.min.y + (r.height - total) * 0.5f;
+            break;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight:
+            y = b.max.y - total;
+            break;
+        default:
+            break;
+    }
+    const ImU32 col = toColor(color);
+    const ImVec4 fine = clip.asVec4();
+    ImVec2 pen{b.min.x, y};
+    for (auto [ls, le] : lines) {
+        float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, ls, le).x;
+        float x = b.min.x;
+        switch (alignment) {
+            case TextAnchor::UpperCenter:
+            case TextAnchor::MiddleCenter:
+            case TextAnchor::LowerCenter:
+                x = b.min.x + (r.width - width) * 0.5f;
+                break;
+            case TextAnchor::UpperRight:
+            case TextAnchor::MiddleRight:
+            case TextAnchor::LowerRight:
+                x = b.max.x - width;
+                break;
+            default:
+                break;
+        }
+        if (color.a > 0.0f && le > ls)
+            list_.AddText(font, size, {snap(x), snap(y)}, col, ls, le, 0.0f, &fine);
+        pen = {x + width, y};
+        y += lineHeight;
+    }
+    return pen;
+}
+
+void CanvasPaint::paintSlider(const Slider& slider, const Rect& r) {
+    // The model keeps only the value; the window draws the track, the filled
+    // part and the handle across the slider's rectangle, minimum on the left.
+    const Box b = box(r);
+    const glm::vec4 tint = controlTint(slider);
+    const float knob = std::clamp(r.height * 0.5f, 4.0f, 12.0f);
+    const float trackHalf = std::clamp(r.height * 0.15f, 1.0f, 4.0f);
+    const float cy = (b.min.y + b.max.y) * 0.5f;
+    const float left = b.min.x + knob, right = std::max(b.max.x - knob, left);
+    const float x = left + (right - left) * std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
+    list_.AddRectFilled({left, cy - trackHalf}, {right, cy + trackHalf},
+                        toColor(glm::vec4(0.72f, 0.72f, 0.74f, 1) * tint), trackHalf);
+    list_.AddRectFilled({left, cy - trackHalf}, {x, cy + trackHalf},
+                        toColor(glm::vec4(0.26f, 0.52f, 0.86f, 1) * tint), trackHalf);
+    list_.AddCircleFilled({x, cy}, knob, toColor(glm::vec4(0.97f, 0.97f, 0.97f, 1) * tint));
+    list_.AddCircle({x, cy}, knob, toColor(glm::vec4(0.3f, 0.3f, 0.32f, 1) * tint), 0, 1.5f);
+}
+
+void CanvasPaint::paintDropdownArrow(const Dropdown& dropdown, const Rect& r) {
+    const Box b = box(r);
+    const float half = std::clamp(r.height * 0.15f, 3.0f, 8.0f);
+    const float cx = b.max.x - half * 2.5f;
+    const float cy = (b.min.y + b.max.y) * 0.5f;
+    const ImU32 col = toColor(glm::vec4(0.2f, 0.2f, 0.22f, 1) * controlTint(dropdown));
+    if (dropdown.isExpanded())
+        list_.AddTriangleFilled({cx - half, cy + half * 0.5f}, {cx + half, cy + half * 0.5f},
+                                {cx, cy - half * 0.5f}, col);
+    else
+        list_.AddTriangleFilled({cx - half, cy - half * 0.5f}, {cx + half, cy - half * 0.5f},
+                                {cx, cy + half * 0.5f}, col);
+}
+
+void CanvasPaint::paintCaret(const InputField& field, const Rect& fieldRect, const Clip& clip) {
+    if (!field.isSelected() || !field.isInteractable()) return;
+    // Blinks twice a second on the unscaled clock (a paused game still types).
+    if (static_cast<long long>(looks_.time * 2.0) % 2 != 0) return;
+    const Text* t = field.textComponent.get();
+    glm::vec4 color{0.1f, 0.1f, 0.1f, 1.0f};
+    ImVec2 at;
+    float height;
+    if (t && t->object().activeInHierarchy() && rectOf(t->object())) {
+        height = static_cast<float>(std::max(t->fontSize, 1));
+        color = t->color;
+        Rect tr = rectOf(t->object())->rect();
+        at = paintText(field.displayedText(), t->fontSize, t->alignment, glm::vec4(0.0f), tr, clip);
+        if (field.text.empty()) {
+            // Nothing typed: the caret stands where the first character will.
+            Box tb = box(tr);
+            at.y = std::clamp(at.y, tb.min.y, std::max(tb.min.y, tb.max.y - height));
+        }
+    } else {
+        height = std::min(fieldRect.height * 0.6f, 20.0f);
+        Box fb = box(fieldRect);
+        at = {fb.min.x + 4.0f, (fb.min.y + fb.max.y - height) * 0.5f};
+    }
+    list_.AddRectFilled({snap(at.x) + 1, at.y}, {snap(at.x) + 2.5f, at.y + height}, toColor(color));
+}
+
+void CanvasPaint::paintScrollBars(const ScrollRect& scroll) {
+    const RectTransform* content = scroll.content.get();
+    if (!content || !content->object().activeInHierarchy()) return;
+    const Rect view = scroll.viewRect();
+    const Rect inner = content->rect();
+    // Mid grey reads on dark lists and on light ones.
+    const ImU32 thumbColor = toColor({0.6f, 0.6f, 0.6f, 0.8f});
+    const Box v = box(view);
+    if (scroll.vertical && inner.height > view.height + 0.5f) {
+        float length = std::max(view.height * view.height / inner.height, 12.0f);
+        float position = std::clamp(scroll.verticalNormalizedPosition(), 0.0f, 1.0f);
+        float top = v.min.y + (1.0f - position) * (view.height - length);
+        list_.AddRectFilled({v.max.x - 6, top}, {v.max.x - 2, top + length}, thumbColor, 2.0f);
+    }
+    if (scroll.horizontal && inner.width > view.width + 0.5f) {
+        float length = std::max(view.width * view.width / inner.width, 12.0f);
+        float position = std::clamp(scroll.horizontalNormalizedPosition(), 0.0f, 1.0f);
+        float left = v.min.x + position * (view.width - length);
+        list_.AddRectFilled({left, v.max.y - 6}, {left + length, v.max.y - 2}, thumbColor, 2.0f);
+    }
+}
+
+bool isOverlay(const Canvas& c) {
+    return c.renderMode == RenderMode::ScreenSpaceOverlay ||
+           (c.renderMode == RenderMode::ScreenSpaceCamera && !c.worldCamera);
+}
+
+void sortBySortingOrder(std::vector<Canvas*>& canvases) {
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortingOrder < b->sortingOrder;
+    });
+}
+
+Looks lookOfControls(Scene& scene, const Selectable* pressed, const Selectable* hovered) {
+    Looks looks;
+    looks.time = scene.clock().unscaledTime();
+    for (Selectable* s : scene.findComponents<Selectable>()) {
+        if (!s->isActiveAndEnabled()) continue;
+        glm::vec4 tint(1.0f);
+        if (!s->interactable)
+            tint = kDisabledTint;
+        else if (s == pressed && s == hovered)
+            tint = kPressedTint;
+        else if (s == hovered || s->isSelected())
+            tint = kHighlightTint;
+        looks.controlTints[s] = tint;
+        if (const Graphic* g = stateGraphic(*s)) looks.tints[g] = tint;
+        if (auto* field = dynamic_cast<InputField*>(s); field && field->password)
+            if (const Text* t = field->textComponent.get()) looks.passwordTexts[t] = field;
+    }
+    return looks;
+}
+
+}  // namespace
+
+// ---- The frame --------------------------------------------------------------
+
+ImDrawList& Painter::nextList() {
+    if (listsUsed_ == lists_.size())
+        lists_.push_back(std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData()));
+    ImDrawList& list = *lists_[listsUsed_++];
+    list._ResetForNewFrame();
+    list.PushTextureID(ImGui::GetIO().Fonts->TexID);
+    return list;
+}
+
+void Painter::followPointer(Scene& scene) {
+    const Input& input = scene.input();
+    EventSystem* events = EventSystem::of(scene);
+    if (!events) {
+        pressed_ = {};
+        hovered_ = {};
+        return;
+    }
+    auto controlAt = [&](glm::vec2 point) -> Selectable* {
+        Graphic* hit = events->raycast(scene, point);
+        return hit ? handlerAbove<Selectable>(&hit->object()) : nullptr;
+    };
+    Selectable* over = controlAt(input.pointerPosition());
+    hovered_ = over ? Ref<Selectable>(*over) : Ref<Selectable>();
+    if (input.pointerPressed()) pressed_ = hovered_;
+    if (!input.pointerHeld()) pressed_ = {};
+}
+
+void Painter::paint(Scene& scene, int width, int height) {
+    listsUsed_ = 0;
+    followPointer(scene);
+    const Looks looks = lookOfControls(scene, pressed_.get(), hovered_.get());
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : scene.findComponents<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+
+    std::vector<Canvas*> overlays, worldCanvases, cameraCanvases;
+    for (Canvas* c : scene.findComponents<Canvas>()) {
+        if (!c->isRootCanvas() || !c->isShown()) continue;
+        if (isOverlay(*c))
+            overlays.push_back(c);
+        else if (c->renderMode == RenderMode::WorldSpace)
+            worldCanvases.push_back(c);
+        else
+            cameraCanvases.push_back(c);
+    }
+    sortBySortingOrder(overlays);
+    sortBySortingOrder(cameraCanvases);
+
+    renderer_.beginFrame(width, height, cameras.empty() ? kBackground : kSky);
+    const float w = static_cast<float>(std::max(width, 1));
+    const float h = static_cast<float>(std::max(height, 1));
+    // Window pixels, top-left origin, to clip space.
+    glm::mat4 screenToClip(1.0f);
+    screenToClip[0][0] = 2.0f / w;
+    screenToClip[1][1] = -2.0f / h;
+    screenToClip[3][0] = -1.0f;
+    screenToClip[3][1] = 1.0f;
+
+    auto paintScreenCanvas = [&](Canvas& canvas) {
+        ImDrawList& list = nextList();
+        CanvasPaint(list, fonts_, looks, h, true).paintTree(canvas.object(), Clip{{0, 0}, {w, h}});
+        renderer_.drawList(list, screenToClip, true);
+    };
+
+    std::vector<LightData> lights;
+    for (Light* l : scene.findComponents<Light>()) {
+        if (!l->isActiveAndEnabled() || lights.size() == Renderer::kMaxLights) continue;
+        LightData d;
+        d.color = glm::vec3(l->color) * std::max(l->intensity, 0.0f);
+        const Transform& t = l->transform();
+        if (l->type == LightType::Directional) {
+            d.position = glm::vec4(-glm::normalize(t.forward()), 0.0f);
+        } else {
+            d.position = glm::vec4(t.position(), 1.0f);
+            d.range = std::max(l->range, 0.0f);
+            if (l->type == LightType::Spot) {
+                d.spotCos = std::cos(glm::radians(std::clamp(l->spotAngle, 0.0f, 179.0f)) * 0.5f);
+                d.spotAxis = glm::normalize(t.forward());
+            }
+        }
+        lights.push_back(d);
+    }
+    std::vector<Mesh*> meshes;
+    for (Mesh* m : scene.findComponents<Mesh>())
+        if (m->isActiveAndEnabled() && m->color.a > 0.0f) meshes.push_back(m);
+
+    bool first = true;
+    for (Camera* camera : cameras) {
+        if (!first) renderer_.clearDepth();
+        first = false;
+        const glm::mat4 viewProjection = projectionMatrix(*camera) * viewMatrix(*camera);
+        renderer_.setLights(lights, kAmbient);
+        for (Mesh* m : meshes) {
+            glm::vec3 size = m->size;
+            if (m->shape == MeshShape::Plane) size.y = 1.0f;
+            glm::mat4 model = m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size);
+            renderer_.drawMesh(m->shape, model, viewProjection, m->color);
+        }
+        // Farthest first, so that nearer labels come over farther ones.
+        const glm::vec3 eye = camera->transform().position();
+        std::vector<Canvas*> sorted = worldCanvases;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+            return glm::distance(a->transform().position(), eye) >
+                   glm::distance(b->transform().position(), eye);
+        });
+        for (Canvas* canvas : sorted) {
+            ImDrawList& list = nextList();
+            CanvasPaint(list, fonts_, looks, 0.0f, false).paintTree(canvas->object(), Clip{});
+            // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
+            glm::mat4 toWorld = canvas->transform().worldMatrix() *
+                                glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+            renderer_.drawList(list, viewProjection * toWorld, false);
+        }
+        for (Canvas* c : cameraCanvases)
+            if (c->worldCamera.get() == camera) paintScreenCanvas(*c);
+    }
+    for (Canvas* c : overlays) paintScreenCanvas(*c);
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,502 @@
+#include "engine/backends/sdl/renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::sdl {
+
+namespace {
+
+const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uToClip;
+out vec2 vPos;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vPos = aPos;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uToClip * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vPos;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uClip;
+uniform int uClipInShader;
+out vec4 outColor;
+void main() {
+    if (uClipInShader != 0 &&
+        (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w))
+        discard;
+    outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uMvp;
+uniform mat4 uModel;
+uniform mat3 uNormal;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
+    vNormal = uNormal * aNormal;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uAmbient;
+uniform int uLightCount;
+uniform vec4 uLightPos[4];
+uniform vec3 uLightColor[4];
+uniform float uLightRange[4];
+uniform float uSpotCos[4];
+uniform vec3 uSpotAxis[4];
+out vec4 outColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 lit = uAmbient;
+    for (int i = 0; i < uLightCount; ++i) {
+        vec3 toLight;
+        float fade = 1.0;
+        if (uLightPos[i].w == 0.0) {
+            toLight = normalize(uLightPos[i].xyz);
+        } else {
+            vec3 d = uLightPos[i].xyz - vWorld;
+            float dist = length(d);
+            toLight = d / max(dist, 1e-4);
+            fade = clamp(1.0 - dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
+            fade *= fade;
+            if (uSpotCos[i] > -1.0)
+                fade *= smoothstep(uSpotCos[i], min(uSpotCos[i] + 0.05, 1.0), dot(-toLight, uSpotAxis[i]));
+        }
+        lit += uLightColor[i] * max(dot(n, toLight), 0.0) * fade;
+    }
+    outColor = vec4(uColor.rgb * lit, uColor.a);
+}
+)";
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+};
+
+struct Geometry {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint16_t> indices;
+    void quad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) {
+        indices.insert(indices.end(), {a, b, c, a, c, d});
+    }
+};
+
+constexpr float kPi = 3.14159265358979f;
+
+Geometry boxGeometry() {
+    Geometry g;
+    const glm::vec3 normals[6] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
+    for (const glm::vec3& n : normals) {
+        // Two axes across the face.
+        glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+        glm::vec3 v = glm::cross(n, u);
+        auto base = static_cast<uint16_t>(g.vertices.size());
+        for (auto [a, b] : {std::pair{-1, -1}, {1, -1}, {1, 1}, {-1, 1}})
+            g.vertices.push_back({0.5f * (n + u * float(a) + v * float(b)), n});
+        g.quad(base, base + 1, base + 2, base + 3);
+    }
+    return g;
+}
+
+Geometry sphereGeometry() {
+    Geometry g;
+    const int stacks = 16, slices = 24;
+    for (int i = 0; i <= stacks; ++i) {
+        float phi = kPi * float(i) / stacks;
+        for (int j = 0; j <= slices; ++j) {
+            float theta = 2 * kPi * float(j) / slices;
+            glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi),
+                        std::sin(phi) * std::sin(theta));
+            g.vertices.push_back({0.5f * n, n});
+        }
+    }
+    for (int i = 0; i < stacks; ++i)
+        for (int j = 0; j < slices; ++j) {
+            auto a = static_cast<uint16_t>(i * (slices + 1) + j);
+            auto b = static_cast<uint16_t>(a + slices + 1);
+            g.quad(a, b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(a + 1));
+        }
+    return g;
+}
+
+Geometry planeGeometry() {
+    Geometry g;
+    for (auto [x, z] : {std::pair{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+        g.vertices.push_back({{x, 0.0f, z}, {0, 1, 0}});
+    g.quad(0, 1, 2, 3);
+    return g;
+}
+
+Geometry cylinderGeometry() {
+    Geometry g;
+    const int slices = 24;
+    for (int j = 0; j <= slices; ++j) {
+        float theta = 2 * kPi * float(j) / slices;
+        glm::vec3 n(std::cos(theta), 0, std::sin(theta));
+        g.vertices.push_back({0.5f * n + glm::vec3(0, -0.5f, 0), n});
+        g.vertices.push_back({0.5f * n + glm::vec3(0, 0.5f, 0), n});
+    }
+    for (int j = 0; j < slices; ++j) {
+        auto a = static_cast<uint16_t>(2 * j);
+        g.quad(a, static_cast<uint16_t>(a + 2), static_cast<uint16_t>(a + 3),
+               static_cast<uint16_t>(a + 1));
+    }
+    for (float y : {-0.5f, 0.5f}) {
+        glm::vec3 n(0, y > 0 ? 1.0f : -1.0f, 0);
+        auto centre = static_cast<uint16_t>(g.vertices.size());
+        g.vertices.push_back({{0, y, 0}, n});
+        for (int j = 0; j <= slices; ++j) {
+            float theta = 2 * kPi * float(j) / slices;
+            g.vertices.push_back({{0.5f * std::cos(theta), y, 0.5f * std::sin(theta)}, n});
+        }
+        for (int j = 0; j < slices; ++j)
+            g.indices.insert(g.indices.end(), {centre, static_cast<uint16_t>(centre + 1 + j),
+                                               static_cast<uint16_t>(centre + 2 + j)});
+    }
+    return g;
+}
+
+GLuint compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
+    GLuint shader = gl.CreateShader(kind);
+    gl.ShaderSource(shader, 1, &source, nullptr);
+    gl.CompileShader(shader);
+    GLint ok = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader: ") + log;
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const Gl& gl, const char* vertex, const char* fragment, std::string& error) {
+    GLuint vs = compile(gl, GL_VERTEX_SHADER, vertex, error);
+    if (!vs) return 0;
+    GLuint fs = compile(gl, GL_FRAGMENT_SHADER, fragment, error);
+    if (!fs) {
+        gl.DeleteShader(vs);
+        return 0;
+    }
+    GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vs);
+    gl.AttachShader(program, fs);
+    gl.LinkProgram(program);
+    gl.DeleteShader(vs);
+    gl.DeleteShader(fs);
+    GLint ok = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl.GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shader program: ") + log;
+        gl.DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+void* offset(size_t bytes) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(bytes));
+}
+
+}  // namespace
+
+bool Renderer::init(std::string& error) {
+    if (!gl_.load(error)) return false;
+    if (!buildPrograms(error)) return false;
+    gl_.GenVertexArrays(1, &uiVao_);
+    gl_.GenBuffers(1, &uiVbo_);
+    gl_.GenBuffers(1, &uiEbo_);
+    gl_.BindVertexArray(uiVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    gl_.EnableVertexAttribArray(0);
+    gl_.EnableVertexAttribArray(1);
+    gl_.EnableVertexAttribArray(2);
+    gl_.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                            offset(offsetof(ImDrawVert, pos)));
+    gl_.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                            offset(offsetof(ImDrawVert, uv)));
+    gl_.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                            offset(offsetof(ImDrawVert, col)));
+    gl_.BindVertexArray(0);
+    buildMeshes();
+    gl_.GenFramebuffers(1, &fbo_);
+    gl_.GenRenderbuffers(1, &colorRb_);
+    gl_.GenRenderbuffers(1, &depthRb_);
+    ready_ = true;
+    return true;
+}
+
+bool Renderer::buildPrograms(std::string& error) {
+    uiProgram_ = link(gl_, kUiVertex, kUiFragment, error);
+    if (!uiProgram_) return false;
+    meshProgram_ = link(gl_, kMeshVertex, kMeshFragment, error);
+    if (!meshProgram_) return false;
+    uiToClip_ = gl_.GetUniformLocation(uiProgram_, "uToClip");
+    uiClip_ = gl_.GetUniformLocation(uiProgram_, "uClip");
+    uiClipInShader_ = gl_.GetUniformLocation(uiProgram_, "uClipInShader");
+    uiTexture_ = gl_.GetUniformLocation(uiProgram_, "uTexture");
+    meshMvp_ = gl_.GetUniformLocation(meshProgram_, "uMvp");
+    meshModel_ = gl_.GetUniformLocation(meshProgram_, "uModel");
+    meshNormal_ = gl_.GetUniformLocation(meshProgram_, "uNormal");
+    meshColor_ = gl_.GetUniformLocation(meshProgram_, "uColor");
+    meshAmbient_ = gl_.GetUniformLocation(meshProgram_, "uAmbient");
+    meshLightCount_ = gl_.GetUniformLocation(meshProgram_, "uLightCount");
+    meshLightPos_ = gl_.GetUniformLocation(meshProgram_, "uLightPos");
+    meshLightColor_ = gl_.GetUniformLocation(meshProgram_, "uLightColor");
+    meshLightRange_ = gl_.GetUniformLocation(meshProgram_, "uLightRange");
+    meshSpotCos_ = gl_.GetUniformLocation(meshProgram_, "uSpotCos");
+    meshSpotAxis_ = gl_.GetUniformLocation(meshProgram_, "uSpotAxis");
+    return true;
+}
+
+void Renderer::buildMeshes() {
+    const Geometry shapes[4] = {boxGeometry(), sphereGeometry(), planeGeometry(),
+                                cylinderGeometry()};
+    static_assert(
+        static_cast<int>(MeshShape::Box) == 0 && static_cast<int>(MeshShape::Sphere) == 1 &&
+        static_cast<int>(MeshShape::Plane) == 2 && static_cast<int>(MeshShape::Cylinder) == 3);
+    for (int i = 0; i < 4; ++i) {
+        MeshBuffers& m = meshes_[i];
+        gl_.GenVertexArrays(1, &m.vao);
+        gl_.GenBuffers(1, &m.vbo);
+        gl_.GenBuffers(1, &m.ebo);
+        gl_.BindVertexArray(m.vao);
+        gl_.BindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(shapes[i].vertices.size() * sizeof(MeshVertex)),
+                       shapes[i].vertices.data(), GL_STATIC_DRAW);
+        gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                       GLsizeiptr(shapes[i].indices.size() * sizeof(uint16_t)),
+                       shapes[i].indices.data(), GL_STATIC_DRAW);
+        gl_.EnableVertexAttribArray(0);
+        gl_.EnableVertexAttribArray(1);
+        gl_.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                offset(offsetof(MeshVertex, position)));
+        gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                                offset(offsetof(MeshVertex, normal)));
+        m.count = static_cast<GLsizei>(shapes[i].indices.size());
+    }
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::shutdown() {
+    if (!ready_) return;
+    gl_.DeleteProgram(uiProgram_);
+    gl_.DeleteProgram(meshProgram_);
+    gl_.DeleteVertexArrays(1, &uiVao_);
+    gl_.DeleteBuffers(1, &uiVbo_);
+    gl_.DeleteBuffers(1, &uiEbo_);
+    for (MeshBuffers& m : meshes_) {
+        gl_.DeleteVertexArrays(1, &m.vao);
+        gl_.DeleteBuffers(1, &m.vbo);
+        gl_.DeleteBuffers(1, &m.ebo);
+    }
+    if (fontTexture_) gl_.DeleteTextures(1, &fontTexture_);
+    gl_.DeleteFramebuffers(1, &fbo_);
+    gl_.DeleteRenderbuffers(1, &colorRb_);
+    gl_.DeleteRenderbuffers(1, &depthRb_);
+    ready_ = false;
+    haveFrame_ = false;
+}
+
+ImTextureID Renderer::uploadFontAtlas(const unsigned char* rgba, int width, int height) {
+    if (!fontTexture_) gl_.GenTextures(1, &fontTexture_);
+    gl_.BindTexture(GL_TEXTURE_2D, fontTexture_);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(fontTexture_));
+}
+
+void Renderer::resizeTarget(int width, int height) {
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                depthRb_);
+}
+
+void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    resizeTarget(width, height);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl_.Viewport(0, 0, width, height);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Disable(GL_CULL_FACE);
+    gl_.DepthMask(GL_TRUE);
+    gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Enable(GL_BLEND);
+    gl_.BlendEquation(GL_FUNC_ADD);
+    // Colour blends by alpha; the frame's own alpha stays opaque for the PNG.
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Renderer::clearDepth() {
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.DepthMask(GL_TRUE);
+    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::setLights(const std::vector<LightData>& lights, glm::vec3 ambient) {
+    gl_.UseProgram(meshProgram_);
+    int count = std::min<int>(static_cast<int>(lights.size()), kMaxLights);
+    glm::vec4 pos[kMaxLights]{};
+    glm::vec3 color[kMaxLights]{};
+    float range[kMaxLights]{};
+    float spotCos[kMaxLights]{};
+    glm::vec3 spotAxis[kMaxLights]{};
+    for (int i = 0; i < count; ++i) {
+        pos[i] = lights[size_t(i)].position;
+        color[i] = lights[size_t(i)].color;
+        range[i] = lights[size_t(i)].range;
+        spotCos[i] = lights[size_t(i)].spotCos;
+        spotAxis[i] = lights[size_t(i)].spotAxis;
+    }
+    gl_.Uniform1i(meshLightCount_, count);
+    gl_.Uniform4fv(meshLightPos_, kMaxLights, glm::value_ptr(pos[0]));
+    gl_.Uniform3fv(meshLightColor_, kMaxLights, glm::value_ptr(color[0]));
+    gl_.Uniform1fv(meshLightRange_, kMaxLights, range);
+    gl_.Uniform1fv(meshSpotCos_, kMaxLights, spotCos);
+    gl_.Uniform3fv(meshSpotAxis_, kMaxLights, glm::value_ptr(spotAxis[0]));
+    gl_.Uniform3fv(meshAmbient_, 1, glm::value_ptr(ambient));
+}
+
+void Renderer::drawMesh(MeshShape shape, const glm::mat4& model, const glm::mat4& viewProjection,
+                        glm::vec4 color) {
+    const MeshBuffers& m = meshes_[static_cast<int>(shape) & 3];
+    gl_.UseProgram(meshProgram_);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.Enable(GL_DEPTH_TEST);
+    gl_.DepthFunc(GL_LEQUAL);
+    gl_.DepthMask(GL_TRUE);
+    glm::mat4 mvp = viewProjection * model;
+    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+    gl_.UniformMatrix4fv(meshMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+    gl_.UniformMatrix4fv(meshModel_, 1, GL_FALSE, glm::value_ptr(model));
+    gl_.UniformMatrix3fv(meshNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    gl_.Uniform4fv(meshColor_, 1, glm::value_ptr(color));
+    gl_.BindVertexArray(m.vao);
+    gl_.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
+    gl_.BindVertexArray(0);
+}
+
+void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
+    if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
+    gl_.UseProgram(uiProgram_);
+    gl_.UniformMatrix4fv(uiToClip_, 1, GL_FALSE, glm::value_ptr(toClip));
+    gl_.Uniform1i(uiTexture_, 0);
+    gl_.Uniform1i(uiClipInShader_, scissor ? 0 : 1);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    if (scissor) {
+        gl_.Disable(GL_DEPTH_TEST);
+        gl_.Enable(GL_SCISSOR_TEST);
+    } else {
+        // In the world: hidden behind nearer shapes, and never hiding the
+        // canvas's own later elements.
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.Enable(GL_DEPTH_TEST);
+        gl_.DepthFunc(GL_LEQUAL);
+        gl_.DepthMask(GL_FALSE);
+    }
+    gl_.BindVertexArray(uiVao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.VtxBuffer.Size * sizeof(ImDrawVert)),
+                   list.VtxBuffer.Data, GL_STREAM_DRAW);
+    gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
+    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.IdxBuffer.Size * sizeof(ImDrawIdx)),
+                   list.IdxBuffer.Data, GL_STREAM_DRAW);
+    const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+        const ImVec4& c = cmd.ClipRect;
+        if (c.z <= c.x || c.w <= c.y) continue;
+        if (scissor) {
+            int x0 = std::clamp(static_cast<int>(std::floor(c.x)), 0, width_);
+            int x1 = std::clamp(static_cast<int>(std::ceil(c.z)), 0, width_);
+            int y0 = std::clamp(static_cast<int>(std::floor(c.y)), 0, height_);
+            int y1 = std::clamp(static_cast<int>(std::ceil(c.w)), 0, height_);
+            if (x1 <= x0 || y1 <= y0) continue;
+            gl_.Scissor(x0, height_ - y1, x1 - x0, y1 - y0);
+        } else {
+            gl_.Uniform4fv(uiClip_, 1, &c.x);
+        }
+        gl_.BindTexture(GL_TEXTURE_2D,
+                        static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.TextureId)));
+        gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
+                                   offset(cmd.IdxOffset * sizeof(ImDrawIdx)),
+                                   static_cast<GLint>(cmd.VtxOffset));
+    }
+    gl_.BindVertexArray(0);
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.DepthMask(GL_TRUE);
+}
+
+void Renderer::endFrame() {
+    gl_.Disable(GL_SCISSOR_TEST);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    haveFrame_ = true;
+}
+
+bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& height) {
+    if (!haveFrame_) return false;
+    width = width_;
+    height = height_;
+    std::vector<unsigned char> raw(size_t(width_) * size_t(height_) * 4);
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // OpenGL's rows start at the bottom; pictures start at the top.
+    rgba.resize(raw.size());
+    const size_t row = size_t(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(rgba.data() + size_t(y) * row, raw.data() + size_t(height_ - 1 - y) * row, row);
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,91 @@
+#pragma once
+// Renderer: the OpenGL side of the window. Every frame is drawn into an
+// off-screen framebuffer of the window's size, then copied to the window, so
+// that a screenshot always reads the last whole frame (the window's own back
+// buffer is undefined after a swap).
+//
+//  - drawList(): a Dear ImGui draw list (the UI, in pixels or in a world-space
+//    canvas's own plane) through a matrix to clip space; its clip rectangles
+//    cut by the scissor (screen lists) or per fragment (lists placed in 3D).
+//  - drawMesh(): one of the simple shapes, lit by up to kMaxLights lights set
+//    with setLights() and an ambient term.
+#include <imgui.h>
+
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/backends/sdl/gl.hpp"
+#include "engine/world/mesh.hpp"
+
+namespace engine::sdl {
+
+struct LightData {
+    // xyz: the direction towards the light when w is 0, its position when w is 1.
+    glm::vec4 position{0.0f, 1.0f, 0.0f, 0.0f};
+    glm::vec3 color{1.0f};  // colour times intensity
+    float range = 0;        // point lights: no light at or past this distance
+    // Spot lights: the cosine of half the cone angle and the cone's axis
+    // (where the light shines); -1 for lights without a cone.
+    float spotCos = -1.0f;
+    glm::vec3 spotAxis{0.0f, 0.0f, 1.0f};
+};
+
+class Renderer {
+  public:
+    static constexpr int kMaxLights = 4;
+
+    Renderer() = default;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // With the window's context current.
+    bool init(std::string& error);
+    void shutdown();
+    const Gl& gl() const { return gl_; }
+
+    // Uploads the font atlas; the id goes into the atlas's TexID.
+    ImTextureID uploadFontAtlas(const unsigned char* rgba, int width, int height);
+
+    // Starts a frame of width x height pixels cleared to `clear`.
+    void beginFrame(int width, int height, glm::vec4 clear);
+    void clearDepth();
+    void setLights(const std::vector<LightData>& lights, glm::vec3 ambient);
+    void drawMesh(MeshShape shape, const glm::mat4& model, const glm::mat4& viewProjection,
+                  glm::vec4 color);
+    // `scissor`: the list is in window pixels (top-left origin) and its clip
+    // rectangles are window rectangles; otherwise they are cut per fragment
+    // in the list's own coordinates, and the depth buffer hides what lies
+    // behind the 3D world.
+    void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
+    // Copies the frame to the window's framebuffer (to be swapped).
+    void endFrame();
+
+    // The last frame's pixels, RGBA, top row first; false before any frame.
+    bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
+
+  private:
+    struct MeshBuffers {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    bool buildPrograms(std::string& error);
+    void buildMeshes();
+    void resizeTarget(int width, int height);
+
+    Gl gl_;
+    bool ready_ = false;
+    GLuint uiProgram_ = 0, meshProgram_ = 0;
+    GLint uiToClip_ = -1, uiClip_ = -1, uiClipInShader_ = -1, uiTexture_ = -1;
+    GLint meshMvp_ = -1, meshModel_ = -1, meshNormal_ = -1, meshColor_ = -1, meshAmbient_ = -1,
+          meshLightCount_ = -1, meshLightPos_ = -1, meshLightColor_ = -1, meshLightRange_ = -1,
+          meshSpotCos_ = -1, meshSpotAxis_ = -1;
+    GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
+    MeshBuffers meshes_[4];
+    GLuint fontTexture_ = 0;
+    GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    int width_ = 0, height_ = 0;
+    bool haveFrame_ = false;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,239 @@
+#include "engine/backends/sdl/window.hpp"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/backends/sdl/fonts.hpp"
+#include "engine/backends/sdl/input_feed.hpp"
+#include "engine/backends/sdl/painter.hpp"
+#include "engine/backends/sdl/renderer.hpp"
+#include "engine/ui/layout_system.hpp"
+
+namespace engine::sdl {
+
+glm::u8vec4 Picture::at(glm::vec2 screenPoint) const {
+    int x = static_cast<int>(std::floor(screenPoint.x));
+    int y = height - 1 - static_cast<int>(std::floor(screenPoint.y));
+    if (x < 0 || y < 0 || x >= width || y >= height) return glm::u8vec4(0);
+    const unsigned char* p = rgba.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+namespace {
+// SDL's video and the OpenGL library are started with the first window and
+// stay until the process ends: unloading Mesa's drivers leaves their memory
+// behind, and a later window reuses them.
+bool startVideo(std::string& error) {
+    static bool started = false;
+    if (started) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no video: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("no OpenGL: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    started = true;
+    return true;
+}
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    ImGuiContext* imgui = nullptr;
+    bool closeRequested = false;
+    std::string error;
+    Renderer renderer;
+    FontSet fonts;
+    Painter painter{renderer, fonts};
+    InputFeed feed;
+
+    void updateSizes() {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        feed.setSizes({ww, wh}, {dw, dh});
+    }
+    void makeCurrent() {
+        SDL_GL_MakeCurrent(window, context);
+        ImGui::SetCurrentContext(imgui);
+    }
+    bool fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() {
+    close();
+}
+
+bool Window::isOpen() const {
+    return impl_->window != nullptr;
+}
+const std::string& Window::error() const {
+    return impl_->error;
+}
+bool Window::closeRequested() const {
+    return impl_->closeRequested;
+}
+glm::ivec2 Window::size() const {
+    return impl_->feed.drawableSize();
+}
+glm::vec2 Window::windowPoint(glm::vec2 screenPoint) const {
+    return impl_->feed.toWindow(screenPoint);
+}
+
+bool Window::open(int width, int height, const std::string& title, bool offscreen) {
+    Impl& d = *impl_;
+    if (d.window) return true;
+    d.error.clear();
+    d.closeRequested = false;
+    if (offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches are read as touches; the mouse never pretends to be a finger.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (!startVideo(d.error)) return false;
+    // Without a display SDL falls back on drivers that show nothing; a window
+    // asked for on screen then fails, so the caller can run without one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onScreen =
+        driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (!offscreen && !onScreen) return d.fail("no display");
+
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
+                   (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
+    d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                std::max(width, 1), std::max(height, 1), flags);
+    if (!d.window) {
+        std::string why = std::string("no window: ") + SDL_GetError();
+        close();
+        return d.fail(why);
+    }
+    d.context = SDL_GL_CreateContext(d.window);
+    if (!d.context) {
+        std::string why = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        close();
+        return d.fail(why);
+    }
+    SDL_GL_MakeCurrent(d.window, d.context);
+    // The client paces its own frames.
+    SDL_GL_SetSwapInterval(0);
+    std::string why;
+    if (!d.renderer.init(why)) {
+        close();
+        return d.fail(why);
+    }
+
+    d.imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(d.imgui);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    if (!d.fonts.build(*io.Fonts, why)) {
+        close();
+        return d.fail(why);
+    }
+    unsigned char* pixels = nullptr;
+    int tw = 0, th = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
+    io.Fonts->SetTexID(d.renderer.uploadFontAtlas(pixels, tw, th));
+    io.Fonts->ClearTexData();
+
+    d.updateSizes();
+    SDL_StartTextInput();
+    return true;
+}
+
+void Window::close() {
+    Impl& d = *impl_;
+    if (d.context) {
+        SDL_GL_MakeCurrent(d.window, d.context);
+        d.renderer.shutdown();
+    }
+    if (d.imgui) {
+        ImGui::DestroyContext(d.imgui);
+        d.imgui = nullptr;
+    }
+    if (d.context) {
+        SDL_GL_DeleteContext(d.context);
+        d.context = nullptr;
+    }
+    if (d.window) {
+        SDL_DestroyWindow(d.window);
+        d.window = nullptr;
+    }
+}
+
+bool Window::pumpEvents(Input& input) {
+    Impl& d = *impl_;
+    if (!d.window) return false;
+    SDL_Event e;
+    d.updateSizes();
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT ||
+            (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE &&
+             e.window.windowID == SDL_GetWindowID(d.window))) {
+            d.closeRequested = true;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) {
+            d.updateSizes();
+            continue;
+        }
+        d.feed.handle(e, input);
+    }
+    d.feed.flush(input);
+    input.screenSize = glm::vec2(d.feed.drawableSize());
+    return !d.closeRequested;
+}
+
+void Window::present(Scene& scene) {
+    Impl& d = *impl_;
+    if (!d.window) return;
+    d.makeCurrent();
+    d.updateSizes();
+    const glm::ivec2 size = d.feed.drawableSize();
+    // Drawn outside a frame, the rectangles may still wait for their layout.
+    LayoutSystem::layoutNow(scene);
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = ImVec2(float(size.x), float(size.y));
+    io.DeltaTime = 1.0f / 60.0f;
+    ImGui::NewFrame();
+    d.painter.paint(scene, size.x, size.y);
+    ImGui::EndFrame();
+    d.renderer.endFrame();
+    SDL_GL_SwapWindow(d.window);
+}
+
+Picture Window::lastFrame() const {
+    Impl& d = *impl_;
+    Picture p;
+    if (!d.window) return p;
+    SDL_GL_MakeCurrent(d.window, d.context);
+    if (!d.renderer.readPixels(p.rgba, p.width, p.height)) p = Picture{};
+    return p;
+}
+
+bool Window::screenshot(const std::string& path) {
+    Picture p = lastFrame();
+    if (p.rgba.empty()) return impl_->fail("no frame drawn yet");
+    if (!stbi_write_png(path.c_str(), p.width, p.height, 4, p.rgba.data(), p.width * 4))
+        return impl_->fail("could not write " + path);
+    return true;
+}
+
+}  // namespace engine::sdl

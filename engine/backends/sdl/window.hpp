@@ -1,0 +1,87 @@
+#pragma once
+// Window: the desktop window of the client. It draws the scene model (every
+// shown canvas, the 3D world through the cameras) with OpenGL 3.3 and feeds
+// the engine's Input from the mouse, the wheel, touch and the keyboard, the
+// same raw events the tests queue; the game code never sees it.
+//
+// A run:
+//     engine::sdl::Window window;
+//     if (!window.open(1280, 720, "Empire")) ... run headless (window.error())
+//     scene.addSystem<engine::sdl::WindowSystem>(window);   // draws in frame step 8
+//     while (window.pumpEvents(scene.input())) scene.frame(dt);
+//     window.screenshot("last.png");
+//
+// With `offscreen`, SDL's offscreen video driver draws through EGL without
+// any display server (CI, --screenshot while headless); nothing shows on
+// screen but every frame is drawn and can be written out. One process opens
+// its windows with one video driver: the first window decides.
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+
+namespace engine::sdl {
+
+// A drawn frame: RGBA bytes, top row first.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgba;
+    // The pixel at engine screen coordinates (origin bottom-left, y up);
+    // zero when outside.
+    glm::u8vec4 at(glm::vec2 screenPoint) const;
+};
+
+class Window {
+  public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Opens a width x height window with an OpenGL 3.3 core context; false,
+    // with the reason in error(), when none can be opened (no display unless
+    // `offscreen`, no OpenGL 3.3, no font).
+    bool open(int width, int height, const std::string& title, bool offscreen = false);
+    bool isOpen() const;
+    void close();
+    const std::string& error() const;
+    // The drawable's size in pixels (the engine's screen size).
+    glm::ivec2 size() const;
+
+    // Moves the window's pending events into the input's queue for the next
+    // frame and sets input.screenSize to the drawable's size. Call once per
+    // frame, before it. False once the player has closed the window.
+    bool pumpEvents(Input& input);
+    bool closeRequested() const;
+
+    // Draws the scene and shows it.
+    void present(Scene& scene);
+    // The last presented frame; empty before the first.
+    Picture lastFrame() const;
+    // Writes the last presented frame as PNG; false (see error()) when
+    // nothing was presented yet or the file could not be written.
+    bool screenshot(const std::string& path);
+
+    // SDL window coordinates (origin top-left, y down, window units) of an
+    // engine screen point, for feeding synthetic events.
+    glm::vec2 windowPoint(glm::vec2 screenPoint) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Draws the scene into its window in the frame's drawing step.
+class WindowSystem : public SceneSystem {
+  public:
+    explicit WindowSystem(Window& window) : window_(window) {}
+    void draw(Scene& scene) override { window_.present(scene); }
+
+  private:
+    Window& window_;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,122 @@
+// The 3D world through the cameras: shapes land where the camera's rays go,
+// lit by the scene's lights; world-space canvases show through their camera.
+#ifdef EMPIRE_SDL_BACKEND
+#include "engine/backends/sdl/painter.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/light.hpp"
+#include "engine/world/mesh.hpp"
+#include "tests/backends/sdl_fixture.hpp"
+
+namespace {
+
+using sdl_fixture::bytes;
+using sdl_fixture::near;
+using sdl_fixture::show;
+using sdl_fixture::WindowTest;
+
+struct SdlWorld : WindowTest {
+    engine::Camera* camera = nullptr;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Object& o = h.scene().create("Main Camera");
+        o.tag = "MainCamera";
+        o.transform().localPosition = {2.0f, 3.0f, -4.0f};
+        o.transform().setLocalEulerAngles({15.0f, 20.0f, 0.0f});
+        camera = &o.addComponent<engine::Camera>();
+    }
+    engine::Object& shape(const char* name, engine::MeshShape s, glm::vec3 at, glm::vec3 size,
+                          glm::vec4 color) {
+        engine::Object& o = h.scene().create(name);
+        o.transform().localPosition = at;
+        o.addComponent<engine::Mesh>(s, size, color);
+        return o;
+    }
+};
+
+struct Aim {
+    const char* name;
+    bool orthographic;
+    glm::vec2 screenPoint;
+};
+
+TEST_F(SdlWorld, AShapeIsDrawnWhereTheCameraRayThroughItsPixelGoes) {
+    const Aim aims[] = {
+        {"perspective, upper left", false, {250, 560}},
+        {"perspective, lower right", false, {1050, 140}},
+        {"orthographic, upper right", true, {1000, 600}},
+    };
+    for (const Aim& aim : aims) {
+        SCOPED_TRACE(aim.name);
+        camera->orthographic = aim.orthographic;
+        engine::Ray ray = camera->screenPointToRay(aim.screenPoint);
+        engine::Object& ball =
+            shape("Ball", engine::MeshShape::Sphere, ray.at(12.0f), glm::vec3(0.6f), {1, 0, 0, 1});
+        frame();
+        engine::sdl::Picture p = window.lastFrame();
+        glm::u8vec4 hit = p.at(aim.screenPoint);
+        EXPECT_GT(hit.r, 40) << show(hit);
+        EXPECT_LT(hit.g, 10) << show(hit);
+        // The mirror point (y the other way) shows the sky.
+        glm::u8vec4 away = p.at({aim.screenPoint.x, kHeight - aim.screenPoint.y});
+        EXPECT_TRUE(near(away, bytes(engine::sdl::Painter::kSky))) << show(away);
+        h.scene().destroy(ball);
+        frame();
+    }
+}
+
+TEST_F(SdlWorld, TheLightBrightensTheFacesTurnedToIt) {
+    const glm::vec2 centre{kWidth / 2.0f, kHeight / 2.0f};
+    engine::Ray ray = camera->screenPointToRay(centre);
+    engine::Object& box =
+        shape("Box", engine::MeshShape::Box, ray.at(6.0f), glm::vec3(2.0f), {0.8f, 0.8f, 0.8f, 1});
+    box.transform().localRotation =
+        camera->transform().rotation();  // its -z face looks at the camera
+    frame();
+    const int unlit = window.lastFrame().at(centre).r;
+    EXPECT_NEAR(unlit, 0.8f * engine::sdl::Painter::kAmbient.r * 255.0f, 3.0f);
+
+    engine::Object& sun = h.scene().create("Sun");
+    auto& light = sun.addComponent<engine::Light>();
+    sun.transform().localRotation =
+        camera->transform().rotation();  // shining the way the camera looks
+    frame();
+    const int lit = window.lastFrame().at(centre).r;
+    EXPECT_GT(lit, unlit + 100);
+
+    light.setEnabled(false);
+    frame();
+    EXPECT_EQ(window.lastFrame().at(centre).r, unlit);
+}
+
+TEST_F(SdlWorld, AWorldCanvasIsSeenThroughTheCameraAndHiddenBehindNearerShapes) {
+    const glm::vec2 point{400, 300};
+    engine::Ray ray = camera->screenPointToRay(point);
+    engine::Object& label = h.scene().create("Label");
+    label.transform().localPosition = ray.at(10.0f);
+    label.transform().localRotation = camera->transform().rotation();
+    label.transform().localScale = glm::vec3(0.01f);
+    label.addComponent<engine::RectTransform>().setSizeDelta({100, 40});
+    label.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+    engine::ui::panel(h.scene(), label, "Back", engine::ui::fill(), {0, 0, 1, 1});
+    frame();
+    EXPECT_EQ(window.lastFrame().at(point), glm::u8vec4(0, 0, 255, 255));
+
+    shape("Wall", engine::MeshShape::Box, ray.at(5.0f), glm::vec3(1.0f), {0, 1, 0, 1});
+    frame();
+    glm::u8vec4 seen = window.lastFrame().at(point);
+    EXPECT_GT(seen.g, 40) << show(seen);
+    EXPECT_EQ(seen.b, 0) << show(seen);
+}
+
+TEST_F(SdlWorld, WithoutACameraOnlyTheCanvasesShow) {
+    camera->setEnabled(false);
+    shape("Box", engine::MeshShape::Box, {0, 0, 5}, glm::vec3(50.0f), {1, 0, 0, 1});
+    frame();
+    EXPECT_TRUE(near(window.lastFrame().at({640, 360}), bytes(engine::sdl::Painter::kBackground)));
+}
+
+}  // namespace
+#endif
