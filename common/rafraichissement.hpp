@@ -10,4 +10,14 @@ inline bool doitRafraichir(double maintenant, double temps, double intervalle) {
     return maintenant - temps > intervalle;
 }
 
+// One frame of a polling screen: once more than `intervalle` seconds have
+// passed since `temps`, clears `test` (periodic requests show no overlay), sets
+// `temps` to now and returns true; the screen then sends its main request.
+inline bool echeance(double maintenant, double& temps, bool& test, double intervalle) {
+    if (!doitRafraichir(maintenant, temps, intervalle)) return false;
+    test = false;
+    temps = maintenant;
+    return true;
+}
+
 }  // namespace common

@@ -8,18 +8,8 @@
 
 namespace market {
 
-engine::Routine Convoiter::convoiter(std::string url) {
-    // Runs on the opener: the popup may be gone when the reply comes.
-    engine::Ref<Convoiter> self(this);
-    engine::Ref<engine::Object> chargement = Chargement;
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
-    engine::HttpResult resultat = co_await common::envoyer(requete, true, chargement);
-    if (!self) co_return;
-    if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
-}
+// Runs on the opener: the popup may be gone when the reply comes.
+engine::Routine Convoiter::convoiter(std::string url) { return shell::requetePopup(this, std::move(url), Chargement); }
 
 void Convoiter::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;

@@ -67,11 +67,7 @@ void Globals::update() {
         object().setActive(false);
         return;
     }
-    if (common::doitRafraichir(time(), temps, 10.0)) {
-        test = false;
-        startRoutine(ListeGlobal(adresse()));
-        temps = time();
-    }
+    if (common::echeance(time(), temps, test, 10.0)) startRoutine(ListeGlobal(adresse()));
 }
 
 void Globals::BtnAfficher(const std::string& titre) {

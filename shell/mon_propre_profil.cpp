@@ -55,11 +55,7 @@ void MonPropreProfil::update() {
         object().setActive(false);
         return;
     }
-    if (common::doitRafraichir(time(), temps, 5.0)) {
-        test = false;
-        startRoutine(MonProfil(adresse()));
-        temps = time();
-    }
+    if (common::echeance(time(), temps, test, 5.0)) startRoutine(MonProfil(adresse()));
 }
 
 engine::Routine MonPropreProfil::MonProfil(std::string url) {

@@ -60,18 +60,8 @@ void Profil::DestroyScriptInstance() {
     scene().destroy(object());
 }
 
-engine::Routine Profil::MonProfil(std::string url) {
-    // Runs on the opener: the card may be closed before the reply comes.
-    engine::Ref<Profil> self(this);
-    engine::Ref<engine::Object> chargement = Chargement;
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
-    engine::HttpResult resultat = co_await common::envoyer(requete, true, chargement);
-    if (!self) co_return;
-    if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
-}
+// Runs on the opener: the card may be closed before the reply comes.
+engine::Routine Profil::MonProfil(std::string url) { return requetePopup(this, std::move(url), Chargement); }
 
 void Profil::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;

@@ -14,17 +14,8 @@ void placeholder(const engine::Ref<engine::InputField>& champ, const std::string
 }
 }  // namespace
 
-engine::Routine NewMessage::NouveauMessage(std::string url) {
-    // Runs on the opener: the popup may be gone when the reply comes.
-    engine::Ref<NewMessage> self(this);
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
-    engine::HttpResult resultat = co_await engine::send(requete);
-    if (!self) co_return;
-    if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
-}
+// Runs on the opener, without an overlay: the popup may be gone when the reply comes.
+engine::Routine NewMessage::NouveauMessage(std::string url) { return shell::requetePopup(this, std::move(url), {}); }
 
 void NewMessage::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;

@@ -1,5 +1,7 @@
 #include "standin/json.hpp"
 
+#include "engine/core/json_text.hpp"
+
 #include <charconv>
 #include <cstdint>
 
@@ -69,44 +71,7 @@ void Json::add(std::string key, Json value) {
 
 namespace {
 
-void dumpString(std::string& out, const std::string& s) {
-    static const char* hex = "0123456789abcdef";
-    out += '"';
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out += hex[c >> 4];
-                    out += hex[c & 15];
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-}
+void dumpString(std::string& out, const std::string& s) { engine::appendJsonString(out, s); }
 
 void dumpValue(std::string& out, const Json& j) {
     switch (j.type()) {

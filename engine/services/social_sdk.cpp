@@ -1,5 +1,7 @@
 #include "engine/services/social_sdk.hpp"
 
+#include "engine/core/json_text.hpp"
+
 #include <charconv>
 #include <cstdio>
 #include <utility>
@@ -59,38 +61,7 @@ Profile parseProfile(const std::string& text) {
     return p;
 }
 
-std::string jsonString(std::string_view s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    out += '"';
-    return out;
-}
+using engine::jsonString;
 
 std::vector<std::string> split(std::string_view s, char sep) {
     std::vector<std::string> out;
