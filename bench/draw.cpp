@@ -1,20 +1,79 @@
 // Frames per second of drawing at 1280 x 720 through the window backend, with
 // whatever OpenGL the machine has (Mesa's software renderer where there is no
-// GPU; SDL's offscreen driver, so no display is needed): the gallery, a
-// UI-heavy screen over a small lit world, and the same screen without the
-// world. Each iteration is one whole engine frame, drawn and presented.
+// GPU; SDL's offscreen driver, so no display is needed): the game interface
+// of the assembled main scene, opened from a stored login; the gallery, a
+// UI-heavy screen over a small lit world; and the gallery without the world.
+// Each iteration is one whole engine frame, drawn and presented.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
+#include "app/main_scene.hpp"
 #include "engine/backends/sdl/gallery.hpp"
 #include "engine/backends/sdl/window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/services/browser.hpp"
+#include "engine/services/files.hpp"
+#include "engine/services/random.hpp"
+#include "engine/services/resources.hpp"
+#include "engine/services/scene_loader.hpp"
+#include "engine/services/scripted_transport.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/layout_system.hpp"
 
 namespace {
+
+void run(benchmark::State& state, engine::Scene& scene, engine::sdl::Window& window) {
+    // Pointer over the middle: hover looks and hit tests run every frame.
+    scene.input().movePointer({640, 360});
+    for (int i = 0; i < 5; ++i) {
+        window.pumpEvents(scene.input());
+        scene.frame(1.0 / 60.0);
+    }
+    for (auto _ : state) {
+        window.pumpEvents(scene.input());
+        scene.frame(1.0 / 60.0);
+    }
+    // Waits for the last frame, so that no queued drawing is left uncounted.
+    benchmark::DoNotOptimize(window.lastFrame().rgba.size());
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_DrawGameInterface(benchmark::State& state) {
+    const std::string base = "http://jeu.test";
+    engine::ScriptedTransport transport;
+    engine::TempFiles files;
+    engine::Resources resources;
+    resources.set("paramettre", base);
+    engine::Random random{1};
+    engine::CapturedLog log;
+    engine::RecordingBrowser browser;
+    engine::SceneLoader loader;
+    engine::Services services;
+    services.transport = &transport;
+    services.files = &files;
+    services.resources = &resources;
+    services.random = &random;
+    services.log = &log;
+    services.browser = &browser;
+    services.sceneLoader = &loader;
+    // A stored login opens the game interface at once; its screens get empty
+    // figures.
+    files.writeText("login.txt", "Banc");
+    for (const char* path : {"/connexion", "/globals", "/membres"}) transport.on(base + path, "{}");
+    engine::Scene scene(services);
+    engine::sdl::Window window;
+    if (!window.open(1280, 720, "bench", true)) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    app::installSystems(scene);
+    scene.addSystem<engine::sdl::WindowSystem>(window);
+    app::buildMainScene(scene, scene.root());
+    run(state, scene, window);
+}
 
 void drawGallery(benchmark::State& state, bool withWorld) {
     engine::CapturedLog log;
@@ -32,20 +91,7 @@ void drawGallery(benchmark::State& state, bool withWorld) {
     engine::sdl::Gallery gallery =
         engine::sdl::buildGallery(scene, static_cast<int>(state.range(0)));
     if (!withWorld) gallery.camera->object().setActive(false);
-    // Pointer over the list: hover looks and hit tests run every frame.
-    scene.input().movePointer({640, 360});
-    for (int i = 0; i < 5; ++i) {
-        window.pumpEvents(scene.input());
-        scene.frame(1.0 / 60.0);
-    }
-    for (auto _ : state) {
-        window.pumpEvents(scene.input());
-        scene.frame(1.0 / 60.0);
-    }
-    // Waits for the last frame, so that no queued drawing is left uncounted.
-    benchmark::DoNotOptimize(window.lastFrame().rgba.size());
-    state.counters["fps"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    run(state, scene, window);
 }
 
 void BM_DrawGallery(benchmark::State& state) {
@@ -57,6 +103,7 @@ void BM_DrawGalleryWithoutWorld(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_DrawGameInterface)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGallery)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGalleryWithoutWorld)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -227,5 +227,21 @@ TEST(SdlWindowOpen, WithoutADisplayOnlyAnOffscreenWindowOpens) {
     EXPECT_EQ(window.size(), glm::ivec2(320, 200));
 }
 
+TEST(SdlWindowOpen, AWindowClosedAndOpenedAgainDrawsAgain) {
+    testing_support::Harness h;
+    ui::panel(h.scene(), ui::canvas(h.scene(), nullptr, "Canvas").object(), "Red", ui::fill(),
+              {1, 0, 0, 1});
+    engine::sdl::Window window;
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(window.open(320, 200, "again", true)) << window.error();
+        window.pumpEvents(h.scene().input());
+        window.present(h.scene());
+        EXPECT_EQ(window.lastFrame().at({160, 100}), glm::u8vec4(255, 0, 0, 255))
+            << "round " << round;
+        window.close();
+        EXPECT_TRUE(window.lastFrame().rgba.empty());
+    }
+}
+
 }  // namespace
 #endif

@@ -408,6 +408,13 @@ ImDrawList& Painter::nextList() {
     return list;
 }
 
+void Painter::reset() {
+    lists_.clear();
+    listsUsed_ = 0;
+    pressed_ = {};
+    hovered_ = {};
+}
+
 void Painter::followPointer(Scene& scene) {
     const Input& input = scene.input();
     EventSystem* events = EventSystem::of(scene);

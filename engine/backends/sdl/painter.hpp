@@ -44,6 +44,9 @@ class Painter {
     // Draws the scene at width x height pixels. Call between ImGui's
     // NewFrame and EndFrame (the draw lists use the context's shared data).
     void paint(Scene& scene, int width, int height);
+    // Drops the draw lists, which belong to the ImGui context of the window
+    // they were made in.
+    void reset();
 
   private:
     void followPointer(Scene& scene);

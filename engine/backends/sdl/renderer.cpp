@@ -325,6 +325,9 @@ void Renderer::shutdown() {
     gl_.DeleteFramebuffers(1, &fbo_);
     gl_.DeleteRenderbuffers(1, &colorRb_);
     gl_.DeleteRenderbuffers(1, &depthRb_);
+    // A later init() starts from nothing: new names, no target yet.
+    fontTexture_ = fbo_ = colorRb_ = depthRb_ = 0;
+    width_ = height_ = 0;
     ready_ = false;
     haveFrame_ = false;
 }

@@ -164,6 +164,7 @@ void Window::close() {
         SDL_GL_MakeCurrent(d.window, d.context);
         d.renderer.shutdown();
     }
+    d.painter.reset();
     if (d.imgui) {
         ImGui::DestroyContext(d.imgui);
         d.imgui = nullptr;

@@ -74,7 +74,8 @@ class Window {
     std::unique_ptr<Impl> impl_;
 };
 
-// Draws the scene into its window in the frame's drawing step.
+// Draws the scene into its window in the frame's drawing step; the window
+// outlives the scene's frames.
 class WindowSystem : public SceneSystem {
   public:
     explicit WindowSystem(Window& window) : window_(window) {}
