@@ -150,7 +150,7 @@ int run(const Options& options) {
     bool windowed = false;
     // A window when there is a display; without one, an offscreen one only to
     // write the screenshot.
-    if (!options.headless || options.screenshot) {
+    if (!options.headless || options.screenshot || (script && script->hasScreenshots())) {
         bool offscreen = options.headless || !hasDisplay();
         if (window.open(1280, 720, "Empire", offscreen)) {
             windowed = true;

@@ -51,6 +51,16 @@ using engine::Scene;
 
 namespace {
 
+inline constexpr const char* kEcranChargement = "LoadingCanvas";
+
+// Puts the loading scene's display away when the main scene wakes.
+class RangerChargement : public engine::Component {
+  protected:
+    void awake() override {
+        if (Object* ecran = scene().findPath(kEcranChargement)) ecran->setActive(false);
+    }
+};
+
 // What one section leaves for the later ones.
 struct Assembly {
     Ref<engine::Camera> cameraVille;
@@ -75,6 +85,7 @@ struct Assembly {
     Ref<shell::Header> header;
     Ref<shell::ScreenManager> hub;
     Ref<shell::changerCamera> changerCamera;
+    Ref<Object> boutonsHub;  // the hub's column of buttons
     std::unique_ptr<shell::HeaderPrefab> headerPrefab;
     std::map<std::string, Ref<Object>> racines;  // the other screens' roots by name
 };
@@ -102,7 +113,8 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     auto& camCarte = carte.addComponent<engine::Camera>();
     carte.transform().setPosition({0.0f, 120.0f, 0.0f});
     carte.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
-    camCarte.setEnabled(false);
+    // The hub switches the cameras by their objects: the map's starts off.
+    carte.setActive(false);
     a.cameraCarte = camCarte;
 
     Object& soleil = scene.create("Directional Light", &parent);
@@ -126,12 +138,29 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     // The panels the login screen switches live under its root, so they all
     // go when the game opens and come back with it at logout.
     Object& loginParent = *a.login.loginParent;
+    Object& fond = ui::panel(scene, loginParent, "Fond", ui::fill(), glm::vec4(0.09f, 0.07f, 0.05f, 1)).object();
+    fond.setAsFirstSibling();
     a.inscription = shell::buildRegister(scene, loginParent);
     a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
     ui::button(scene, *a.motDePassePerdu.root, "Retour", "Retour", ui::at(0, -220, 200, 40));
     a.histoire = shell::buildHistoire(scene, loginParent, false);
+    // The way to the registration panel: the hub switches it with the login
+    // panel.
+    ui::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte", ui::at(0, 0, 320, 40));
+    // The social service's own buttons, in a column beside the login panel.
+    if (auto* rt = engine::rectOf(*a.login.LoginPanel)) rt->setAnchors({0, 0}, {0.72f, 1});
+    shell::FacebookWiring social = shell::buildFacebook(scene, loginParent);
+    if (auto* rt = engine::rectOf(*social.root)) {
+        rt->setAnchors({1, 0.5f}, {1, 0.5f});
+        rt->setPivot({1, 0.5f});
+        rt->setAnchoredPosition({-24, 60});
+        rt->setSizeDelta({260, 5 * 40 + 4 * 8});
+    }
     a.creation = shell::buildCreerEmpire(scene, c);
-    shell::buildFacebook(scene, c);
+    // The loading scene stays loaded beside the main scene, but its display
+    // goes as the main scene comes in: an overlay, it would cover the game
+    // interface as soon as that renders through the town or the map camera.
+    c.addComponent<RangerChargement>();
 }
 
 Object& racineVide(Scene& scene, Object& parent, const std::string& nom) {
@@ -184,6 +213,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;
     a.changerCamera = hub.camera;
+    a.boutonsHub = hub.boutons;
 
     Object& popups = ui::element(scene, c, "Popups", ui::fill());
     a.popups = popups;
@@ -265,7 +295,9 @@ void sectionLiens(Scene& scene, Assembly& a) {
     hub.Empire = a.empire;
     hub.cameras = a.cameraVille;
     hub.cameraCarte = a.cameraCarte;
-    hub.loginParent = a.login.loginParent;
+    // The hub's login switch is between the panels under the login root, so
+    // that the registration panel it shows stays under a shown root.
+    hub.loginParent = a.login.LoginPanel;
     hub.BonusPredictionParent = racine("BonusPredictionParent");
     hub.InfColonisationParent = racine("InfColonisationParent");
     hub.ParametreJeuParent = racine("ParametreJeuParent");
@@ -297,9 +329,38 @@ void sectionLiens(Scene& scene, Assembly& a) {
     camera.cameras = a.cameraVille;
     camera.cameraCarte = a.cameraCarte;
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
+    // The interface renders through the map camera while the map is shown.
+    // Every button that gives the town its camera back turns the interface to
+    // it too, or the interface would go dark with the map camera.
+    engine::Ref<shell::changerCamera> cameraRef = a.changerCamera;
+    auto versLaVille = [cameraRef](engine::Button* bouton) {
+        if (!bouton) return;
+        bouton->onClick.addListener([cameraRef] {
+            if (cameraRef) cameraRef->BtnMenu();
+        });
+    };
+    const shell::BoutonsMenu& menu = a.headerPrefab->menu;
+    for (const engine::Ref<engine::Button>* b : {&menu.armee, &menu.territoire, &menu.alliance, &menu.classement,
+                                                 &menu.messagerie, &menu.tchat, &menu.manding, &menu.parametre})
+        versLaVille(b->get());
+    const shell::Header& barre = a.headerPrefab->header;
+    for (const Ref<Object>* o : {&barre.TutoButton, &barre.DiamantButton, &barre.InfoColonisationButton})
+        versLaVille(*o ? (*o)->getComponent<engine::Button>() : nullptr);
+    versLaVille(barre.QuizButton.get());
+    // The hub's own column: all but home (bound already), the map's close,
+    // which leaves the cameras, and the advisor's close.
+    Object& colonne = *a.boutonsHub;
+    for (size_t i = 0; i < colonne.childCount(); ++i) {
+        const std::string& nom = colonne.child(i)->name();
+        if (nom == "BtnMenu" || nom == "DestroyScriptInstance" || nom == "FermerPanelZimor") continue;
+        versLaVille(colonne.child(i)->getComponent<engine::Button>());
+    }
     engine::Ref<shell::ScreenManager> hubRef = a.hub;
     a.inscription.RegisterSeConnecterButton->onClick.addListener([hubRef] {
         if (hubRef) hubRef->Btnlogin();
+    });
+    a.login.LoginPanel->find("Btnregister")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
+        if (hubRef) hubRef->Btnregister();
     });
     a.motDePassePerdu.root->find("Retour")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
         if (hubRef) hubRef->ClosMotDePassePerduParent();
@@ -345,7 +406,7 @@ void buildClient(Scene& scene, engine::SceneLoader& loader) {
     installerAssemblage(loader);
     // The loading scene: it loads the main scene as it starts, added to it, so
     // it stays loaded beneath the main scene's canvases.
-    auto& canvas = ui::canvas(scene, nullptr, "LoadingCanvas", -100);
+    auto& canvas = ui::canvas(scene, nullptr, kEcranChargement, -100);
     ui::panel(scene, canvas.object(), "Fond", ui::fill(), glm::vec4(0.05f, 0.04f, 0.03f, 1)).raycastTarget = false;
     shell::buildLoading(scene, canvas.object());
 }

@@ -46,6 +46,11 @@ public:
     Status beforeFrame(engine::Scene& scene);
     const std::string& error() const { return error_; }
     size_t stepCount() const { return steps_.size(); }
+    bool hasScreenshots() const {
+        for (const Step& s : steps_)
+            if (s.kind == Step::Screenshot) return true;
+        return false;
+    }
 
     // Writes the last frame; false when it could not. Without it a screenshot
     // step is logged and skipped.
