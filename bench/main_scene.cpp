@@ -1,0 +1,129 @@
+// One frame of the whole client as a player sees it most of the time: the main
+// scene loaded by the loading scene, the game interface open from the stored
+// login, the header bar polling its home request every 10 seconds, and the
+// rankings' place showing its sample list of 100 rows. The server is a
+// scripted transport answering by rules, so the cost is the client's alone.
+//
+// Besides the mean that the library reports, the counter "median_us" is the
+// median of the frames' own times: the header's poll reply lands in one frame
+// out of 600 and should not hide what an ordinary frame costs.
+#include "app/main_scene.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/services/files.hpp"
+#include "engine/services/random.hpp"
+#include "engine/services/resources.hpp"
+#include "engine/services/scene_loader.hpp"
+#include "engine/services/scripted_transport.hpp"
+#include "engine/ui/button.hpp"
+#include "shell/list_view/table_view.hpp"
+
+namespace {
+
+constexpr const char* kBase = "http://jeu.test";
+constexpr double kDt = 1.0 / 60.0;
+
+class SilentLog : public engine::Log {
+  public:
+    void write(engine::LogLevel, std::string_view) override {}
+};
+
+std::string rows(int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ",";
+        out += "{\"nom\":\"ligne " + std::to_string(i) + "\"}";
+    }
+    return out + "]";
+}
+
+// A player with stocks, captions and every hero of the six bands.
+const char* kHome =
+    R"({"accueil":{"conso":"48","sommes":"120","message":"3","MonEmpire":"Empire du Mandé","rubis":"35",)"
+    R"("tutorielEnCours":0,"NombreColonisation":0,"avatar":2},)"
+    R"("Stock":{"bois":"1200","terre":"950","pierre":"800","nourriture":"1500"},)"
+    R"("libelle":{"armee":"Armée","territoire":"Territoire","alliance":"Alliance","classement":"Classement",)"
+    R"("conquerant":"Conquérants","messagerie":"Messagerie","tchat":"Tchat","manding":"Manding",)"
+    R"("parametre":"Paramètres"},"quiz":{"nombre":0},"construction":{"id":0},)"
+    R"("fugasse_type":{"existe":1},"feu_type":{"existe":1},"concierge_type":{"existe":1},)"
+    R"("barbare_type":{"existe":1},"tueuse_type":{"existe":1},"soldate_type":{"existe":1}})";
+
+struct Client {
+    SilentLog log;
+    engine::ScriptedTransport transport;
+    engine::TempFiles files;
+    engine::Resources resources;
+    engine::Random random{7};
+    engine::SceneLoader loader;
+    std::unique_ptr<engine::Scene> scene;
+    shell::TableView* list = nullptr;
+    std::string error;
+
+    Client() {
+        resources.set("paramettre", kBase);
+        files.writeText("login.txt", "zoé");
+        transport.on(std::string(kBase) + "/connexion/Accueil", kHome);
+        transport.on(std::string(kBase) + "/liste/exemple", rows(100));
+        engine::Services s;
+        s.log = &log;
+        s.transport = &transport;
+        s.files = &files;
+        s.resources = &resources;
+        s.random = &random;
+        s.sceneLoader = &loader;
+        scene = std::make_unique<engine::Scene>(s);
+        app::installSystems(*scene);
+        app::buildClient(*scene, loader);
+        for (int i = 0; i < 30 && !scene->findPath("Canvas/Header"); ++i) scene->frame(kDt);
+
+        engine::Object* interface = scene->findPath("Canvas");
+        engine::Object* classement = scene->findPath("Canvas/Header/Menu/ClassementButton");
+        if (!interface || !interface->activeInHierarchy() || !classement) {
+            error = "the game interface did not open";
+            return;
+        }
+        classement->getComponent<engine::Button>()->click();
+        for (int i = 0; i < 5; ++i) scene->frame(kDt);
+        engine::Object* liste = scene->findPath("Canvas/Ecrans/ClassementParent/Liste/TableView");
+        list = liste ? liste->getComponent<shell::TableView>() : nullptr;
+        if (!list || list->isEmpty || !liste->activeInHierarchy()) error = "the list did not load";
+    }
+};
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    Client client;
+    if (!client.error.empty()) {
+        state.SkipWithError(client.error.c_str());
+        return;
+    }
+    const size_t homeBefore = client.transport.countTo(std::string(kBase) + "/connexion/Accueil");
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        client.scene->frame(kDt);
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["home_polls"] = static_cast<double>(
+        client.transport.countTo(std::string(kBase) + "/connexion/Accueil") - homeBefore);
+    state.counters["rows"] = client.list->cellSizes.RowsCount();
+}
+BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

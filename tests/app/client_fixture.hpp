@@ -1,0 +1,118 @@
+#pragma once
+// The whole client on the test harness: the loading scene as the client opens
+// it, the main scene loaded by it through a scene loader of the test's own,
+// and the replies of a server that knows one player. Objects are found by
+// their paths in the loaded main scene ("Canvas/Header/Menu/ArmeeButton").
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/main_scene.hpp"
+#include "engine/services/scene_loader.hpp"
+#include "tests/support/harness.hpp"
+#include "tests/support/ui_driver.hpp"
+
+namespace app_test {
+
+inline constexpr const char* kLoginFile = "login.txt";
+
+// Paths in the main scene.
+inline constexpr const char* kInterface = "Canvas";
+inline constexpr const char* kTown = "Empire";
+inline constexpr const char* kMap = "ConquerantCarte";
+inline constexpr const char* kLoginRoot = "CanvasLogin/LoginParent";
+inline constexpr const char* kLoginPanel = "CanvasLogin/LoginParent/LoginPanel";
+inline constexpr const char* kLoginForm = "CanvasLogin/LoginParent/LoginPanel/Loginss";
+inline constexpr const char* kRegisterPanel = "CanvasLogin/LoginParent/RegisterPanel";
+inline constexpr const char* kCreationPanel = "CanvasLogin/SettingsCreerEmpirePanel";
+inline constexpr const char* kPseudo = "Canvas/Header/PseudoCourant";
+inline constexpr const char* kScreens = "Canvas/Ecrans";
+inline constexpr const char* kHeaderMenu = "Canvas/Header/Menu";
+inline constexpr const char* kHubButtons = "Canvas/Navigation";
+inline constexpr const char* kList = "Canvas/Ecrans/ClassementParent/Liste/TableView";
+
+inline std::string url(std::string_view pathAndQuery) {
+    return std::string(testing_support::Harness::kBase) + std::string(pathAndQuery);
+}
+
+// A login reply as the server writes it.
+inline std::string loginReply(int empire, const std::string& pseudo, int colonie) {
+    return R"({"login":{"empire":)" + std::to_string(empire) + R"(,"pseudo":")" + pseudo +
+           R"(","possedecolonie":)" + std::to_string(colonie) +
+           R"(,"titre":"Connexion","username":"Pseudo","password":"Mot de passe",)"
+           R"("connecter":"Se connecter","inscrire":"S'inscrire"},)"
+           R"("message":{"messageWarning":"","messageSuccess":"","messageDanger":"",)"
+           R"("messageDanger1":"","messageDanger2":""}})";
+}
+
+// A home reply of a player who has every hero of the six bands already, so
+// that no hero prompt covers the screens; `accueil` holds the members of the
+// reply's "accueil".
+inline std::string homeReply(const std::string& accueil = R"("tutorielEnCours":0)",
+                             const std::string& more = "") {
+    std::string out = R"({"accueil":{)" + accueil + "}";
+    for (const char* band : {"fugasse", "feu", "concierge", "barbare", "tueuse", "soldate"})
+        out += std::string(R"(,")") + band + R"(_type":{"existe":1})";
+    return out + more + "}";
+}
+
+// A list reply of n rows {"nom":"ligne <i>"}.
+inline std::string listReply(int n) {
+    std::string out = "[";
+    for (int i = 0; i < n; ++i) {
+        if (i) out += ",";
+        out += R"({"nom":"ligne )" + std::to_string(i) + R"("})";
+    }
+    return out + "]";
+}
+
+class Client : public ::testing::Test {
+  protected:
+    testing_support::Harness h;
+    engine::SceneLoader loader;
+
+    // The client as it starts: the loading scene, which loads the main scene
+    // over a few frames; returns once the main scene is in place.
+    void start() {
+        h.scene().mutableServices().sceneLoader = &loader;
+        app::installSystems(h.scene());
+        app::buildClient(h.scene(), loader);
+        for (int i = 0; i < 30 && !loaded(); ++i) h.frame();
+        ASSERT_TRUE(loaded()) << "the main scene did not load";
+    }
+
+    bool loaded() {
+        return h.scene().findPath(kInterface) != nullptr && loader.loadsInProgress() == 0;
+    }
+
+    // The replies the game interface's screens ask for once it is open; the
+    // login requests are left to each test.
+    void answerGameScreens(int listRows = 40) {
+        h.transport.on(url("/connexion/Accueil"), homeReply());
+        h.transport.on(url("/globals"), "{}");
+        h.transport.on(url("/membres"), "{}");
+        h.transport.on(url("/liste/exemple"), listReply(listRows));
+    }
+
+    bool gameOpen() {
+        return testing_support::isShown(h, kInterface) && testing_support::isShown(h, kTown) &&
+               !testing_support::isShown(h, kMap) && !testing_support::isShown(h, kLoginRoot);
+    }
+
+    std::string loginFile() const { return h.files.readFirstLine(kLoginFile).value_or("<none>"); }
+
+    // Requests whose address is the path, with or without a query.
+    std::vector<const engine::ScriptedTransport::Record*> sentToPath(
+        const std::string& path) const {
+        std::vector<const engine::ScriptedTransport::Record*> out;
+        for (const auto* r : h.transport.sentTo(url(path))) {
+            const std::string rest = r->url.substr(url(path).size());
+            if (rest.empty() || rest[0] == '?') out.push_back(r);
+        }
+        return out;
+    }
+};
+
+}  // namespace app_test

@@ -1,0 +1,85 @@
+// The assembled client on the real transport, against the stand-in server on
+// 127.0.0.1 with the demo scenario: from a start without the login file to the
+// game interface and the header's home poll.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "engine/backends/curl/curl_transport.hpp"
+#include "standin/server.hpp"
+#include "tests/app/client_fixture.hpp"
+
+namespace app_test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class ClientOnStandin : public Client {
+  protected:
+    engine::CurlTransport curl;
+    std::unique_ptr<standin::Server> server;
+
+    void SetUp() override {
+        std::string error;
+        auto scenario = standin::Scenario::load(
+            std::filesystem::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
+        ASSERT_TRUE(scenario) << error;
+        server = std::make_unique<standin::Server>(std::move(*scenario));
+        ASSERT_TRUE(server->start(0, "", error)) << error;
+        h.resources.set("paramettre", server->baseUrl());
+        h.scene().mutableServices().transport = &curl;
+    }
+
+    // Frames of `dt` engine seconds, a little real time apart so that replies
+    // come in, until `done` or the real-time limit.
+    template <class F>
+    bool framesUntil(F done, double dt, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            h.frame(dt);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    size_t homeRequests() const {
+        size_t n = 0;
+        for (const auto& r : server->requests())
+            if (r.method == "POST" && r.target == "/connexion/Accueil?id=demo") ++n;
+        return n;
+    }
+};
+
+TEST_F(ClientOnStandin, StartsWithoutTheLoginFileReachesTheGameAndPollsTheHome) {
+    start();
+    ASSERT_TRUE(framesUntil([&] { return gameOpen(); }, 1.0 / 60, std::chrono::seconds(5)))
+        << "the game interface did not open";
+    EXPECT_EQ(textAt(h, kPseudo), "demo");
+    EXPECT_EQ(loginFile(), "demo");
+    const auto first = server->requests();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first[0].method, "POST");
+    EXPECT_EQ(first[0].target, "/connexion");
+
+    // The home reply reaches the header; then, ten engine seconds on, the
+    // poll asks again. Quarter-second frames keep the run short.
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return textAt(h, "Canvas/Header/Stocks/CaurisText").find("1200") != std::string::npos;
+        },
+        1.0 / 60, std::chrono::seconds(5)))
+        << "the home reply was not applied";
+    EXPECT_EQ(homeRequests(), 1u);
+    ASSERT_TRUE(framesUntil([&] { return homeRequests() >= 2; }, 0.25, std::chrono::seconds(5)))
+        << "the home poll did not reach the server";
+    EXPECT_GT(h.time(), 10.0);
+    for (const std::string& line : h.log.texts())
+        EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace app_test

@@ -1,0 +1,375 @@
+// The assembled main scene, end to end on the scripted transport: the roads
+// from start-up to the game interface (stored login, the server's check, the
+// login form, registration and empire creation), the header's home poll, every
+// menu button of the interface, and the sample list.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "shell/list_view/ligne_simple.hpp"
+#include "shell/list_view/table_view.hpp"
+#include "tests/app/client_fixture.hpp"
+
+namespace app_test {
+namespace {
+
+using testing_support::isShown;
+using testing_support::objectAt;
+using testing_support::pressButton;
+using testing_support::textAt;
+using testing_support::typeInto;
+
+std::string under(const char* root, const std::string& name) {
+    return std::string(root) + "/" + name;
+}
+
+// ---- start-up roads ----------------------------------------------------------
+
+TEST_F(Client, WithoutTheLoginFileAsksTheServerAndOpensTheGameOnAnEmpireWithAColony) {
+    answerGameScreens();
+    start();
+    h.frame();
+
+    // Only the check has gone out, and the login screen waits for it.
+    auto checks = sentToPath("/connexion");
+    ASSERT_EQ(checks.size(), 1u);
+    EXPECT_EQ(checks[0]->url, url("/connexion"));
+    EXPECT_EQ(checks[0]->method, engine::HttpMethod::Post);
+    EXPECT_EQ(checks[0]->body, "");
+    EXPECT_TRUE(isShown(h, kLoginRoot));
+    EXPECT_FALSE(isShown(h, kInterface));
+    EXPECT_FALSE(h.files.exists(kLoginFile));
+
+    ASSERT_TRUE(h.transport.reply(url("/connexion"), loginReply(1, "zoé", 1)));
+    h.frames(2);
+    EXPECT_TRUE(gameOpen());
+    EXPECT_EQ(textAt(h, kPseudo), "zoé");
+    EXPECT_EQ(loginFile(), "zoé");
+    // The header's first home request names the player.
+    ASSERT_EQ(sentToPath("/connexion/Accueil").size(), 1u);
+    EXPECT_EQ(sentToPath("/connexion/Accueil")[0]->url, url("/connexion/Accueil?id=zo%C3%A9"));
+
+    // The login screen's 5-second check ends with the screen.
+    h.runFor(6);
+    EXPECT_EQ(sentToPath("/connexion").size(), 1u);
+}
+
+TEST_F(Client, FormLoginSendsTheTypedNameAndPasswordAndOpensTheGame) {
+    answerGameScreens();
+    h.transport.on(url("/connexion"), loginReply(0, "", 0));
+    start();
+    h.frames(2);
+    ASSERT_FALSE(isShown(h, kInterface));
+
+    ASSERT_TRUE(pressButton(h, under(kLoginPanel, "connexionButton")));
+    ASSERT_TRUE(isShown(h, kLoginForm));
+    ASSERT_TRUE(typeInto(h, under(kLoginForm, "LoginUsernameInput"), "zoé & co"));
+    ASSERT_TRUE(typeInto(h, under(kLoginForm, "LoginPasswordInput"), "p@ss word"));
+    h.transport.on(url("/connexion/login"), loginReply(1, "zoé & co", 1));
+    ASSERT_TRUE(pressButton(h, under(kLoginForm, "LoginLoginButton")));
+
+    auto logins = sentToPath("/connexion/login");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0]->url,
+              url("/connexion/login?pseudo=zo%C3%A9%20%26%20co&password=p%40ss%20word"));
+    EXPECT_EQ(logins[0]->method, engine::HttpMethod::Post);
+    EXPECT_EQ(logins[0]->body, "");
+    // The reply comes in the next frame.
+    EXPECT_FALSE(isShown(h, kInterface));
+    h.frames(2);
+    EXPECT_TRUE(gameOpen());
+    EXPECT_EQ(textAt(h, kPseudo), "zoé & co");
+    EXPECT_EQ(loginFile(), "zoé & co");
+    // The password never reaches the log, in any form.
+    for (const std::string& line : h.log.texts()) {
+        EXPECT_EQ(line.find("p@ss"), std::string::npos) << line;
+        EXPECT_EQ(line.find("p%40ss"), std::string::npos) << line;
+    }
+}
+
+TEST_F(Client, WithTheLoginFileOpensTheGameAtOnceWithoutAskingTheServer) {
+    answerGameScreens();
+    h.transport.on(url("/connexion"), loginReply(1, "autre", 1));
+    ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé\nsecond line"));
+    start();
+
+    // Open in the frame the main scene came in.
+    EXPECT_TRUE(gameOpen());
+    EXPECT_EQ(textAt(h, kPseudo), "zoé");
+    h.runFor(6);
+    EXPECT_TRUE(sentToPath("/connexion").empty());
+    EXPECT_TRUE(sentToPath("/connexion/login").empty());
+    ASSERT_FALSE(sentToPath("/connexion/Accueil").empty());
+    EXPECT_EQ(sentToPath("/connexion/Accueil")[0]->url, url("/connexion/Accueil?id=zo%C3%A9"));
+    EXPECT_EQ(loginFile(), "zoé");
+}
+
+TEST_F(Client, RegistrationLeadsThroughEmpireCreationToTheGame) {
+    answerGameScreens();
+    h.transport.on(url("/connexion"), loginReply(0, "", 0));
+    h.transport.on(url("/inscription"),
+                   R"({"register":{"titre":"Inscription","inscrire":"S'inscrire"},"message":{}})");
+    start();
+    h.frames(2);
+
+    ASSERT_TRUE(pressButton(h, under(kLoginPanel, "Btnregister")));
+    ASSERT_TRUE(isShown(h, kRegisterPanel));
+    EXPECT_FALSE(isShown(h, kLoginPanel));
+    h.frame();
+    EXPECT_EQ(textAt(h, under(kRegisterPanel, "RegisterTitle")), "Inscription");
+
+    h.transport.on(
+        url("/inscription?"),
+        R"({"register":{"titre":"Inscription"},"message":{"messageSuccess":"Compte créé"}})");
+    ASSERT_TRUE(typeInto(h, under(kRegisterPanel, "RegisterUsernameInput"), "Awa K"));
+    ASSERT_TRUE(typeInto(h, under(kRegisterPanel, "RegisterMailInput"), "awa@exemple.ml"));
+    ASSERT_TRUE(typeInto(h, under(kRegisterPanel, "RegisterNewPasswordInput"), "s3cret"));
+    ASSERT_TRUE(typeInto(h, under(kRegisterPanel, "RegisterConfirmPasswordInput"), "s3cret"));
+    ASSERT_TRUE(pressButton(h, under(kRegisterPanel, "RegisterRegisterButton")));
+    auto inscriptions = h.transport.sentTo(url("/inscription?"));
+    ASSERT_EQ(inscriptions.size(), 1u);
+    EXPECT_EQ(inscriptions[0]->url, url("/inscription?pseudo=Awa%20K&email=awa%40exemple.ml&"
+                                        "password=s3cret&confirm_pass=s3cret"));
+    h.frame();
+
+    // Accepted: the typed pseudo is stored and empire creation opens for it.
+    EXPECT_EQ(loginFile(), "Awa K");
+    EXPECT_FALSE(isShown(h, kRegisterPanel));
+    EXPECT_TRUE(isShown(h, kCreationPanel));
+    EXPECT_FALSE(isShown(h, kInterface));
+    // The panel's first opening asks twice: as it wakes, for the current
+    // pseudo (none yet on this road), then for the registered one.
+    std::vector<std::string> creations;
+    for (const auto* r : h.transport.sentTo(url("/Empire/creerEmpire?id=")))
+        creations.push_back(r->url);
+    EXPECT_EQ(creations, (std::vector<std::string>{url("/Empire/creerEmpire?id="),
+                                                   url("/Empire/creerEmpire?id=Awa%20K")}));
+
+    ASSERT_TRUE(h.transport.reply(
+        url("/Empire/creerEmpire?id=Awa%20K"),
+        R"({"creer":{"pseudo":"Awa K","creerEmpireButton":"Créer"},"message":{}})"));
+    h.frame();
+    EXPECT_EQ(textAt(h, kPseudo), "Awa K");
+    ASSERT_TRUE(typeInto(h, under(kCreationPanel, "CreerEmpireInput"), "Mandé"));
+    ASSERT_TRUE(pressButton(h, under(kCreationPanel, "CreerEmpireButton")));
+    auto creer = h.transport.sentTo(url("/Empire/creerEmpire?first_colony"));
+    ASSERT_EQ(creer.size(), 1u);
+    EXPECT_EQ(creer[0]->url, url("/Empire/creerEmpire?first_colony&nom=Mand%C3%A9&id=Awa%20K"));
+
+    ASSERT_TRUE(h.transport.reply(url("/Empire/creerEmpire?first_colony"),
+                                  R"({"message":{"messageSuccess":"Empire créé"}})"));
+    h.frames(2);
+    EXPECT_TRUE(gameOpen());
+    EXPECT_FALSE(isShown(h, kCreationPanel));
+    ASSERT_FALSE(sentToPath("/connexion/Accueil").empty());
+    EXPECT_EQ(sentToPath("/connexion/Accueil").back()->url, url("/connexion/Accueil?id=Awa%20K"));
+}
+
+// ---- the game interface --------------------------------------------------------
+
+class OpenGame : public Client {
+  protected:
+    void SetUp() override {
+        answerGameScreens();
+        ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+    }
+};
+
+TEST_F(OpenGame, HeaderPollsTheHomeStrictlyMoreThanTenSecondsAfterItsLastRequest) {
+    // Quarter-second frames: the clock lands exactly on each 10-second mark,
+    // where the poll must wait one frame more.
+    constexpr double kDt = 0.25;
+    std::vector<double> sentAt;
+    h.transport.onCall(url("/connexion/Accueil"), [&](const engine::ScriptedTransport::Record&) {
+        sentAt.push_back(h.time());
+        engine::HttpResult r;
+        r.ok = true;
+        r.status = 200;
+        r.text = homeReply();
+        return r;
+    });
+    h.scene().mutableServices().sceneLoader = &loader;
+    app::installSystems(h.scene());
+    app::buildClient(h.scene(), loader);
+    for (int i = 0; i < 30 && !loaded(); ++i) h.frame(kDt);
+    ASSERT_TRUE(gameOpen());
+
+    h.runFor(41, kDt);
+    ASSERT_EQ(sentAt.size(), 5u);
+    for (size_t i = 1; i < sentAt.size(); ++i)
+        EXPECT_DOUBLE_EQ(sentAt[i] - sentAt[i - 1], 10.25) << i;
+    for (const auto* r : sentToPath("/connexion/Accueil"))
+        EXPECT_EQ(r->url, url("/connexion/Accueil?id=zo%C3%A9"));
+}
+
+// Every screen root a menu button can show, and the town and the map.
+const std::vector<std::string> kRoots{
+    "Canvas/Ecrans/BonusPredictionParent",
+    "Canvas/Ecrans/InfColonisationParent",
+    "Canvas/Ecrans/ParametreJeuParent",
+    "Canvas/Ecrans/MesColoniesParent",
+    "Canvas/Ecrans/ColonisationParent",
+    "Canvas/Ecrans/ActionEnCoursParent",
+    "Canvas/Ecrans/armeeParent",
+    "Canvas/Ecrans/TerritoireParent",
+    "Canvas/Ecrans/AllianceParent",
+    "Canvas/Ecrans/ParametreParent",
+    "Canvas/Ecrans/MessagerieParent",
+    "Canvas/Ecrans/MandingParent",
+    "Canvas/Ecrans/TchatParent",
+    "Canvas/Ecrans/AbonnementParent",
+    "Canvas/Ecrans/AchatDiamantParent",
+    "Canvas/Ecrans/BonusAttaqueParent",
+    "Canvas/Ecrans/TutoParent",
+    "Canvas/Ecrans/NouveauMessageParent",
+    "Canvas/Ecrans/QuizEnCour",
+    "Canvas/Ecrans/GlobalsParent",
+    "Canvas/Ecrans/MonProfilParent",
+    "Canvas/Ecrans/RenommerEmpireParent",
+    "Canvas/Ecrans/ClassementParent",
+    "Canvas/Ecrans/ConauerantcartePanel",
+    "ConquerantCarte",
+};
+
+struct MenuPress {
+    std::string button;  // the button's path
+    std::string shows;   // the root it leaves shown; "" for none
+};
+
+std::vector<MenuPress> menuPresses() {
+    auto menu = [](const char* b, const char* root) {
+        return MenuPress{under(kHeaderMenu, b),
+                         root[0] ? std::string("Canvas/Ecrans/") + root : ""};
+    };
+    auto hub = [](const char* b, const char* root) {
+        return MenuPress{under(kHubButtons, b),
+                         root[0] ? std::string("Canvas/Ecrans/") + root : ""};
+    };
+    return {
+        menu("ArmeeButton", "armeeParent"),
+        menu("TerritoireButton", "TerritoireParent"),
+        menu("AllianceButton", "AllianceParent"),
+        menu("ClassementButton", "ClassementParent"),
+        {under(kHeaderMenu, "ConquerantButton"), "ConquerantCarte"},
+        menu("MessagerieButton", "MessagerieParent"),
+        menu("TchatButton", "TchatParent"),
+        menu("MandingButton", "MandingParent"),
+        menu("ParametreButton", "ParametreParent"),
+        menu("QuizButton", "QuizEnCour"),
+        menu("InfoColonisationButton", "InfColonisationParent"),
+        {"Canvas/Header/Stocks/DiamantButton", "Canvas/Ecrans/AchatDiamantParent"},
+        hub("BtnActionEnCours", "ActionEnCoursParent"),
+        hub("BtnMesColoniesC", "MesColoniesParent"),
+        hub("BtnColonisation", "ColonisationParent"),
+        hub("ConquerantCartes", "ConauerantcartePanel"),
+        hub("BtnGlobals", "GlobalsParent"),
+        hub("BtnMonProfil", "MonProfilParent"),
+        hub("BtnAbonnement", "AbonnementParent"),
+        hub("BtnBonusAttaque", "BonusAttaqueParent"),
+        hub("BonusPrediction", "BonusPredictionParent"),
+        hub("BtnParametreJeu", "ParametreJeuParent"),
+        hub("BtnRenommerEmpire", "RenommerEmpireParent"),
+        hub("BtnAfficherRessourcesN", ""),
+        hub("BtnAfficherRessourcesF", ""),
+        hub("BtnAfficherRessourcesO", ""),
+        hub("BtnAfficherRessourcesC", ""),
+        hub("BtnMonArmee", ""),
+        hub("BtnMenu", ""),
+    };
+}
+
+TEST_F(OpenGame, EveryMenuButtonShowsItsScreenAndHidesEveryOther) {
+    // A home reply that offers the quiz and the colonisation info besides the
+    // diamond shop.
+    h.transport.on(
+        url("/connexion/Accueil"),
+        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
+    start();
+    h.frames(2);
+    ASSERT_TRUE(gameOpen());
+
+    // Each press starts from another screen, so every press must hide one.
+    for (const MenuPress& p : menuPresses()) {
+        SCOPED_TRACE(p.button);
+        ASSERT_TRUE(pressButton(h, p.button));
+        for (const std::string& root : kRoots) {
+            EXPECT_EQ(objectAt(h, root)->activeSelf(), root == p.shows) << root;
+        }
+        // The map hides the town; every other button shows it. The interface
+        // stays drawn whichever camera it renders through.
+        EXPECT_EQ(isShown(h, kTown), p.shows != kMap);
+        EXPECT_TRUE(objectAt(h, kInterface)->getComponent<engine::Canvas>()->isShown());
+    }
+
+    // The tutorial's button, offered while the tutorial runs.
+    h.transport.on(url("/connexion/Accueil"), homeReply(R"("tutorielEnCours":1)"));
+    h.runFor(10.5);
+    ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "TutoButton")));
+    for (const std::string& root : kRoots)
+        EXPECT_EQ(objectAt(h, root)->activeSelf(), root == "Canvas/Ecrans/TutoParent") << root;
+
+    // Close leaves the town alone.
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "Btnfermer")));
+    for (const std::string& root : kRoots) EXPECT_FALSE(objectAt(h, root)->activeSelf()) << root;
+    EXPECT_TRUE(isShown(h, kTown));
+}
+
+// The text of the row under a screen point of the list; "" when none is there.
+std::string rowAt(testing_support::Harness& h, glm::vec2 point) {
+    engine::Graphic* hit = h.events().raycast(h.scene(), point);
+    if (!hit) return {};
+    auto* row = hit->object().getComponentInParent<shell::LigneSimple>();
+    return row && row->texte ? row->texte->text : std::string();
+}
+
+TEST_F(OpenGame, RankingsListDownloadsOnceWhenShownAndScrollsUnderADrag) {
+    start();
+    h.frames(2);
+    ASSERT_TRUE(h.transport.sentTo(url("/liste/")).empty())
+        << "the list fetched before it was shown";
+
+    ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "ClassementButton")));
+    h.frames(3);
+    auto fetches = h.transport.sentTo(url("/liste/"));
+    ASSERT_EQ(fetches.size(), 1u);
+    EXPECT_EQ(fetches[0]->url, url("/liste/exemple?id=zo%C3%A9"));
+    EXPECT_EQ(fetches[0]->method, engine::HttpMethod::Get);
+
+    auto* list = objectAt(h, kList)->getComponent<shell::TableView>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEmpty);
+    EXPECT_EQ(list->VisibleRange().first, 0);
+    engine::LayoutSystem::layoutNow(h.scene());
+    const engine::Rect area = engine::rectOf(*objectAt(h, kList))->rect();
+    const glm::vec2 top{area.center().x, area.max().y - 30};
+    EXPECT_EQ(rowAt(h, top), " ligne 0");
+
+    // A player's drag upwards, in steps, then the release.
+    engine::Input& in = h.scene().input();
+    const glm::vec2 from = area.center();
+    in.pressPointer(from);
+    h.frame();
+    for (int i = 1; i <= 10; ++i) {
+        in.movePointer(from + glm::vec2(0, 60.0f * i));
+        h.frame();
+    }
+    in.releasePointer(from + glm::vec2(0, 600));
+    h.runFor(2);
+
+    EXPECT_GT(list->Position(), 500.0f);
+    EXPECT_GT(list->VisibleRange().first, 0);
+    const std::string shown = rowAt(h, top);
+    EXPECT_NE(shown, " ligne 0");
+    EXPECT_EQ(shown.rfind(" ligne ", 0), 0u) << shown;
+    // Hiding and showing the list again downloads nothing more.
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnMenu")));
+    ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "ClassementButton")));
+    EXPECT_EQ(h.transport.sentTo(url("/liste/")).size(), 1u);
+}
+
+}  // namespace
+}  // namespace app_test
