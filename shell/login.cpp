@@ -1,5 +1,7 @@
 #include "shell/login.hpp"
 
+#include <functional>
+
 #include "common/fichier_login.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/rafraichissement.hpp"
@@ -135,29 +137,21 @@ void Login::AllerHistoire() {
     montrer(MessageSuccessPanel, false);
 }
 
-void Login::LogInFacebookButton() {
+void Login::connexionSociale(void (Login::*rappel)(const engine::SocialLoginResult&)) {
     engine::SocialSdk* sdk = services().social;
     if (!sdk) {
         log().info("Impossible de se connecter");
         return;
     }
     engine::Ref<Login> self(*this);
-    sdk->logInWithReadPermissions(perms, [self](const engine::SocialLoginResult& r) {
-        if (self) self->AuthCallback(r);
+    sdk->logInWithReadPermissions(perms, [self, rappel](const engine::SocialLoginResult& r) {
+        if (Login* login = self.get()) std::invoke(rappel, login, r);
     });
 }
 
-void Login::InFacebookButton() {
-    engine::SocialSdk* sdk = services().social;
-    if (!sdk) {
-        log().info("Impossible de se connecter");
-        return;
-    }
-    engine::Ref<Login> self(*this);
-    sdk->logInWithReadPermissions(perms, [self](const engine::SocialLoginResult& r) {
-        if (self) self->AuthCallbacks(r);
-    });
-}
+void Login::LogInFacebookButton() { connexionSociale(&Login::AuthCallback); }
+
+void Login::InFacebookButton() { connexionSociale(&Login::AuthCallbacks); }
 
 // ---- social service call-backs ----
 

@@ -96,6 +96,8 @@ class Login : public engine::Component {
     void update() override;
 
   private:
+    // Opens the social log-in; `rappel` receives its result.
+    void connexionSociale(void (Login::*rappel)(const engine::SocialLoginResult&));
     engine::Routine InscriptionFacebook(engine::HttpRequest requete, std::string idFacebook);
     engine::HttpRequest connexion() const;
     void ouvrirJeu();
