@@ -12,6 +12,8 @@
 //   4. the references between screens.
 #include "app/main_scene.hpp"
 
+#include "app/screens.hpp"
+
 #include <map>
 #include <memory>
 
@@ -90,16 +92,6 @@ struct Assembly {
     std::map<std::string, Ref<Object>> racines;  // the other screens' roots by name
 };
 
-// The screens whose areas are not built yet: an empty root each, under the
-// name the hub knows it by, with a caption so that a player sees where it is.
-const char* const kRacinesVides[] = {
-    "BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
-    "ColonisationParent",    "ActionEnCoursParent",   "armeeParent",        "TerritoireParent",
-    "AllianceParent",        "ParametreParent",       "MessagerieParent",   "MandingParent",
-    "TchatParent",           "AbonnementParent",      "AchatDiamantParent", "BonusAttaqueParent",
-    "TutoParent",            "NouveauMessageParent",  "QuizEnCour",
-};
-
 void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     Object& camera = scene.create("Main Camera", &parent);
     camera.tag = "MainCamera";
@@ -144,6 +136,14 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
     ui::button(scene, *a.motDePassePerdu.root, "Retour", "Retour", ui::at(0, -220, 200, 40));
     a.histoire = shell::buildHistoire(scene, loginParent, false);
+    // The quit button, in the login screen's lower left corner.
+    shell::ApplicationManagerWiring quitter = shell::buildApplicationManager(scene, loginParent);
+    if (auto* rt = engine::rectOf(*quitter.root)) {
+        rt->setAnchors({0, 0}, {0, 0});
+        rt->setPivot({0, 0});
+        rt->setAnchoredPosition({24, 16});
+        rt->setSizeDelta({160, 40});
+    }
     // The way to the registration panel: the hub switches it with the login
     // panel.
     ui::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte", ui::at(0, 0, 320, 40));
@@ -179,7 +179,10 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
 
     // Screens first, then the bar and the popups over them.
     Object& ecrans = ui::element(scene, c, "Ecrans", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {0, -80}});
-    for (const char* nom : kRacinesVides) a.racines[nom] = racineVide(scene, ecrans, nom);
+    // The screens whose areas are not built yet stand empty under their names.
+    for (const std::string& nom : racinesVides()) a.racines[nom] = racineVide(scene, ecrans, nom);
+    // The map's side panel belongs to the interface.
+    a.conquerantCartePanel = a.racines["ConauerantcartePanel"];
 
     shell::GlobalsPrefab globals = shell::buildGlobals(scene, ecrans);
     globals.root->setActive(false);
@@ -196,9 +199,6 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     Object& zone = ui::element(scene, classement, "Liste", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-160, -260}});
     (void)zone;
 
-    // The map's side panel belongs to the interface.
-    Object& panneauCarte = racineVide(scene, ecrans, "ConauerantcartePanel");
-    a.conquerantCartePanel = panneauCarte;
 
     Object& finir = scene.create("FinirConctruction", &c);
     finir.setActive(false);
