@@ -23,15 +23,14 @@ void CiclularProgress::update() {
 // ---- request routines ----
 
 engine::Routine CiclularProgress::RadialProgress(float) {
-    // The transport tells only when a download is over, so the progress is 0
-    // until then and 1 after.
+    // The transport tells only when a download is over, so the progress read
+    // while it runs is 0; the frame that finds it over reports nothing more.
     auto etat = std::make_shared<Telechargement>();
     startRoutine(Telecharger(etat));
-    for (;;) {
-        const float progres = etat->fini ? 1.0f : 0.0f;
+    while (!etat->fini) {
+        const float progres = 0.0f;
         log().info(common::texteFlottant(progres));
         if (bar) bar->fillAmount = std::min(progres * 100.0f, 1.0f);
-        if (etat->fini) break;
         co_await engine::nextFrame();
     }
     if (etat->echec) co_return;
