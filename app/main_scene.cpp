@@ -39,6 +39,7 @@
 #include "shell/login.hpp"
 #include "shell/mon_propre_profil.hpp"
 #include "shell/mot_passe_perdu.hpp"
+#include "shell/panneaux.hpp"
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
@@ -266,6 +267,7 @@ void sectionLiens(Scene& scene, Assembly& a) {
 
     shell::Header& header = *a.header;
     header.accueillogin = pseudo;
+    header.Chargement = &shell::creerChargement(scene, header.object());
     header.FinirConctruction1 = a.finirConstruction;
     header.Information = informations;
     header.parents = a.popups;

@@ -8,6 +8,8 @@ namespace ui = engine::ui;
 
 engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent) {
     auto& fond = ui::panel(scene, parent, "Chargement", ui::fill(), glm::vec4(0, 0, 0, 0.5f));
+    // Over the whole parent, whatever layout places the parent's other children.
+    fond.object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     ui::text(scene, fond.object(), "Texte", ui::at(0, 0, 300, 40), "Chargement...", 20).alignment =
         engine::TextAnchor::MiddleCenter;
     fond.object().setActive(false);
@@ -18,6 +20,7 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
                                    const std::string& nomTexte) {
     auto& fond = ui::panel(scene, parent, nom, ui::at(0, 0, 640, 180));
     engine::Object& panel = fond.object();
+    panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     auto& texte = ui::text(scene, panel, nomTexte, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-20, -60}});
     texte.alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),
