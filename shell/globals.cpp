@@ -1,6 +1,7 @@
 #include "shell/globals.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "common/messages_statut.hpp"
@@ -48,6 +49,23 @@ const std::array<Globals::Figure, 32> Globals::kFigures{{
     {"royalNbDePlacesRestantesDansLaChambreData", "MonpeupleRoyalesNBplaceRestanteData"},
     {"TerritoireNonExploiteData", "MonpeupleterritoireInexploiteData"},
 }};
+
+namespace {
+
+// The whole part of a gauge below 100, toward zero. A value far below any real
+// percentage would overflow the integer conversion, so it is written from the
+// float itself.
+std::string partieEntiere(float r) {
+    double entiere = std::trunc(static_cast<double>(r));
+    if (entiere > -9.0e18) return std::to_string(static_cast<long long>(entiere));
+    char tampon[64];
+    auto [fin, erreur] =
+        std::to_chars(tampon, tampon + sizeof tampon, entiere, std::chars_format::fixed, 0);
+    if (erreur != std::errc()) return {};
+    return std::string(tampon, fin);
+}
+
+}  // namespace
 
 void Globals::awake() {
     if (MessageSuccessTexts) couleurMessages_ = MessageSuccessTexts->color;
@@ -99,7 +117,7 @@ void Globals::appliquer(const common::ReponseServeur& reponse) {
         float r = empire["rem" + std::to_string(k + 1)].flottant();
         if (engine::Text* t = ProgressIndicator[k].get()) {
             if (r < 100.0f) {
-                t->text = std::to_string(static_cast<long long>(std::trunc(r))) + "%";
+                t->text = partieEntiere(r) + "%";
                 t->color = r < 50.0f ? engine::ui::kBlack : engine::ui::kWhite;
             } else {
                 t->color = engine::ui::kWhite;

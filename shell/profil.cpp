@@ -100,6 +100,8 @@ void Profil::ouvrir(const engine::Prefab& modele, const char* chemin, const char
     engine::Object* copie = scene().instantiate(modele, parents ? parents.get() : object().parent());
     if (!copie) return;
     if (auto* popup = copie->getComponentInChildren<PopupRequete>(true)) startRoutine(popup->premiereRequete(url));
+    // A template may keep its root hidden; the copy is shown once its request runs.
+    copie->setActive(true);
 }
 
 void Profil::LuiEcrire() { ouvrir(Messages, "/messagerie?id=", "&destinataire=", obj["membre"]["pseudo"].texte()); }

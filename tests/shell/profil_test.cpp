@@ -139,6 +139,65 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     EXPECT_EQ(h.transport.requests().size(), 3u);
 }
 
+// Stands for a warfare popup whose template keeps its root hidden until opened.
+struct PopupCache : engine::Component, shell::PopupRequete {
+    std::string recu;
+    engine::Routine premiereRequete(std::string url) override {
+        return shell::requetePopup(this, std::move(url), {});
+    }
+    void appliquer(const common::ReponseServeur& reponse) { recu = reponse["nom"].texte(); }
+};
+
+engine::Prefab popupCache(const char* nom) {
+    return engine::Prefab{nom, [nom](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              engine::Object& root = s.create(nom, &parent);
+                              root.setActive(false);
+                              root.addComponent<PopupCache>();
+                              return root;
+                          }};
+}
+
+TEST_F(ProfilFixture, WarfareActionsSendTheirAddressAndShowTheirHiddenTemplate) {
+    struct Case {
+        void (shell::Profil::*bouton)();
+        const char* popup;
+        const char* url;
+    };
+    const Case cases[] = {
+        {&shell::Profil::Attaquer, "Attaque",
+         "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262"},
+        {&shell::Profil::Espinionner, "Espionnage",
+         "http://jeu.test/espionner?id=moi%20%C3%A9&colonie=4%262"},
+        {&shell::Profil::Decoloniser, "Decolonisation",
+         "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262"},
+    };
+    shell::ProfilLiens liens;
+    liens.AttaquerBehaviours = popupCache("Attaque");
+    liens.Espionnages = popupCache("Espionnage");
+    liens.Decolonisation = popupCache("Decolonisation");
+    liens.parents = parents;
+    modele = shell::profilPrefab(liens);
+    shell::Profil* p = open();
+    h.transport.reply(
+        "", membre(R"("moi":"moi é","id_colonie":"4&2","peutAttaquer":1,"estColoniser":1)"));
+    h.frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.popup);
+        size_t avant = h.transport.requests().size();
+        (p->*c.bouton)();
+        ASSERT_EQ(h.transport.requests().size(), avant + 1);
+        EXPECT_EQ(h.transport.requests().back().url, c.url);
+        EXPECT_EQ(h.transport.requests().back().method, engine::HttpMethod::Post);
+        EXPECT_EQ(h.transport.requests().back().owner, "Canvas/Popups/Profil");
+        engine::Object* copie = parents->find(c.popup);
+        ASSERT_NE(copie, nullptr);
+        EXPECT_TRUE(copie->activeSelf());
+        h.transport.reply(c.url, std::string(R"({"nom":")") + c.popup + "\"}");
+        h.frame();
+        EXPECT_EQ(copie->getComponent<PopupCache>()->recu, c.popup);
+    }
+}
+
 TEST_F(ProfilFixture, ClosingDestroysTheCardAndDropsItsPendingRequests) {
     shell::Profil* p = open();
     h.transport.reply("", membre(R"("moi":"moi","id_colonie":"1")"));
