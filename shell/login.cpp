@@ -170,29 +170,21 @@ void Login::OnHideGame(bool isGameShown) {
     scene().clock().setTimeScale(isGameShown ? 1.0 : 0.0);
 }
 
-void Login::AuthCallback(const engine::SocialLoginResult&) {
+void Login::demanderProfil(void (Login::*rappel)(const engine::SocialGraphResult&)) {
     engine::SocialSdk* sdk = services().social;
     if (!sdk || !sdk->isLoggedIn()) {
         log().info("Impossible de se connecter");
         return;
     }
     engine::Ref<Login> self(*this);
-    sdk->graphRequest(kProfil, engine::HttpMethod::Get, [self](const engine::SocialGraphResult& r) {
-        if (self) self->graphCallback(r);
+    sdk->graphRequest(kProfil, engine::HttpMethod::Get, [self, rappel](const engine::SocialGraphResult& r) {
+        if (Login* login = self.get()) std::invoke(rappel, login, r);
     });
 }
 
-void Login::AuthCallbacks(const engine::SocialLoginResult&) {
-    engine::SocialSdk* sdk = services().social;
-    if (!sdk || !sdk->isLoggedIn()) {
-        log().info("Impossible de se connecter");
-        return;
-    }
-    engine::Ref<Login> self(*this);
-    sdk->graphRequest(kProfil, engine::HttpMethod::Get, [self](const engine::SocialGraphResult& r) {
-        if (self) self->graphCallbacks(r);
-    });
-}
+void Login::AuthCallback(const engine::SocialLoginResult&) { demanderProfil(&Login::graphCallback); }
+
+void Login::AuthCallbacks(const engine::SocialLoginResult&) { demanderProfil(&Login::graphCallbacks); }
 
 bool Login::lireProfil(const engine::SocialGraphResult& result) {
     auto copier = [&result](const char* cle, const engine::Ref<engine::Text>& texte) {

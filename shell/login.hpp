@@ -98,6 +98,8 @@ class Login : public engine::Component {
   private:
     // Opens the social log-in; `rappel` receives its result.
     void connexionSociale(void (Login::*rappel)(const engine::SocialLoginResult&));
+    // Asks the social service for the player's profile; `rappel` receives it.
+    void demanderProfil(void (Login::*rappel)(const engine::SocialGraphResult&));
     engine::Routine InscriptionFacebook(engine::HttpRequest requete, std::string idFacebook);
     engine::HttpRequest connexion() const;
     void ouvrirJeu();
