@@ -54,9 +54,8 @@ class TrackedPointer {
     std::shared_ptr<engine::LifeToken> token_;
 };
 
-class TableView : public engine::Component, public ITableView {
-  public:
-    // Editor settings, read at wake.
+// The list's editor settings: how it lays out and scrolls, read at wake.
+struct TableViewReglages {
     TableViewLayoutOrientation layoutOrientation = TableViewLayoutOrientation::Vertical;
     float interItemSpacing = 10.0f;
     // Start padding = top (vertical) or left (horizontal), end padding =
@@ -70,28 +69,11 @@ class TableView : public engine::Component, public ITableView {
     bool scrollToHighlighted = true;
     // Seconds of the scroll-into-view animation.
     float scrollingSpeed = 0.2f;
+};
 
-    // Built at wake.
-    CellSizes cellSizes;
-    TemplateCells templateCells;
-    VisibleCells visibleCells;
-    ReusableCells reusableCells;
-    TableViewScroll tableViewScroll;
-    TableViewLayout tableViewLayout;
-    TableViewContent tableViewContent;
-    TableViewPlaceHolders tableViewPlaceHolders;
-
-    TrackedPointer<ITableViewDataSource> dataSource;
-    TrackedPointer<ITableViewDelegate> tableViewDelegate;
-
-    // Pixels from the start of the content.
-    float position = 0.0f;
-    bool isEmpty = true;
-    bool requiresReload = false;
-    bool requiresRefresh = false;
-    // None until the download succeeds.
-    std::optional<common::ReponseServeur> tableau;
-
+// What a screen sets on its list before wake: what it hands to every row
+// object and what it holds for them.
+struct TableViewLiens {
     // Handed to every row object this list creates (rows open their popups
     // from these templates under `parents` and report on `zimor`). A template
     // whose screen is not built is empty; rows cope with that.
@@ -117,6 +99,33 @@ class TableView : public engine::Component, public ITableView {
     std::string id_colonie;
     // The list's server path, put after "/" in the address at wake.
     std::string lien;
+};
+
+class TableView : public engine::Component,
+                  public ITableView,
+                  public TableViewReglages,
+                  public TableViewLiens {
+  public:
+    // Built at wake.
+    CellSizes cellSizes;
+    TemplateCells templateCells;
+    VisibleCells visibleCells;
+    ReusableCells reusableCells;
+    TableViewScroll tableViewScroll;
+    TableViewLayout tableViewLayout;
+    TableViewContent tableViewContent;
+    TableViewPlaceHolders tableViewPlaceHolders;
+
+    TrackedPointer<ITableViewDataSource> dataSource;
+    TrackedPointer<ITableViewDelegate> tableViewDelegate;
+
+    // Pixels from the start of the content.
+    float position = 0.0f;
+    bool isEmpty = true;
+    bool requiresReload = false;
+    bool requiresRefresh = false;
+    // None until the download succeeds.
+    std::optional<common::ReponseServeur> tableau;
 
     // ITableView, in its order.
     ITableViewDataSource* DataSource() const override { return dataSource.get(); }

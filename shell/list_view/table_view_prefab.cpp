@@ -13,34 +13,8 @@ BuiltTableView buildTableView(engine::Scene& scene, engine::Object& parent,
     root.addComponent<engine::RectTransform>().stretchToParent();
 
     auto& list = root.addComponent<TableView>();
-    list.layoutOrientation = settings.layoutOrientation;
-    list.interItemSpacing = settings.interItemSpacing;
-    list.padding = settings.padding;
-    list.inertia = settings.inertia;
-    list.movementType = settings.movementType;
-    list.elasticity = settings.elasticity;
-    list.scrollSensitivity = settings.scrollSensitivity;
-    list.decelerationRate = settings.decelerationRate;
-    list.scrollToHighlighted = settings.scrollToHighlighted;
-    list.scrollingSpeed = settings.scrollingSpeed;
-    list.AttaquerBehaviours = settings.AttaquerBehaviours;
-    list.Espionnages = settings.Espionnages;
-    list.profil = settings.profil;
-    list.AlliancesMembre = settings.AlliancesMembre;
-    list.AttaquerAlliance = settings.AttaquerAlliance;
-    list.convoiter = settings.convoiter;
-    list.ProfilAttaquerParent = settings.ProfilAttaquerParent;
-    list.ProfilEspionnerParent = settings.ProfilEspionnerParent;
-    list.MessageSuccessText = settings.MessageSuccessText;
-    list.zimor = settings.zimor;
-    list.parents = settings.parents;
-    list.abonnementlogin = settings.abonnementlogin;
-    list.message = settings.message;
-    list.NouveauMessage = settings.NouveauMessage;
-    list.DetailMembre = settings.DetailMembre;
-    list.pacte = settings.pacte;
-    list.id_colonie = settings.id_colonie;
-    list.lien = settings.lien;
+    static_cast<TableViewReglages&>(list) = settings;
+    static_cast<TableViewLiens&>(list) = settings;
 
     auto& provider = root.addComponent<DiscussionControleurBehaviourScript>();
     provider.tableView = list;

@@ -24,47 +24,11 @@ class Scene;
 
 namespace shell {
 
-struct TableViewSettings {
+struct TableViewSettings : TableViewReglages, TableViewLiens {
     // The list object's name.
     std::string name = "TableView";
-    // The server path, after "/" (for example "army/MesColonies").
-    std::string lien;
-    // "" for the lists that are not about one colony.
-    std::string id_colonie;
     // The row template; its name is the row provider's `text`.
     engine::Prefab rowTemplate;
-
-    TableViewLayoutOrientation layoutOrientation = TableViewLayoutOrientation::Vertical;
-    float interItemSpacing = 10.0f;
-    engine::RectOffset padding;
-    bool inertia = true;
-    engine::MovementType movementType = engine::MovementType::Elastic;
-    float elasticity = 0.1f;
-    float scrollSensitivity = 1.0f;
-    float decelerationRate = 0.135f;
-    bool scrollToHighlighted = true;
-    float scrollingSpeed = 0.2f;
-
-    // The current pseudo.
-    engine::Ref<engine::Text> abonnementlogin;
-    // The message panel of row actions and its text.
-    engine::Ref<engine::Object> zimor;
-    engine::Ref<engine::Text> MessageSuccessText;
-    // Where rows create their popups.
-    engine::Ref<engine::Object> parents;
-    engine::Ref<engine::Object> ProfilAttaquerParent;
-    engine::Ref<engine::Object> ProfilEspionnerParent;
-    engine::Ref<engine::Object> AlliancesMembre;
-    // Popup templates handed to rows.
-    engine::Prefab AttaquerBehaviours;
-    engine::Prefab Espionnages;
-    engine::Prefab profil;
-    engine::Prefab AttaquerAlliance;
-    engine::Prefab convoiter;
-    engine::Prefab message;
-    engine::Prefab NouveauMessage;
-    engine::Prefab DetailMembre;
-    engine::Prefab pacte;
 };
 
 struct BuiltTableView {
