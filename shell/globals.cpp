@@ -14,7 +14,7 @@
 
 namespace shell {
 
-const std::array<Globals::Figure, 32> Globals::kFigures{{
+const std::array<ChampTexte, 32> Globals::kFigures{{
     {"attaque", "MonEmpirePuissanceA"},
     {"defense", "MonEmpirePuissanceD"},
     {"monEmpire", "MonEmpireHeader"},
@@ -107,8 +107,7 @@ engine::Routine Globals::ListeGlobal(std::string url) {
 void Globals::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     common::Valeur empire = reponse["empire"];
-    for (size_t i = 0; i < kFigures.size(); ++i)
-        if (figures[i]) figures[i]->text = empire[kFigures[i].cle].texte();
+    remplirTextes(kFigures, figures, empire);
 
     // A danger message paints the text red; the others give it back its colour.
     common::appliquerMessagesCouleur(reponse, MessageSuccessPanel, MessageSuccessTexts, couleurMessages_);

@@ -11,17 +11,14 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/champs_texte.hpp"
 
 namespace shell {
 
 class Globals : public engine::Component {
 public:
     // Key under `empire` and the text it goes to, in the order they are written.
-    struct Figure {
-        const char* cle;
-        const char* texte;
-    };
-    static const std::array<Figure, 32> kFigures;
+    static const std::array<ChampTexte, 32> kFigures;
 
     common::ReponseServeur Tableau;
     double temps = 0;

@@ -11,7 +11,7 @@
 
 namespace shell {
 
-const std::array<MonPropreProfil::Champ, 26> MonPropreProfil::kChamps{{
+const std::array<ChampTexte, 26> MonPropreProfil::kChamps{{
     {"pseudo", "ProfilNomJoueurText"},
     // The own card has no empire line: this text shows the alliance.
     {"alliance", "ProfilNomEmpireText"},
@@ -69,8 +69,7 @@ engine::Routine MonPropreProfil::MonProfil(std::string url) {
 
 void MonPropreProfil::appliquer(const common::ReponseServeur& reponse) {
     common::Valeur membre = reponse["membre"];
-    for (size_t i = 0; i < kChamps.size(); ++i)
-        if (textes[i]) textes[i]->text = membre[kChamps[i].cle].texte();
+    remplirTextes(kChamps, textes, membre);
     appliquerAvatar(m_avatar, Avatars, membre["avatar"].entier());
     common::cacherChargement(Chargement);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/champs_texte.hpp"
 
 namespace common {
 class ReponseServeur;
@@ -18,11 +19,8 @@ namespace shell {
 
 class MonPropreProfil : public engine::Component {
 public:
-    struct Champ {
-        const char* cle;
-        const char* texte;
-    };
-    static const std::array<Champ, 26> kChamps;
+    // Keys under `membre` and their texts, in the order they are written.
+    static const std::array<ChampTexte, 26> kChamps;
 
     double temps = 0;
     bool test = false;

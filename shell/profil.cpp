@@ -9,7 +9,7 @@
 
 namespace shell {
 
-const std::array<Profil::Champ, 39> Profil::kChamps{{
+const std::array<ChampTexte, 39> Profil::kChamps{{
     {"pseudo", "ProfilNomJoueurText"},
     {"alliance", "ProfilNomAllianceText"},
     {"TitreA", "ProfilNomAllianceTitre"},
@@ -66,8 +66,7 @@ engine::Routine Profil::MonProfil(std::string url) { return requetePopup(this, s
 void Profil::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     common::Valeur membre = reponse["membre"];
-    for (size_t i = 0; i < kChamps.size(); ++i)
-        if (textes[i]) textes[i]->text = membre[kChamps[i].cle].texte();
+    remplirTextes(kChamps, textes, membre);
 
     auto montrer = [](const engine::Ref<engine::Button>& b, bool visible) {
         if (b) b->object().setActive(visible);

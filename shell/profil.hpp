@@ -15,18 +15,15 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/champs_texte.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace shell {
 
 class Profil : public engine::Component, public PopupRequete {
 public:
-    struct Champ {
-        const char* cle;
-        const char* texte;
-    };
     // Keys under `membre` and their texts, in the order they are written.
-    static const std::array<Champ, 39> kChamps;
+    static const std::array<ChampTexte, 39> kChamps;
 
     common::ReponseServeur obj;
 

@@ -1,0 +1,27 @@
+#pragma once
+// Screens that copy a table of reply members into texts of the same names:
+// one entry per text, the member's key and the text's object name, in the
+// order they are written.
+#include <array>
+#include <cstddef>
+
+#include "common/reponse_serveur.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/ui/text.hpp"
+
+namespace shell {
+
+struct ChampTexte {
+    const char* cle;    // the member of the reply object
+    const char* texte;  // the name of the text it goes to
+};
+
+// Each text takes its member of `objet`, as text; a missing text is skipped.
+template <size_t N>
+void remplirTextes(const std::array<ChampTexte, N>& champs, const std::array<engine::Ref<engine::Text>, N>& textes,
+                   const common::Valeur& objet) {
+    for (size_t i = 0; i < N; ++i)
+        if (engine::Text* t = textes[i].get()) t->text = objet[champs[i].cle].texte();
+}
+
+}  // namespace shell
