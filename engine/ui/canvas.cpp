@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
+
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/layout_system.hpp"
@@ -30,6 +32,24 @@ bool Canvas::isShown() const {
     Camera* cam = eventCamera();
     if (renderMode == RenderMode::ScreenSpaceCamera && !worldCamera) return true;
     return cam && cam->isActiveAndEnabled();
+}
+
+float CanvasScaling::scaleFor(glm::vec2 screen) const {
+    if (referenceSize.x <= 0 || referenceSize.y <= 0 || screen.x <= 0 || screen.y <= 0) return 1.0f;
+    return std::min(screen.x / referenceSize.x, screen.y / referenceSize.y);
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = this;
+    for (Object* p = object().parent(); p; p = p->parent())
+        if (auto* c = p->getComponent<Canvas>()) root = c;
+    if (root->renderMode == RenderMode::WorldSpace) return 1.0f;
+    const CanvasScaling* scaling = scene().system<CanvasScaling>();
+    return scaling ? scaling->scaleFor(scene().input().screenSize) : 1.0f;
+}
+
+glm::vec2 Canvas::canvasSize() const {
+    return scene().input().screenSize / scaleFactor();
 }
 
 void Canvas::onEnable() {

@@ -15,8 +15,18 @@
 // Among canvases, overlays come over the others; then the higher
 // `sortingOrder`; then the later one in the hierarchy. A canvas under another
 // canvas is part of its parent's tree.
+//
+// Scaling: in a scene with a CanvasScaling, a screen-space root canvas is laid
+// out in canvas pixels at the reference size and drawn scaled by the factor
+// that fits that size in the screen, min(screen / reference) on the two axes:
+// the interface keeps its proportions, and the axis on which the screen is
+// relatively longer gets more canvas pixels (a 4:3 screen shows a 1280 x 960
+// canvas for a 1280 x 720 reference), so nothing placed at the reference size
+// is cut off. Pointer positions are mapped back by the same factor. Without a
+// CanvasScaling, and on world-space canvases, a canvas pixel is a screen pixel.
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
 #include "engine/world/camera.hpp"
 
 namespace engine {
@@ -36,9 +46,31 @@ class Canvas : public Component {
     // that camera on.
     bool isShown() const;
 
+    // Screen pixels per canvas pixel of this canvas's tree (see Scaling); 1
+    // for world-space canvases and without a CanvasScaling.
+    float scaleFactor() const;
+    // The size a screen-space root canvas covers, in canvas pixels.
+    glm::vec2 canvasSize() const;
+    // Screen-space canvases: canvas pixels to screen pixels and back (both
+    // with the origin at the bottom-left corner).
+    glm::vec2 canvasToScreen(glm::vec2 canvasPoint) const { return canvasPoint * scaleFactor(); }
+    glm::vec2 screenToCanvas(glm::vec2 screenPoint) const { return screenPoint / scaleFactor(); }
+
   protected:
     void onEnable() override;
     void onDisable() override;
+};
+
+// The scene's reference size for screen-space canvases (see Canvas). A
+// holder of one setting: it takes no part in the frame.
+class CanvasScaling : public SceneSystem {
+  public:
+    explicit CanvasScaling(glm::vec2 reference) : referenceSize(reference) {}
+    // Canvas pixels; a zero or negative side turns scaling off.
+    glm::vec2 referenceSize;
+
+    // The factor for a screen of that size (pixels); 1 when scaling is off.
+    float scaleFor(glm::vec2 screenSize) const;
 };
 
 // Marks an object whose graphics are drawn by the canvas above it. Carries no

@@ -11,6 +11,8 @@
 #include "engine/ui/layout_system.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
+#include "engine/ui/selectable.hpp"
 
 namespace engine {
 
@@ -23,14 +25,15 @@ EventSystem* EventSystem::of(const Scene& scene) {
 namespace {
 
 struct Hit {
-    Graphic* graphic;
+    Object* object;
+    Graphic* graphic;  // nullptr for a scroll area's viewport
     std::tuple<int, int, int> order;  // overlay first, sorting order, draw order
 };
 
 // The point in a root canvas's own coordinates; nothing when the point does
 // not fall on it (a world-space canvas seen edge-on, or behind the camera).
 std::optional<glm::vec2> pointOnCanvas(const Canvas& canvas, glm::vec2 screenPoint) {
-    if (canvas.renderMode != RenderMode::WorldSpace) return screenPoint;
+    if (canvas.renderMode != RenderMode::WorldSpace) return canvas.screenToCanvas(screenPoint);
     Camera* cam = canvas.eventCamera();
     if (!cam || !cam->isActiveAndEnabled()) return std::nullopt;
     Ray ray = cam->screenPointToRay(screenPoint);
@@ -64,15 +67,23 @@ void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 p
             m && m->isActiveAndEnabled() && rt && !rt->rect().contains(point))
             return;
         if (rt) {
+            const int overlay =
+                canvas->renderMode == RenderMode::ScreenSpaceOverlay ||
+                (canvas->renderMode == RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
+            // A scroll area catches the pointer all over its viewport, under its
+            // rows: a drag or the wheel in a gap between rows, or in a margin,
+            // scrolls the list.
+            if (ScrollRect* s = o.getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) {
+                ++counter;
+                if (s->viewRect().contains(point))
+                    out.push_back({&o, nullptr, {overlay, canvas->sortingOrder, counter}});
+            }
             bool inside = rt->rect().contains(point);
             for (Graphic* g : o.getComponents<Graphic>()) {
                 if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
                 ++counter;
                 if (!inside) continue;
-                int overlay =
-                    canvas->renderMode == RenderMode::ScreenSpaceOverlay ||
-                    (canvas->renderMode == RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
-                out.push_back({g, {overlay, canvas->sortingOrder, counter}});
+                out.push_back({&o, g, {overlay, canvas->sortingOrder, counter}});
             }
         }
     }
@@ -82,7 +93,9 @@ void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 p
 
 }  // namespace
 
-std::vector<Graphic*> EventSystem::raycastAll(Scene& scene, glm::vec2 screenPoint) {
+namespace {
+// Every hit at the point, topmost first.
+std::vector<Hit> hitsAt(Scene& scene, glm::vec2 screenPoint) {
     LayoutSystem::layoutNow(scene);
     std::vector<Hit> hits;
     int counter = 0;
@@ -91,9 +104,14 @@ std::vector<Graphic*> EventSystem::raycastAll(Scene& scene, glm::vec2 screenPoin
         collect(*root.child(i), nullptr, screenPoint, screenPoint, counter, hits);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Hit& a, const Hit& b) { return a.order > b.order; });
+    return hits;
+}
+}  // namespace
+
+std::vector<Graphic*> EventSystem::raycastAll(Scene& scene, glm::vec2 screenPoint) {
     std::vector<Graphic*> out;
-    out.reserve(hits.size());
-    for (const Hit& h : hits) out.push_back(h.graphic);
+    for (const Hit& h : hitsAt(scene, screenPoint))
+        if (h.graphic) out.push_back(h.graphic);
     return out;
 }
 
@@ -102,8 +120,13 @@ Graphic* EventSystem::raycast(Scene& scene, glm::vec2 screenPoint) {
     return all.empty() ? nullptr : all.front();
 }
 
+Object* EventSystem::hitObject(Scene& scene, glm::vec2 screenPoint) {
+    std::vector<Hit> hits = hitsAt(scene, screenPoint);
+    return hits.empty() ? nullptr : hits.front().object;
+}
+
 bool EventSystem::isPointerOverUI(Scene& scene) {
-    return raycast(scene, scene.input().pointerPosition()) != nullptr;
+    return hitObject(scene, scene.input().pointerPosition()) != nullptr;
 }
 
 // ---- selection ----
@@ -154,8 +177,7 @@ void EventSystem::pointer(Scene& scene) {
     // A release and a new press in one frame: the release came first.
     if (pointerDown_ && in.pointerPressed()) release(scene);
     if (in.pointerPressed()) {
-        Graphic* hit = raycast(scene, data_.position);
-        Object* over = hit ? &hit->object() : nullptr;
+        Object* over = hitObject(scene, data_.position);
         pointerDown_ = true;
         data_.pressPosition = data_.position;
         data_.dragging = false;
@@ -200,8 +222,7 @@ void EventSystem::pointer(Scene& scene) {
     if (pointerDown_ && in.pointerReleased() && !in.pointerPressed()) release(scene);
 
     if (in.wheel() != 0) {
-        Graphic* hit = raycast(scene, data_.position);
-        Object* target = handlerObjectAbove<IScrollHandler>(hit ? &hit->object() : nullptr);
+        Object* target = handlerObjectAbove<IScrollHandler>(hitObject(scene, data_.position));
         if (target) {
             PointerEventData wheel = data_;
             wheel.scrollDelta = in.wheel();
@@ -215,8 +236,8 @@ void EventSystem::release(Scene& scene) {
     pointerDown_ = false;
     deliver<IPointerUpHandler>(pressed_, [&](IPointerUpHandler& h) { h.handlePointerUp(data_); });
     if (eligibleForClick_ && pressedClick_) {
-        Graphic* hit = raycast(scene, data_.position);
-        Object* clickNow = handlerObjectAbove<IPointerClickHandler>(hit ? &hit->object() : nullptr);
+        Object* clickNow =
+            handlerObjectAbove<IPointerClickHandler>(hitObject(scene, data_.position));
         if (clickNow == pressedClick_.get())
             deliver<IPointerClickHandler>(
                 pressedClick_, [&](IPointerClickHandler& h) { h.handlePointerClick(data_); });
@@ -235,18 +256,23 @@ void EventSystem::release(Scene& scene) {
 
 void EventSystem::keys(Scene& scene) {
     const Input& in = scene.input();
-    Ref<Object> target = selected_;
-    if (!target) return;
-    InputField* field = target->getComponent<InputField>();
-    if (field && field->isInteractable() && !in.typedText().empty()) {
-        // A single-line field: control characters are not text.
-        std::string typed;
-        for (char c : in.typedText())
-            if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) typed.push_back(c);
-        field->appendText(typed);
+    if (Object* target = selected_.get()) {
+        InputField* field = target->getComponent<InputField>();
+        if (field && field->isInteractable() && !in.typedText().empty()) {
+            // A single-line field: control characters are not text.
+            std::string typed;
+            for (char c : in.typedText())
+                if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) typed.push_back(c);
+            field->appendText(typed);
+        }
     }
     for (Key k : in.keyPresses()) {
-        if (!target) return;
+        if (k == Key::Tab) {
+            moveSelection(scene, in.keyHeld(Key::Shift) ? -1 : 1);
+            continue;
+        }
+        Ref<Object> target = selected_;
+        if (!target) continue;
         if (k == Key::Backspace) {
             if (InputField* f = target->getComponent<InputField>(); f && f->isInteractable())
                 f->backspace();
@@ -254,6 +280,38 @@ void EventSystem::keys(Scene& scene) {
             deliver<ISubmitHandler>(target, [&](ISubmitHandler& h) { h.handleSubmit(); });
         }
     }
+}
+
+// ---- keyboard navigation ----
+
+std::vector<Selectable*> EventSystem::navigable(Scene& scene) {
+    LayoutSystem::layoutNow(scene);
+    std::vector<Selectable*> out;
+    for (Selectable* s : scene.findComponents<Selectable>()) {
+        if (!s->isInteractable() || s->object().destroyPending()) continue;
+        RectTransform* rt = rectOf(s->object());
+        Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+        if (!canvas || !canvas->isShown() || canvas->renderMode == RenderMode::WorldSpace) continue;
+        Rect r = rt->rect();
+        if (r.width < 1 || r.height < 1) continue;
+        // Only what a tap could reach: a control under a popup, or clipped
+        // away by its list, is skipped.
+        Object* over = hitObject(scene, canvas->canvasToScreen(r.center()));
+        if (over != &s->object() && !(over && over->isChildOf(s->object()))) continue;
+        out.push_back(s);
+    }
+    return out;
+}
+
+void EventSystem::moveSelection(Scene& scene, int step) {
+    std::vector<Selectable*> order = navigable(scene);
+    if (order.empty()) return;
+    const int n = static_cast<int>(order.size());
+    int at = -1;
+    for (int i = 0; i < n; ++i)
+        if (&order[size_t(i)]->object() == selected_.get()) at = i;
+    int next = at < 0 ? (step > 0 ? 0 : n - 1) : ((at + step) % n + n) % n;
+    setSelected(&order[size_t(next)]->object());
 }
 
 }  // namespace engine

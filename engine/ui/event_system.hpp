@@ -3,9 +3,12 @@
 // step 1 (after Input::beginFrame).
 //
 //  - Hit test: the UI element under a screen point is the topmost live
-//    Graphic with `raycastTarget` whose rectangle holds the point, not clipped
-//    away by a Mask above it, on a shown canvas; top is decided by canvas
-//    order (see Canvas), then by hierarchy order (later over earlier).
+//    Graphic with `raycastTarget` whose rectangle holds the point, or live
+//    ScrollRect whose viewport holds it (under its own rows, so that a list
+//    scrolls from its gaps), not clipped away by a Mask above it, on a shown
+//    canvas; top is decided by canvas order (see Canvas), then by hierarchy
+//    order (later over earlier). Screen points are mapped to canvas pixels by
+//    the canvas's scale.
 //  - A press selects the nearest selectable at or above the element hit (a
 //    press on nothing selectable deselects) and sends pointer-down; a release
 //    over the same handler without a drag sends pointer-click. Moving the
@@ -13,7 +16,12 @@
 //    drag handler at or above the pressed element and cancels the click.
 //  - The wheel scrolls the nearest scroll handler under the pointer.
 //  - Typed text goes to the selected InputField; Backspace edits it; Enter
-//    submits the selected element.
+//    submits the selected element (a field also presses its form button).
+//  - Tab selects the next control, Shift+Tab the previous one, in hierarchy
+//    order, going round; only interactable controls at least one pixel wide
+//    and high on a shown screen-space canvas that a tap at their centre would
+//    reach count (not one under a popup). With nothing selected Tab takes the
+//    first, Shift+Tab the last.
 // The layout is brought up to date before every hit test.
 #include <optional>
 #include <vector>
@@ -25,6 +33,7 @@
 namespace engine {
 
 class Graphic;
+class Selectable;
 
 class EventSystem : public SceneSystem {
   public:
@@ -37,14 +46,21 @@ class EventSystem : public SceneSystem {
     Graphic* raycast(Scene& scene, glm::vec2 screenPoint);
     // Every element at the point, topmost first. Valid for this frame.
     std::vector<Graphic*> raycastAll(Scene& scene, glm::vec2 screenPoint);
-    // Whether a UI element is under the pointer (the town and the map ignore
-    // presses there).
+    // The object a press at the point goes to: the topmost graphic's, or a
+    // scroll area's where its viewport shows no row; nullptr when nothing
+    // is there. Valid for this frame.
+    Object* hitObject(Scene& scene, glm::vec2 screenPoint);
+    // Whether a UI element (or a list's viewport) is under the pointer (the
+    // town and the map ignore presses there).
     bool isPointerOverUI(Scene& scene);
 
     Object* selected() const { return selected_.get(); }
     // Deselects the previous element (IDeselectHandler), then selects this
     // one (ISelectHandler); nullptr deselects.
     void setSelected(Object* object);
+    // The controls Tab goes through, in order (see the header). Valid for
+    // this frame.
+    std::vector<Selectable*> navigable(Scene& scene);
 
     // The scene's event system; nullptr when it has none.
     static EventSystem* of(const Scene& scene);
@@ -53,6 +69,7 @@ class EventSystem : public SceneSystem {
     void pointer(Scene& scene);
     void keys(Scene& scene);
     void release(Scene& scene);
+    void moveSelection(Scene& scene, int step);
 
     Ref<Object> selected_;
     PointerEventData data_;

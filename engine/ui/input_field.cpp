@@ -74,7 +74,10 @@ void InputField::handlePointerClick(const PointerEventData&) {
 
 void InputField::handleSubmit() {
     if (!isInteractable()) return;
+    // The listeners may hide the form; the button then stays unpressed.
+    Ref<Button> button = formButton;
     onSubmit.invoke(text);
+    if (Button* b = button.get(); b && isInteractable()) b->click();
 }
 
 void InputField::lateUpdate() {

@@ -6,12 +6,15 @@
 // `text` in the late-frame step, and at once on every change made here.
 //
 // Typed characters go to the selected field (EventSystem); Backspace removes
-// the last character; Enter runs onSubmit with the text. Every change made by
+// the last character; Enter runs onSubmit with the text, then presses
+// `formButton` when the screen names one (a login form's fields submit the
+// form from the keyboard). Every change made by
 // typing, by setText() or by the player's editing runs onValueChanged.
 #include <string>
 #include <string_view>
 
 #include "engine/core/event.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/text.hpp"
 
@@ -25,6 +28,8 @@ class InputField : public Selectable, public IPointerClickHandler, public ISubmi
     bool password = false;
     // Characters at most (0: no limit); typing stops at the limit.
     int characterLimit = 0;
+    // The button that Enter in this field presses; may be empty.
+    Ref<Button> formButton;
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onSubmit;

@@ -118,8 +118,8 @@ Rect RectTransform::parentRect() const {
     // The root canvas defines the space; everything below it is placed by anchors.
     if (auto* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) {
         if (c->renderMode == RenderMode::WorldSpace) return Rect{0, 0, 0, 0};
-        glm::vec2 screen = scene().input().screenSize;
-        return Rect{0, 0, screen.x, screen.y};
+        glm::vec2 size = c->canvasSize();
+        return Rect{0, 0, size.x, size.y};
     }
     if (RectTransform* p = parentRectTransform(object())) return p->rect();
     glm::vec2 screen = scene().input().screenSize;
@@ -131,8 +131,8 @@ Rect RectTransform::rect() const {
         if (c->renderMode == RenderMode::WorldSpace)
             return Rect{-sizeDelta_.x * pivot_.x, -sizeDelta_.y * pivot_.y, sizeDelta_.x,
                         sizeDelta_.y};
-        glm::vec2 screen = scene().input().screenSize;
-        return Rect{0, 0, screen.x, screen.y};
+        glm::vec2 size = c->canvasSize();
+        return Rect{0, 0, size.x, size.y};
     }
     Rect parent = parentRect();
     glm::vec2 lo = parent.min() + parent.size() * anchorMin_;

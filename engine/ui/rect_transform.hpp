@@ -6,7 +6,8 @@
 //
 // Coordinates are canvas pixels with the origin at the bottom-left corner and
 // y upwards, like the Input's pointer. A screen-space canvas covers the screen
-// with its origin at the screen's; a world-space canvas has its own size and
+// with its origin at the screen's, a canvas pixel being a screen pixel unless
+// the scene scales its canvases (see Canvas); a world-space canvas has its own size and
 // is centred on its pivot (see Canvas). Objects without a RectTransform
 // between two UI objects are passed through; a RectTransform with no canvas
 // above it is placed in the screen rectangle.

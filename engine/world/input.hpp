@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class Key { Space, Enter, Escape, Backspace, Tab, Left, Right, Up, Down, Delete };
+// Shift stands for either shift key: held while one is down (Shift+Tab).
+enum class Key { Space, Enter, Escape, Backspace, Tab, Left, Right, Up, Down, Delete, Shift };
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

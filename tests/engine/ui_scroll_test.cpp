@@ -145,4 +145,47 @@ TEST_F(ScrollArea, InertiaCarriesAReleasedDragOnAndSlowsDown) {
     EXPECT_LE(y(), 1500);
 }
 
+TEST_F(ScrollArea, AListWithoutABackgroundScrollsFromItsGapsAndMargins) {
+    // The view shows no picture of its own; a button behind the list, earlier
+    // in the hierarchy, lies under one of its gaps.
+    view.getComponent<engine::Image>()->setEnabled(false);
+    auto& behind = ui_fixture::box(h.scene(), "Behind", canvas, {100, 50}, {300, 550});
+    behind.setSiblingIndex(0);
+    behind.addComponent<engine::Image>();
+    int behindClicks = 0;
+    behind.addComponent<engine::Button>().onClick.addListener([&] { ++behindClicks; });
+    // Rows 200 wide in the 300 wide view, 100 high with 50 between them.
+    for (int i = 0; i < 3; ++i) {
+        auto& row = ui_fixture::box(h.scene(), "Row", content->object(),
+                                    {50, 2000.0f - 100 - 150 * float(i)}, {200, 100});
+        row.addComponent<engine::Image>();
+    }
+    h.frame();
+    const glm::vec2 gap{250, 575};     // between the first two rows
+    const glm::vec2 margin{120, 300};  // left of every row
+    struct Case {
+        const char* where;
+        glm::vec2 at;
+    };
+    for (const Case& c : {Case{"gap", gap}, Case{"margin", margin}}) {
+        SCOPED_TRACE(c.where);
+        const float before = y();
+        drag(c.at, c.at + glm::vec2(0, 100));
+        release(c.at + glm::vec2(0, 100));
+        EXPECT_FLOAT_EQ(y(), before + 100);
+        auto& in = h.scene().input();
+        in.movePointer(c.at);
+        in.scroll(-1);
+        h.frame();
+        EXPECT_FLOAT_EQ(y(), before + 100 + engine::ScrollRect::kPixelsPerNotch);
+    }
+    // A tap in a gap stays with the list: the button behind it is not pressed.
+    testing_support::tap(h, gap);
+    EXPECT_EQ(behindClicks, 0);
+    EXPECT_TRUE(h.events().isPointerOverUI(h.scene()));
+    // Below the view the button behind is reached as before.
+    testing_support::tap(h, {250, 75});
+    EXPECT_EQ(behindClicks, 1);
+}
+
 }  // namespace

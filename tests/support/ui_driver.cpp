@@ -33,7 +33,7 @@ AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centr
         return AssertionFailure()
                << path << " is on a world-space canvas; press it with PressMode::DirectClick";
     engine::LayoutSystem::layoutNow(h.scene());
-    centre = rt->rect().center();
+    centre = canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
     return AssertionSuccess();
 }
 
