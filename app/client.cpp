@@ -152,8 +152,9 @@ int run(const Options& options) {
     // write the screenshot.
     if (!options.headless || options.screenshot || (script && script->hasScreenshots())) {
         bool offscreen = options.headless || !hasDisplay();
-        if (window.open(1280, 720, "Empire", offscreen)) {
+        if (window.open(kInterfaceWidth, kInterfaceHeight, "Empire", offscreen)) {
             windowed = true;
+            window.setMinimumSize(kMinimumWindowWidth, kMinimumWindowHeight);
             scene.addSystem<engine::sdl::WindowSystem>(window);
         } else {
             log.warning("no window (" + window.error() + "): running headless");

@@ -400,6 +400,8 @@ void installerAssemblage(engine::SceneLoader& loader) {
 void installSystems(Scene& scene) {
     if (!scene.system<engine::EventSystem>()) scene.addSystem<engine::EventSystem>();
     if (!scene.system<engine::LayoutSystem>()) scene.addSystem<engine::LayoutSystem>();
+    if (!scene.system<engine::CanvasScaling>())
+        scene.addSystem<engine::CanvasScaling>(glm::vec2(kInterfaceWidth, kInterfaceHeight));
     if (!scene.system<engine::SceneLoaderSystem>()) scene.addSystem<engine::SceneLoaderSystem>();
     if (!scene.system<engine::SocialSdkSystem>()) scene.addSystem<engine::SocialSdkSystem>();
 }

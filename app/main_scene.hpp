@@ -15,8 +15,14 @@ namespace app {
 
 inline constexpr const char* kMainScene = "DemoSceneFree - Copie";
 
-// The engine systems every client scene runs with (events, layout, scene
-// loads, the social service).
+// The size the interface is laid out at, a phone held sideways (16:9): the
+// screen canvases scale from it to the window (see engine::Canvas). The window
+// cannot be made smaller than the minimum, where a 16 px caption is 10 px.
+inline constexpr int kInterfaceWidth = 1280, kInterfaceHeight = 720;
+inline constexpr int kMinimumWindowWidth = 800, kMinimumWindowHeight = 450;
+
+// The engine systems every client scene runs with (events, layout, canvas
+// scaling, scene loads, the social service).
 void installSystems(engine::Scene& scene);
 // Registers the main scene with the loader and builds the loading scene.
 void buildClient(engine::Scene& scene, engine::SceneLoader& loader);

@@ -87,6 +87,26 @@ TEST_F(SdlLoginScreen, EnterSubmitsTheSelectedField) {
     EXPECT_EQ(submitted, "Roi");
 }
 
+TEST_F(SdlLoginScreen, TabAndShiftTabFromTheKeyboardWalkTheForm) {
+    auto tab = [&] {
+        key(SDLK_TAB);
+        key(SDLK_TAB, false);
+        frame();
+        engine::Object* o = h.events().selected();
+        return o ? o->name() : std::string("nothing");
+    };
+    EXPECT_EQ(tab(), "Pseudo");
+    EXPECT_EQ(tab(), "Password");
+    key(SDLK_LSHIFT);
+    EXPECT_EQ(tab(), "Pseudo");
+    // Either shift key counts; it holds until the last one is up.
+    key(SDLK_RSHIFT);
+    key(SDLK_LSHIFT, false);
+    EXPECT_EQ(tab(), "Tologin");
+    key(SDLK_RSHIFT, false);
+    EXPECT_EQ(tab(), "Pseudo");
+}
+
 TEST_F(SdlWindow, KeysArePressedOncePerPressExceptEditingKeysHeldDown) {
     engine::Input& in = h.scene().input();
     key(SDLK_SPACE);

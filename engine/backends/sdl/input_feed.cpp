@@ -29,6 +29,9 @@ std::optional<Key> keyOf(SDL_Keycode code) {
             return Key::Down;
         case SDLK_DELETE:
             return Key::Delete;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+            return Key::Shift;
         default:
             return std::nullopt;
     }
@@ -38,7 +41,7 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 // among them) count once per press.
 bool repeats(Key k) {
     return k == Key::Backspace || k == Key::Delete || k == Key::Left || k == Key::Right ||
-           k == Key::Up || k == Key::Down;
+           k == Key::Up || k == Key::Down || k == Key::Tab;
 }
 }  // namespace
 
@@ -134,6 +137,17 @@ void InputFeed::handle(const SDL_Event& e, Input& input) {
         case SDL_KEYUP: {
             std::optional<Key> k = keyOf(e.key.keysym.sym);
             if (!k) break;
+            if (*k == Key::Shift) {
+                // Two keys, one engine key: held until the last of them is up.
+                const unsigned bit = e.key.keysym.sym == SDLK_LSHIFT ? 1u : 2u;
+                const unsigned before = shiftKeys_;
+                shiftKeys_ = e.type == SDL_KEYDOWN ? (shiftKeys_ | bit) : (shiftKeys_ & ~bit);
+                if (!before && shiftKeys_)
+                    input.pressKey(Key::Shift);
+                else if (before && !shiftKeys_)
+                    input.releaseKey(Key::Shift);
+                break;
+            }
             if (e.type == SDL_KEYUP)
                 input.releaseKey(*k);
             else if (!e.key.repeat || repeats(*k))

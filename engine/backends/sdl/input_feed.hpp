@@ -9,8 +9,8 @@
 //  - Fingers are touches; the first finger down also drives the pointer, so
 //    that a tap reaches the event system like a click. The mouse events SDL
 //    makes up from touches are ignored, so a tap is not counted twice.
-//  - Keys the engine knows are pressed and released; held editing keys
-//    repeat. Typed text (SDL_TEXTINPUT) goes to Input::typeText.
+//  - Keys the engine knows are pressed and released; held editing keys and
+//    Tab repeat. Either shift key is the engine's Shift. Typed text (SDL_TEXTINPUT) goes to Input::typeText.
 #include <SDL.h>
 
 #include <glm/glm.hpp>
@@ -51,6 +51,7 @@ class InputFeed {
     std::vector<Finger> fingers_;
     bool touchesChanged_ = false;
     bool fingerHasPointer_ = false;
+    unsigned shiftKeys_ = 0;  // bit 1: left shift down, bit 2: right
     SDL_FingerID pointerFinger_ = 0;
 };
 

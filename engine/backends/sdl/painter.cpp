@@ -97,10 +97,13 @@ struct Clip {
 
 class CanvasPaint {
   public:
-    // Draw coordinates: x as on the canvas, y downwards from `top` (the
-    // screen's height for screen canvases, 0 for world canvases).
-    CanvasPaint(ImDrawList& list, const FontSet& fonts, const Looks& looks, float top, bool snap)
-        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap) {}
+    // Draw coordinates: x as on the canvas times `scale`, y downwards from
+    // `top` (the screen's height for screen canvases, 0 for world canvases).
+    // `scale` is the canvas's screen pixels per canvas pixel; the sizes of
+    // texts, strokes and handles follow it.
+    CanvasPaint(ImDrawList& list, const FontSet& fonts, const Looks& looks, float top, bool snap,
+                float scale = 1.0f)
+        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap), scale_(scale) {}
 
     void paintTree(Object& object, Clip clip);
 
@@ -108,7 +111,9 @@ class CanvasPaint {
     struct Box {
         ImVec2 min, max;
     };
-    Box box(const Rect& r) const { return {{r.x, top_ - r.yMax()}, {r.xMax(), top_ - r.y}}; }
+    Box box(const Rect& r) const {
+        return {{r.x * scale_, top_ - r.yMax() * scale_}, {r.xMax() * scale_, top_ - r.y * scale_}};
+    }
     glm::vec4 tinted(const Graphic& g) const {
         auto it = looks_.tints.find(&g);
         return it == looks_.tints.end() ? g.color : g.color * it->second;
@@ -137,6 +142,7 @@ class CanvasPaint {
     const Looks& looks_;
     float top_;
     bool snap_;
+    float scale_;
 };
 
 template <class T>
@@ -212,11 +218,13 @@ void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip
 
 ImVec2 CanvasPaint::paintText(const std::string& text, int fontSize, TextAnchor alignment,
                               glm::vec4 color, const Rect& r, const Clip& clip) {
-    const float size = static_cast<float>(std::max(fontSize, 1));
+    const float size = static_cast<float>(std::max(fontSize, 1)) * scale_;
     ImFont* font = fonts_.pick(size);
     const float scale = size / font->FontSize;
     const float lineHeight = size;
-    const float wrap = r.width > 0 ? r.width : FLT_MAX;
+    const Box b = box(r);
+    const float boxWidth = b.max.x - b.min.x, boxHeight = b.max.y - b.min.y;
+    const float wrap = boxWidth > 0 ? boxWidth : FLT_MAX;
 
     // Lines: the paragraphs, each wrapped to the rectangle's width.
     std::vector<std::pair<const char*, const char*>> lines;
@@ -239,14 +247,13 @@ ImVec2 CanvasPaint::paintText(const std::string& text, int fontSize, TextAnchor 
         s = paragraphEnd + 1;
     }
 
-    const Box b = box(r);
     const float total = lineHeight * static_cast<float>(lines.size());
     float y = b.min.y;
     switch (alignment) {
         case TextAnchor::MiddleLeft:
         case TextAnchor::MiddleCenter:
         case TextAnchor::MiddleRight:
-            y = b.min.y + (r.height - total) * 0.5f;
+            y = b.min.y + (boxHeight - total) * 0.5f;
             break;
         case TextAnchor::LowerLeft:
         case TextAnchor::LowerCenter:
@@ -266,7 +273,7 @@ ImVec2 CanvasPaint::paintText(const std::string& text, int fontSize, TextAnchor 
             case TextAnchor::UpperCenter:
             case TextAnchor::MiddleCenter:
             case TextAnchor::LowerCenter:
-                x = b.min.x + (r.width - width) * 0.5f;
+                x = b.min.x + (boxWidth - width) * 0.5f;
                 break;
             case TextAnchor::UpperRight:
             case TextAnchor::MiddleRight:
@@ -289,8 +296,8 @@ void CanvasPaint::paintSlider(const Slider& slider, const Rect& r) {
     // part and the handle across the slider's rectangle, minimum on the left.
     const Box b = box(r);
     const glm::vec4 tint = controlTint(slider);
-    const float knob = std::clamp(r.height * 0.5f, 4.0f, 12.0f);
-    const float trackHalf = std::clamp(r.height * 0.15f, 1.0f, 4.0f);
+    const float knob = std::clamp(r.height * 0.5f, 4.0f, 12.0f) * scale_;
+    const float trackHalf = std::clamp(r.height * 0.15f, 1.0f, 4.0f) * scale_;
     const float cy = (b.min.y + b.max.y) * 0.5f;
     const float left = b.min.x + knob, right = std::max(b.max.x - knob, left);
     const float x = left + (right - left) * std::clamp(slider.normalizedValue(), 0.0f, 1.0f);
@@ -299,12 +306,13 @@ void CanvasPaint::paintSlider(const Slider& slider, const Rect& r) {
     list_.AddRectFilled({left, cy - trackHalf}, {x, cy + trackHalf},
                         toColor(glm::vec4(0.26f, 0.52f, 0.86f, 1) * tint), trackHalf);
     list_.AddCircleFilled({x, cy}, knob, toColor(glm::vec4(0.97f, 0.97f, 0.97f, 1) * tint));
-    list_.AddCircle({x, cy}, knob, toColor(glm::vec4(0.3f, 0.3f, 0.32f, 1) * tint), 0, 1.5f);
+    list_.AddCircle({x, cy}, knob, toColor(glm::vec4(0.3f, 0.3f, 0.32f, 1) * tint), 0,
+                    1.5f * scale_);
 }
 
 void CanvasPaint::paintDropdownArrow(const Dropdown& dropdown, const Rect& r) {
     const Box b = box(r);
-    const float half = std::clamp(r.height * 0.15f, 3.0f, 8.0f);
+    const float half = std::clamp(r.height * 0.15f, 3.0f, 8.0f) * scale_;
     const float cx = b.max.x - half * 2.5f;
     const float cy = (b.min.y + b.max.y) * 0.5f;
     const ImU32 col = toColor(glm::vec4(0.2f, 0.2f, 0.22f, 1) * controlTint(dropdown));
@@ -325,7 +333,7 @@ void CanvasPaint::paintCaret(const InputField& field, const Rect& fieldRect, con
     ImVec2 at;
     float height;
     if (t && t->object().activeInHierarchy() && rectOf(t->object())) {
-        height = static_cast<float>(std::max(t->fontSize, 1));
+        height = static_cast<float>(std::max(t->fontSize, 1)) * scale_;
         color = t->color;
         Rect tr = rectOf(t->object())->rect();
         at = paintText(field.displayedText(), t->fontSize, t->alignment, glm::vec4(0.0f), tr, clip);
@@ -335,11 +343,13 @@ void CanvasPaint::paintCaret(const InputField& field, const Rect& fieldRect, con
             at.y = std::clamp(at.y, tb.min.y, std::max(tb.min.y, tb.max.y - height));
         }
     } else {
-        height = std::min(fieldRect.height * 0.6f, 20.0f);
+        height = std::min(fieldRect.height * 0.6f, 20.0f) * scale_;
         Box fb = box(fieldRect);
-        at = {fb.min.x + 4.0f, (fb.min.y + fb.max.y - height) * 0.5f};
+        at = {fb.min.x + 4.0f * scale_, (fb.min.y + fb.max.y - height) * 0.5f};
     }
-    list_.AddRectFilled({snap(at.x) + 1, at.y}, {snap(at.x) + 2.5f, at.y + height}, toColor(color));
+    const float stroke = std::max(1.5f * scale_, 1.0f);
+    list_.AddRectFilled({snap(at.x) + 1, at.y}, {snap(at.x) + 1 + stroke, at.y + height},
+                        toColor(color));
 }
 
 void CanvasPaint::paintScrollBars(const ScrollRect& scroll) {
@@ -350,17 +360,20 @@ void CanvasPaint::paintScrollBars(const ScrollRect& scroll) {
     // Mid grey reads on dark lists and on light ones.
     const ImU32 thumbColor = toColor({0.6f, 0.6f, 0.6f, 0.8f});
     const Box v = box(view);
+    const float k = scale_;
     if (scroll.vertical && inner.height > view.height + 0.5f) {
         float length = std::max(view.height * view.height / inner.height, 12.0f);
         float position = std::clamp(scroll.verticalNormalizedPosition(), 0.0f, 1.0f);
-        float top = v.min.y + (1.0f - position) * (view.height - length);
-        list_.AddRectFilled({v.max.x - 6, top}, {v.max.x - 2, top + length}, thumbColor, 2.0f);
+        float top = v.min.y + (1.0f - position) * (view.height - length) * k;
+        list_.AddRectFilled({v.max.x - 6 * k, top}, {v.max.x - 2 * k, top + length * k},
+                            thumbColor, 2.0f * k);
     }
     if (scroll.horizontal && inner.width > view.width + 0.5f) {
         float length = std::max(view.width * view.width / inner.width, 12.0f);
         float position = std::clamp(scroll.horizontalNormalizedPosition(), 0.0f, 1.0f);
-        float left = v.min.x + position * (view.width - length);
-        list_.AddRectFilled({left, v.max.y - 6}, {left + length, v.max.y - 2}, thumbColor, 2.0f);
+        float left = v.min.x + position * (view.width - length) * k;
+        list_.AddRectFilled({left, v.max.y - 6 * k}, {left + length * k, v.max.y - 2 * k},
+                            thumbColor, 2.0f * k);
     }
 }
 
@@ -469,7 +482,8 @@ void Painter::paint(Scene& scene, int width, int height) {
 
     auto paintScreenCanvas = [&](Canvas& canvas) {
         ImDrawList& list = nextList();
-        CanvasPaint(list, fonts_, looks, h, true).paintTree(canvas.object(), Clip{{0, 0}, {w, h}});
+        CanvasPaint(list, fonts_, looks, h, true, canvas.scaleFactor())
+            .paintTree(canvas.object(), Clip{{0, 0}, {w, h}});
         renderer_.drawList(list, screenToClip, true);
     };
 

@@ -88,6 +88,20 @@ bool Window::closeRequested() const {
 glm::ivec2 Window::size() const {
     return impl_->feed.drawableSize();
 }
+void Window::setMinimumSize(int width, int height) {
+    Impl& d = *impl_;
+    if (!d.window) return;
+    SDL_SetWindowMinimumSize(d.window, std::max(width, 1), std::max(height, 1));
+    d.updateSizes();
+}
+
+void Window::setSize(int width, int height) {
+    Impl& d = *impl_;
+    if (!d.window) return;
+    SDL_SetWindowSize(d.window, std::max(width, 1), std::max(height, 1));
+    d.updateSizes();
+}
+
 glm::vec2 Window::windowPoint(glm::vec2 screenPoint) const {
     return impl_->feed.toWindow(screenPoint);
 }

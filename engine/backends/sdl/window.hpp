@@ -2,7 +2,9 @@
 // Window: the desktop window of the client. It draws the scene model (every
 // shown canvas, the 3D world through the cameras) with OpenGL 3.3 and feeds
 // the engine's Input from the mouse, the wheel, touch and the keyboard, the
-// same raw events the tests queue; the game code never sees it.
+// same raw events the tests queue; the game code never sees it. An on-screen
+// window can be resized by the player down to its minimum size; every frame
+// draws at the drawable's current size (screen canvases scale, see Canvas).
 //
 // A run:
 //     engine::sdl::Window window;
@@ -50,6 +52,12 @@ class Window {
     const std::string& error() const;
     // The drawable's size in pixels (the engine's screen size).
     glm::ivec2 size() const;
+    // The smallest size the player can give the window, in window units
+    // (an open window smaller than that grows to it).
+    void setMinimumSize(int width, int height);
+    // Resizes the window as the player would; the drawable follows, and the
+    // next pumpEvents() gives the input the new screen size.
+    void setSize(int width, int height);
 
     // Moves the window's pending events into the input's queue for the next
     // frame and sets input.screenSize to the drawable's size. Call once per
