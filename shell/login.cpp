@@ -345,6 +345,7 @@ LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent) {
             w::ButtonParts connecter =
                 w::button(s, form, "LoginLoginButton", "", w::call(c, &Login::Logins));
             c.LoginLoginButtonText = connecter.caption;
+            nom.field->formButton = passe.field->formButton = connecter.button;
             w::ButtonParts inscrire =
                 w::button(s, form, "LoginRegisterButton", "", w::call(c, &Login::ActiverRegister));
             c.LoginRegisterButtonText = inscrire.caption;
