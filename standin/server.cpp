@@ -6,6 +6,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -181,6 +183,14 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
     d.http->Delete(any, handler);
     d.http->Options(any, handler);
 
+    // The library's default also sets SO_REUSEPORT, with which a second
+    // server binds a port that one is listening on, and both report success.
+    // SO_REUSEADDR alone lets a port be taken again right after its server
+    // ended, and refuses one in use.
+    d.http->set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     if (port == 0) {
         const int bound = d.http->bind_to_any_port("127.0.0.1");
         if (bound <= 0) {
@@ -190,8 +200,13 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
         }
         d.port = bound;
     } else {
+        errno = 0;
         if (!d.http->bind_to_port("127.0.0.1", port)) {
-            error = "cannot bind 127.0.0.1:" + std::to_string(port);
+            const int why = errno;
+            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
+                    (why == EADDRINUSE ? std::string("the port is already in use")
+                                       : why ? std::string(std::strerror(why))
+                                             : std::string("the port cannot be bound"));
             d.http.reset();
             return false;
         }

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -299,8 +302,45 @@ TEST(StandinServer, ASlowAnswerIsCutShortWhenTheServerStops) {
     EXPECT_FALSE(server.running());
 }
 
+TEST(StandinServer, RefusesAPortAlreadyInUseWithAClearMessageAndTheExecutableExitsNonZero) {
+    standin::Server first(scenarioOf(R"({"routes": [{"path": "/a", "reply": {}}]})"));
+    ASSERT_TRUE(first.start());
+    standin::Server second(scenarioOf(R"({"routes": [{"path": "/a", "reply": {}}]})"));
+    std::string error;
+    EXPECT_FALSE(second.start(first.port(), "", error));
+    EXPECT_EQ(error, "cannot listen on 127.0.0.1:" + std::to_string(first.port()) +
+                         ": the port is already in use");
+    EXPECT_FALSE(second.running());
+    // The first still answers.
+    httplib::Client client("127.0.0.1", first.port());
+    auto reply = client.Get("/a");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+
+    const std::string exe = EMPIRE_BINARY_DIR "/standin/empire-standin";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << exe << " is not built";
+    const std::string command = exe + " --scenario " EMPIRE_SOURCE_DIR
+                                      "/standin/scenarios/demo --port " +
+                                std::to_string(first.port()) + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_THAT(output, HasSubstr("the port is already in use"));
+    EXPECT_THAT(output, ::testing::Not(HasSubstr("listening")));
+
+    // Once the first has ended, the port can be taken at once.
+    const int port = first.port();
+    first.stop();
+    EXPECT_TRUE(second.start(port, "", error)) << error;
+}
+
 // The demo scenario read as the client reads it.
-TEST(StandinDemo, LoginRepliesReadAsTheLoginScreenExpects) {
+TEST(StandinDemo, StartsLoggedOutAndLoginRepliesReadAsTheLoginScreenExpects) {
     std::string error;
     auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", error);
     ASSERT_TRUE(scenario) << error;
@@ -312,11 +352,15 @@ TEST(StandinDemo, LoginRepliesReadAsTheLoginScreenExpects) {
         const char* danger1;
         const char* danger2;
     };
+    // In this order, on one running server: the bare start-up check finds
+    // nobody until a login succeeded.
     const std::vector<Row> rows = {
-        {"/connexion", 1, 1, "", ""},
-        {"/connexion/login?pseudo=demo&password=demo", 1, 1, "", ""},
+        {"/connexion", 0, 0, "", ""},
         {"/connexion/login?pseudo=demo&password=autre", 0, 0, "Mot de passe incorrect.", ""},
         {"/connexion/login?pseudo=inconnu&password=demo", 0, 0, "", "Pseudo inconnu."},
+        {"/connexion", 0, 0, "", ""},
+        {"/connexion/login?pseudo=demo&password=demo", 1, 1, "", ""},
+        {"/connexion", 1, 1, "", ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.target);
@@ -336,6 +380,41 @@ TEST(StandinDemo, LoginRepliesReadAsTheLoginScreenExpects) {
         EXPECT_EQ(reponse["message"]["messageDanger1"].texte(), row.danger1);
         EXPECT_EQ(reponse["message"]["messageDanger2"].texte(), row.danger2);
         EXPECT_EQ(reponse["message"]["messageDanger"].texte(), "");
+    }
+}
+
+TEST(StandinDemo, EverySuccessfulSignUpLogsInAndARefusedOneDoesNot) {
+    std::string error;
+    auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", error);
+    ASSERT_TRUE(scenario) << error;
+    const standin::Scenario demo = *scenario;
+    struct Road {
+        const char* name;
+        const char* target;
+        const char* body;
+        long long empireAfter;
+    };
+    const Road roads[] = {
+        {"the registration panel's opening", "/inscription", "", 0},
+        {"registration refused", "/inscription?pseudo=demo&email=a%40b&password=x&confirm_pass=x",
+         "", 0},
+        {"registration accepted", "/inscription?pseudo=neuf&email=a%40b&password=x&confirm_pass=x",
+         "", 1},
+        {"quick sign-up", "/inscription/Incrire", "", 1},
+        {"the story's play button", "/Inscription/Incrire", "", 1},
+        {"social sign-up", "/inscription?id_user=7", "", 1},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.name);
+        standin::Responder responder{standin::Scenario(demo)};
+        const auto check = [&] {
+            common::ReponseServeur r(responder.answer(request("POST", "/connexion")).body);
+            return r["login"]["empire"].entier();
+        };
+        EXPECT_EQ(check(), 0);
+        responder.answer(
+            request("POST", road.target, road.body, "application/x-www-form-urlencoded"));
+        EXPECT_EQ(check(), road.empireAfter);
     }
 }
 
