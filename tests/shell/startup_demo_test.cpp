@@ -41,9 +41,19 @@ class StartupDemo : public Startup {
     }
 };
 
-TEST_F(StartupDemo, TheBareStartUpCheckOpensTheGame) {
+TEST_F(StartupDemo, TheBareStartUpCheckFindsNobodyUntilDemoLogsIn) {
     build();
     h.frame();
+    EXPECT_FALSE(gameOpen());
+    EXPECT_TRUE(login.loginParent->activeInHierarchy());
+    h.runFor(6);  // the next poll: still nobody
+    EXPECT_TRUE(login.loginParent->activeInHierarchy());
+
+    login.login->ActiverConnexion();
+    ASSERT_TRUE(typeInto(h, "Main/UI/LoginParent/LoginPanel/Loginss/LoginUsernameInput", "demo"));
+    ASSERT_TRUE(typeInto(h, "Main/UI/LoginParent/LoginPanel/Loginss/LoginPasswordInput", "demo"));
+    login.login->Logins();
+    h.frames(2);
     EXPECT_TRUE(gameOpen());
     EXPECT_EQ(pseudo->text, "demo");
     EXPECT_EQ(loginFile(), "demo");
