@@ -172,7 +172,8 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
                     return Status::Running;
                 }
                 engine::LayoutSystem::layoutNow(scene);
-                glm::vec2 p = canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
+                glm::vec2 p =
+                    canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
                 if (auto* events = engine::EventSystem::of(scene)) {
                     engine::Graphic* hit = events->raycast(scene, p);
                     engine::Object* touche = hit ? &hit->object() : nullptr;

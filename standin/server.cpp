@@ -6,12 +6,12 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -203,10 +203,12 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
         errno = 0;
         if (!d.http->bind_to_port("127.0.0.1", port)) {
             const int why = errno;
-            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " +
-                    (why == EADDRINUSE ? std::string("the port is already in use")
-                                       : why ? std::string(std::strerror(why))
-                                             : std::string("the port cannot be bound"));
+            std::string reason = "the port cannot be bound";
+            if (why == EADDRINUSE)
+                reason = "the port is already in use";
+            else if (why != 0)
+                reason = std::strerror(why);
+            error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + reason;
             d.http.reset();
             return false;
         }

@@ -26,7 +26,7 @@ namespace {
 
 struct Hit {
     Object* object;
-    Graphic* graphic;  // nullptr for a scroll area's viewport
+    Graphic* graphic;                 // nullptr for a scroll area's viewport
     std::tuple<int, int, int> order;  // overlay first, sorting order, draw order
 };
 

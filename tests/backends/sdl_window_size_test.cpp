@@ -40,7 +40,8 @@ struct SdlScaledWindow : sdl_fixture::WindowTest {
 };
 
 TEST_F(SdlScaledWindow, ResizedTheInterfaceIsDrawnInProportionAndClicksReachWhatIsDrawn) {
-    for (glm::ivec2 size : {glm::ivec2(800, 600), glm::ivec2(1920, 1080), glm::ivec2(kWidth, kHeight)}) {
+    for (glm::ivec2 size :
+         {glm::ivec2(800, 600), glm::ivec2(1920, 1080), glm::ivec2(kWidth, kHeight)}) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         window.setSize(size.x, size.y);
         frames(2);

@@ -61,10 +61,10 @@ TEST_F(Scaled, TheFactorFitsTheReferenceInTheScreenAndTheLongerAxisGetsMoreCanva
         glm::vec2 canvasSize;
     };
     const Case cases[] = {
-        {{1280, 720}, 1.0f, {1280, 720}},    // the reference: pixel for pixel
-        {{1920, 1080}, 1.5f, {1280, 720}},   // the same proportions, larger
-        {{800, 600}, 0.625f, {1280, 960}},   // 4:3: taller canvas
-        {{2560, 720}, 1.0f, {2560, 720}},    // wider than 16:9: wider canvas
+        {{1280, 720}, 1.0f, {1280, 720}},   // the reference: pixel for pixel
+        {{1920, 1080}, 1.5f, {1280, 720}},  // the same proportions, larger
+        {{800, 600}, 0.625f, {1280, 960}},  // 4:3: taller canvas
+        {{2560, 720}, 1.0f, {2560, 720}},   // wider than 16:9: wider canvas
         {{640, 360}, 0.5f, {1280, 720}},
     };
     for (const Case& c : cases) {

@@ -28,7 +28,8 @@ struct Keyboard : ::testing::Test {
     std::vector<std::string> clicks;
 
     engine::Button& button(const std::string& name, const ui::Placement& at) {
-        return ui::button(s, panel.object(), name, name, at, [this, name] { clicks.push_back(name); });
+        return ui::button(s, panel.object(), name, name, at,
+                          [this, name] { clicks.push_back(name); });
     }
     void press(Key k, bool shift = false) {
         if (shift) s.input().pressKey(Key::Shift);

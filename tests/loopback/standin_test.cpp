@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
-
 #include <sys/wait.h>
 
 #include <chrono>
@@ -319,8 +318,8 @@ TEST(StandinServer, RefusesAPortAlreadyInUseWithAClearMessageAndTheExecutableExi
 
     const std::string exe = EMPIRE_BINARY_DIR "/standin/empire-standin";
     if (!std::filesystem::exists(exe)) GTEST_SKIP() << exe << " is not built";
-    const std::string command = exe + " --scenario " EMPIRE_SOURCE_DIR
-                                      "/standin/scenarios/demo --port " +
+    const std::string command = exe +
+                                " --scenario " EMPIRE_SOURCE_DIR "/standin/scenarios/demo --port " +
                                 std::to_string(first.port()) + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

@@ -10,7 +10,8 @@
 //    that a tap reaches the event system like a click. The mouse events SDL
 //    makes up from touches are ignored, so a tap is not counted twice.
 //  - Keys the engine knows are pressed and released; held editing keys and
-//    Tab repeat. Either shift key is the engine's Shift. Typed text (SDL_TEXTINPUT) goes to Input::typeText.
+//    Tab repeat. Either shift key is the engine's Shift. Typed text
+//    (SDL_TEXTINPUT) goes to Input::typeText.
 #include <SDL.h>
 
 #include <glm/glm.hpp>

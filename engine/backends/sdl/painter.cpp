@@ -365,8 +365,8 @@ void CanvasPaint::paintScrollBars(const ScrollRect& scroll) {
         float length = std::max(view.height * view.height / inner.height, 12.0f);
         float position = std::clamp(scroll.verticalNormalizedPosition(), 0.0f, 1.0f);
         float top = v.min.y + (1.0f - position) * (view.height - length) * k;
-        list_.AddRectFilled({v.max.x - 6 * k, top}, {v.max.x - 2 * k, top + length * k},
-                            thumbColor, 2.0f * k);
+        list_.AddRectFilled({v.max.x - 6 * k, top}, {v.max.x - 2 * k, top + length * k}, thumbColor,
+                            2.0f * k);
     }
     if (scroll.horizontal && inner.width > view.width + 0.5f) {
         float length = std::max(view.width * view.width / inner.width, 12.0f);
