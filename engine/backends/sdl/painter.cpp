@@ -436,9 +436,10 @@ void Painter::followPointer(Scene& scene) {
         hovered_ = {};
         return;
     }
+    // What a press would reach: a list's gap hides the control behind it.
     auto controlAt = [&](glm::vec2 point) -> Selectable* {
-        Graphic* hit = events->raycast(scene, point);
-        return hit ? handlerAbove<Selectable>(&hit->object()) : nullptr;
+        Object* hit = events->hitObject(scene, point);
+        return hit ? handlerAbove<Selectable>(hit) : nullptr;
     };
     Selectable* over = controlAt(input.pointerPosition());
     hovered_ = over ? Ref<Selectable>(*over) : Ref<Selectable>();
