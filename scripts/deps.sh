@@ -8,6 +8,7 @@ PACKAGES=(
   rapidjson-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libglm-dev libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libgles2 libegl1 libgl-dev libsimdjson-dev
+  libbullet-dev librecast-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -124,12 +124,16 @@ void Scene::frame(double dt) {
     // 1. replies and input
     deliverExchanges();
     input_.beginFrame();
-    for (auto& s : systems_) s->beginFrame(*this);
-    // 2. fixed steps, at most a few per frame so that a long frame cannot spiral
+    // Indexes: a system may be added during a pass (the physics world is
+    // made by the first collider enabled).
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->beginFrame(*this);
+    // 2. fixed steps, at most a few per frame so that a long frame cannot
+    // spiral; the tolerance keeps sums of frame times such as 1/60 from
+    // losing a step to rounding, so every frame rate gives the same steps.
     fixedAccumulator_ += clock_.deltaTime();
     int steps = 0;
-    while (fixedAccumulator_ >= kFixedStep && steps < 8) {
-        for (auto& s : systems_) s->fixedStep(*this, kFixedStep);
+    while (fixedAccumulator_ + kClockTolerance >= kFixedStep && steps < 8) {
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(*this, kFixedStep);
         fixedAccumulator_ -= kFixedStep;
         ++steps;
     }
@@ -144,8 +148,8 @@ void Scene::frame(double dt) {
     runDestroyQueue();
     reapRoutines();
     // 8
-    for (auto& s : systems_) s->endFrame(*this);
-    for (auto& s : systems_) s->draw(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->endFrame(*this);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->draw(*this);
 }
 
 void Scene::runStarts() {

@@ -1,8 +1,10 @@
 #pragma once
-// Physics queries over the scene's live colliders.
+// Physics queries over the scene's live colliders, answered by its physics
+// world (physics_world.hpp).
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/ref.hpp"
 #include "engine/world/camera.hpp"
@@ -28,11 +30,21 @@ class Physics {
     static constexpr uint32_t kDefaultRaycastLayers = ~(1u << kIgnoreRaycastLayer);
 
     // The nearest hit along the ray within maxDistance, on the layers of the
-    // mask; nothing when the ray hits no live collider.
+    // mask; nothing when the ray hits no live collider. Of two hits at the
+    // same distance, the earlier-registered collider's.
     static std::optional<RaycastHit> raycast(
         const Scene& scene, const Ray& ray,
         float maxDistance = std::numeric_limits<float>::infinity(),
         uint32_t layerMask = kDefaultRaycastLayers);
+    // Every hit along the ray, nearest first.
+    static std::vector<RaycastHit> raycastAll(
+        const Scene& scene, const Ray& ray,
+        float maxDistance = std::numeric_limits<float>::infinity(),
+        uint32_t layerMask = kDefaultRaycastLayers);
+    // The live colliders with a point within `radius` of `centre`, triggers
+    // included, in registration order. Valid for this frame.
+    static std::vector<Collider*> overlapSphere(const Scene& scene, glm::vec3 centre, float radius,
+                                                uint32_t layerMask = kAllLayers);
 };
 
 class Physics2D {

@@ -1,0 +1,111 @@
+#pragma once
+// Navigation: the scene's navigation mesh and its walking agents, on
+// Recast/Detour. The mesh is built at run time (build()) from the physics
+// world's live ground colliders, less the static colliders marked as
+// `navigationObstacle`, in square tiles. An obstacle enabled or removed later
+// rebuilds only the tiles its bounds cover, at the next frame.
+//
+// Agents (NavAgent) register themselves when enabled. In frame step 1 the
+// navigation steps them all together on a Detour crowd by the frame's scaled
+// time: each follows its path around the obstacles (and around the other
+// agents), faces where it goes, and its object's transform follows. A
+// transform set by code puts the agent there (the nearest point of the mesh).
+// Recast/Detour's headers stay in navigation.cpp.
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/world/collider.hpp"
+
+namespace engine {
+
+class NavAgent;
+
+struct NavMeshSettings {
+    float agentRadius = 0.5f;   // clearance kept from obstacles
+    float agentHeight = 2.0f;
+    float agentMaxClimb = 0.4f;
+    float agentMaxSlope = 45.0f;  // degrees
+    float cellSize = 0.25f;       // horizontal resolution of the mesh
+    float cellHeight = 0.2f;
+    int tileCells = 64;           // tile side, in cells
+    int maxAgents = 256;
+};
+
+class Navigation : public SceneSystem {
+  public:
+    Navigation();
+    ~Navigation() override;
+    static Navigation& of(Scene& scene);
+    static Navigation* find(const Scene& scene);
+
+    NavMeshSettings settings;
+
+    // Builds the whole mesh; false (and logged) when there is no ground or
+    // Recast fails. Agents already enabled join it.
+    bool build(Scene& scene);
+    bool built() const;
+    // Tiles whose mesh was made since the last build(), for tests and the log.
+    int tilesRebuilt() const;
+
+    // The nearest point of the mesh within `reach` of a point.
+    std::optional<glm::vec3> nearestPoint(glm::vec3 point, float reach = 2.0f) const;
+    // The corners of the shortest path on the mesh between two points (both
+    // moved to the mesh first); empty when there is none.
+    std::vector<glm::vec3> findPath(glm::vec3 from, glm::vec3 to) const;
+
+    // By colliders and agents themselves.
+    void obstacleChanged(const Bounds& bounds);
+    void add(NavAgent& agent);
+    void remove(NavAgent& agent);
+
+    void beginFrame(Scene& scene) override;
+
+    struct Impl;  // Recast/Detour's side, in the .cpp
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+class NavAgent : public Component {
+  public:
+    float speed = 3.5f;          // units per second
+    float acceleration = 8.0f;   // units per second squared
+    float stoppingDistance = 0;  // it stops this far from its destination
+    float radius = 0.5f;
+    float height = 2.0f;
+
+    // Sends the agent to the nearest point of the mesh to `target`; false
+    // when there is none (no mesh yet, or nothing near).
+    bool setDestination(glm::vec3 target);
+    glm::vec3 destination() const { return destination_; }
+    bool hasPath() const { return hasPath_; }
+    // Distance left along the path, updated as the agent steps; infinity
+    // before it has a path, 0 once it has arrived.
+    float remainingDistance() const { return remaining_; }
+    // Within stoppingDistance of its destination (and no longer walking).
+    bool arrived() const { return arrived_; }
+    glm::vec3 velocity() const { return velocity_; }
+    // Forgets the destination; the agent stops where it is.
+    void resetPath();
+
+  protected:
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    friend class Navigation;
+    int slot_ = -1;  // its place in the crowd, while it has one
+    glm::vec3 destination_{0.0f};
+    bool wantsDestination_ = false;
+    bool hasPath_ = false;
+    bool arrived_ = false;
+    float remaining_ = INFINITY;
+    glm::vec3 velocity_{0.0f};
+    glm::vec3 placed_{0.0f};  // where the navigation last put its object
+};
+
+}  // namespace engine

@@ -1,0 +1,838 @@
+// The physics world on Bullet.
+//
+// Sections: entries and their Bullet objects; registration; reading the
+// transforms; the fixed step and its contacts; queries; character moves.
+#include "engine/world/physics_world.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/world/character_controller.hpp"
+#include "engine/world/collider.hpp"
+#include "engine/world/physics.hpp"
+#include "engine/world/rigidbody.hpp"
+
+namespace engine {
+
+namespace {
+
+btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
+glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Collision filter groups. Colliders without a body never meet each other, so
+// the town's hundreds of static shapes cost nothing per step.
+constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
+constexpr int kDynamicGroup = btBroadphaseProxy::DefaultFilter;
+constexpr int kKinematicGroup = btBroadphaseProxy::KinematicFilter;
+constexpr int kControllerGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
+
+// Manifold points this close count as touching (Bullet keeps points a little
+// apart until they break).
+constexpr float kTouching = 0.01f;
+
+bool onLayers(const Collider& c, uint32_t mask) {
+    int layer = c.object().layer;
+    return layer >= 0 && layer <= 31 && (mask & (1u << layer));
+}
+
+enum class BodyKind { None, Dynamic, Kinematic };
+
+// What a shape was built from; rebuilt when it changes.
+struct ShapeKey {
+    ColliderShape shape = ColliderShape::Box;
+    glm::vec4 a{0.0f};
+    bool operator==(const ShapeKey&) const = default;
+};
+
+ShapeKey shapeKey(const Collider& c) {
+    ShapeKey k{c.shape(), {}};
+    glm::vec3 scale = glm::abs(c.transform().lossyScale());
+    switch (c.shape()) {
+        case ColliderShape::Box:
+            k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, 0);
+            break;
+        case ColliderShape::Sphere:
+            k.a = glm::vec4(static_cast<const SphereCollider&>(c).worldRadius());
+            break;
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            glm::vec3 a, b;
+            float r;
+            cap.worldSegment(a, b, r);
+            k.a = glm::vec4(r, glm::length(b - a), static_cast<float>(std::clamp(cap.direction, 0, 2)), 0);
+            break;
+        }
+        case ColliderShape::Ground: {
+            auto& g = static_cast<const GroundCollider&>(c);
+            k.a = glm::vec4(std::abs(g.size.x) * scale.x * 0.5f, GroundCollider::kThickness * 0.5f,
+                            std::abs(g.size.y) * scale.z * 0.5f, 0);
+            break;
+        }
+    }
+    return k;
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
+    switch (k.shape) {
+        case ColliderShape::Box:
+        case ColliderShape::Ground:
+            return std::make_unique<btBoxShape>(btVector3(std::max(k.a.x, 1e-4f), std::max(k.a.y, 1e-4f),
+                                                          std::max(k.a.z, 1e-4f)));
+        case ColliderShape::Sphere:
+            return std::make_unique<btSphereShape>(std::max(k.a.x, 1e-4f));
+        case ColliderShape::Capsule: {
+            float r = std::max(k.a.x, 1e-4f);
+            int axis = static_cast<int>(k.a.z);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, k.a.y);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, k.a.y);
+            return std::make_unique<btCapsuleShape>(r, k.a.y);
+        }
+    }
+    return nullptr;
+}
+
+// Where the shape's centre is, in world space.
+btTransform shapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    glm::quat rot = t.rotation();
+    glm::vec3 origin;
+    switch (c.shape()) {
+        case ColliderShape::Box:
+            origin = t.transformPoint(static_cast<const BoxCollider&>(c).center);
+            break;
+        case ColliderShape::Sphere:
+            origin = t.transformPoint(static_cast<const SphereCollider&>(c).center);
+            break;
+        case ColliderShape::Capsule:
+            origin = t.transformPoint(static_cast<const CapsuleCollider&>(c).center);
+            break;
+        case ColliderShape::Ground:
+            origin = t.position() + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
+            break;
+    }
+    return btTransform(bt(rot), bt(origin));
+}
+
+}  // namespace
+
+// ---- entries ----
+
+struct PhysicsWorld::Impl {
+    struct Body;
+    struct Entry {
+        Collider* collider = nullptr;
+        Ref<Collider> ref;
+        uint64_t id = 0;
+        ShapeKey key;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject> object;  // a btRigidBody when this entry is a body's shape
+        Body* body = nullptr;                       // the body of its object, if any
+        BodyKind kind = BodyKind::None;             // what this entry's own Bullet object is
+        glm::mat4 lastMatrix{0.0f};                 // the transform last read or written
+        glm::vec3 offset{0.0f};                     // shape centre from the object's origin, in its rotation
+        bool isController = false;
+    };
+    struct Body {
+        Rigidbody* rigidbody = nullptr;
+        Ref<Rigidbody> ref;
+        Entry* shapeEntry = nullptr;
+        float mass = 0, drag = 0, angularDrag = 0;
+        bool useGravity = true, kinematic = false;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<std::unique_ptr<Entry>> entries;  // in registration order
+    std::vector<std::unique_ptr<Body>> bodies;
+    uint64_t nextId = 0;
+
+    struct Pair {
+        uint64_t a = 0, b = 0;  // registrations, a < b
+        Ref<Collider> colliderA, colliderB;
+        bool trigger = false;
+        glm::vec3 point{0.0f}, normalOnB{0.0f};
+    };
+    std::vector<Pair> touching;  // last step's, sorted by (a, b)
+
+    Impl() {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+    }
+    ~Impl() {
+        for (auto& e : entries) world.removeCollisionObject(e->object.get());
+    }
+
+    Entry* entryOf(const Collider& c) {
+        for (auto& e : entries)
+            if (e->collider == &c) return e.get();
+        return nullptr;
+    }
+    Body* bodyOf(const Rigidbody& r) {
+        for (auto& b : bodies)
+            if (b->rigidbody == &r) return b.get();
+        return nullptr;
+    }
+    Body* bodyOnObject(const Object& o) {
+        for (auto& b : bodies)
+            if (&b->rigidbody->object() == &o) return b.get();
+        return nullptr;
+    }
+    static Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+
+    // The entry's Bullet object as it should be now: the body's own shape, a
+    // follower of a body's object, or a static shape.
+    void build(Entry& e) {
+        glm::vec3 keptVelocity(0.0f), keptSpin(0.0f);
+        if (e.object) {
+            if (auto* rb = btRigidBody::upcast(e.object.get())) {
+                keptVelocity = gl(rb->getLinearVelocity());
+                keptSpin = gl(rb->getAngularVelocity());
+            }
+            world.removeCollisionObject(e.object.get());
+            e.object.reset();
+        }
+        e.key = shapeKey(*e.collider);
+        e.shape = makeShape(e.key);
+        btTransform pose = shapePose(*e.collider);
+        const Transform& t = e.collider->transform();
+        e.offset = glm::inverse(t.rotation()) * (gl(pose.getOrigin()) - t.position());
+        e.lastMatrix = t.worldMatrix();
+        bool ownBody = e.body && e.body->shapeEntry == &e;
+        e.kind = ownBody ? (e.body->kinematic ? BodyKind::Kinematic : BodyKind::Dynamic) : BodyKind::None;
+        int group = kStaticGroup;
+        int mask = kDynamicGroup | kKinematicGroup | kControllerGroup;
+        if (e.kind == BodyKind::Dynamic) {
+            Body& b = *e.body;
+            float mass = std::max(b.mass, 1e-4f);
+            btVector3 inertia(0, 0, 0);
+            e.shape->calculateLocalInertia(mass, inertia);
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
+            info.m_startWorldTransform = pose;
+            auto body = std::make_unique<btRigidBody>(info);
+            if (!b.rigidbody->body_) {
+                keptVelocity = b.rigidbody->velocity_;
+                keptSpin = b.rigidbody->angularVelocity_;
+            }
+            body->setLinearVelocity(bt(keptVelocity));
+            body->setAngularVelocity(bt(keptSpin));
+            e.object = std::move(body);
+            group = kDynamicGroup;
+            mask = kAllGroups;
+        } else {
+            auto obj = std::make_unique<btCollisionObject>();
+            obj->setCollisionShape(e.shape.get());
+            obj->setWorldTransform(pose);
+            if (e.body || e.isController) {
+                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                obj->setActivationState(DISABLE_DEACTIVATION);
+                group = e.isController ? kControllerGroup : kKinematicGroup;
+                mask = kAllGroups;
+            } else {
+                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+            }
+            e.object = std::move(obj);
+        }
+        if (e.collider->isTrigger)
+            e.object->setCollisionFlags(e.object->getCollisionFlags() |
+                                        btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        e.object->setUserPointer(&e);
+        if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
+            world.addRigidBody(rb, group, mask);
+            applySettings(*e.body, true);
+        } else {
+            world.addCollisionObject(e.object.get(), group, mask);
+        }
+        if (ownBody) e.body->rigidbody->body_ = e.body;
+    }
+
+    void applySettings(Body& b, bool force) {
+        Rigidbody& r = *b.rigidbody;
+        if (!force && r.mass == b.mass && r.drag == b.drag && r.angularDrag == b.angularDrag &&
+            r.useGravity == b.useGravity)
+            return;
+        b.mass = r.mass;
+        b.drag = r.drag;
+        b.angularDrag = r.angularDrag;
+        b.useGravity = r.useGravity;
+        if (!b.shapeEntry || b.shapeEntry->kind != BodyKind::Dynamic) return;
+        auto* rb = btRigidBody::upcast(b.shapeEntry->object.get());
+        float mass = std::max(b.mass, 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        rb->getCollisionShape()->calculateLocalInertia(mass, inertia);
+        rb->setMassProps(mass, inertia);
+        rb->updateInertiaTensor();
+        rb->setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
+        if (b.useGravity) {
+            rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(world.getGravity());
+        } else {
+            rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+            rb->setGravity(btVector3(0, 0, 0));
+        }
+        rb->activate(true);
+    }
+
+    // The first registered collider of the body's object becomes its shape;
+    // the object's other colliders follow it.
+    void attachShape(Body& b) {
+        Entry* first = nullptr;
+        for (auto& e : entries)
+            if (&e->collider->object() == &b.rigidbody->object() && !e->isController) {
+                if (!first) first = e.get();
+                e->body = &b;
+            }
+        Entry* old = b.shapeEntry;
+        b.shapeEntry = first;
+        if (old && old != first) build(*old);
+        if (first) build(*first);
+        for (auto& e : entries)
+            if (e->body == &b && e.get() != first && e.get() != old) build(*e);
+    }
+
+    void insertSorted(std::unique_ptr<Entry> e) {
+        auto at = std::upper_bound(entries.begin(), entries.end(), e->id,
+                                   [](uint64_t id, const std::unique_ptr<Entry>& x) { return id < x->id; });
+        entries.insert(at, std::move(e));
+    }
+
+    // ---- reading the transforms ----
+
+    // Sizes and trigger flags are plain fields, so they are compared here too.
+    void sync() {
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            const Transform& t = e.collider->transform();
+            glm::mat4 m = t.worldMatrix();
+            bool triggerChanged = e.collider->isTrigger != bool(e.object->getCollisionFlags() &
+                                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            if (triggerChanged || !(shapeKey(*e.collider) == e.key)) {
+                build(e);
+                continue;
+            }
+            if (m == e.lastMatrix) continue;
+            btTransform pose = shapePose(*e.collider);
+            e.object->setWorldTransform(pose);
+            if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
+                // Moved by code: the body goes there, keeping its velocity.
+                rb->setInterpolationWorldTransform(pose);
+                rb->activate(true);
+            }
+            world.updateSingleAabb(e.object.get());
+            e.lastMatrix = m;
+        }
+        for (auto& b : bodies) {
+            if (b->rigidbody->isKinematic != b->kinematic) {
+                b->kinematic = b->rigidbody->isKinematic;
+                if (b->shapeEntry) build(*b->shapeEntry);
+            }
+            applySettings(*b, false);
+        }
+    }
+
+    void writeBack() {
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
+            Transform& t = e.collider->transform();
+            const btTransform& pose = e.object->getWorldTransform();
+            glm::quat rot = gl(pose.getRotation());
+            t.setRotation(rot);
+            t.setPosition(gl(pose.getOrigin()) - rot * e.offset);
+            e.lastMatrix = t.worldMatrix();
+        }
+        // Followers of a body's object go with it.
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (e.kind != BodyKind::None || !e.body) continue;
+            glm::mat4 m = e.collider->transform().worldMatrix();
+            if (m == e.lastMatrix) continue;
+            e.object->setWorldTransform(shapePose(*e.collider));
+            world.updateSingleAabb(e.object.get());
+            e.lastMatrix = m;
+        }
+    }
+
+    // ---- contacts ----
+
+    static btRigidBody* dynamicBody(const Rigidbody& r);
+    static bool hasBody(const Entry& e) { return e.body != nullptr || e.isController; }
+    static bool dynamic(const Entry& e) { return e.body && e.body->shapeEntry && e.body->shapeEntry->kind == BodyKind::Dynamic; }
+
+    std::vector<Pair> findTouching() {
+        std::vector<Pair> now;
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            Entry* a = entryOf(m->getBody0());
+            Entry* b = entryOf(m->getBody1());
+            if (!a || !b || &a->collider->object() == &b->collider->object()) continue;
+            const btManifoldPoint* point = nullptr;
+            for (int p = 0; p < m->getNumContacts(); ++p)
+                if (m->getContactPoint(p).getDistance() <= kTouching) {
+                    point = &m->getContactPoint(p);
+                    break;
+                }
+            if (!point) continue;
+            bool trigger = a->collider->isTrigger || b->collider->isTrigger;
+            if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
+            glm::vec3 normal = gl(point->m_normalWorldOnB);
+            glm::vec3 at = gl(point->getPositionWorldOnB());
+            if (a->id > b->id) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal});
+        }
+        std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
+            return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+        });
+        now.erase(std::unique(now.begin(), now.end(),
+                              [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+                  now.end());
+        return now;
+    }
+
+    enum class Phase { Enter, Stay, Exit };
+
+    static void deliver(Collider* self, Collider* other, const Pair& p, Phase phase, bool selfIsA) {
+        if (!self) return;
+        Object& o = self->object();
+        Collision c;
+        if (other) {
+            c.collider = Ref<Collider>(other);
+            c.object = Ref<Object>(&other->object());
+            c.rigidbody = Ref<Rigidbody>(other->attachedRigidbody());
+        }
+        if (phase != Phase::Exit) {
+            c.point = p.point;
+            c.normal = selfIsA ? p.normalOnB : -p.normalOnB;
+        }
+        Rigidbody* mine = self->attachedRigidbody();
+        Rigidbody* theirs = c.rigidbody.get();
+        c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) - (theirs ? theirs->velocity() : glm::vec3(0.0f));
+        Ref<Object> alive(&o);
+        for (size_t i = 0; alive && i < o.componentCount(); ++i) {
+            Component* comp = o.component(i);
+            if (!comp || !comp->isActiveAndEnabled()) continue;
+            auto* h = dynamic_cast<ContactHandler*>(comp);
+            if (!h) continue;
+            if (p.trigger) {
+                if (!other) continue;
+                if (phase == Phase::Enter) h->onTriggerEnter(*other);
+                else if (phase == Phase::Stay) h->onTriggerStay(*other);
+                else h->onTriggerExit(*other);
+            } else {
+                if (phase == Phase::Enter) h->onCollisionEnter(c);
+                else if (phase == Phase::Stay) h->onCollisionStay(c);
+                else h->onCollisionExit(c);
+            }
+        }
+    }
+
+    void contacts() {
+        std::vector<Pair> now = findTouching();
+        std::vector<Pair> before = std::move(touching);
+        touching = now;
+        // Merged in (a, b) order: the calls depend only on the pairs.
+        struct Event {
+            Pair pair;
+            Phase phase;
+        };
+        std::vector<Event> events;
+        size_t i = 0, j = 0;
+        auto less = [](const Pair& x, const Pair& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); };
+        while (i < before.size() || j < now.size()) {
+            if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
+                events.push_back({before[i++], Phase::Exit});
+            } else if (i == before.size() || less(now[j], before[i])) {
+                events.push_back({now[j++], Phase::Enter});
+            } else {
+                // A trigger flag changed while touching: the old kind ends, the new begins.
+                if (before[i].trigger != now[j].trigger) {
+                    events.push_back({before[i], Phase::Exit});
+                    events.push_back({now[j], Phase::Enter});
+                } else {
+                    events.push_back({now[j], Phase::Stay});
+                }
+                ++i;
+                ++j;
+            }
+        }
+        for (const Event& ev : events) {
+            Collider* a = ev.pair.colliderA.get();
+            Collider* b = ev.pair.colliderB.get();
+            // A side no longer live hears nothing; the other still hears the end.
+            Collider* liveA = a && a->isActiveAndEnabled() ? a : nullptr;
+            Collider* liveB = b && b->isActiveAndEnabled() ? b : nullptr;
+            if (ev.phase != Phase::Exit && (!liveA || !liveB)) continue;
+            deliver(liveA, b, ev.pair, ev.phase, true);
+            liveB = b && b->isActiveAndEnabled() ? b : nullptr;
+            deliver(liveB, a, ev.pair, ev.phase, false);
+        }
+    }
+};
+
+// ---- registration ----
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+PhysicsWorld& PhysicsWorld::of(Scene& scene) {
+    if (PhysicsWorld* w = scene.system<PhysicsWorld>()) return *w;
+    return scene.addSystem<PhysicsWorld>();
+}
+
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.system<PhysicsWorld>(); }
+
+void PhysicsWorld::setGravity(glm::vec3 g) {
+    impl_->world.setGravity(bt(g));
+    for (auto& b : impl_->bodies) impl_->applySettings(*b, true);
+}
+
+glm::vec3 PhysicsWorld::gravity() const { return gl(impl_->world.getGravity()); }
+
+void PhysicsWorld::add(Collider& c) {
+    if (impl_->entryOf(c)) return;
+    auto e = std::make_unique<Impl::Entry>();
+    e->collider = &c;
+    e->ref = Ref<Collider>(c);
+    e->id = ++impl_->nextId;
+    e->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    c.registration_ = e->id;
+    Impl::Entry& entry = *e;
+    impl_->insertSorted(std::move(e));
+    Impl::Body* body = entry.isController ? nullptr : impl_->bodyOnObject(c.object());
+    if (body) {
+        impl_->attachShape(*body);
+    } else {
+        impl_->build(entry);
+    }
+}
+
+void PhysicsWorld::remove(Collider& c) {
+    auto& entries = impl_->entries;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->collider == &c; });
+    if (it == entries.end()) return;
+    std::unique_ptr<Impl::Entry> gone = std::move(*it);
+    entries.erase(it);
+    c.registration_ = 0;
+    impl_->world.removeCollisionObject(gone->object.get());
+    if (Impl::Body* b = gone->body) {
+        if (b->shapeEntry == gone.get()) {
+            // The body keeps its motion for the next shape.
+            if (auto* rb = btRigidBody::upcast(gone->object.get()); rb && gone->kind == BodyKind::Dynamic) {
+                b->rigidbody->velocity_ = gl(rb->getLinearVelocity());
+                b->rigidbody->angularVelocity_ = gl(rb->getAngularVelocity());
+            }
+            b->shapeEntry = nullptr;
+            b->rigidbody->body_ = nullptr;
+            impl_->attachShape(*b);
+        }
+    }
+}
+
+void PhysicsWorld::add(Rigidbody& r) {
+    if (impl_->bodyOf(r) || impl_->bodyOnObject(r.object())) return;
+    auto b = std::make_unique<Impl::Body>();
+    b->rigidbody = &r;
+    b->ref = Ref<Rigidbody>(r);
+    b->kinematic = r.isKinematic;
+    b->mass = r.mass;
+    b->drag = r.drag;
+    b->angularDrag = r.angularDrag;
+    b->useGravity = r.useGravity;
+    Impl::Body& body = *b;
+    impl_->bodies.push_back(std::move(b));
+    impl_->attachShape(body);
+}
+
+void PhysicsWorld::remove(Rigidbody& r) {
+    auto& bodies = impl_->bodies;
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b->rigidbody == &r; });
+    if (it == bodies.end()) return;
+    std::unique_ptr<Impl::Body> gone = std::move(*it);
+    bodies.erase(it);
+    if (gone->shapeEntry && gone->shapeEntry->kind == BodyKind::Dynamic) {
+        auto* rb = btRigidBody::upcast(gone->shapeEntry->object.get());
+        r.velocity_ = gl(rb->getLinearVelocity());
+        r.angularVelocity_ = gl(rb->getAngularVelocity());
+    }
+    r.body_ = nullptr;
+    for (auto& e : impl_->entries)
+        if (e->body == gone.get()) {
+            e->body = nullptr;
+            impl_->build(*e);
+        }
+}
+
+size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
+
+std::vector<Collider*> PhysicsWorld::colliders() const {
+    std::vector<Collider*> out;
+    out.reserve(impl_->entries.size());
+    for (auto& e : impl_->entries) out.push_back(e->collider);
+    return out;
+}
+
+// ---- bodies ----
+
+btRigidBody* PhysicsWorld::Impl::dynamicBody(const Rigidbody& r) {
+    auto* b = static_cast<Body*>(r.body_);
+    if (!b || !b->shapeEntry || b->shapeEntry->kind != BodyKind::Dynamic) return nullptr;
+    return btRigidBody::upcast(b->shapeEntry->object.get());
+}
+
+glm::vec3 PhysicsWorld::velocity(const Rigidbody& r) const {
+    if (btRigidBody* rb = Impl::dynamicBody(r)) return gl(rb->getLinearVelocity());
+    return r.velocity_;
+}
+
+void PhysicsWorld::setVelocity(Rigidbody& r, glm::vec3 v) {
+    r.velocity_ = v;
+    if (btRigidBody* rb = Impl::dynamicBody(r)) {
+        rb->setLinearVelocity(bt(v));
+        rb->activate(true);
+    }
+}
+
+glm::vec3 PhysicsWorld::angularVelocity(const Rigidbody& r) const {
+    if (btRigidBody* rb = Impl::dynamicBody(r)) return gl(rb->getAngularVelocity());
+    return r.angularVelocity_;
+}
+
+void PhysicsWorld::applyForce(Rigidbody& r, glm::vec3 f, bool impulse) {
+    btRigidBody* rb = Impl::dynamicBody(r);
+    if (!rb) return;
+    // The mass set since the last step counts already.
+    impl_->applySettings(*static_cast<Impl::Body*>(r.body_), false);
+    if (impulse) {
+        rb->applyCentralImpulse(bt(f));
+    } else {
+        rb->applyCentralForce(bt(f));
+    }
+    rb->activate(true);
+}
+
+// ---- the fixed step ----
+
+void PhysicsWorld::fixedStep(Scene&, double dt) {
+    impl_->sync();
+    // One step of exactly dt: the scene's fixed step decides the rate.
+    impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    impl_->writeBack();
+    impl_->contacts();
+}
+
+// ---- queries ----
+
+namespace {
+
+struct CollectRay : btBroadphaseRayCallback {
+    std::vector<PhysicsWorld::Impl::Entry*> found;
+    CollectRay(const btVector3& from, const btVector3& to) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer())) found.push_back(e);
+        return true;
+    }
+};
+
+struct CollectBox : btBroadphaseAabbCallback {
+    std::vector<PhysicsWorld::Impl::Entry*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer())) found.push_back(e);
+        return true;
+    }
+};
+
+glm::vec3 closestOnSegment(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    glm::vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float s = len2 > 1e-12f ? glm::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return a + ab * s;
+}
+
+// The distance from a point to a box given by its world matrix, local centre
+// and half extents, measured in world units.
+float distanceToBox(glm::vec3 p, const glm::mat4& world, glm::vec3 center, glm::vec3 half) {
+    glm::vec3 local = glm::vec3(glm::inverse(world) * glm::vec4(p, 1.0f)) - center;
+    glm::vec3 nearest = glm::clamp(local, -half, half) + center;
+    return glm::length(glm::vec3(world * glm::vec4(nearest, 1.0f)) - p);
+}
+
+float distanceTo(const Collider& c, glm::vec3 p) {
+    switch (c.shape()) {
+        case ColliderShape::Box: {
+            auto& b = static_cast<const BoxCollider&>(c);
+            return distanceToBox(p, b.transform().worldMatrix(), b.center, glm::abs(b.size) * 0.5f);
+        }
+        case ColliderShape::Sphere: {
+            auto& s = static_cast<const SphereCollider&>(c);
+            return std::max(glm::length(p - s.worldCenter()) - s.worldRadius(), 0.0f);
+        }
+        case ColliderShape::Capsule: {
+            glm::vec3 a, b;
+            float r;
+            static_cast<const CapsuleCollider&>(c).worldSegment(a, b, r);
+            return std::max(glm::length(p - closestOnSegment(p, a, b)) - r, 0.0f);
+        }
+        case ColliderShape::Ground: {
+            auto& g = static_cast<const GroundCollider&>(c);
+            glm::mat4 m = g.transform().worldMatrix();
+            // Measured without the y scale, as the ground's thickness is.
+            glm::vec3 sc = g.transform().lossyScale();
+            m = m * glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, std::abs(sc.y) > 1e-12f ? 1 / sc.y : 1, 0, 0),
+                              glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
+            glm::vec3 half(std::abs(g.size.x) * 0.5f, GroundCollider::kThickness * 0.5f, std::abs(g.size.y) * 0.5f);
+            return distanceToBox(p, m, glm::vec3(0, -half.y, 0), half);
+        }
+    }
+    return INFINITY;
+}
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool all) {
+    std::vector<RaycastHit> hits;
+    if (glm::length(ray.direction) < 1e-12f || impl_->entries.empty() || !(maxDistance >= 0)) return hits;
+    impl_->sync();
+    Ray unit{ray.origin, glm::normalize(ray.direction)};
+    // An unlimited ray ends past the far corner of everything in the world.
+    btVector3 lo, hi;
+    impl_->broadphase.getBroadphaseAabb(lo, hi);
+    float reach = 0;
+    for (int i = 0; i < 8; ++i) {
+        glm::vec3 corner(i & 1 ? hi.x() : lo.x(), i & 2 ? hi.y() : lo.y(), i & 4 ? hi.z() : lo.z());
+        reach = std::max(reach, glm::length(corner - unit.origin));
+    }
+    float length = std::min(maxDistance, reach + 1.0f);
+    btVector3 from = bt(unit.origin);
+    btVector3 to = bt(unit.at(length));
+    CollectRay collect(from, to);
+    impl_->broadphase.rayTest(from, to, collect);
+    std::vector<std::pair<float, Impl::Entry*>> found;
+    for (Impl::Entry* e : collect.found) {
+        Collider& c = *e->collider;
+        if (!c.isActiveAndEnabled() || !onLayers(c, layerMask)) continue;
+        if (std::optional<float> t = c.intersect(unit, maxDistance)) found.push_back({*t, e});
+    }
+    std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first < y.first : x.second->id < y.second->id;
+    });
+    if (!all && found.size() > 1) found.resize(1);
+    for (auto& [t, e] : found)
+        hits.push_back(RaycastHit{e->ref, Ref<Object>(&e->collider->object()), unit.at(t), t});
+    return hits;
+}
+
+std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask) {
+    std::vector<Collider*> out;
+    if (impl_->entries.empty() || !(radius >= 0)) return out;
+    impl_->sync();
+    CollectBox collect;
+    impl_->broadphase.aabbTest(bt(centre - glm::vec3(radius)), bt(centre + glm::vec3(radius)), collect);
+    std::sort(collect.found.begin(), collect.found.end(), [](auto* x, auto* y) { return x->id < y->id; });
+    for (Impl::Entry* e : collect.found) {
+        Collider& c = *e->collider;
+        if (!c.isActiveAndEnabled() || !onLayers(c, layerMask)) continue;
+        if (distanceTo(c, centre) <= radius) out.push_back(&c);
+    }
+    return out;
+}
+
+// ---- character moves ----
+
+namespace {
+
+struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
+    const Object* self;
+    SweepResult(const btVector3& from, const btVector3& to, const Object* me)
+        : ClosestConvexResultCallback(from, to), self(me) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer());
+        if (!e || &e->collider->object() == self || e->collider->isTrigger) return false;
+        return e->collider->isActiveAndEnabled();
+    }
+};
+
+}  // namespace
+
+std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, glm::vec3 delta) {
+    std::vector<ControllerColliderHit> hits;
+    Transform& t = cc.transform();
+    if (!cc.isActiveAndEnabled()) {
+        t.translate(delta);
+        return hits;
+    }
+    impl_->sync();
+    Impl::Entry* self = impl_->entryOf(cc);
+    if (!self) return hits;
+    const glm::vec3 direction = glm::length(delta) > 1e-9f ? glm::normalize(delta) : glm::vec3(0.0f);
+    const float skin = std::max(cc.skinWidth, 1e-4f);
+    auto* shape = static_cast<btConvexShape*>(self->shape.get());
+    glm::vec3 remaining = delta;
+    // A few slides along what it meets, as a capsule walking into a corner
+    // meets two walls.
+    for (int slide = 0; slide < 4 && glm::length(remaining) > 1e-6f; ++slide) {
+        btTransform from = shapePose(cc);
+        btTransform to = from;
+        to.setOrigin(from.getOrigin() + bt(remaining));
+        SweepResult sweep(from.getOrigin(), to.getOrigin(), &cc.object());
+        impl_->world.convexSweepTest(shape, from, to, sweep);
+        if (!sweep.hasHit()) {
+            t.translate(remaining);
+            break;
+        }
+        float length = glm::length(remaining);
+        glm::vec3 dir = remaining / length;
+        float travel = std::max(sweep.m_closestHitFraction * length - skin, 0.0f);
+        t.translate(dir * travel);
+        auto* e = static_cast<Impl::Entry*>(sweep.m_hitCollisionObject->getUserPointer());
+        glm::vec3 normal = gl(sweep.m_hitNormalWorld);
+        if (glm::length(normal) > 1e-6f) normal = glm::normalize(normal);
+        bool seen = std::any_of(hits.begin(), hits.end(),
+                                [&](const ControllerColliderHit& h) { return h.collider.get() == e->collider; });
+        if (!seen)
+            hits.push_back(ControllerColliderHit{e->ref, Ref<Object>(&e->collider->object()),
+                                                 gl(sweep.m_hitPointWorld), normal, direction, glm::length(delta)});
+        remaining = remaining - dir * (sweep.m_closestHitFraction * length);
+        remaining -= normal * glm::dot(remaining, normal);
+        // Its own pose for the next sweep.
+        self->object->setWorldTransform(shapePose(cc));
+    }
+    self->object->setWorldTransform(shapePose(cc));
+    impl_->world.updateSingleAabb(self->object.get());
+    self->lastMatrix = t.worldMatrix();
+    // The hits go to the controller's object; a handler may move or hide it.
+    Ref<Object> me(&cc.object());
+    for (const ControllerColliderHit& h : hits) {
+        for (size_t i = 0; me && i < me->componentCount(); ++i) {
+            Component* comp = me->component(i);
+            if (!comp || !comp->isActiveAndEnabled()) continue;
+            if (auto* handler = dynamic_cast<ContactHandler*>(comp)) handler->onControllerColliderHit(h);
+        }
+    }
+    return hits;
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// PhysicsWorld: the scene's one collision world, on Bullet. Colliders and
+// rigid bodies register themselves when they become live and leave when they
+// stop; the world never walks the object tree.
+//
+// In every fixed step (frame step 2) the world
+//  1. reads the transforms of its colliders (a static or kinematic shape goes
+//     where its transform is; a dynamic body is moved there only when code set
+//     the transform since the last step),
+//  2. advances the bodies by one fixed step and writes their poses back,
+//  3. compares the touching pairs with the last step's and delivers the
+//     contact messages (contacts.hpp).
+// Queries read the transforms first as well, so they see the scene as it is.
+// Bullet's headers stay in physics_world.cpp.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/contacts.hpp"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class CharacterController;
+struct RaycastHit;
+
+class PhysicsWorld : public SceneSystem {
+  public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+
+    // The scene's world, made at its first use; find() does not make one.
+    static PhysicsWorld& of(Scene& scene);
+    static PhysicsWorld* find(const Scene& scene);
+
+    void setGravity(glm::vec3 gravity);
+    glm::vec3 gravity() const;
+
+    void fixedStep(Scene& scene, double dt) override;
+
+    // Queries: see physics.hpp. The pointers are valid for this frame.
+    std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool all);
+    std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask);
+
+    // Registration, by the components themselves.
+    void add(Collider& collider);
+    void remove(Collider& collider);
+    void add(Rigidbody& body);
+    void remove(Rigidbody& body);
+    size_t colliderCount() const;
+    // The live colliders in registration order. Valid until one is added or removed.
+    std::vector<Collider*> colliders() const;
+
+    // The body behind a Rigidbody (used by Rigidbody's accessors).
+    glm::vec3 velocity(const Rigidbody& body) const;
+    void setVelocity(Rigidbody& body, glm::vec3 v);
+    glm::vec3 angularVelocity(const Rigidbody& body) const;
+    void applyForce(Rigidbody& body, glm::vec3 force, bool impulse);
+
+    std::vector<ControllerColliderHit> move(CharacterController& controller, glm::vec3 delta);
+
+    struct Impl;  // Bullet's side, in the .cpp
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
