@@ -3,8 +3,9 @@
 //
 // Frame order, one call of frame(dt) (pinned by tests/engine/frame_order_test.cpp):
 //  1. The transport delivers finished exchanges; input is read (systems'
-//     beginFrame: event system).
-//  2. Fixed physics steps (systems' fixedStep).
+//     beginFrame: event system, navigation agents).
+//  2. Fixed physics steps (systems' fixedStep: the physics world, with its
+//     contact and trigger messages), as many as the scaled time allows.
 //  3. start() of components that became active since the last frame.
 //  4. update() of every active component, in hierarchy order.
 //  5. Routine steps whose wait is over (next frame, seconds, reply arrived), in

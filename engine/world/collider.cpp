@@ -5,7 +5,6 @@
 
 #include "engine/core/object.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/world/navigation.hpp"
 #include "engine/world/physics_world.hpp"
 #include "engine/world/rigidbody.hpp"
 
@@ -68,16 +67,10 @@ float maxAxis(glm::vec3 v) { return std::max({v.x, v.y, v.z}); }
 
 // ---- registration ----
 
-void Collider::onEnable() {
-    PhysicsWorld::of(scene()).add(*this);
-    if (navigationObstacle)
-        if (Navigation* nav = Navigation::find(scene())) nav->obstacleChanged(bounds());
-}
+void Collider::onEnable() { PhysicsWorld::of(scene()).add(*this); }
 
 void Collider::onDisable() {
     if (PhysicsWorld* world = PhysicsWorld::find(scene())) world->remove(*this);
-    if (navigationObstacle)
-        if (Navigation* nav = Navigation::find(scene())) nav->obstacleChanged(bounds());
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

@@ -30,8 +30,8 @@ class Collider : public Component {
   public:
     // Triggers report overlaps instead of blocking; ray casts still hit them.
     bool isTrigger = false;
-    // A static collider so marked carves the navigation mesh where it stands
-    // when it is enabled (navigation.hpp); its later moves are not followed.
+    // A collider so marked carves the navigation mesh where it stands, while
+    // it is live (navigation.hpp).
     bool navigationObstacle = false;
 
     virtual ColliderShape shape() const = 0;

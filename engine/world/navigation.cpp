@@ -1,9 +1,467 @@
+// The navigation mesh on Recast/Detour, and the agents on a Detour crowd.
+//
+// Sections: building a tile; the mesh; agents in the frame; the agent
+// component.
 #include "engine/world/navigation.hpp"
+
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/world/physics_world.hpp"
+
 namespace engine {
-struct Navigation::Impl {};
-Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
-Navigation::~Navigation() = default;
-Navigation* Navigation::find(const Scene& s) { return s.system<Navigation>(); }
-void Navigation::obstacleChanged(const Bounds&) {}
+
+namespace {
+
+constexpr unsigned short kWalkFlag = 1;
+constexpr int kMaxPath = 512;
+
+// What the mesh is built from, read from the physics world at each build.
+struct Geometry {
+    std::vector<float> verts;  // ground surfaces, x y z
+    std::vector<int> tris;
+    std::vector<Bounds> obstacles;
+    Bounds area{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+};
+
+Geometry gather(const PhysicsWorld* world) {
+    Geometry g;
+    if (!world) return g;
+    for (Collider* c : world->colliders()) {
+        if (c->shape() == ColliderShape::Ground) {
+            auto& ground = static_cast<GroundCollider&>(*c);
+            glm::mat4 m = ground.transform().worldMatrix();
+            float x = ground.size.x * 0.5f, z = ground.size.y * 0.5f;
+            const glm::vec3 corners[4] = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
+            int base = static_cast<int>(g.verts.size() / 3);
+            for (glm::vec3 corner : corners) {
+                glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
+                g.verts.insert(g.verts.end(), {p.x, p.y, p.z});
+                g.area.min = glm::min(g.area.min, p);
+                g.area.max = glm::max(g.area.max, p);
+            }
+            // Counter-clockwise seen from above, as Recast's walkable test wants.
+            g.tris.insert(g.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        } else if (c->navigationObstacle && !c->isTrigger) {
+            Bounds b = c->bounds();
+            // Down to the ground it stands on.
+            b.min.y -= 0.5f;
+            g.obstacles.push_back(b);
+        }
+    }
+    return g;
 }
-namespace engine { void Navigation::beginFrame(Scene&) {} }
+
+}  // namespace
+
+struct Navigation::Impl {
+    rcContext context{false};
+    dtNavMesh* mesh = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    glm::vec3 origin{0.0f};
+    float tileSide = 0;
+    int tilesX = 0, tilesZ = 0;
+    float minY = 0, maxY = 0;
+    int rebuilt = 0;
+    std::set<std::pair<int, int>> dirty;
+    std::vector<NavAgent*> agents;  // in the order they were enabled
+
+    ~Impl() { release(); }
+    void release() {
+        if (crowd) dtFreeCrowd(crowd);
+        if (query) dtFreeNavMeshQuery(query);
+        if (mesh) dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        mesh = nullptr;
+    }
+
+    // ---- building a tile ----
+
+    // Rasterises the ground under one tile, cuts the obstacles out, keeps the
+    // agent's radius clear of them, and hands Detour the polygons.
+    void buildTile(const NavMeshSettings& s, const Geometry& g, int tx, int tz) {
+        mesh->removeTile(mesh->getTileRefAt(tx, tz, 0), nullptr, nullptr);
+        ++rebuilt;
+        rcConfig cfg{};
+        cfg.cs = s.cellSize;
+        cfg.ch = s.cellHeight;
+        cfg.walkableSlopeAngle = s.agentMaxSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+        cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / cfg.ch));
+        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+        cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+        cfg.maxSimplificationError = 1.3f;
+        cfg.minRegionArea = 8 * 8;
+        cfg.mergeRegionArea = 20 * 20;
+        cfg.maxVertsPerPoly = 6;
+        cfg.tileSize = s.tileCells;
+        cfg.borderSize = cfg.walkableRadius + 3;
+        cfg.width = cfg.tileSize + cfg.borderSize * 2;
+        cfg.height = cfg.tileSize + cfg.borderSize * 2;
+        cfg.detailSampleDist = cfg.cs * 6;
+        cfg.detailSampleMaxError = cfg.ch;
+        glm::vec3 lo = origin + glm::vec3(tx * tileSide, 0, tz * tileSide);
+        glm::vec3 hi = lo + glm::vec3(tileSide, 0, tileSide);
+        lo.x -= cfg.borderSize * cfg.cs;
+        lo.z -= cfg.borderSize * cfg.cs;
+        hi.x += cfg.borderSize * cfg.cs;
+        hi.z += cfg.borderSize * cfg.cs;
+        lo.y = minY;
+        hi.y = maxY;
+        rcVcopy(cfg.bmin, &lo.x);
+        rcVcopy(cfg.bmax, &hi.x);
+
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcContourSet* contours = rcAllocContourSet();
+        rcPolyMesh* pmesh = rcAllocPolyMesh();
+        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
+        auto done = [&] {
+            rcFreeHeightField(solid);
+            rcFreeCompactHeightfield(chf);
+            rcFreeContourSet(contours);
+            rcFreePolyMesh(pmesh);
+            rcFreePolyMeshDetail(dmesh);
+        };
+        const int nverts = static_cast<int>(g.verts.size() / 3);
+        const int ntris = static_cast<int>(g.tris.size() / 3);
+        std::vector<unsigned char> areas(ntris, 0);
+        if (!rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+            return done();
+        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris,
+                                areas.data());
+        if (!rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris, *solid,
+                                  cfg.walkableClimb))
+            return done();
+        rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+        rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+        rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+        if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return done();
+        // Obstacles first, so that the erosion keeps the radius clear around them too.
+        for (const Bounds& b : g.obstacles) {
+            if (b.max.x < lo.x || b.min.x > hi.x || b.max.z < lo.z || b.min.z > hi.z) continue;
+            rcMarkBoxArea(&context, &b.min.x, &b.max.x, RC_NULL_AREA, *chf);
+        }
+        if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf)) return done();
+        if (!rcBuildDistanceField(&context, *chf)) return done();
+        if (!rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return done();
+        if (!rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return done();
+        if (contours->nconts == 0) return done();
+        if (!rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *pmesh)) return done();
+        if (!rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+            return done();
+        if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return done();
+        for (int i = 0; i < pmesh->npolys; ++i)
+            pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        dtNavMeshCreateParams p{};
+        p.verts = pmesh->verts;
+        p.vertCount = pmesh->nverts;
+        p.polys = pmesh->polys;
+        p.polyAreas = pmesh->areas;
+        p.polyFlags = pmesh->flags;
+        p.polyCount = pmesh->npolys;
+        p.nvp = pmesh->nvp;
+        p.detailMeshes = dmesh->meshes;
+        p.detailVerts = dmesh->verts;
+        p.detailVertsCount = dmesh->nverts;
+        p.detailTris = dmesh->tris;
+        p.detailTriCount = dmesh->ntris;
+        p.walkableHeight = s.agentHeight;
+        p.walkableRadius = s.agentRadius;
+        p.walkableClimb = s.agentMaxClimb;
+        p.tileX = tx;
+        p.tileY = tz;
+        p.tileLayer = 0;
+        rcVcopy(p.bmin, pmesh->bmin);
+        rcVcopy(p.bmax, pmesh->bmax);
+        p.cs = cfg.cs;
+        p.ch = cfg.ch;
+        p.buildBvTree = true;
+        unsigned char* data = nullptr;
+        int size = 0;
+        if (dtCreateNavMeshData(&p, &data, &size)) {
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+        }
+        done();
+    }
+
+    std::optional<std::pair<dtPolyRef, glm::vec3>> nearest(glm::vec3 p, float reach) const {
+        if (!query) return std::nullopt;
+        const float extents[3] = {reach, std::max(reach, 4.0f), reach};
+        dtPolyRef ref = 0;
+        glm::vec3 at;
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, &at.x)) || !ref) return std::nullopt;
+        return std::make_pair(ref, at);
+    }
+
+    // ---- agents ----
+
+    dtCrowdAgentParams paramsOf(const NavAgent& a) const {
+        dtCrowdAgentParams ap{};
+        ap.radius = a.radius;
+        ap.height = a.height;
+        ap.maxAcceleration = a.acceleration;
+        ap.maxSpeed = a.speed;
+        ap.collisionQueryRange = a.radius * 12.0f;
+        ap.pathOptimizationRange = a.radius * 30.0f;
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        ap.obstacleAvoidanceType = 3;
+        ap.separationWeight = 2.0f;
+        return ap;
+    }
+
+    void join(NavAgent& a) {
+        if (!crowd || a.slot_ >= 0) return;
+        dtCrowdAgentParams ap = paramsOf(a);
+        glm::vec3 p = a.transform().position();
+        auto near = nearest(p, 2.0f);
+        if (!near) return;
+        a.slot_ = crowd->addAgent(&near->second.x, &ap);
+        if (a.slot_ < 0) return;
+        place(a, near->second);
+        if (a.wantsDestination_) request(a);
+    }
+
+    void leave(NavAgent& a) {
+        if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
+        a.slot_ = -1;
+    }
+
+    void request(NavAgent& a) {
+        auto near = nearest(a.destination_, 2.0f);
+        if (!near || a.slot_ < 0) return;
+        crowd->requestMoveTarget(a.slot_, near->first, &near->second.x);
+        a.hasPath_ = true;
+        a.arrived_ = false;
+        a.remaining_ = INFINITY;
+    }
+
+    static void place(NavAgent& a, glm::vec3 p) {
+        a.transform().setPosition(p);
+        a.placed_ = a.transform().position();
+    }
+
+    // The length of the agent's path from where it stands to its destination.
+    float remaining(const dtCrowdAgent& ag, glm::vec3 target) const {
+        const dtPathCorridor& corridor = ag.corridor;
+        float straight[kMaxPath * 3];
+        int n = 0;
+        if (dtStatusFailed(query->findStraightPath(ag.npos, &target.x, corridor.getPath(), corridor.getPathCount(),
+                                                   straight, nullptr, nullptr, &n, kMaxPath)) ||
+            n == 0)
+            return glm::length(glm::vec3(ag.npos[0], ag.npos[1], ag.npos[2]) - target);
+        float total = 0;
+        glm::vec3 prev(ag.npos[0], ag.npos[1], ag.npos[2]);
+        for (int i = 0; i < n; ++i) {
+            glm::vec3 p(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+            total += glm::length(p - prev);
+            prev = p;
+        }
+        return total;
+    }
+
+    void step(float dt) {
+        for (NavAgent* a : agents) {
+            if (a->slot_ < 0) {
+                join(*a);
+                continue;
+            }
+            // Moved by code since the last step: it goes there.
+            if (a->transform().position() != a->placed_) {
+                leave(*a);
+                join(*a);
+                continue;
+            }
+            dtCrowdAgentParams ap = paramsOf(*a);
+            crowd->updateAgentParameters(a->slot_, &ap);
+        }
+        if (dt > 0) crowd->update(dt, nullptr);
+        for (NavAgent* a : agents) {
+            if (a->slot_ < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
+            glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
+            glm::vec3 v(ag->vel[0], ag->vel[1], ag->vel[2]);
+            a->velocity_ = v;
+            place(*a, p);
+            glm::vec3 flat(v.x, 0, v.z);
+            if (glm::length(flat) > 1e-3f) a->transform().lookAt(a->transform().position() + flat);
+            if (!a->hasPath_ || a->arrived_) continue;
+            a->remaining_ = remaining(*ag, a->destination_);
+            if (a->remaining_ <= std::max(a->stoppingDistance, 0.1f)) {
+                a->arrived_ = true;
+                a->velocity_ = glm::vec3(0.0f);
+                crowd->resetMoveTarget(a->slot_);
+            }
+        }
+    }
+};
+
+// ---- the mesh ----
+
+Navigation::Navigation() : impl_(std::make_unique<Impl>()) {}
+// The scene's objects go before its systems, without callbacks: the agents
+// listed here may be gone already.
+Navigation::~Navigation() = default;
+
+Navigation& Navigation::of(Scene& scene) {
+    if (Navigation* n = scene.system<Navigation>()) return *n;
+    return scene.addSystem<Navigation>();
+}
+
+Navigation* Navigation::find(const Scene& scene) { return scene.system<Navigation>(); }
+
+bool Navigation::build(Scene& scene) {
+    Impl& m = *impl_;
+    if (PhysicsWorld* world = PhysicsWorld::find(scene)) world->refresh();
+    for (NavAgent* a : m.agents) a->slot_ = -1;
+    m.release();
+    m.dirty.clear();
+    m.rebuilt = 0;
+    Geometry g = gather(PhysicsWorld::find(scene));
+    if (g.tris.empty()) {
+        scene.log().error("navigation mesh not built: no live ground");
+        return false;
+    }
+    m.origin = g.area.min;
+    m.minY = g.area.min.y - 1.0f;
+    m.maxY = g.area.max.y + settings.agentHeight + 1.0f;
+    m.tileSide = settings.tileCells * settings.cellSize;
+    m.tilesX = std::max(1, static_cast<int>(std::ceil((g.area.max.x - g.area.min.x) / m.tileSide)));
+    m.tilesZ = std::max(1, static_cast<int>(std::ceil((g.area.max.z - g.area.min.z) / m.tileSide)));
+    int tileBits = 1;
+    while ((1 << tileBits) < m.tilesX * m.tilesZ) ++tileBits;
+    tileBits = std::min(tileBits, 14);
+    dtNavMeshParams params{};
+    rcVcopy(params.orig, &m.origin.x);
+    params.tileWidth = m.tileSide;
+    params.tileHeight = m.tileSide;
+    params.maxTiles = 1 << tileBits;
+    params.maxPolys = 1 << (22 - tileBits);
+    m.mesh = dtAllocNavMesh();
+    m.query = dtAllocNavMeshQuery();
+    if (dtStatusFailed(m.mesh->init(&params)) || dtStatusFailed(m.query->init(m.mesh, 4096))) {
+        m.release();
+        scene.log().error("navigation mesh not built: Detour refused its parameters");
+        return false;
+    }
+    for (int z = 0; z < m.tilesZ; ++z)
+        for (int x = 0; x < m.tilesX; ++x) m.buildTile(settings, g, x, z);
+    m.crowd = dtAllocCrowd();
+    m.crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), m.mesh);
+    for (NavAgent* a : m.agents) m.join(*a);
+    return true;
+}
+
+bool Navigation::built() const { return impl_->mesh != nullptr; }
+int Navigation::tilesRebuilt() const { return impl_->rebuilt; }
+
+void Navigation::obstacleChanged(const Bounds& b) {
+    Impl& m = *impl_;
+    if (!m.mesh) return;
+    // The tiles the bounds reach, with the clearance and Recast's border.
+    float pad = settings.agentRadius + (std::ceil(settings.agentRadius / settings.cellSize) + 3) * settings.cellSize;
+    int x0 = static_cast<int>(std::floor((b.min.x - pad - m.origin.x) / m.tileSide));
+    int x1 = static_cast<int>(std::floor((b.max.x + pad - m.origin.x) / m.tileSide));
+    int z0 = static_cast<int>(std::floor((b.min.z - pad - m.origin.z) / m.tileSide));
+    int z1 = static_cast<int>(std::floor((b.max.z + pad - m.origin.z) / m.tileSide));
+    for (int z = std::max(z0, 0); z <= std::min(z1, m.tilesZ - 1); ++z)
+        for (int x = std::max(x0, 0); x <= std::min(x1, m.tilesX - 1); ++x) m.dirty.insert({x, z});
+}
+
+std::optional<glm::vec3> Navigation::nearestPoint(glm::vec3 p, float reach) const {
+    auto n = impl_->nearest(p, reach);
+    if (!n) return std::nullopt;
+    return n->second;
+}
+
+std::vector<glm::vec3> Navigation::findPath(glm::vec3 from, glm::vec3 to) const {
+    std::vector<glm::vec3> out;
+    auto a = impl_->nearest(from, 2.0f);
+    auto b = impl_->nearest(to, 2.0f);
+    if (!a || !b) return out;
+    dtPolyRef path[kMaxPath];
+    int n = 0;
+    impl_->query->findPath(a->first, b->first, &a->second.x, &b->second.x, &impl_->filter, path, &n, kMaxPath);
+    if (n == 0) return out;
+    std::vector<float> straight(kMaxPath * 3);
+    int count = 0;
+    impl_->query->findStraightPath(&a->second.x, &b->second.x, path, n, straight.data(), nullptr, nullptr, &count,
+                                   kMaxPath);
+    for (int i = 0; i < count; ++i) out.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    return out;
+}
+
+void Navigation::add(NavAgent& agent) {
+    auto& list = impl_->agents;
+    if (std::find(list.begin(), list.end(), &agent) == list.end()) list.push_back(&agent);
+    impl_->join(agent);
+}
+
+void Navigation::remove(NavAgent& agent) {
+    auto& list = impl_->agents;
+    impl_->leave(agent);
+    list.erase(std::remove(list.begin(), list.end(), &agent), list.end());
+}
+
+// ---- agents in the frame ----
+
+void Navigation::beginFrame(Scene& scene) {
+    Impl& m = *impl_;
+    if (!m.mesh) return;
+    // Obstacles placed, hidden or moved since the last frame mark their tiles.
+    if (PhysicsWorld* world = PhysicsWorld::find(scene)) world->refresh();
+    if (!m.dirty.empty()) {
+        Geometry g = gather(PhysicsWorld::find(scene));
+        for (auto [x, z] : m.dirty) m.buildTile(settings, g, x, z);
+        m.dirty.clear();
+    }
+    m.step(static_cast<float>(scene.clock().deltaTime()));
+}
+
+// ---- the agent component ----
+
+void NavAgent::onEnable() { Navigation::of(scene()).add(*this); }
+
+void NavAgent::onDisable() {
+    if (Navigation* n = Navigation::find(scene())) n->remove(*this);
+    velocity_ = glm::vec3(0.0f);
+}
+
+bool NavAgent::setDestination(glm::vec3 target) {
+    Navigation* nav = Navigation::find(scene());
+    if (!nav || !nav->built() || !isActiveAndEnabled()) return false;
+    auto near = nav->impl_->nearest(target, 2.0f);
+    if (!near) return false;
+    destination_ = near->second;
+    wantsDestination_ = true;
+    hasPath_ = true;
+    arrived_ = false;
+    remaining_ = INFINITY;
+    if (slot_ >= 0) nav->impl_->request(*this);
+    return true;
+}
+
+void NavAgent::resetPath() {
+    wantsDestination_ = false;
+    hasPath_ = false;
+    arrived_ = false;
+    remaining_ = INFINITY;
+    if (Navigation* nav = Navigation::find(scene()); nav && nav->impl_->crowd && slot_ >= 0)
+        nav->impl_->crowd->resetMoveTarget(slot_);
+}
+
+}  // namespace engine

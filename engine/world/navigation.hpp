@@ -2,8 +2,8 @@
 // Navigation: the scene's navigation mesh and its walking agents, on
 // Recast/Detour. The mesh is built at run time (build()) from the physics
 // world's live ground colliders, less the static colliders marked as
-// `navigationObstacle`, in square tiles. An obstacle enabled or removed later
-// rebuilds only the tiles its bounds cover, at the next frame.
+// `navigationObstacle`, in square tiles. An obstacle enabled, removed or moved
+// later rebuilds only the tiles its bounds cover, at the next frame.
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
 // navigation steps them all together on a Detour crowd by the frame's scaled
@@ -67,6 +67,7 @@ class Navigation : public SceneSystem {
     struct Impl;  // Recast/Detour's side, in the .cpp
 
   private:
+    friend class NavAgent;
     std::unique_ptr<Impl> impl_;
 };
 
@@ -84,7 +85,8 @@ class NavAgent : public Component {
     glm::vec3 destination() const { return destination_; }
     bool hasPath() const { return hasPath_; }
     // Distance left along the path, updated as the agent steps; infinity
-    // before it has a path, 0 once it has arrived.
+    // until its first step on a path. Once arrived it keeps its last value
+    // (within the stopping distance).
     float remainingDistance() const { return remaining_; }
     // Within stoppingDistance of its destination (and no longer walking).
     bool arrived() const { return arrived_; }

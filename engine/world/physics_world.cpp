@@ -13,6 +13,7 @@
 #include "engine/core/object.hpp"
 #include "engine/world/character_controller.hpp"
 #include "engine/world/collider.hpp"
+#include "engine/world/navigation.hpp"
 #include "engine/world/physics.hpp"
 #include "engine/world/rigidbody.hpp"
 
@@ -138,6 +139,8 @@ struct PhysicsWorld::Impl {
         glm::mat4 lastMatrix{0.0f};                 // the transform last read or written
         glm::vec3 offset{0.0f};                     // shape centre from the object's origin, in its rotation
         bool isController = false;
+        bool obstacle = false;  // carving the navigation mesh, over these bounds
+        Bounds obstacleBounds;
     };
     struct Body {
         Rigidbody* rigidbody = nullptr;
@@ -164,6 +167,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 point{0.0f}, normalOnB{0.0f};
     };
     std::vector<Pair> touching;  // last step's, sorted by (a, b)
+    Scene* scene = nullptr;
 
     Impl() {
         world.setGravity(btVector3(0, -9.81f, 0));
@@ -308,7 +312,8 @@ struct PhysicsWorld::Impl {
 
     // ---- reading the transforms ----
 
-    // Sizes and trigger flags are plain fields, so they are compared here too.
+    // Sizes, trigger and obstacle flags are plain fields, so they are
+    // compared here too.
     void sync() {
         for (auto& ep : entries) {
             Entry& e = *ep;
@@ -316,20 +321,30 @@ struct PhysicsWorld::Impl {
             glm::mat4 m = t.worldMatrix();
             bool triggerChanged = e.collider->isTrigger != bool(e.object->getCollisionFlags() &
                                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            bool moved = m != e.lastMatrix;
             if (triggerChanged || !(shapeKey(*e.collider) == e.key)) {
                 build(e);
-                continue;
+                moved = true;
+            } else if (moved) {
+                btTransform pose = shapePose(*e.collider);
+                e.object->setWorldTransform(pose);
+                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
+                    // Moved by code: the body goes there, keeping its velocity.
+                    rb->setInterpolationWorldTransform(pose);
+                    rb->activate(true);
+                }
+                world.updateSingleAabb(e.object.get());
+                e.lastMatrix = m;
             }
-            if (m == e.lastMatrix) continue;
-            btTransform pose = shapePose(*e.collider);
-            e.object->setWorldTransform(pose);
-            if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
-                // Moved by code: the body goes there, keeping its velocity.
-                rb->setInterpolationWorldTransform(pose);
-                rb->activate(true);
+            bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
+            if (obstacle != e.obstacle || (obstacle && moved)) {
+                if (e.obstacle) carve(e.obstacleBounds);
+                e.obstacle = obstacle;
+                if (obstacle) {
+                    e.obstacleBounds = e.collider->bounds();
+                    carve(e.obstacleBounds);
+                }
             }
-            world.updateSingleAabb(e.object.get());
-            e.lastMatrix = m;
         }
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic != b->kinematic) {
@@ -338,6 +353,12 @@ struct PhysicsWorld::Impl {
             }
             applySettings(*b, false);
         }
+    }
+
+    // The navigation mesh is remade where an obstacle came, went or moved.
+    void carve(const Bounds& b) {
+        if (!scene) return;
+        if (Navigation* nav = Navigation::find(*scene)) nav->obstacleChanged(b);
     }
 
     void writeBack() {
@@ -490,8 +511,12 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     if (PhysicsWorld* w = scene.system<PhysicsWorld>()) return *w;
-    return scene.addSystem<PhysicsWorld>();
+    PhysicsWorld& w = scene.addSystem<PhysicsWorld>();
+    w.impl_->scene = &scene;
+    return w;
 }
+
+void PhysicsWorld::refresh() { impl_->sync(); }
 
 PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.system<PhysicsWorld>(); }
 
@@ -528,6 +553,7 @@ void PhysicsWorld::remove(Collider& c) {
     entries.erase(it);
     c.registration_ = 0;
     impl_->world.removeCollisionObject(gone->object.get());
+    if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {
             // The body keeps its motion for the next shape.

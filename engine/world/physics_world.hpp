@@ -41,6 +41,9 @@ class PhysicsWorld : public SceneSystem {
     glm::vec3 gravity() const;
 
     void fixedStep(Scene& scene, double dt) override;
+    // Reads the transforms and settings now (the fixed step and the queries
+    // do it themselves).
+    void refresh();
 
     // Queries: see physics.hpp. The pointers are valid for this frame.
     std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool all);

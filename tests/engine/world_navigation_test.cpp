@@ -1,0 +1,116 @@
+// Navigation meshes and agents: paths around obstacles, the distance left,
+// arrival, and an obstacle placed after the mesh was built.
+#include <gtest/gtest.h>
+
+#include "engine/world/collider.hpp"
+#include "engine/world/navigation.hpp"
+#include "tests/support/harness.hpp"
+
+namespace {
+
+using engine::Object;
+
+struct Walk : ::testing::Test {
+    testing_support::Harness h;
+    engine::Navigation& nav = engine::Navigation::of(h.scene());
+
+    Walk() {
+        h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40};
+    }
+    Object& obstacle(const char* name, glm::vec3 at, glm::vec3 size) {
+        Object& o = h.scene().create(name);
+        o.transform().localPosition = at;
+        auto& box = o.addComponent<engine::BoxCollider>();
+        box.size = size;
+        box.navigationObstacle = true;
+        return o;
+    }
+    engine::NavAgent& agent(glm::vec3 at) {
+        Object& o = h.scene().create("Walker");
+        o.transform().localPosition = at;
+        auto& a = o.addComponent<engine::NavAgent>();
+        a.speed = 4;
+        return a;
+    }
+    // Walks until arrival (at most `seconds`); the nearest the walker came to
+    // the wall's middle line x = 0 within |z| < half, and the distances left.
+    struct Trip {
+        bool arrived = false;
+        bool crossedWall = false;
+        std::vector<float> remaining;
+    };
+    Trip walk(engine::NavAgent& a, float wallHalf, double seconds = 20) {
+        Trip t;
+        for (int i = 0; i < seconds * 60 && !a.arrived(); ++i) {
+            glm::vec3 before = a.transform().position();
+            h.frame();
+            glm::vec3 after = a.transform().position();
+            if ((before.x < 0) != (after.x < 0) && std::abs(after.z) < wallHalf) t.crossedWall = true;
+            t.remaining.push_back(a.remainingDistance());
+        }
+        t.arrived = a.arrived();
+        return t;
+    }
+};
+
+TEST_F(Walk, AnAgentWalksAroundABoxBetweenItAndItsGoalAndArrives) {
+    obstacle("Wall", {0, 1, 0}, {2, 2, 12});
+    ASSERT_TRUE(nav.build(h.scene()));
+    // The straight line is 16 long; around the wall's end it is longer.
+    auto path = nav.findPath({-8, 0, 0}, {8, 0, 0});
+    ASSERT_GE(path.size(), 3u);
+    engine::NavAgent& a = agent({-8, 0, 0});
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    h.frame();
+    float first = a.remainingDistance();
+    EXPECT_GT(first, 17.0f);
+    Trip t = walk(a, 6);
+    EXPECT_TRUE(t.arrived);
+    EXPECT_FALSE(t.crossedWall);
+    EXPECT_NEAR(a.transform().position().x, 8, 0.2f);
+    EXPECT_NEAR(a.transform().position().z, 0, 0.2f);
+    // The distance left shrank on the way, about as fast as the agent walks.
+    ASSERT_GT(t.remaining.size(), 60u);
+    EXPECT_LT(t.remaining[60], first - 2.0f);
+    EXPECT_LT(t.remaining.back(), 0.2f);
+    // The walk took about the path's length over the speed.
+    EXPECT_GT(t.remaining.size() / 60.0, first / a.speed * 0.9);
+}
+
+TEST_F(Walk, AnObstacleAddedLaterIsWalkedAroundAndItsTilesAloneAreRebuilt) {
+    nav.settings.tileCells = 32;  // 8-unit tiles: the 40-unit ground has 25
+    ASSERT_TRUE(nav.build(h.scene()));
+    ASSERT_EQ(nav.tilesRebuilt(), 25);
+    EXPECT_EQ(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 2u);  // straight across
+    obstacle("Building", {0, 1, 0}, {2, 2, 12});
+    h.frame();
+    EXPECT_GT(nav.tilesRebuilt(), 25);
+    EXPECT_LE(nav.tilesRebuilt(), 25 + 6);  // the three tiles under it, and a few beside at most
+    EXPECT_GE(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 3u);
+    engine::NavAgent& a = agent({-8, 0, 0});
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    Trip t = walk(a, 6);
+    EXPECT_TRUE(t.arrived);
+    EXPECT_FALSE(t.crossedWall);
+    // Hidden again, the way is straight once more.
+    h.scene().findPath("Building")->setActive(false);
+    h.frame();
+    EXPECT_EQ(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 2u);
+}
+
+TEST_F(Walk, AStoppingDistanceEndsTheWalkShortAndAMovedAgentWalksFromWhereItWasPut) {
+    ASSERT_TRUE(nav.build(h.scene()));
+    engine::NavAgent& a = agent({-8, 0, 0});
+    a.stoppingDistance = 3;
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    EXPECT_TRUE(walk(a, 0).arrived);
+    EXPECT_NEAR(a.transform().position().x, 5, 0.3f);
+    // Placed elsewhere by code, it walks from there.
+    a.transform().localPosition = {0, 0, 10};
+    ASSERT_TRUE(a.setDestination({0, 0, -10}));
+    h.frame();
+    EXPECT_NEAR(a.remainingDistance(), 20, 0.5f);
+    EXPECT_FALSE(a.setDestination({100, 0, 100}));  // off the mesh
+}
+
+}  // namespace
