@@ -42,6 +42,22 @@ Ray Camera::screenPointToRay(glm::vec2 screenPoint) const {
     return ray;
 }
 
+glm::vec3 Camera::worldToScreenPoint(glm::vec3 worldPoint) const {
+    const Transform& t = transform();
+    glm::vec3 local = glm::inverse(t.rotation()) * (worldPoint - t.position());
+    glm::vec2 ndc;
+    if (orthographic) {
+        ndc = {local.x / (orthographicSize * aspect()), local.y / orthographicSize};
+    } else {
+        float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        // A point in the camera's plane has no place on the screen; it goes far off.
+        float depth = std::abs(local.z) > 1e-6f ? local.z : 1e-6f;
+        ndc = {local.x / (depth * tanHalf * aspect()), local.y / (depth * tanHalf)};
+    }
+    glm::vec2 screen = (ndc + glm::vec2(1.0f)) * 0.5f * screenSize();
+    return {screen.x, screen.y, local.z};
+}
+
 namespace {
 Camera* findMain(const Object& o) {
     for (size_t i = 0; i < o.childCount(); ++i) {

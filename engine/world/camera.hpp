@@ -31,6 +31,10 @@ class Camera : public Component {
     Ray screenPointToRay(glm::vec2 screenPoint) const;
     // A screen point as a fraction of the screen (0 to 1 on both axes).
     glm::vec2 screenToViewportPoint(glm::vec2 screenPoint) const;
+    // Where a world point shows on the screen: x and y in pixels (bottom-left
+    // origin, off the screen for points outside the view), z its distance in
+    // front of the camera along its facing (negative behind it).
+    glm::vec3 worldToScreenPoint(glm::vec3 worldPoint) const;
     float aspect() const;
     glm::vec2 screenSize() const;
 
