@@ -5,8 +5,9 @@
 //
 // `size` is in the object's own units: a box's edge lengths; a sphere's
 // diameters along x, y and z; a cylinder's diameters along x and z and its
-// height along y (its axis); a plane's lengths along x and z (it lies flat,
-// facing +y, and ignores size.y). Drawn while the component is enabled and its
+// height along y (its axis); a capsule's likewise, its height counting the
+// round ends, whose radius is half its x diameter; a plane's lengths along x
+// and z (it lies flat, facing +y, and ignores size.y). Drawn while the component is enabled and its
 // object active; a window lights it with the scene's lights.
 #include <glm/glm.hpp>
 
@@ -14,7 +15,7 @@
 
 namespace engine {
 
-enum class MeshShape { Box, Sphere, Plane, Cylinder };
+enum class MeshShape { Box, Sphere, Plane, Cylinder, Capsule };
 
 class Mesh : public Component {
   public:

@@ -2,10 +2,13 @@
 // lit by the scene's lights; world-space canvases show through their camera.
 #ifdef EMPIRE_SDL_BACKEND
 #include "engine/backends/sdl/painter.hpp"
+#include "engine/backends/sdl/world_gallery.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
 #include "engine/world/mesh.hpp"
+#include "engine/world/navigation.hpp"
+#include "engine/world/particle_system.hpp"
 #include "tests/backends/sdl_fixture.hpp"
 
 namespace {
@@ -116,6 +119,74 @@ TEST_F(SdlWorld, WithoutACameraOnlyTheCanvasesShow) {
     shape("Box", engine::MeshShape::Box, {0, 0, 5}, glm::vec3(50.0f), {1, 0, 0, 1});
     frame();
     EXPECT_TRUE(near(window.lastFrame().at({640, 360}), bytes(engine::sdl::Painter::kBackground)));
+}
+
+TEST_F(SdlWorld, ACapsuleIsDrawnWithItsRoundEndsAndNoFurther) {
+    engine::Ray ray = camera->screenPointToRay({640, 360});
+    glm::vec3 centre = ray.at(10.0f);
+    shape("Pole", engine::MeshShape::Capsule, centre, {0.6f, 3.0f, 0.6f}, {0, 0, 1, 1});
+    frame();
+    engine::sdl::Picture p = window.lastFrame();
+    // Up its axis: the body, the round top just short of its height, then the sky.
+    for (float up : {0.0f, 1.0f, 1.4f}) {
+        glm::u8vec4 c = p.at(glm::vec2(camera->worldToScreenPoint(centre + glm::vec3(0, up, 0))));
+        EXPECT_GT(c.b, 40) << up << " " << show(c);
+        EXPECT_LT(c.r, 10) << up << " " << show(c);
+    }
+    glm::u8vec4 above = p.at(glm::vec2(camera->worldToScreenPoint(centre + glm::vec3(0, 1.65f, 0))));
+    EXPECT_TRUE(near(above, bytes(engine::sdl::Painter::kSky))) << show(above);
+}
+
+TEST_F(SdlWorld, ParticlesAreDrawnAsPuffsWhereTheyAreWhileTheyLive) {
+    engine::Ray ray = camera->screenPointToRay({400, 300});
+    engine::Object& o = h.scene().create("Puffs");
+    o.transform().localPosition = ray.at(8.0f);
+    auto& ps = o.addComponent<engine::ParticleSystem>();
+    ps.burst = 5;
+    ps.emissionRate = 0;
+    ps.startSpeed = 0;
+    ps.startSize = 0.5f;
+    ps.startLifetime = 0.5f;
+    ps.loop = false;
+    ps.duration = 0.1f;
+    ps.startColor = {1, 0, 0, 1};
+    frame();
+    frame();
+    ASSERT_EQ(ps.particleCount(), 5u);
+    glm::vec2 at(camera->worldToScreenPoint(ps.particles()[0].position));
+    glm::u8vec4 c = window.lastFrame().at(at);
+    EXPECT_GT(c.r, 40) << show(c);
+    EXPECT_LT(c.g, 10) << show(c);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(ps.particleCount(), 0u);
+    EXPECT_TRUE(near(window.lastFrame().at(at), bytes(engine::sdl::Painter::kSky))) << show(window.lastFrame().at(at));
+}
+
+TEST_F(SdlWorld, TheWorldGalleryBlowsItsCrateAwayWalksAroundItsWallAndRunsItsRunner) {
+    h.scene().findPath("Main Camera")->setActive(false);
+    engine::sdl::WorldGallery g = engine::sdl::buildWorldGallery(h.scene());
+    ASSERT_TRUE(engine::Navigation::find(h.scene())->built());
+    const glm::vec3 crateHome = g.crate->transform().position();
+    const glm::vec3 runnerStart = g.runner->transform().position();
+    std::vector<glm::vec3> walkersStart;
+    for (auto& w : g.walkers) walkersStart.push_back(w->transform().position());
+    bool flared = false;
+    for (int i = 0; i < 90; ++i) {
+        frame();
+        flared = flared || g.burst->particleCount() > 0;
+    }
+    EXPECT_TRUE(flared);
+    EXPECT_GT(glm::distance(g.crate->transform().position(), crateHome), 1.0f);
+    EXPECT_GT(glm::distance(g.runner->transform().position(), runnerStart), 2.0f);
+    for (size_t i = 0; i < g.walkers.size(); ++i) {
+        EXPECT_GT(glm::distance(g.walkers[i]->transform().position(), walkersStart[i]), 1.0f);
+        EXPECT_TRUE(g.walkers[i]->hasPath());
+    }
+    // The runner shows where its animation took it.
+    engine::sdl::Picture p = window.lastFrame();
+    glm::vec3 body = g.runner->transform().position();
+    glm::u8vec4 c = p.at(glm::vec2(g.camera->worldToScreenPoint(body)));
+    EXPECT_GT(c.r, c.g + 20) << show(c);
 }
 
 }  // namespace

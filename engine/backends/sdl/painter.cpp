@@ -16,6 +16,7 @@
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
 #include "engine/world/mesh.hpp"
+#include "engine/world/particle_system.hpp"
 
 namespace engine::sdl {
 
@@ -447,6 +448,19 @@ void Painter::followPointer(Scene& scene) {
     if (!input.pointerHeld()) pressed_ = {};
 }
 
+void Painter::drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat4& viewProjection,
+                          glm::vec4 color) {
+    const float radius = std::abs(size.x) * 0.5f;
+    const float body = std::max(std::abs(size.y) - 2.0f * radius, 0.0f);
+    const glm::vec3 ball(size.x, (std::abs(size.x) + std::abs(size.z)) * 0.5f, size.z);
+    renderer_.drawMesh(MeshShape::Cylinder, world * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, body, size.z)),
+                       viewProjection, color);
+    for (float end : {-0.5f, 0.5f}) {
+        glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(0, end * body, 0));
+        renderer_.drawMesh(MeshShape::Sphere, world * at * glm::scale(glm::mat4(1.0f), ball), viewProjection, color);
+    }
+}
+
 void Painter::paint(Scene& scene, int width, int height) {
     listsUsed_ = 0;
     followPointer(scene);
@@ -509,6 +523,9 @@ void Painter::paint(Scene& scene, int width, int height) {
     std::vector<Mesh*> meshes;
     for (Mesh* m : scene.findComponents<Mesh>())
         if (m->isActiveAndEnabled() && m->color.a > 0.0f) meshes.push_back(m);
+    std::vector<ParticleSystem*> particles;
+    for (ParticleSystem* ps : scene.findComponents<ParticleSystem>())
+        if (ps->isActiveAndEnabled() && ps->particleCount() > 0) particles.push_back(ps);
 
     bool first = true;
     for (Camera* camera : cameras) {
@@ -518,10 +535,22 @@ void Painter::paint(Scene& scene, int width, int height) {
         renderer_.setLights(lights, kAmbient);
         for (Mesh* m : meshes) {
             glm::vec3 size = m->size;
+            if (m->shape == MeshShape::Capsule) {
+                drawCapsule(m->transform().worldMatrix(), size, viewProjection, m->color);
+                continue;
+            }
             if (m->shape == MeshShape::Plane) size.y = 1.0f;
             glm::mat4 model = m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size);
             renderer_.drawMesh(m->shape, model, viewProjection, m->color);
         }
+        // Puffs: small lit spheres that shrink as they age.
+        for (ParticleSystem* ps : particles)
+            for (const Particle& p : ps->particles()) {
+                float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+                float d = p.size * (1.0f - 0.7f * life);
+                glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * glm::scale(glm::mat4(1.0f), glm::vec3(d));
+                renderer_.drawMesh(MeshShape::Sphere, model, viewProjection, ps->startColor);
+            }
         // Farthest first, so that nearer labels come over farther ones.
         const glm::vec3 eye = camera->transform().position();
         std::vector<Canvas*> sorted = worldCanvases;

@@ -407,6 +407,8 @@ void Renderer::setLights(const std::vector<LightData>& lights, glm::vec3 ambient
 
 void Renderer::drawMesh(MeshShape shape, const glm::mat4& model, const glm::mat4& viewProjection,
                         glm::vec4 color) {
+    // Capsules are drawn by the painter from a cylinder and two spheres.
+    if (shape == MeshShape::Capsule) return;
     const MeshBuffers& m = meshes_[static_cast<int>(shape) & 3];
     gl_.UseProgram(meshProgram_);
     gl_.Disable(GL_SCISSOR_TEST);
