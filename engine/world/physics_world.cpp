@@ -52,22 +52,26 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-ShapeKey shapeKey(const Collider& c) {
+ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
     ShapeKey k{c.shape(), {}};
-    glm::vec3 scale = glm::abs(c.transform().lossyScale());
+    glm::vec3 scale = glm::abs(lossyScale);
     switch (c.shape()) {
         case ColliderShape::Box:
             k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, 0);
             break;
         case ColliderShape::Sphere:
-            k.a = glm::vec4(static_cast<const SphereCollider&>(c).worldRadius());
+            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z}));
             break;
         case ColliderShape::Capsule: {
+            // As worldSegment() measures it, without the pose.
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            glm::vec3 a, b;
-            float r;
-            cap.worldSegment(a, b, r);
-            k.a = glm::vec4(r, glm::length(b - a), static_cast<float>(std::clamp(cap.direction, 0, 2)), 0);
+            int axis = std::clamp(cap.direction, 0, 2);
+            float across = 0;
+            for (int i = 0; i < 3; ++i)
+                if (i != axis) across = std::max(across, scale[i]);
+            float r = cap.radius * across;
+            float segment = std::max(cap.height * scale[axis] - 2 * r, 0.0f);
+            k.a = glm::vec4(r, segment, static_cast<float>(axis), 0);
             break;
         }
         case ColliderShape::Ground: {
@@ -141,6 +145,37 @@ struct PhysicsWorld::Impl {
         bool isController = false;
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         Bounds obstacleBounds;
+        // The local poses of the object and its ancestors when last read: while
+        // they stay the same, so do the world matrix and the scale, and no
+        // matrix needs computing.
+        struct Link {
+            const Object* object;
+            glm::vec3 position, scale;
+            glm::quat rotation;
+        };
+        std::vector<Link> chain;
+        glm::vec3 lossyScale{1.0f};
+
+        bool chainHolds() const {
+            size_t i = 0;
+            for (const Object* o = &collider->object(); o; o = o->parent(), ++i) {
+                if (i == chain.size()) return false;
+                const Link& l = chain[i];
+                const Transform& t = o->transform();
+                if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
+                    l.scale != t.localScale)
+                    return false;
+            }
+            return i == chain.size();
+        }
+        void keepChain() {
+            chain.clear();
+            for (const Object* o = &collider->object(); o; o = o->parent()) {
+                const Transform& t = o->transform();
+                chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
+            }
+            lossyScale = collider->transform().lossyScale();
+        }
     };
     struct Body {
         Rigidbody* rigidbody = nullptr;
@@ -206,7 +241,7 @@ struct PhysicsWorld::Impl {
             world.removeCollisionObject(e.object.get());
             e.object.reset();
         }
-        e.key = shapeKey(*e.collider);
+        e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
         e.shape = makeShape(e.key);
         btTransform pose = shapePose(*e.collider);
         const Transform& t = e.collider->transform();
@@ -317,12 +352,16 @@ struct PhysicsWorld::Impl {
     void sync() {
         for (auto& ep : entries) {
             Entry& e = *ep;
-            const Transform& t = e.collider->transform();
-            glm::mat4 m = t.worldMatrix();
+            const bool same = e.chainHolds();
             bool triggerChanged = e.collider->isTrigger != bool(e.object->getCollisionFlags() &
                                                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
-            bool moved = m != e.lastMatrix;
-            if (triggerChanged || !(shapeKey(*e.collider) == e.key)) {
+            bool moved = false;
+            if (!same) {
+                glm::mat4 m = e.collider->transform().worldMatrix();
+                moved = m != e.lastMatrix;
+                e.keepChain();
+            }
+            if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
                 build(e);
                 moved = true;
             } else if (moved) {
@@ -334,7 +373,7 @@ struct PhysicsWorld::Impl {
                     rb->activate(true);
                 }
                 world.updateSingleAabb(e.object.get());
-                e.lastMatrix = m;
+                e.lastMatrix = e.collider->transform().worldMatrix();
             }
             bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
             if (obstacle != e.obstacle || (obstacle && moved)) {
