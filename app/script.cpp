@@ -13,6 +13,7 @@
 #include "engine/ui/layout_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/world/camera.hpp"
 
 namespace app {
 
@@ -46,6 +47,33 @@ std::string restOfLine(std::istringstream& in) {
     return rest;
 }
 
+// Where a world object shows through the main camera: its origin's screen
+// point, or why it cannot be tapped.
+bool worldTapPoint(engine::Scene& scene, const std::string& path, glm::vec2& point, std::string& why) {
+    engine::Object* o = scene.findPath(path);
+    if (!o) {
+        why = "no object at " + path;
+        return false;
+    }
+    if (!o->activeInHierarchy()) {
+        why = path + " is hidden";
+        return false;
+    }
+    engine::Camera* camera = engine::Camera::main(scene);
+    if (!camera) {
+        why = "no main camera to tap " + path + " through";
+        return false;
+    }
+    glm::vec3 at = camera->worldToScreenPoint(o->transform().position());
+    glm::vec2 size = scene.input().screenSize;
+    if (at.z < camera->nearClipPlane || at.x < 0 || at.y < 0 || at.x >= size.x || at.y >= size.y) {
+        why = path + " is not on the screen";
+        return false;
+    }
+    point = {at.x, at.y};
+    return true;
+}
+
 }  // namespace
 
 std::optional<Script> Script::parse(const std::string& source, std::string& error) {
@@ -77,6 +105,9 @@ std::optional<Script> Script::parse(const std::string& source, std::string& erro
         } else if (word == "key") {
             s.kind = Step::Key;
             ok = (in >> s.path) && keyNamed(s.path).has_value();
+        } else if (word == "tapworld") {
+            s.kind = Step::TapWorld;
+            ok = static_cast<bool>(in >> s.path);
         } else if (word == "tap") {
             s.kind = Step::Tap;
             ok = readNumbers(in, 2, s.numbers);
@@ -204,6 +235,15 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
             }
             case Step::Tap: {
                 glm::vec2 p(s.numbers[0], s.numbers[1]);
+                input.pressPointer(p);
+                input.releasePointer(p);
+                holdFrames_ = 1;
+                return Status::Running;
+            }
+            case Step::TapWorld: {
+                glm::vec2 p;
+                std::string why;
+                if (!worldTapPoint(scene, s.path, p, why)) return fail(s, why);
                 input.pressPointer(p);
                 input.releasePointer(p);
                 holdFrames_ = 1;

@@ -9,6 +9,7 @@
 //   type Canvas/Login/Nom zoé     selects the field and types the rest of the line
 //   key enter                     space, enter, escape, backspace, tab
 //   tap 640 360                   a press and release at a screen point (y up)
+//   tapworld Town/Plots/B12       a tap where a world object's origin shows through the main camera
 //   drag 100 100 400 100          press, move in steps over 10 frames, release
 //   wheel -1                      a wheel turn
 //   log Canvas/Header/CaurisText  writes "script: <path> = <text>" to the log
@@ -29,7 +30,7 @@ namespace app {
 class Script {
 public:
     struct Step {
-        enum Kind { Wait, Frames, Press, Type, Key, Tap, Drag, Wheel, Log, Screenshot } kind;
+        enum Kind { Wait, Frames, Press, Type, Key, Tap, Drag, Wheel, Log, Screenshot, TapWorld } kind;
         int line = 0;
         std::string path;  // object path, key name or file
         std::string text;
