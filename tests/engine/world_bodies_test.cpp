@@ -196,9 +196,22 @@ TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     EXPECT_LT(crate.transform().position().y, -2.0f);
     // Colliders without a body never meet, even overlapping.
     log.clear();
-    box("Crossing", {0, 0, 0});
+    Object& crossing = box("Crossing", {0, 0, 0});
     h.runFor(0.2);
     EXPECT_TRUE(log.empty());
+    // A kinematic body moved by code through the volume (a walker carried by
+    // its animation past a marker) enters and exits it.
+    crossing.transform().localPosition = {10, 0, 0};
+    body(crossing).isKinematic = true;
+    h.runFor(0.2);
+    EXPECT_TRUE(log.empty());
+    crossing.transform().localPosition = {1.5f, 0, 0};
+    h.runFor(0.2);
+    crossing.transform().localPosition = {-10, 0, 0};
+    h.runFor(0.2);
+    EXPECT_EQ(only("enter"), (std::vector<std::string>{"Volume enter Crossing", "Crossing enter Volume"}));
+    EXPECT_EQ(only("exit"), (std::vector<std::string>{"Volume exit Crossing", "Crossing exit Volume"}));
+    EXPECT_TRUE(only("begin").empty());
 }
 
 TEST_F(World, ATouchingColliderHiddenEndsItsPairForTheOtherSide) {
