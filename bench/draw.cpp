@@ -2,7 +2,8 @@
 // whatever OpenGL the machine has (Mesa's software renderer where there is no
 // GPU; SDL's offscreen driver, so no display is needed): the game interface
 // of the assembled main scene, opened from a stored login; the gallery, a
-// UI-heavy screen over a small lit world; and the gallery without the world.
+// UI-heavy screen over a small lit world; the gallery without the world; and
+// the world gallery (bodies, capsule walkers on the navigation mesh, puffs).
 // Each iteration is one whole engine frame, drawn and presented.
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "app/main_scene.hpp"
 #include "engine/backends/sdl/gallery.hpp"
+#include "engine/backends/sdl/world_gallery.hpp"
 #include "engine/backends/sdl/window.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -101,10 +103,26 @@ void BM_DrawGalleryWithoutWorld(benchmark::State& state) {
     drawGallery(state, false);
 }
 
+void BM_DrawWorldGallery(benchmark::State& state) {
+    engine::CapturedLog log;
+    engine::Services services;
+    services.log = &log;
+    engine::Scene scene(services);
+    engine::sdl::Window window;
+    if (!window.open(1280, 720, "bench", true)) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    scene.addSystem<engine::sdl::WindowSystem>(window);
+    engine::sdl::buildWorldGallery(scene);
+    run(state, scene, window);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DrawGameInterface)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGallery)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGalleryWithoutWorld)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawWorldGallery)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
