@@ -45,7 +45,8 @@ class Fighter : public engine::Component, public engine::ContactHandler {
         Fighter* f = other->getComponent<Fighter>();
         engine::Rigidbody* body = c.rigidbody.get();
         if (f && f->side != side && body)
-            body->addExplosionForce(10.0f, transform().position(), 5.0f, 3.0f, engine::ForceMode::Impulse);
+            body->addExplosionForce(10.0f, transform().position(), 5.0f, 3.0f,
+                                    engine::ForceMode::Impulse);
     }
 };
 
@@ -58,7 +59,9 @@ void BM_BattleOf84FightersPerFixedStep(benchmark::State& state) {
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 42; ++i) {
             engine::Object& o = scene.create(side ? "ennem" : "joueur");
-            o.transform().localPosition = {(i % 7) * 1.6f - 5, 1.0f, (side ? 12.0f : -12.0f) + (i / 7) * (side ? 1.6f : -1.6f)};
+            o.transform().localPosition = {
+                (i % 7) * 1.6f - 5, 1.0f,
+                (side ? 12.0f : -12.0f) + (i / 7) * (side ? 1.6f : -1.6f)};
             o.transform().setLocalEulerAngles({0, side ? 180.0f : 0.0f, 0});
             o.addComponent<engine::CapsuleCollider>();
             o.addComponent<engine::Rigidbody>().mass = 70;
@@ -93,9 +96,12 @@ struct Town {
         for (int i = 0; i < 386; ++i) {
             engine::Object& o = scene.create("Decor", &plots);
             o.transform().localPosition = {across(rng), 0.5f, across(rng)};
-            if (i % 3 == 0) o.addComponent<engine::SphereCollider>();
-            else if (i % 3 == 1) o.addComponent<engine::CapsuleCollider>();
-            else o.addComponent<engine::BoxCollider>();
+            if (i % 3 == 0)
+                o.addComponent<engine::SphereCollider>();
+            else if (i % 3 == 1)
+                o.addComponent<engine::CapsuleCollider>();
+            else
+                o.addComponent<engine::BoxCollider>();
         }
         engine::Object& c = scene.create("Main Camera");
         c.tag = "MainCamera";
@@ -118,7 +124,8 @@ void BM_RaycastIntoATownOf500Colliders(benchmark::State& state) {
         hits += hit.has_value();
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["hit share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["hit share"] =
+        static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_RaycastIntoATownOf500Colliders)->Unit(benchmark::kMicrosecond);
 

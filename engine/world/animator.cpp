@@ -43,7 +43,9 @@ void Animator::fire(const AnimationEvent& e) {
         if (auto* r = dynamic_cast<AnimationEventReceiver*>(c))
             received = r->receiveAnimationEvent(e.function, e.argument) || received;
     }
-    if (!received && self) log().warning("animation event " + e.function + " on " + object().path() + " has no receiver");
+    if (!received && self)
+        log().warning("animation event " + e.function + " on " + object().path() +
+                      " has no receiver");
 }
 
 void Animator::update() {
@@ -80,7 +82,8 @@ void Animator::update() {
         // covered, up to a bound.
         long first = static_cast<long>(std::floor(before / length));
         long last = std::min(static_cast<long>(std::floor(after / length)), first + 100);
-        for (long k = first; k <= last && self && isActiveAndEnabled() && current_ == state->name; ++k)
+        for (long k = first; k <= last && self && isActiveAndEnabled() && current_ == state->name;
+             ++k)
             for (const AnimationEvent& e : state->events) {
                 float at = k * length + e.time;
                 if (at >= before && at < after) fire(e);
@@ -89,7 +92,8 @@ void Animator::update() {
     } else if (before < length || (length <= 0 && before == 0 && dt > 0)) {
         // Played once: an event at or past the end fires as the end is reached.
         for (const AnimationEvent& e : state->events) {
-            if (e.time >= before && (e.time < after || (e.time >= length && after >= length && before < length)))
+            if (e.time >= before &&
+                (e.time < after || (e.time >= length && after >= length && before < length)))
                 fire(e);
             if (!self || current_ != state->name) break;
         }
@@ -106,7 +110,8 @@ void Animator::update() {
         }
     }
     // 4.
-    if (state->forwardSpeed != 0) transform().translate(transform().forward() * (state->forwardSpeed * dt));
+    if (state->forwardSpeed != 0)
+        transform().translate(transform().forward() * (state->forwardSpeed * dt));
 }
 
 }  // namespace engine

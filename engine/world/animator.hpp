@@ -54,7 +54,8 @@ struct AnimatorTransition {
 struct AnimatorController {
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
-    std::string entry;  // the state entered when the animator first runs; the first state when empty
+    std::string
+        entry;  // the state entered when the animator first runs; the first state when empty
     const AnimatorState* state(std::string_view name) const;
 };
 
@@ -80,7 +81,7 @@ class Animator : public Component {
     // The current state's name; empty before the first frame.
     const std::string& currentState() const { return current_; }
     bool isInState(std::string_view name) const { return current_ == name; }
-    float stateTime() const { return time_; }  // seconds into the state's current play
+    float stateTime() const { return time_; }   // seconds into the state's current play
     int loopsPlayed() const { return loops_; }  // plays completed since it was entered
 
   protected:

@@ -139,17 +139,20 @@ struct Navigation::Impl {
         const int nverts = static_cast<int>(g.verts.size() / 3);
         const int ntris = static_cast<int>(g.tris.size() / 3);
         std::vector<unsigned char> areas(ntris, 0);
-        if (!rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
+        if (!rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                 cfg.cs, cfg.ch))
             return done();
-        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts, g.tris.data(), ntris,
-                                areas.data());
-        if (!rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(), ntris, *solid,
-                                  cfg.walkableClimb))
+        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts,
+                                g.tris.data(), ntris, areas.data());
+        if (!rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(),
+                                  ntris, *solid, cfg.walkableClimb))
             return done();
         rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
         rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
         rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
-        if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) return done();
+        if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                       *chf))
+            return done();
         // Obstacles first, so that the erosion keeps the radius clear around them too.
         for (const Bounds& b : g.obstacles) {
             if (b.max.x < lo.x || b.min.x > hi.x || b.max.z < lo.z || b.min.z > hi.z) continue;
@@ -157,11 +160,14 @@ struct Navigation::Impl {
         }
         if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf)) return done();
         if (!rcBuildDistanceField(&context, *chf)) return done();
-        if (!rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea)) return done();
-        if (!rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) return done();
+        if (!rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+            return done();
+        if (!rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
+            return done();
         if (contours->nconts == 0) return done();
         if (!rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *pmesh)) return done();
-        if (!rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh))
+        if (!rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist,
+                                   cfg.detailSampleMaxError, *dmesh))
             return done();
         if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return done();
         for (int i = 0; i < pmesh->npolys; ++i)
@@ -193,7 +199,8 @@ struct Navigation::Impl {
         unsigned char* data = nullptr;
         int size = 0;
         if (dtCreateNavMeshData(&p, &data, &size)) {
-            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+            if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
+                dtFree(data);
         }
         done();
     }
@@ -203,7 +210,8 @@ struct Navigation::Impl {
         const float extents[3] = {reach, std::max(reach, 4.0f), reach};
         dtPolyRef ref = 0;
         glm::vec3 at;
-        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, &at.x)) || !ref) return std::nullopt;
+        if (dtStatusFailed(query->findNearestPoly(&p.x, extents, &filter, &ref, &at.x)) || !ref)
+            return std::nullopt;
         return std::make_pair(ref, at);
     }
 
@@ -217,8 +225,8 @@ struct Navigation::Impl {
         ap.maxSpeed = a.speed;
         ap.collisionQueryRange = a.radius * 12.0f;
         ap.pathOptimizationRange = a.radius * 30.0f;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         ap.obstacleAvoidanceType = 3;
         ap.separationWeight = 2.0f;
         return ap;
@@ -260,8 +268,9 @@ struct Navigation::Impl {
         const dtPathCorridor& corridor = ag.corridor;
         float straight[kMaxPath * 3];
         int n = 0;
-        if (dtStatusFailed(query->findStraightPath(ag.npos, &target.x, corridor.getPath(), corridor.getPathCount(),
-                                                   straight, nullptr, nullptr, &n, kMaxPath)) ||
+        if (dtStatusFailed(query->findStraightPath(ag.npos, &target.x, corridor.getPath(),
+                                                   corridor.getPathCount(), straight, nullptr,
+                                                   nullptr, &n, kMaxPath)) ||
             n == 0)
             return glm::length(glm::vec3(ag.npos[0], ag.npos[1], ag.npos[2]) - target);
         float total = 0;
@@ -322,7 +331,9 @@ Navigation& Navigation::of(Scene& scene) {
     return scene.addSystem<Navigation>();
 }
 
-Navigation* Navigation::find(const Scene& scene) { return scene.system<Navigation>(); }
+Navigation* Navigation::find(const Scene& scene) {
+    return scene.system<Navigation>();
+}
 
 bool Navigation::build(Scene& scene) {
     Impl& m = *impl_;
@@ -366,14 +377,19 @@ bool Navigation::build(Scene& scene) {
     return true;
 }
 
-bool Navigation::built() const { return impl_->mesh != nullptr; }
-int Navigation::tilesRebuilt() const { return impl_->rebuilt; }
+bool Navigation::built() const {
+    return impl_->mesh != nullptr;
+}
+int Navigation::tilesRebuilt() const {
+    return impl_->rebuilt;
+}
 
 void Navigation::obstacleChanged(const Bounds& b) {
     Impl& m = *impl_;
     if (!m.mesh) return;
     // The tiles the bounds reach, with the clearance and Recast's border.
-    float pad = settings.agentRadius + (std::ceil(settings.agentRadius / settings.cellSize) + 3) * settings.cellSize;
+    float pad = settings.agentRadius +
+                (std::ceil(settings.agentRadius / settings.cellSize) + 3) * settings.cellSize;
     int x0 = static_cast<int>(std::floor((b.min.x - pad - m.origin.x) / m.tileSide));
     int x1 = static_cast<int>(std::floor((b.max.x + pad - m.origin.x) / m.tileSide));
     int z0 = static_cast<int>(std::floor((b.min.z - pad - m.origin.z) / m.tileSide));
@@ -395,13 +411,15 @@ std::vector<glm::vec3> Navigation::findPath(glm::vec3 from, glm::vec3 to) const 
     if (!a || !b) return out;
     dtPolyRef path[kMaxPath];
     int n = 0;
-    impl_->query->findPath(a->first, b->first, &a->second.x, &b->second.x, &impl_->filter, path, &n, kMaxPath);
+    impl_->query->findPath(a->first, b->first, &a->second.x, &b->second.x, &impl_->filter, path, &n,
+                           kMaxPath);
     if (n == 0) return out;
     std::vector<float> straight(kMaxPath * 3);
     int count = 0;
-    impl_->query->findStraightPath(&a->second.x, &b->second.x, path, n, straight.data(), nullptr, nullptr, &count,
-                                   kMaxPath);
-    for (int i = 0; i < count; ++i) out.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
+    impl_->query->findStraightPath(&a->second.x, &b->second.x, path, n, straight.data(), nullptr,
+                                   nullptr, &count, kMaxPath);
+    for (int i = 0; i < count; ++i)
+        out.push_back({straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]});
     return out;
 }
 
@@ -434,7 +452,9 @@ void Navigation::beginFrame(Scene& scene) {
 
 // ---- the agent component ----
 
-void NavAgent::onEnable() { Navigation::of(scene()).add(*this); }
+void NavAgent::onEnable() {
+    Navigation::of(scene()).add(*this);
+}
 
 void NavAgent::onDisable() {
     if (Navigation* n = Navigation::find(scene())) n->remove(*this);

@@ -25,13 +25,13 @@ namespace engine {
 class NavAgent;
 
 struct NavMeshSettings {
-    float agentRadius = 0.5f;   // clearance kept from obstacles
+    float agentRadius = 0.5f;  // clearance kept from obstacles
     float agentHeight = 2.0f;
     float agentMaxClimb = 0.4f;
     float agentMaxSlope = 45.0f;  // degrees
     float cellSize = 0.25f;       // horizontal resolution of the mesh
     float cellHeight = 0.2f;
-    int tileCells = 64;           // tile side, in cells
+    int tileCells = 64;  // tile side, in cells
     int maxAgents = 256;
 };
 

@@ -32,7 +32,9 @@ void ParticleSystem::play() {
     emit(burst);
 }
 
-void ParticleSystem::stop() { playing_ = false; }
+void ParticleSystem::stop() {
+    playing_ = false;
+}
 
 float ParticleSystem::random01() {
     // xorshift: the same seed gives the same puffs.

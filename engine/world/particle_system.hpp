@@ -34,8 +34,8 @@ class ParticleSystem : public Component {
     float startSpeed = 2.0f;     // units per second
     float startSize = 0.3f;      // diameter, in world units
     glm::vec4 startColor{1.0f, 0.6f, 0.2f, 1.0f};
-    float spreadAngle = 25.0f;   // degrees around the object's up axis
-    float gravity = 0;           // units per second squared, downwards
+    float spreadAngle = 25.0f;  // degrees around the object's up axis
+    float gravity = 0;          // units per second squared, downwards
     int maxParticles = 500;
     uint32_t randomSeed = 1;
 

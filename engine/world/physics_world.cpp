@@ -21,10 +21,18 @@ namespace engine {
 
 namespace {
 
-btVector3 bt(glm::vec3 v) { return {v.x, v.y, v.z}; }
-glm::vec3 gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion bt(glm::quat q) { return {q.x, q.y, q.z, q.w}; }
-glm::quat gl(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+btVector3 bt(glm::vec3 v) {
+    return {v.x, v.y, v.z};
+}
+glm::vec3 gl(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+btQuaternion bt(glm::quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+glm::quat gl(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
 
 // Collision filter groups. Colliders without a body never meet each other, so
 // the town's hundreds of static shapes cost nothing per step.
@@ -60,7 +68,8 @@ ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
             k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, 0);
             break;
         case ColliderShape::Sphere:
-            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius * std::max({scale.x, scale.y, scale.z}));
+            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius *
+                            std::max({scale.x, scale.y, scale.z}));
             break;
         case ColliderShape::Capsule: {
             // As worldSegment() measures it, without the pose.
@@ -88,8 +97,8 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
     switch (k.shape) {
         case ColliderShape::Box:
         case ColliderShape::Ground:
-            return std::make_unique<btBoxShape>(btVector3(std::max(k.a.x, 1e-4f), std::max(k.a.y, 1e-4f),
-                                                          std::max(k.a.z, 1e-4f)));
+            return std::make_unique<btBoxShape>(
+                btVector3(std::max(k.a.x, 1e-4f), std::max(k.a.y, 1e-4f), std::max(k.a.z, 1e-4f)));
         case ColliderShape::Sphere:
             return std::make_unique<btSphereShape>(std::max(k.a.x, 1e-4f));
         case ColliderShape::Capsule: {
@@ -137,11 +146,12 @@ struct PhysicsWorld::Impl {
         uint64_t id = 0;
         ShapeKey key;
         std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject> object;  // a btRigidBody when this entry is a body's shape
-        Body* body = nullptr;                       // the body of its object, if any
-        BodyKind kind = BodyKind::None;             // what this entry's own Bullet object is
-        glm::mat4 lastMatrix{0.0f};                 // the transform last read or written
-        glm::vec3 offset{0.0f};                     // shape centre from the object's origin, in its rotation
+        std::unique_ptr<btCollisionObject>
+            object;                      // a btRigidBody when this entry is a body's shape
+        Body* body = nullptr;            // the body of its object, if any
+        BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
+        glm::mat4 lastMatrix{0.0f};      // the transform last read or written
+        glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
         bool isController = false;
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         Bounds obstacleBounds;
@@ -162,8 +172,8 @@ struct PhysicsWorld::Impl {
                 if (i == chain.size()) return false;
                 const Link& l = chain[i];
                 const Transform& t = o->transform();
-                if (l.object != o || l.position != t.localPosition || l.rotation != t.localRotation ||
-                    l.scale != t.localScale)
+                if (l.object != o || l.position != t.localPosition ||
+                    l.rotation != t.localRotation || l.scale != t.localScale)
                     return false;
             }
             return i == chain.size();
@@ -227,7 +237,9 @@ struct PhysicsWorld::Impl {
             if (&b->rigidbody->object() == &o) return b.get();
         return nullptr;
     }
-    static Entry* entryOf(const btCollisionObject* o) { return static_cast<Entry*>(o->getUserPointer()); }
+    static Entry* entryOf(const btCollisionObject* o) {
+        return static_cast<Entry*>(o->getUserPointer());
+    }
 
     // The entry's Bullet object as it should be now: the body's own shape, a
     // follower of a body's object, or a static shape.
@@ -248,7 +260,8 @@ struct PhysicsWorld::Impl {
         e.offset = glm::inverse(t.rotation()) * (gl(pose.getOrigin()) - t.position());
         e.lastMatrix = t.worldMatrix();
         bool ownBody = e.body && e.body->shapeEntry == &e;
-        e.kind = ownBody ? (e.body->kinematic ? BodyKind::Kinematic : BodyKind::Dynamic) : BodyKind::None;
+        e.kind = ownBody ? (e.body->kinematic ? BodyKind::Kinematic : BodyKind::Dynamic)
+                         : BodyKind::None;
         int group = kStaticGroup;
         int mask = kDynamicGroup | kKinematicGroup | kControllerGroup;
         if (e.kind == BodyKind::Dynamic) {
@@ -273,12 +286,14 @@ struct PhysicsWorld::Impl {
             obj->setCollisionShape(e.shape.get());
             obj->setWorldTransform(pose);
             if (e.body || e.isController) {
-                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+                obj->setCollisionFlags(obj->getCollisionFlags() |
+                                       btCollisionObject::CF_KINEMATIC_OBJECT);
                 obj->setActivationState(DISABLE_DEACTIVATION);
                 group = e.isController ? kControllerGroup : kKinematicGroup;
                 mask = kAllGroups;
             } else {
-                obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT);
+                obj->setCollisionFlags(obj->getCollisionFlags() |
+                                       btCollisionObject::CF_STATIC_OBJECT);
             }
             e.object = std::move(obj);
         }
@@ -340,8 +355,9 @@ struct PhysicsWorld::Impl {
     }
 
     void insertSorted(std::unique_ptr<Entry> e) {
-        auto at = std::upper_bound(entries.begin(), entries.end(), e->id,
-                                   [](uint64_t id, const std::unique_ptr<Entry>& x) { return id < x->id; });
+        auto at = std::upper_bound(
+            entries.begin(), entries.end(), e->id,
+            [](uint64_t id, const std::unique_ptr<Entry>& x) { return id < x->id; });
         entries.insert(at, std::move(e));
     }
 
@@ -353,8 +369,9 @@ struct PhysicsWorld::Impl {
         for (auto& ep : entries) {
             Entry& e = *ep;
             const bool same = e.chainHolds();
-            bool triggerChanged = e.collider->isTrigger != bool(e.object->getCollisionFlags() &
-                                                                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            bool triggerChanged =
+                e.collider->isTrigger !=
+                bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
             bool moved = false;
             if (!same) {
                 glm::mat4 m = e.collider->transform().worldMatrix();
@@ -367,7 +384,8 @@ struct PhysicsWorld::Impl {
             } else if (moved) {
                 btTransform pose = shapePose(*e.collider);
                 e.object->setWorldTransform(pose);
-                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
+                if (auto* rb = btRigidBody::upcast(e.object.get());
+                    rb && e.kind == BodyKind::Dynamic) {
                     // Moved by code: the body goes there, keeping its velocity.
                     rb->setInterpolationWorldTransform(pose);
                     rb->activate(true);
@@ -427,7 +445,9 @@ struct PhysicsWorld::Impl {
 
     static btRigidBody* dynamicBody(const Rigidbody& r);
     static bool hasBody(const Entry& e) { return e.body != nullptr || e.isController; }
-    static bool dynamic(const Entry& e) { return e.body && e.body->shapeEntry && e.body->shapeEntry->kind == BodyKind::Dynamic; }
+    static bool dynamic(const Entry& e) {
+        return e.body && e.body->shapeEntry && e.body->shapeEntry->kind == BodyKind::Dynamic;
+    }
 
     std::vector<Pair> findTouching() {
         std::vector<Pair> now;
@@ -457,9 +477,10 @@ struct PhysicsWorld::Impl {
         std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         });
-        now.erase(std::unique(now.begin(), now.end(),
-                              [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-                  now.end());
+        now.erase(
+            std::unique(now.begin(), now.end(),
+                        [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
+            now.end());
         return now;
     }
 
@@ -480,7 +501,8 @@ struct PhysicsWorld::Impl {
         }
         Rigidbody* mine = self->attachedRigidbody();
         Rigidbody* theirs = c.rigidbody.get();
-        c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) - (theirs ? theirs->velocity() : glm::vec3(0.0f));
+        c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) -
+                             (theirs ? theirs->velocity() : glm::vec3(0.0f));
         Ref<Object> alive(&o);
         for (size_t i = 0; alive && i < o.componentCount(); ++i) {
             Component* comp = o.component(i);
@@ -489,13 +511,19 @@ struct PhysicsWorld::Impl {
             if (!h) continue;
             if (p.trigger) {
                 if (!other) continue;
-                if (phase == Phase::Enter) h->onTriggerEnter(*other);
-                else if (phase == Phase::Stay) h->onTriggerStay(*other);
-                else h->onTriggerExit(*other);
+                if (phase == Phase::Enter)
+                    h->onTriggerEnter(*other);
+                else if (phase == Phase::Stay)
+                    h->onTriggerStay(*other);
+                else
+                    h->onTriggerExit(*other);
             } else {
-                if (phase == Phase::Enter) h->onCollisionEnter(c);
-                else if (phase == Phase::Stay) h->onCollisionStay(c);
-                else h->onCollisionExit(c);
+                if (phase == Phase::Enter)
+                    h->onCollisionEnter(c);
+                else if (phase == Phase::Stay)
+                    h->onCollisionStay(c);
+                else
+                    h->onCollisionExit(c);
             }
         }
     }
@@ -511,7 +539,9 @@ struct PhysicsWorld::Impl {
         };
         std::vector<Event> events;
         size_t i = 0, j = 0;
-        auto less = [](const Pair& x, const Pair& y) { return std::tie(x.a, x.b) < std::tie(y.a, y.b); };
+        auto less = [](const Pair& x, const Pair& y) {
+            return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+        };
         while (i < before.size() || j < now.size()) {
             if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
                 events.push_back({before[i++], Phase::Exit});
@@ -555,16 +585,22 @@ PhysicsWorld& PhysicsWorld::of(Scene& scene) {
     return w;
 }
 
-void PhysicsWorld::refresh() { impl_->sync(); }
+void PhysicsWorld::refresh() {
+    impl_->sync();
+}
 
-PhysicsWorld* PhysicsWorld::find(const Scene& scene) { return scene.system<PhysicsWorld>(); }
+PhysicsWorld* PhysicsWorld::find(const Scene& scene) {
+    return scene.system<PhysicsWorld>();
+}
 
 void PhysicsWorld::setGravity(glm::vec3 g) {
     impl_->world.setGravity(bt(g));
     for (auto& b : impl_->bodies) impl_->applySettings(*b, true);
 }
 
-glm::vec3 PhysicsWorld::gravity() const { return gl(impl_->world.getGravity()); }
+glm::vec3 PhysicsWorld::gravity() const {
+    return gl(impl_->world.getGravity());
+}
 
 void PhysicsWorld::add(Collider& c) {
     if (impl_->entryOf(c)) return;
@@ -586,7 +622,8 @@ void PhysicsWorld::add(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) {
     auto& entries = impl_->entries;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e->collider == &c; });
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const auto& e) { return e->collider == &c; });
     if (it == entries.end()) return;
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
@@ -596,7 +633,8 @@ void PhysicsWorld::remove(Collider& c) {
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {
             // The body keeps its motion for the next shape.
-            if (auto* rb = btRigidBody::upcast(gone->object.get()); rb && gone->kind == BodyKind::Dynamic) {
+            if (auto* rb = btRigidBody::upcast(gone->object.get());
+                rb && gone->kind == BodyKind::Dynamic) {
                 b->rigidbody->velocity_ = gl(rb->getLinearVelocity());
                 b->rigidbody->angularVelocity_ = gl(rb->getAngularVelocity());
             }
@@ -624,7 +662,8 @@ void PhysicsWorld::add(Rigidbody& r) {
 
 void PhysicsWorld::remove(Rigidbody& r) {
     auto& bodies = impl_->bodies;
-    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const auto& b) { return b->rigidbody == &r; });
+    auto it = std::find_if(bodies.begin(), bodies.end(),
+                           [&](const auto& b) { return b->rigidbody == &r; });
     if (it == bodies.end()) return;
     std::unique_ptr<Impl::Body> gone = std::move(*it);
     bodies.erase(it);
@@ -641,7 +680,9 @@ void PhysicsWorld::remove(Rigidbody& r) {
         }
 }
 
-size_t PhysicsWorld::colliderCount() const { return impl_->entries.size(); }
+size_t PhysicsWorld::colliderCount() const {
+    return impl_->entries.size();
+}
 
 std::vector<Collider*> PhysicsWorld::colliders() const {
     std::vector<Collider*> out;
@@ -708,14 +749,16 @@ struct CollectRay : btBroadphaseRayCallback {
     CollectRay(const btVector3& from, const btVector3& to) {
         btVector3 dir = (to - from).normalized();
         for (int i = 0; i < 3; ++i) {
-            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
+            m_rayDirectionInverse[i] =
+                dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / dir[i];
             m_signs[i] = m_rayDirectionInverse[i] < 0.0;
         }
         m_lambda_max = dir.dot(to - from);
     }
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer())) found.push_back(e);
+        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer()))
+            found.push_back(e);
         return true;
     }
 };
@@ -724,7 +767,8 @@ struct CollectBox : btBroadphaseAabbCallback {
     std::vector<PhysicsWorld::Impl::Entry*> found;
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer())) found.push_back(e);
+        if (auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer()))
+            found.push_back(e);
         return true;
     }
 };
@@ -765,9 +809,11 @@ float distanceTo(const Collider& c, glm::vec3 p) {
             glm::mat4 m = g.transform().worldMatrix();
             // Measured without the y scale, as the ground's thickness is.
             glm::vec3 sc = g.transform().lossyScale();
-            m = m * glm::mat4(glm::vec4(1, 0, 0, 0), glm::vec4(0, std::abs(sc.y) > 1e-12f ? 1 / sc.y : 1, 0, 0),
+            m = m * glm::mat4(glm::vec4(1, 0, 0, 0),
+                              glm::vec4(0, std::abs(sc.y) > 1e-12f ? 1 / sc.y : 1, 0, 0),
                               glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-            glm::vec3 half(std::abs(g.size.x) * 0.5f, GroundCollider::kThickness * 0.5f, std::abs(g.size.y) * 0.5f);
+            glm::vec3 half(std::abs(g.size.x) * 0.5f, GroundCollider::kThickness * 0.5f,
+                           std::abs(g.size.y) * 0.5f);
             return distanceToBox(p, m, glm::vec3(0, -half.y, 0), half);
         }
     }
@@ -776,9 +822,11 @@ float distanceTo(const Collider& c, glm::vec3 p) {
 
 }  // namespace
 
-std::vector<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool all) {
+std::vector<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                              bool all) {
     std::vector<RaycastHit> hits;
-    if (glm::length(ray.direction) < 1e-12f || impl_->entries.empty() || !(maxDistance >= 0)) return hits;
+    if (glm::length(ray.direction) < 1e-12f || impl_->entries.empty() || !(maxDistance >= 0))
+        return hits;
     impl_->sync();
     Ray unit{ray.origin, glm::normalize(ray.direction)};
     // An unlimited ray ends past the far corner of everything in the world.
@@ -809,13 +857,16 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
     return hits;
 }
 
-std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask) {
+std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 centre, float radius,
+                                                   uint32_t layerMask) {
     std::vector<Collider*> out;
     if (impl_->entries.empty() || !(radius >= 0)) return out;
     impl_->sync();
     CollectBox collect;
-    impl_->broadphase.aabbTest(bt(centre - glm::vec3(radius)), bt(centre + glm::vec3(radius)), collect);
-    std::sort(collect.found.begin(), collect.found.end(), [](auto* x, auto* y) { return x->id < y->id; });
+    impl_->broadphase.aabbTest(bt(centre - glm::vec3(radius)), bt(centre + glm::vec3(radius)),
+                               collect);
+    std::sort(collect.found.begin(), collect.found.end(),
+              [](auto* x, auto* y) { return x->id < y->id; });
     for (Impl::Entry* e : collect.found) {
         Collider& c = *e->collider;
         if (!c.isActiveAndEnabled() || !onLayers(c, layerMask)) continue;
@@ -852,7 +903,8 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
     impl_->sync();
     Impl::Entry* self = impl_->entryOf(cc);
     if (!self) return hits;
-    const glm::vec3 direction = glm::length(delta) > 1e-9f ? glm::normalize(delta) : glm::vec3(0.0f);
+    const glm::vec3 direction =
+        glm::length(delta) > 1e-9f ? glm::normalize(delta) : glm::vec3(0.0f);
     const float skin = std::max(cc.skinWidth, 1e-4f);
     auto* shape = static_cast<btConvexShape*>(self->shape.get());
     glm::vec3 remaining = delta;
@@ -875,11 +927,13 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
         auto* e = static_cast<Impl::Entry*>(sweep.m_hitCollisionObject->getUserPointer());
         glm::vec3 normal = gl(sweep.m_hitNormalWorld);
         if (glm::length(normal) > 1e-6f) normal = glm::normalize(normal);
-        bool seen = std::any_of(hits.begin(), hits.end(),
-                                [&](const ControllerColliderHit& h) { return h.collider.get() == e->collider; });
+        bool seen = std::any_of(hits.begin(), hits.end(), [&](const ControllerColliderHit& h) {
+            return h.collider.get() == e->collider;
+        });
         if (!seen)
             hits.push_back(ControllerColliderHit{e->ref, Ref<Object>(&e->collider->object()),
-                                                 gl(sweep.m_hitPointWorld), normal, direction, glm::length(delta)});
+                                                 gl(sweep.m_hitPointWorld), normal, direction,
+                                                 glm::length(delta)});
         remaining = remaining - dir * (sweep.m_closestHitFraction * length);
         remaining -= normal * glm::dot(remaining, normal);
         // Its own pose for the next sweep.
@@ -894,7 +948,8 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
         for (size_t i = 0; me && i < me->componentCount(); ++i) {
             Component* comp = me->component(i);
             if (!comp || !comp->isActiveAndEnabled()) continue;
-            if (auto* handler = dynamic_cast<ContactHandler*>(comp)) handler->onControllerColliderHit(h);
+            if (auto* handler = dynamic_cast<ContactHandler*>(comp))
+                handler->onControllerColliderHit(h);
         }
     }
     return hits;

@@ -46,7 +46,8 @@ class PhysicsWorld : public SceneSystem {
     void refresh();
 
     // Queries: see physics.hpp. The pointers are valid for this frame.
-    std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask, bool all);
+    std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                    bool all);
     std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask);
 
     // Registration, by the components themselves.

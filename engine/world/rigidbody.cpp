@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Rigidbody::onEnable() { PhysicsWorld::of(scene()).add(*this); }
+void Rigidbody::onEnable() {
+    PhysicsWorld::of(scene()).add(*this);
+}
 
 void Rigidbody::onDisable() {
     if (PhysicsWorld* w = PhysicsWorld::find(scene())) w->remove(*this);
@@ -46,8 +48,8 @@ void Rigidbody::addForce(glm::vec3 force, ForceMode mode) {
     }
 }
 
-void Rigidbody::addExplosionForce(float power, glm::vec3 centre, float radius, float upwardsModifier,
-                                  ForceMode mode) {
+void Rigidbody::addExplosionForce(float power, glm::vec3 centre, float radius,
+                                  float upwardsModifier, ForceMode mode) {
     if (!(radius > 0)) return;
     glm::vec3 at = transform().position();
     float distance = glm::length(at - centre);

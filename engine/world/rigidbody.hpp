@@ -40,8 +40,8 @@ class Rigidbody : public Component {
     // the line from a point `upwardsModifier` below the centre to the body
     // (so a positive modifier lifts the push). At the centre itself the push
     // goes straight up.
-    void addExplosionForce(float power, glm::vec3 centre, float radius, float upwardsModifier = 0.0f,
-                           ForceMode mode = ForceMode::Force);
+    void addExplosionForce(float power, glm::vec3 centre, float radius,
+                           float upwardsModifier = 0.0f, ForceMode mode = ForceMode::Force);
 
   protected:
     void onEnable() override;

@@ -19,7 +19,8 @@ struct TapReader : engine::Component {
     void update() override {
         if (!scene().input().pointerPressed()) return;
         engine::Camera* cam = engine::Camera::main(scene());
-        auto hit = engine::Physics::raycast(scene(), cam->screenPointToRay(scene().input().pointerPosition()));
+        auto hit = engine::Physics::raycast(
+            scene(), cam->screenPointToRay(scene().input().pointerPosition()));
         hits.push_back(hit ? hit->object->name() : "nothing");
     }
 };
@@ -58,7 +59,8 @@ struct WorldTap : ::testing::Test {
 };
 
 TEST_F(WorldTap, ATapOnAWorldObjectLandsOnItThroughTheMainCamera) {
-    EXPECT_EQ(run("tapworld Plots/B3\ntapworld Plots/B1\n"), app::Script::Status::Done) << lastError;
+    EXPECT_EQ(run("tapworld Plots/B3\ntapworld Plots/B1\n"), app::Script::Status::Done)
+        << lastError;
     EXPECT_EQ(reader->hits, (std::vector<std::string>{"B3", "B1"}));
 }
 

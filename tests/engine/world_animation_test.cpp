@@ -123,8 +123,10 @@ TEST(Particles, ASystemPlaysForItsDurationAndStops) {
     fire.play();
     h.runFor(1.0);
     EXPECT_TRUE(fire.isPlaying());
-    EXPECT_NEAR(static_cast<float>(fire.particleCount()), 15.0f, 2.0f);  // half a second's worth alive
-    for (const auto& p : fire.particles()) EXPECT_GT(p.velocity.y, 0.0f);  // thrown up the object's axis
+    EXPECT_NEAR(static_cast<float>(fire.particleCount()), 15.0f,
+                2.0f);  // half a second's worth alive
+    for (const auto& p : fire.particles())
+        EXPECT_GT(p.velocity.y, 0.0f);  // thrown up the object's axis
     h.runFor(1.05);
     EXPECT_FALSE(fire.isPlaying());
     // Those out fade away; none come after.

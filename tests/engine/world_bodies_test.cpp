@@ -29,7 +29,9 @@ struct Recorder : engine::Component, engine::ContactHandler {
     void onTriggerEnter(engine::Collider& c) override { note("enter", &c.object()); }
     void onTriggerStay(engine::Collider& c) override { note("inside", &c.object()); }
     void onTriggerExit(engine::Collider& c) override { note("exit", &c.object()); }
-    void onControllerColliderHit(const engine::ControllerColliderHit& h) override { note("hit", h.object.get()); }
+    void onControllerColliderHit(const engine::ControllerColliderHit& h) override {
+        note("hit", h.object.get());
+    }
 };
 
 struct World : ::testing::Test {
@@ -69,10 +71,13 @@ struct World : ::testing::Test {
 
 TEST_F(World, ASphereOverlapFindsTheLiveCollidersWithinItsRadius) {
     box("Box", {3, 0, 0});  // faces at x = 2.5
-    at("Ball", {0, 0, -4}).addComponent<engine::SphereCollider>().radius = 1.5f;  // surface 2.5 away
-    auto& cap = at("Capsule", {0, 5, 0}).addComponent<engine::CapsuleCollider>();  // lowest point 4 away
+    at("Ball", {0, 0, -4}).addComponent<engine::SphereCollider>().radius =
+        1.5f;  // surface 2.5 away
+    auto& cap =
+        at("Capsule", {0, 5, 0}).addComponent<engine::CapsuleCollider>();  // lowest point 4 away
     (void)cap;
-    box("Volume", {-2.8f, 0, 0}).getComponent<engine::BoxCollider>()->isTrigger = true;  // face at 2.3
+    box("Volume", {-2.8f, 0, 0}).getComponent<engine::BoxCollider>()->isTrigger =
+        true;  // face at 2.3
     box("Hidden", {1, 0, 0}).setActive(false);
     box("Far", {0, 0, 10});
     struct Case {
@@ -88,7 +93,8 @@ TEST_F(World, ASphereOverlapFindsTheLiveCollidersWithinItsRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
         std::vector<std::string> names;
-        for (engine::Collider* found : engine::Physics::overlapSphere(h.scene(), {0, 0, 0}, c.radius))
+        for (engine::Collider* found :
+             engine::Physics::overlapSphere(h.scene(), {0, 0, 0}, c.radius))
             names.push_back(found->object().name());
         EXPECT_EQ(names, c.found);
     }
@@ -168,7 +174,8 @@ TEST_F(World, OneBeginPerTouchStaysWhileTouchingAndOneEndOnParting) {
     auto& rb = body(crate);
     h.runFor(1.0);
     // The ground was registered first, so it hears first.
-    EXPECT_EQ(only("begin"), (std::vector<std::string>{"Ground begin Crate", "Crate begin Ground"}));
+    EXPECT_EQ(only("begin"),
+              (std::vector<std::string>{"Ground begin Crate", "Crate begin Ground"}));
     EXPECT_GT(count("Crate stay Ground"), 20u);
     EXPECT_EQ(count("Crate stay Ground"), count("Ground stay Crate"));
     EXPECT_TRUE(only("end").empty());
@@ -189,7 +196,8 @@ TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     Object& crate = box("Crate", {0, 2, 0}, glm::vec3(0.5f));
     body(crate);
     h.runFor(2.0);
-    EXPECT_EQ(only("enter"), (std::vector<std::string>{"Volume enter Crate", "Crate enter Volume"}));
+    EXPECT_EQ(only("enter"),
+              (std::vector<std::string>{"Volume enter Crate", "Crate enter Volume"}));
     EXPECT_GT(count("Crate inside Volume"), 2u);
     EXPECT_EQ(only("exit"), (std::vector<std::string>{"Volume exit Crate", "Crate exit Volume"}));
     EXPECT_TRUE(only("begin").empty());  // it fell through
@@ -209,8 +217,10 @@ TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     h.runFor(0.2);
     crossing.transform().localPosition = {-10, 0, 0};
     h.runFor(0.2);
-    EXPECT_EQ(only("enter"), (std::vector<std::string>{"Volume enter Crossing", "Crossing enter Volume"}));
-    EXPECT_EQ(only("exit"), (std::vector<std::string>{"Volume exit Crossing", "Crossing exit Volume"}));
+    EXPECT_EQ(only("enter"),
+              (std::vector<std::string>{"Volume enter Crossing", "Crossing enter Volume"}));
+    EXPECT_EQ(only("exit"),
+              (std::vector<std::string>{"Volume exit Crossing", "Crossing exit Volume"}));
     EXPECT_TRUE(only("begin").empty());
 }
 
@@ -250,7 +260,9 @@ std::string runPile(const std::vector<double>& frameTimes) {
     make("Wall", {-2, 1, 0}, {0.5f, 2, 4}, false);
     std::vector<Object*> balls;
     for (int i = 0; i < 8; ++i)
-        balls.push_back(make("Ball" + std::to_string(i), {(i % 4) - 1.5f, 2.0f + i * 0.7f, (i / 4) - 0.5f}, glm::vec3(0.8f), true));
+        balls.push_back(make("Ball" + std::to_string(i),
+                             {(i % 4) - 1.5f, 2.0f + i * 0.7f, (i / 4) - 0.5f}, glm::vec3(0.8f),
+                             true));
     for (double dt : frameTimes) h.frame(dt);
     std::ostringstream out;
     for (const auto& l : log) out << l << "\n";

@@ -14,9 +14,7 @@ struct Walk : ::testing::Test {
     testing_support::Harness h;
     engine::Navigation& nav = engine::Navigation::of(h.scene());
 
-    Walk() {
-        h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40};
-    }
+    Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40}; }
     Object& obstacle(const char* name, glm::vec3 at, glm::vec3 size) {
         Object& o = h.scene().create(name);
         o.transform().localPosition = at;
@@ -45,7 +43,8 @@ struct Walk : ::testing::Test {
             glm::vec3 before = a.transform().position();
             h.frame();
             glm::vec3 after = a.transform().position();
-            if ((before.x < 0) != (after.x < 0) && std::abs(after.z) < wallHalf) t.crossedWall = true;
+            if ((before.x < 0) != (after.x < 0) && std::abs(after.z) < wallHalf)
+                t.crossedWall = true;
             t.remaining.push_back(a.remainingDistance());
         }
         t.arrived = a.arrived();

@@ -75,8 +75,8 @@ class Turn : public Component {
     }
 };
 
-Object& shape(Scene& scene, Object& parent, const char* name, MeshShape s, glm::vec3 at, glm::vec3 size,
-              glm::vec4 color) {
+Object& shape(Scene& scene, Object& parent, const char* name, MeshShape s, glm::vec3 at,
+              glm::vec3 size, glm::vec4 color) {
     Object& o = scene.create(name, &parent);
     o.transform().localPosition = at;
     o.addComponent<Mesh>(s, size, color);
@@ -98,14 +98,17 @@ WorldGallery buildWorldGallery(Scene& scene) {
     sun.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
     sun.addComponent<Light>().color = {1.0f, 0.96f, 0.88f, 1.0f};
 
-    Object& ground = shape(scene, world, "Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40}, {0.36f, 0.55f, 0.27f, 1});
+    Object& ground = shape(scene, world, "Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40},
+                           {0.36f, 0.55f, 0.27f, 1});
     ground.addComponent<GroundCollider>().size = {40, 40};
 
     // A body blown off a box.
-    Object& pedestal = shape(scene, world, "Pedestal", MeshShape::Box, {-7, 0.75f, 2}, {2, 1.5f, 2}, {0.6f, 0.55f, 0.5f, 1});
+    Object& pedestal = shape(scene, world, "Pedestal", MeshShape::Box, {-7, 0.75f, 2}, {2, 1.5f, 2},
+                             {0.6f, 0.55f, 0.5f, 1});
     pedestal.addComponent<BoxCollider>().size = {2, 1.5f, 2};
     const glm::vec3 home{-7, 2.0f, 2};
-    Object& crate = shape(scene, world, "Crate", MeshShape::Box, home, glm::vec3(1), {0.75f, 0.5f, 0.25f, 1});
+    Object& crate =
+        shape(scene, world, "Crate", MeshShape::Box, home, glm::vec3(1), {0.75f, 0.5f, 0.25f, 1});
     crate.addComponent<BoxCollider>();
     g.crate = Ref<Rigidbody>(crate.addComponent<Rigidbody>());
     Object& flare = scene.create("Burst", &world);
@@ -129,11 +132,13 @@ WorldGallery buildWorldGallery(Scene& scene) {
     blast.centre = {-8.2f, 1.6f, 2};
 
     // Walkers around a wall.
-    Object& wall = shape(scene, world, "Wall", MeshShape::Box, {4, 1, 2}, {1, 2, 8}, {0.7f, 0.68f, 0.62f, 1});
+    Object& wall =
+        shape(scene, world, "Wall", MeshShape::Box, {4, 1, 2}, {1, 2, 8}, {0.7f, 0.68f, 0.62f, 1});
     auto& wallCollider = wall.addComponent<BoxCollider>();
     wallCollider.size = {1, 2, 8};
     wallCollider.navigationObstacle = true;
-    const glm::vec4 colours[] = {{0.2f, 0.4f, 0.85f, 1}, {0.85f, 0.25f, 0.25f, 1}, {0.9f, 0.85f, 0.3f, 1}};
+    const glm::vec4 colours[] = {
+        {0.2f, 0.4f, 0.85f, 1}, {0.85f, 0.25f, 0.25f, 1}, {0.9f, 0.85f, 0.3f, 1}};
     for (int i = 0; i < 3; ++i) {
         glm::vec3 from{0.5f, 0, 0.5f + 1.5f * i};
         Object& w = scene.create("Walker", &world);
@@ -149,7 +154,8 @@ WorldGallery buildWorldGallery(Scene& scene) {
     }
 
     // A runner carried by its animation.
-    Object& runner = shape(scene, world, "Runner", MeshShape::Capsule, {0, 0.9f, -5}, {0.6f, 1.8f, 0.6f}, {0.85f, 0.4f, 0.75f, 1});
+    Object& runner = shape(scene, world, "Runner", MeshShape::Capsule, {0, 0.9f, -5},
+                           {0.6f, 1.8f, 0.6f}, {0.85f, 0.4f, 0.75f, 1});
     auto controller = std::make_shared<AnimatorController>();
     controller->states = {{"run", 0.6f, true, 3.0f, {}}};
     auto& animator = runner.addComponent<Animator>();
