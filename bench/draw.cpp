@@ -11,8 +11,8 @@
 
 #include "app/main_scene.hpp"
 #include "engine/backends/sdl/gallery.hpp"
-#include "engine/backends/sdl/world_gallery.hpp"
 #include "engine/backends/sdl/window.hpp"
+#include "engine/backends/sdl/world_gallery.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/browser.hpp"

@@ -15,8 +15,8 @@ namespace {
 // Slab test of a unit ray against a box given by its world matrix and local
 // centre and half extents. The parameter along the ray is the same in both
 // frames since the local direction is not renormalised.
-std::optional<float> intersectBox(const glm::mat4& world, glm::vec3 center, glm::vec3 half, const Ray& ray,
-                                  float maxDistance) {
+std::optional<float> intersectBox(const glm::mat4& world, glm::vec3 center, glm::vec3 half,
+                                  const Ray& ray, float maxDistance) {
     glm::mat4 inv = glm::inverse(world);
     glm::vec3 o = glm::vec3(inv * glm::vec4(ray.origin, 1.0f)) - center;
     glm::vec3 d = glm::vec3(inv * glm::vec4(ray.direction, 0.0f));
@@ -61,13 +61,17 @@ Bounds boxBounds(const glm::mat4& world, glm::vec3 center, glm::vec3 half) {
     return b;
 }
 
-float maxAxis(glm::vec3 v) { return std::max({v.x, v.y, v.z}); }
+float maxAxis(glm::vec3 v) {
+    return std::max({v.x, v.y, v.z});
+}
 
 }  // namespace
 
 // ---- registration ----
 
-void Collider::onEnable() { PhysicsWorld::of(scene()).add(*this); }
+void Collider::onEnable() {
+    PhysicsWorld::of(scene()).add(*this);
+}
 
 void Collider::onDisable() {
     if (PhysicsWorld* world = PhysicsWorld::find(scene())) world->remove(*this);
@@ -85,10 +89,16 @@ std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) c
     return intersectBox(transform().worldMatrix(), center, glm::abs(size) * 0.5f, ray, maxDistance);
 }
 
-Bounds BoxCollider::bounds() const { return boxBounds(transform().worldMatrix(), center, glm::abs(size) * 0.5f); }
+Bounds BoxCollider::bounds() const {
+    return boxBounds(transform().worldMatrix(), center, glm::abs(size) * 0.5f);
+}
 
-glm::vec3 SphereCollider::worldCenter() const { return transform().transformPoint(center); }
-float SphereCollider::worldRadius() const { return radius * maxAxis(glm::abs(transform().lossyScale())); }
+glm::vec3 SphereCollider::worldCenter() const {
+    return transform().transformPoint(center);
+}
+float SphereCollider::worldRadius() const {
+    return radius * maxAxis(glm::abs(transform().lossyScale()));
+}
 
 std::optional<float> SphereCollider::intersect(const Ray& ray, float maxDistance) const {
     return intersectSphere(worldCenter(), worldRadius(), ray, maxDistance);

@@ -6,8 +6,8 @@
 // its object's `layer`, read at query time. Shapes are given in the object's
 // own frame and follow its transform (position, rotation and scale); the world
 // reads the transform at every fixed step and every query.
-#include <glm/glm.hpp>
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <optional>
 
 #include "engine/core/component.hpp"
@@ -23,7 +23,9 @@ struct Bounds {
     glm::vec3 min{0.0f};
     glm::vec3 max{0.0f};
     glm::vec3 center() const { return (min + max) * 0.5f; }
-    bool contains(glm::vec3 p) const { return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max)); }
+    bool contains(glm::vec3 p) const {
+        return glm::all(glm::greaterThanEqual(p, min)) && glm::all(glm::lessThanEqual(p, max));
+    }
 };
 
 class Collider : public Component {

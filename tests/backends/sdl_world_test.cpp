@@ -133,7 +133,8 @@ TEST_F(SdlWorld, ACapsuleIsDrawnWithItsRoundEndsAndNoFurther) {
         EXPECT_GT(c.b, 40) << up << " " << show(c);
         EXPECT_LT(c.r, 10) << up << " " << show(c);
     }
-    glm::u8vec4 above = p.at(glm::vec2(camera->worldToScreenPoint(centre + glm::vec3(0, 1.65f, 0))));
+    glm::u8vec4 above =
+        p.at(glm::vec2(camera->worldToScreenPoint(centre + glm::vec3(0, 1.65f, 0))));
     EXPECT_TRUE(near(above, bytes(engine::sdl::Painter::kSky))) << show(above);
 }
 
@@ -159,7 +160,8 @@ TEST_F(SdlWorld, ParticlesAreDrawnAsPuffsWhereTheyAreWhileTheyLive) {
     EXPECT_LT(c.g, 10) << show(c);
     for (int i = 0; i < 40; ++i) frame();
     EXPECT_EQ(ps.particleCount(), 0u);
-    EXPECT_TRUE(near(window.lastFrame().at(at), bytes(engine::sdl::Painter::kSky))) << show(window.lastFrame().at(at));
+    EXPECT_TRUE(near(window.lastFrame().at(at), bytes(engine::sdl::Painter::kSky)))
+        << show(window.lastFrame().at(at));
 }
 
 TEST_F(SdlWorld, TheWorldGalleryBlowsItsCrateAwayWalksAroundItsWallAndRunsItsRunner) {

@@ -453,11 +453,13 @@ void Painter::drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat
     const float radius = std::abs(size.x) * 0.5f;
     const float body = std::max(std::abs(size.y) - 2.0f * radius, 0.0f);
     const glm::vec3 ball(size.x, (std::abs(size.x) + std::abs(size.z)) * 0.5f, size.z);
-    renderer_.drawMesh(MeshShape::Cylinder, world * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, body, size.z)),
+    renderer_.drawMesh(MeshShape::Cylinder,
+                       world * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, body, size.z)),
                        viewProjection, color);
     for (float end : {-0.5f, 0.5f}) {
         glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(0, end * body, 0));
-        renderer_.drawMesh(MeshShape::Sphere, world * at * glm::scale(glm::mat4(1.0f), ball), viewProjection, color);
+        renderer_.drawMesh(MeshShape::Sphere, world * at * glm::scale(glm::mat4(1.0f), ball),
+                           viewProjection, color);
     }
 }
 
@@ -548,7 +550,8 @@ void Painter::paint(Scene& scene, int width, int height) {
             for (const Particle& p : ps->particles()) {
                 float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
                 float d = p.size * (1.0f - 0.7f * life);
-                glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) * glm::scale(glm::mat4(1.0f), glm::vec3(d));
+                glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) *
+                                  glm::scale(glm::mat4(1.0f), glm::vec3(d));
                 renderer_.drawMesh(MeshShape::Sphere, model, viewProjection, ps->startColor);
             }
         // Farthest first, so that nearer labels come over farther ones.

@@ -52,7 +52,8 @@ class Painter {
     void followPointer(Scene& scene);
     ImDrawList& nextList();
     // A capsule of the given diameters and height: a cylinder between two spheres.
-    void drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat4& viewProjection, glm::vec4 color);
+    void drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat4& viewProjection,
+                     glm::vec4 color);
 
     Renderer& renderer_;
     const FontSet& fonts_;
