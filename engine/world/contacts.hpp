@@ -11,7 +11,8 @@
 // messages a trigger on one side and a body (dynamic or kinematic) or a
 // character controller on one side. Two colliders without a body never meet.
 // A pair whose collider is removed (disabled, hidden, destroyed) ends in the
-// next step, reported to the side still live.
+// next step, reported to the side still live; a trigger exit names the other
+// collider, so none is reported once that collider is destroyed.
 #include <glm/glm.hpp>
 
 #include "engine/core/ref.hpp"
