@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/placeholder.hpp"
 
 namespace engine {
 
@@ -14,6 +15,9 @@ class Image : public Graphic {
 
     std::string sprite;  // empty: a plain rectangle of the colour
     float fillAmount = 1.0f;
+    // What the window draws while no picture stands for this image: the one
+    // of its sprite in the scene's SpritePlaceholders first, else this one.
+    Placeholder placeholder;
 };
 
 }  // namespace engine

@@ -17,4 +17,5 @@
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/selectable.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/sprite_placeholders.hpp"
 #include "engine/ui/text.hpp"

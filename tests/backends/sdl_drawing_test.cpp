@@ -146,6 +146,59 @@ TEST_F(SdlWindow, AMaskClipsWhatLiesUnderIt) {
     EXPECT_TRUE(near(p.at(c - glm::vec2(0, 150)), bytes(engine::sdl::Painter::kBackground)));
 }
 
+// A picture without an image file: its placeholder's shape in its colour,
+// and never the image's own white box or the sprite's name.
+struct Stand {
+    const char* name;
+    engine::Placeholder::Shape shape;
+    const char* label;
+    glm::vec2 size;
+    glm::vec2 inked;  // from the rectangle's bottom-left: the shape's colour
+    glm::vec2 clear;  // from the same corner: the panel shows through
+};
+
+TEST_F(SdlWindow, APictureWithoutAnImageFileDrawsItsPlaceholderNeverItsSprite) {
+    using Shape = engine::Placeholder::Shape;
+    const glm::vec4 colour{0.9f, 0.1f, 0.1f, 1};
+    const Stand stands[] = {
+        // The arms meet in the middle of the left square; between two arms, nothing.
+        {"cross", Shape::Cross, "Mot de passe incorrect", {240, 40}, {20, 20}, {20, 36}},
+        // A disc at the left, its label beside it.
+        {"disc", Shape::Round, "Bois", {200, 40}, {20, 20}, {2, 2}},
+        // A frame around the letter, darker inside; outside the square, nothing.
+        {"frame", Shape::Initial, "Mori", {120, 60}, {31, 30}, {10, 30}},
+    };
+    engine::Scene& s = h.scene();
+    engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
+    const glm::vec4 panel{0, 0, 1, 1};
+    ui::panel(s, canvas.object(), "Fond", ui::fill(), panel);
+    std::vector<engine::Image*> images;
+    float y = 200;
+    for (const Stand& c : stands) {
+        engine::Image& i =
+            ui::image(s, canvas.object(), c.name, ui::at(0, y, c.size.x, c.size.y), "false");
+        i.placeholder = {c.shape, colour, c.label};
+        images.push_back(&i);
+        y -= 100;
+    }
+    // A sprite with no placeholder at all.
+    engine::Image& bare = ui::image(s, canvas.object(), "bare", ui::at(0, y, 200, 40), "Avatar3");
+    frames(2);
+    engine::sdl::Picture p = window.lastFrame();
+    for (size_t k = 0; k < images.size(); ++k) {
+        const Stand& c = stands[k];
+        const engine::Rect r = engine::rectOf(images[k]->object())->rect();
+        const glm::u8vec4 inked = p.at({r.x + c.inked.x, r.y + c.inked.y});
+        const glm::u8vec4 clear = p.at({r.x + c.clear.x, r.y + c.clear.y});
+        EXPECT_TRUE(near(inked, bytes(colour), 40)) << c.name << ": " << show(inked);
+        EXPECT_TRUE(near(clear, bytes(panel), 3)) << c.name << ": " << show(clear);
+    }
+    const engine::Rect r = engine::rectOf(bare.object())->rect();
+    for (float x = r.x + 2; x < r.xMax() - 2; x += 3)
+        ASSERT_TRUE(near(p.at({x, r.center().y}), bytes(panel), 3))
+            << "the bare sprite draws at " << x << ": " << show(p.at({x, r.center().y}));
+}
+
 TEST(SdlFonts, TheAtlasHasEveryGlyphOfFrenchTexts) {
     engine::sdl::FontSet fonts;
     ImFontAtlas atlas;

@@ -1,10 +1,12 @@
-// Drop-down lists and sliders as plain state, and the drop-down's open list.
+// Drop-down lists and sliders as plain state, the drop-down's open list, and
+// what stands in for a picture without an image file.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/ui/dropdown.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/ui/sprite_placeholders.hpp"
 #include "tests/engine/ui_fixture.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -92,3 +94,34 @@ TEST(UiSlider, ValueIsClampedRoundedAndReported) {
 }
 
 }  // namespace
+
+// What stands in for a picture: the sprite's placeholder while the image shows
+// that sprite, else the image's own.
+TEST(UiPlaceholder, TheSpritesPlaceholderWinsOverTheImagesOwn) {
+    using Shape = engine::Placeholder::Shape;
+    engine::SpritePlaceholders sprites;
+    sprites.set("Avatar3", {Shape::Initial, {1, 1, 1, 1}, "Portrait 3"});
+    struct Case {
+        const char* sprite;
+        Shape own;
+        const engine::SpritePlaceholders* table;
+        const char* expected;  // the label shown; nullptr: no placeholder
+    } cases[] = {
+        {"Avatar3", Shape::Cross, &sprites, "Portrait 3"},
+        {"Avatar4", Shape::Cross, &sprites, "own"},
+        {"", Shape::Cross, &sprites, "own"},
+        {"Avatar3", Shape::Cross, nullptr, "own"},
+        {"Avatar4", Shape::None, &sprites, nullptr},
+    };
+    for (const Case& c : cases) {
+        engine::Image image(c.sprite);
+        image.placeholder = {c.own, {1, 0, 0, 1}, "own"};
+        const engine::Placeholder* p = engine::placeholderOf(image, c.table);
+        if (!c.expected) {
+            EXPECT_EQ(p, nullptr) << c.sprite;
+        } else {
+            ASSERT_NE(p, nullptr) << c.sprite;
+            EXPECT_EQ(p->label, c.expected) << c.sprite;
+        }
+    }
+}

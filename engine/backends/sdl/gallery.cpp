@@ -120,7 +120,8 @@ void buildWidgets(Scene& scene, Object& panel, Gallery& g) {
     g.slider = Ref<Slider>(slider);
 
     at = next(44);
-    ui::image(scene, panel, "Shield", topLeft(16, at, 44, 44), "bouclier", {0.85f, 0.7f, 0.3f, 1});
+    ui::image(scene, panel, "Shield", topLeft(16, at, 44, 44), "bouclier", {0.85f, 0.7f, 0.3f, 1})
+        .placeholder = {Placeholder::Shape::Initial, {0.85f, 0.7f, 0.3f, 1}, "Bouclier"};
     ui::panel(scene, panel, "Bar Back", topLeft(76, at + 12, 340, 20), {0, 0, 0, 0.4f});
     Image& bar =
         ui::panel(scene, panel, "Bar Fill", topLeft(76, at + 12, 340, 20), {0.3f, 0.75f, 0.35f, 1});
@@ -158,7 +159,10 @@ void buildList(Scene& scene, Object& parent, int rows, Gallery& g) {
                       i % 2 ? glm::vec4(0.22f, 0.2f, 0.18f, 1) : glm::vec4(0.27f, 0.24f, 0.2f, 1));
         row.object().addComponent<LayoutElement>().setPreferredHeight(rowHeight);
         ui::image(scene, row.object(), "Icon", topLeft(6, 6, 40, 40), i % 3 ? "epee" : "arc",
-                  {0.75f, 0.6f, 0.35f, 1});
+                  {0.75f, 0.6f, 0.35f, 1})
+            .placeholder = {i % 3 ? Placeholder::Shape::Round : Placeholder::Shape::Initial,
+                            {0.75f, 0.6f, 0.35f, 1},
+                            i % 3 ? "Épée" : "Arc"};
         ui::text(scene, row.object(), "Name", topLeft(54, 6, 200, 22),
                  "Guerrier n° " + std::to_string(i + 1), 16);
         ui::text(

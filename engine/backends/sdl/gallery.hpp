@@ -1,7 +1,7 @@
 #pragma once
 // The gallery: one screen with every widget of the UI toolkit in its states
 // (texts in several sizes and alignments with French accents, images with
-// and without sprites, a fill bar, buttons usable and not, a plain and a
+// and without sprites, the placeholders of pictures, a fill bar, buttons usable and not, a plain and a
 // password field, a slider, a closed and an open drop-down, a masked
 // scrolling list) over a small lit world (a ground, boxes, a sphere, a
 // cylinder, a label on a world-space canvas). For looking at the window's

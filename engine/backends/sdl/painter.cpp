@@ -73,6 +73,7 @@ struct Looks {
     std::unordered_map<const Graphic*, glm::vec4> tints;
     std::unordered_map<const Selectable*, glm::vec4> controlTints;
     std::unordered_map<const Text*, const InputField*> passwordTexts;
+    const SpritePlaceholders* sprites = nullptr;
     double time = 0;
 };
 
@@ -126,6 +127,7 @@ class CanvasPaint {
     float snap(float v) const { return snap_ ? std::round(v) : v; }
 
     void paintImage(const Image& image, const Rect& r, const Clip& clip);
+    void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip);
     // Returns where the last line ends (for a caret), in draw coordinates.
     ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
                      const Rect& r, const Clip& clip);
@@ -196,6 +198,13 @@ void CanvasPaint::paintTree(Object& object, Clip clip) {
 void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip) {
     glm::vec4 color = tinted(image);
     if (color.a <= 0.0f || r.width <= 0 || r.height <= 0) return;
+    // No pictures ship with the project: an image with a sprite shows its
+    // placeholder, or nothing, never the sprite's name.
+    if (const Placeholder* p = placeholderOf(image, looks_.sprites)) {
+        paintPlaceholder(*p, color.a, r, clip);
+        return;
+    }
+    if (!image.sprite.empty()) return;
     Box b = box(r);
     // A filled image shows its first part, left to right.
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
@@ -203,17 +212,87 @@ void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip
     if (fill > 0.0f)
         list_.AddRectFilled({snap(b.min.x), snap(b.min.y)}, {snap(max.x), snap(max.y)},
                             toColor(color));
-    if (image.sprite.empty()) return;
-    // No pictures ship with the project yet: the sprite's name stands in for
-    // its picture, in a colour that reads on the image's own.
-    float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
-    glm::vec4 ink = luminance > 0.55f ? glm::vec4(0, 0, 0, 0.55f * color.a)
-                                      : glm::vec4(1, 1, 1, 0.65f * color.a);
+}
+
+// The first UTF-8 character of a text, upper-cased when it is a plain letter.
+std::string firstLetter(const std::string& text) {
+    if (text.empty()) return {};
+    size_t n = 1;
+    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) ++n;
+    std::string out = text.substr(0, n);
+    if (n == 1 && out[0] >= 'a' && out[0] <= 'z') out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+}
+
+void CanvasPaint::paintPlaceholder(const Placeholder& p, float alpha, const Rect& r,
+                                   const Clip& clip) {
     Box inside = box(r);
-    Clip labelClip = clip.intersect({inside.min, inside.max});
-    if (labelClip.empty()) return;
-    list_.PushClipRect(labelClip.min, labelClip.max, false);
-    paintText(image.sprite, 11, TextAnchor::MiddleCenter, ink, r, labelClip);
+    Clip own = clip.intersect({inside.min, inside.max});
+    if (own.empty()) return;
+    list_.PushClipRect(own.min, own.max, false);
+    glm::vec4 color = p.color;
+    color.a *= alpha;
+    const ImU32 col = toColor(color);
+    // Canvas units: the square the shape takes and the label's size.
+    const float side = std::min(r.width, r.height);
+    const int labelSize = std::clamp(static_cast<int>(r.height * 0.6f), 9, 16);
+    const float stroke = std::max(1.5f, side * 0.12f) * scale_;
+    const Rect besides{r.x + side + 4, r.y, std::max(r.width - side - 4, 0.0f), r.height};
+    const bool roomForLabel = r.width >= side * 2.5f && !p.label.empty();
+
+    switch (p.shape) {
+        case Placeholder::Shape::Cross: {
+            const Rect square{roomForLabel ? r.x : r.x + (r.width - side) * 0.5f,
+                              r.y + (r.height - side) * 0.5f, side, side};
+            const Box sq = box(square);
+            const float m = (sq.max.x - sq.min.x) * 0.2f;
+            list_.AddLine({sq.min.x + m, sq.min.y + m}, {sq.max.x - m, sq.max.y - m}, col, stroke);
+            list_.AddLine({sq.max.x - m, sq.min.y + m}, {sq.min.x + m, sq.max.y - m}, col, stroke);
+            if (roomForLabel)
+                paintText(p.label, labelSize, TextAnchor::MiddleLeft, color, besides, own);
+            break;
+        }
+        case Placeholder::Shape::Initial: {
+            const Rect sq{r.x + (r.width - side) * 0.5f, r.y + (r.height - side) * 0.5f, side,
+                          side};
+            const Box b = box(sq);
+            list_.AddRectFilled(b.min, b.max,
+                                toColor({color.r * 0.3f, color.g * 0.3f, color.b * 0.3f, color.a}));
+            list_.AddRect(b.min, b.max, col, 0.0f, 0, std::max(1.0f, side * 0.05f) * scale_);
+            // A large frame has room for the whole label under its letter.
+            const bool withLabel = side >= 64 && !p.label.empty();
+            const Rect letter =
+                withLabel ? Rect{sq.x, sq.y + side * 0.25f, side, side * 0.75f} : sq;
+            paintText(firstLetter(p.label), static_cast<int>(side * (withLabel ? 0.45f : 0.7f)),
+                      TextAnchor::MiddleCenter, color, letter, own);
+            if (withLabel)
+                paintText(p.label, std::clamp(static_cast<int>(side * 0.12f), 10, 16),
+                          TextAnchor::MiddleCenter, color, {sq.x, sq.y + 2, side, side * 0.25f},
+                          own);
+            break;
+        }
+        case Placeholder::Shape::Round: {
+            const float d = side * 0.8f;
+            const Rect disc{roomForLabel ? r.x + side * 0.1f : r.x + (r.width - d) * 0.5f,
+                            r.y + (r.height - d) * 0.5f, d, d};
+            const Box b = box(disc);
+            const ImVec2 centre{(b.min.x + b.max.x) * 0.5f, (b.min.y + b.max.y) * 0.5f};
+            list_.AddCircleFilled(centre, (b.max.x - b.min.x) * 0.5f, col, 24);
+            if (roomForLabel) {
+                paintText(p.label, labelSize, TextAnchor::MiddleLeft, {1, 1, 1, color.a}, besides,
+                          own);
+            } else {
+                const float lum = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+                const glm::vec4 ink = lum > 0.55f ? glm::vec4(0, 0, 0, 0.8f * color.a)
+                                                  : glm::vec4(1, 1, 1, 0.9f * color.a);
+                paintText(firstLetter(p.label), std::max(static_cast<int>(d * 0.6f), 6),
+                          TextAnchor::MiddleCenter, ink, disc, own);
+            }
+            break;
+        }
+        case Placeholder::Shape::None:
+            break;
+    }
     list_.PopClipRect();
 }
 
@@ -466,7 +545,8 @@ void Painter::drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat
 void Painter::paint(Scene& scene, int width, int height) {
     listsUsed_ = 0;
     followPointer(scene);
-    const Looks looks = lookOfControls(scene, pressed_.get(), hovered_.get());
+    Looks looks = lookOfControls(scene, pressed_.get(), hovered_.get());
+    looks.sprites = scene.system<SpritePlaceholders>();
 
     std::vector<Camera*> cameras;
     for (Camera* c : scene.findComponents<Camera>())
