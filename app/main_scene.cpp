@@ -9,14 +9,14 @@
 //      figures, the own profile, the renaming panel, a sample list, every other
 //      screen's root (empty until its area is built), the popups' parent and the
 //      shared construction-gift object;
-//   4. the references between screens.
+//   4. the references between screens, and the captions and placeholders of
+//      the resource "legendes".
 #include "app/main_scene.hpp"
-
-#include "app/screens.hpp"
 
 #include <map>
 #include <memory>
 
+#include "app/screens.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/scene_loader.hpp"
 #include "engine/services/social_sdk.hpp"
@@ -33,6 +33,7 @@
 #include "shell/header.hpp"
 #include "shell/histoire.hpp"
 #include "shell/informations.hpp"
+#include "shell/legendes.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/loading.hpp"
@@ -380,6 +381,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
     liste.NouveauMessage = liensProfil.Messages;
     Object* zone = a.racines["ClassementParent"]->find("Liste");
     shell::buildTableView(scene, *zone, liste);
+
+    shell::appliquerLegendes(scene);
 }
 
 void installerAssemblage(engine::SceneLoader& loader) {
