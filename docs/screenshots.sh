@@ -12,5 +12,5 @@ shoot() {  # scenario script port
   kill "$pid"
   return "$status"
 }
-shoot nouveau-joueur docs/login.script 8791
+shoot demo docs/login.script 8791
 shoot demo docs/game.script 8792
