@@ -1,5 +1,6 @@
 // Sections: camera matrices; the look of controls; painting a canvas (images,
-// texts, sliders, drop-downs, input carets, scroll bars); the frame.
+// the placeholders of pictures, texts, sliders, drop-downs, input carets, scroll
+// bars); the frame.
 #include "engine/backends/sdl/painter.hpp"
 
 #include <algorithm>

@@ -12,7 +12,9 @@
 // everything below it to its rectangle. Controls show their state: a control
 // that is not interactable is greyed, a pressed one darkened, one under the
 // pointer or selected lightened; a password field shows one '*' per
-// character whatever its text component holds.
+// character whatever its text component holds. No picture files are loaded:
+// an image with a sprite shows its placeholder (engine/ui/placeholder.hpp),
+// or nothing when it has none.
 #include <imgui.h>
 
 #include <glm/glm.hpp>
