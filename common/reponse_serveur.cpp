@@ -2,8 +2,14 @@
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
 
 namespace common {
 
@@ -111,7 +117,13 @@ long long Valeur::entier() const {
 float Valeur::flottant() const {
     Noeud* n = noeud(noeud_);
     if (!n || !n->IsNumber()) return 0.0f;
-    return static_cast<float>(n->GetDouble());
+    const double d = n->GetDouble();
+    constexpr double kPlusGrand = std::numeric_limits<float>::max();
+    // Never NaN or infinity into a screen; -0 reads as 0.
+    if (std::isnan(d) || d == 0.0) return 0.0f;
+    if (d > kPlusGrand) return std::numeric_limits<float>::max();
+    if (d < -kPlusGrand) return -std::numeric_limits<float>::max();
+    return static_cast<float>(d);
 }
 
 bool Valeur::booleen() const {
@@ -172,27 +184,185 @@ void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
     definir(document_.get(), noeud(noeud_), cle, std::move(v));
 }
 
+namespace {
+
+void ecrireTexte(std::string& sortie, const char* texte, size_t longueur) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    sortie.push_back('"');
+    for (size_t i = 0; i < longueur; ++i) {
+        const auto c = static_cast<unsigned char>(texte[i]);
+        switch (c) {
+            case '"': sortie += "\\\""; break;
+            case '\\': sortie += "\\\\"; break;
+            case '\b': sortie += "\\b"; break;
+            case '\f': sortie += "\\f"; break;
+            case '\n': sortie += "\\n"; break;
+            case '\r': sortie += "\\r"; break;
+            case '\t': sortie += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    sortie += "\\u00";
+                    sortie.push_back(kHex[c >> 4]);
+                    sortie.push_back(kHex[c & 0xF]);
+                } else {
+                    sortie.push_back(static_cast<char>(c));
+                }
+        }
+    }
+    sortie.push_back('"');
+}
+
+void ecrireNombre(std::string& sortie, const Noeud& n) {
+    char chiffres[32];
+    char* fin = chiffres;
+    if (n.IsInt64()) {
+        fin = rapidjson::internal::i64toa(n.GetInt64(), chiffres);
+    } else if (n.IsUint64()) {
+        fin = rapidjson::internal::u64toa(n.GetUint64(), chiffres);
+    } else {
+        double d = n.GetDouble();
+        // JSON has no NaN nor infinity: a value set from code that is not
+        // finite is written as 0 or as the largest finite double of its sign.
+        if (std::isnan(d)) d = 0.0;
+        if (std::isinf(d)) d = std::copysign(std::numeric_limits<double>::max(), d);
+        fin = rapidjson::internal::dtoa(d, chiffres);
+    }
+    sortie.append(chiffres, fin);
+}
+
+}  // namespace
+
 std::string Valeur::json() const {
-    Noeud* n = noeud(noeud_);
-    if (!n) return {};
-    rapidjson::StringBuffer tampon;
-    rapidjson::Writer<rapidjson::StringBuffer> ecrivain(tampon);
-    n->Accept(ecrivain);
-    return std::string(tampon.GetString(), tampon.GetSize());
+    Noeud* racine = noeud(noeud_);
+    if (!racine) return {};
+    // An explicit stack instead of recursion: a reply nested 100,000 deep
+    // prints as well as a flat one.
+    struct Niveau {
+        const Noeud* conteneur;
+        size_t suivant;
+    };
+    std::string sortie;
+    std::vector<Niveau> pile;
+    const Noeud* courant = racine;
+    for (;;) {
+        if (courant) {
+            if (courant->IsObject() || courant->IsArray()) {
+                sortie.push_back(courant->IsObject() ? '{' : '[');
+                pile.push_back({courant, 0});
+            } else if (courant->IsString()) {
+                ecrireTexte(sortie, courant->GetString(), courant->GetStringLength());
+            } else if (courant->IsNumber()) {
+                ecrireNombre(sortie, *courant);
+            } else if (courant->IsTrue()) {
+                sortie += "true";
+            } else if (courant->IsFalse()) {
+                sortie += "false";
+            } else {
+                sortie += "null";
+            }
+            courant = nullptr;
+        }
+        if (pile.empty()) break;
+        Niveau& haut = pile.back();
+        const Noeud& c = *haut.conteneur;
+        const size_t total = c.IsObject() ? c.MemberCount() : c.Size();
+        if (haut.suivant == total) {
+            sortie.push_back(c.IsObject() ? '}' : ']');
+            pile.pop_back();
+            continue;
+        }
+        if (haut.suivant > 0) sortie.push_back(',');
+        if (c.IsObject()) {
+            const auto& membre = *(c.MemberBegin() + static_cast<std::ptrdiff_t>(haut.suivant));
+            ecrireTexte(sortie, membre.name.GetString(), membre.name.GetStringLength());
+            sortie.push_back(':');
+            courant = &membre.value;
+        } else {
+            courant = &c[static_cast<rapidjson::SizeType>(haut.suivant)];
+        }
+        ++haut.suivant;
+    }
+    return sortie;
 }
 
 ReponseServeur::ReponseServeur() : document_(std::make_shared<detail::Document>()) {}
+
+namespace {
+
+// Iterative parsing: a deeply nested reply cannot exhaust the stack. Numbers
+// are read by the parser's default conversion (the client keeps floats and
+// 64-bit integers, so the full-precision one, which misreads some valid
+// numbers, buys nothing).
+constexpr unsigned kOptions = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag;
+
+bool debutNombre(char c) {
+    return c == '-' || (c >= '0' && c <= '9');
+}
+bool dansNombre(char c) {
+    return debutNombre(c) || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The parser refuses a number whose exponent leaves the double range, and
+// the whole reply with it. Such a number is written again, outside strings,
+// as the largest double of its sign, which reads like any number beyond the
+// float range.
+std::string bornerNombres(std::string_view texte) {
+    std::string sortie;
+    sortie.reserve(texte.size());
+    bool dansTexte = false;
+    for (size_t i = 0; i < texte.size();) {
+        const char c = texte[i];
+        if (dansTexte) {
+            sortie.push_back(c);
+            if (c == '\\' && i + 1 < texte.size()) {
+                sortie.push_back(texte[i + 1]);
+                i += 2;
+                continue;
+            }
+            if (c == '"') dansTexte = false;
+            ++i;
+            continue;
+        }
+        if (c == '"') {
+            dansTexte = true;
+            sortie.push_back(c);
+            ++i;
+            continue;
+        }
+        if (!debutNombre(c)) {
+            sortie.push_back(c);
+            ++i;
+            continue;
+        }
+        size_t fin = i;
+        while (fin < texte.size() && dansNombre(texte[fin])) ++fin;
+        const std::string nombre(texte.substr(i, fin - i));
+        errno = 0;
+        char* lu = nullptr;
+        const double d = std::strtod(nombre.c_str(), &lu);
+        if (errno == ERANGE && std::isinf(d) && lu == nombre.c_str() + nombre.size())
+            sortie += d < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
+        else
+            sortie += nombre;
+        i = fin;
+    }
+    return sortie;
+}
+
+}  // namespace
 
 ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur() {
     // A NUL byte is never valid JSON, and the in-place parser would take it
     // for the end of the text.
     if (texte.find('\0') != std::string_view::npos) return;
-    // Iterative parsing: a deeply nested reply cannot exhaust the stack.
-    constexpr unsigned kOptions = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag |
-                                  rapidjson::kParseFullPrecisionFlag;
     document_->tampon.assign(texte);
     auto& arbre = document_->arbre;
     arbre.ParseInsitu<kOptions>(document_->tampon.data());
+    if (arbre.HasParseError() && arbre.GetParseError() == rapidjson::kParseErrorNumberTooBig) {
+        rapidjson::Document().Swap(arbre);
+        document_->tampon = bornerNombres(texte);
+        arbre.ParseInsitu<kOptions>(document_->tampon.data());
+    }
     if (arbre.HasParseError()) {
         // Drop whatever the failed parse left in the pool.
         rapidjson::Document().Swap(arbre);

@@ -12,6 +12,11 @@
 // first member of that name. Integers are told apart from other numbers: only
 // a JSON number written without a decimal point or exponent reads as an
 // integer ("12" and 3.0 read 0), while any number reads as a float.
+// Every number has a finite reading: zeros (-0 and 0e38 among them) read 0,
+// a number beyond the float range reads as the largest finite float of its
+// sign (1e400 and 1.8e308 read 3.4028235e38), one too small for a float reads
+// 0, and an integer literal beyond 64 bits reads 0 as an integer and as that
+// large float. No read gives NaN or infinity.
 // Text that is not valid JSON gives an empty document, where every read is
 // empty.
 #include <concepts>
@@ -73,7 +78,8 @@ class Valeur {
     // A JSON number written without a decimal point or exponent that fits a
     // signed 64-bit integer; 0 for anything else.
     long long entier() const;
-    // Any JSON number, as a single-precision float; 0 for anything else.
+    // Any JSON number, as a single-precision float, finite (see above); 0 for
+    // anything else.
     float flottant() const;
     // JSON true; false for anything else.
     bool booleen() const;
@@ -93,7 +99,8 @@ class Valeur {
     void definirTexte(std::string_view cle, std::string_view valeur) const;
     void definirBooleen(std::string_view cle, bool valeur) const;
 
-    // The value as compact JSON text; empty for a missing value.
+    // The value as compact JSON text; empty for a missing value. Written
+    // without recursion, so any depth prints.
     std::string json() const;
 
   private:

@@ -31,6 +31,8 @@ struct CurlTransport::Exchange {
     std::string body;        // the POST body; libcurl reads it in place
     std::string reply;       // the reply body as it arrives
     std::string statusLine;  // the last status line received
+    size_t maxReply = 0;
+    bool tooLarge = false;
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
@@ -38,8 +40,16 @@ struct CurlTransport::Exchange {
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
-        static_cast<Exchange*>(user)->reply.append(data, size * count);
-        return size * count;
+        auto* exchange = static_cast<Exchange*>(user);
+        const size_t n = size * count;
+        if (n > exchange->maxReply - exchange->reply.size()) {
+            // Returning less than was handed over makes libcurl end the
+            // exchange with a write error.
+            exchange->tooLarge = true;
+            return 0;
+        }
+        exchange->reply.append(data, n);
+        return n;
     }
 
     // Header lines arrive one at a time; a status line starts every response
@@ -55,7 +65,7 @@ struct CurlTransport::Exchange {
     }
 };
 
-CurlTransport::CurlTransport() {
+CurlTransport::CurlTransport(size_t maxReplyBytes) : maxReplyBytes_(maxReplyBytes) {
     ensureCurlGlobal();
     multi_ = curl_multi_init();
 }
@@ -72,6 +82,7 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
     const Id id = nextId_++;
     auto exchange = std::make_unique<Exchange>();
     exchange->id = id;
+    exchange->maxReply = maxReplyBytes_;
     exchange->easy = curl_easy_init();
     CURL* easy = exchange->easy;
     if (!multi_ || !easy) {
@@ -100,6 +111,9 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
     curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A reply that announces its length past the cap is refused before its
+    // body; one that does not is cut off in onBody.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
 
     if (request.method == HttpMethod::Post) {
         // Every parameter of a screen request is in the query; the server still
@@ -147,7 +161,9 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.status = status;
-        if (code != CURLE_OK) {
+        if (exchange->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error = "reply larger than " + std::to_string(maxReplyBytes_) + " bytes";
+        } else if (code != CURLE_OK) {
             result.error = exchange->errorText[0] ? std::string(exchange->errorText)
                                                   : std::string(curl_easy_strerror(code));
         } else if (status >= 400) {

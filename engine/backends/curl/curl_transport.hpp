@@ -15,6 +15,9 @@
 //    "Failed to connect to 127.0.0.1 port 8080 after 0 ms: Couldn't connect to server";
 //  - HTTP status 400 or above: the status line as the server sent it, without
 //    its line break, for example "HTTP/1.1 500 Internal Server Error".
+//  - a reply body longer than the transport's cap: "reply larger than N bytes"
+//    (the exchange is cut off there, so a server that streams without end
+//    costs at most the cap).
 // A reply below 400 is a success whatever its body; its text is the body.
 #include <memory>
 #include <unordered_map>
@@ -26,7 +29,11 @@ namespace engine {
 
 class CurlTransport : public HttpTransport {
   public:
-    CurlTransport();
+    // Far above anything the game sends: a list reply of a million rows is
+    // about 23 MB.
+    static constexpr size_t kDefaultMaxReplyBytes = 64u * 1024u * 1024u;
+
+    explicit CurlTransport(size_t maxReplyBytes = kDefaultMaxReplyBytes);
     ~CurlTransport() override;
     CurlTransport(const CurlTransport&) = delete;
     CurlTransport& operator=(const CurlTransport&) = delete;
@@ -42,6 +49,7 @@ class CurlTransport : public HttpTransport {
     // Exchanges that could not even be handed to libcurl; reported at the next poll.
     std::vector<Finished> failedAtStart_;
     Id nextId_ = 1;
+    size_t maxReplyBytes_;
 };
 
 }  // namespace engine
