@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/main_scene.hpp"
+#include "app/numbers.hpp"
 #include "app/script.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
 #include "engine/core/log.hpp"
@@ -24,24 +25,6 @@
 namespace app {
 
 namespace {
-bool readLong(const std::string& text, long& out) {
-    try {
-        size_t used = 0;
-        out = std::stol(text, &used);
-        return used == text.size() && out >= 0;
-    } catch (...) {
-        return false;
-    }
-}
-bool readDouble(const std::string& text, double& out) {
-    try {
-        size_t used = 0;
-        out = std::stod(text, &used);
-        return used == text.size() && out >= 0;
-    } catch (...) {
-        return false;
-    }
-}
 [[maybe_unused]] bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -77,15 +60,17 @@ Options parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--frames") {
-            auto v = value("a number of frames");
-            long n = 0;
-            if (v && readLong(*v, n)) o.frames = n;
-            else if (o.error.empty()) o.error = "--frames needs a whole number";
+            const std::string rule = wholeNumberRule(kMaxFrames);
+            if (auto v = value(rule.c_str())) {
+                if (auto n = readWholeNumber(*v, kMaxFrames)) o.frames = *n;
+                else o.error = "--frames needs " + rule + ", not \"" + *v + "\"";
+            }
         } else if (a == "--seconds") {
-            auto v = value("a number of seconds");
-            double s = 0;
-            if (v && readDouble(*v, s)) o.seconds = s;
-            else if (o.error.empty()) o.error = "--seconds needs a number";
+            const std::string rule = decimalRule(0, kMaxSeconds);
+            if (auto v = value(rule.c_str())) {
+                if (auto n = readDecimal(*v, 0, kMaxSeconds)) o.seconds = *n;
+                else o.error = "--seconds needs " + rule + ", not \"" + *v + "\"";
+            }
         } else if (a == "--server") {
             if (auto v = value("an address")) o.server = *v;
         } else if (a == "--resources") {
@@ -110,6 +95,15 @@ int run(const Options& options) {
     if (!options.error.empty()) {
         std::fprintf(stderr, "empire: %s\n%s", options.error.c_str(), usage().c_str());
         return 2;
+    }
+    if (options.screenshot) {
+        // Found out now rather than after the whole run.
+        const std::filesystem::path folder = std::filesystem::path(*options.screenshot).parent_path();
+        std::error_code ec;
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+            std::fprintf(stderr, "empire: --screenshot: the folder %s does not exist\n", folder.c_str());
+            return 2;
+        }
     }
     std::optional<Script> script;
     if (options.script) {
@@ -198,10 +192,12 @@ int run(const Options& options) {
     }
 #ifdef EMPIRE_HAVE_SDL
     if (options.screenshot && windowed) {
-        if (window.screenshot(*options.screenshot))
+        if (window.screenshot(*options.screenshot)) {
             log.info("empire: screenshot written to " + *options.screenshot);
-        else
+        } else {
             log.error("empire: cannot write the screenshot: " + window.error());
+            if (exitCode == 0) exitCode = 1;
+        }
     }
 #endif
     (void)windowed;

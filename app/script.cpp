@@ -1,5 +1,8 @@
 #include "app/script.hpp"
 
+#include "app/numbers.hpp"
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -30,22 +33,58 @@ std::optional<engine::Key> keyNamed(const std::string& name) {
     return std::nullopt;
 }
 
-bool readNumbers(std::istringstream& in, size_t count, std::vector<float>& out) {
-    for (size_t i = 0; i < count; ++i) {
-        float v = 0;
-        if (!(in >> v)) return false;
-        out.push_back(v);
-    }
-    std::string rest;
-    return !(in >> rest);
-}
+// One line of a script, read token by token. A token is a run of text
+// without spaces, or text in double quotes, where \" and \\ stand for a quote
+// and a backslash (an object path with spaces: "Table View Content").
+class LineReader {
+  public:
+    explicit LineReader(std::string_view line) : line_(line) {}
 
-std::string restOfLine(std::istringstream& in) {
-    std::string rest;
-    std::getline(in, rest);
-    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
-    return rest;
-}
+    // The next token; nullopt at the end of the line or on an unclosed quote
+    // (then `error` says so).
+    std::optional<std::string> token(std::string& error) {
+        skipSpaces();
+        if (pos_ >= line_.size()) return std::nullopt;
+        std::string out;
+        if (line_[pos_] != '"') {
+            while (pos_ < line_.size() && line_[pos_] != ' ' && line_[pos_] != '\t')
+                out.push_back(line_[pos_++]);
+            return out;
+        }
+        ++pos_;
+        while (pos_ < line_.size()) {
+            char c = line_[pos_++];
+            if (c == '"') return out;
+            if (c == '\\' && pos_ < line_.size() && (line_[pos_] == '"' || line_[pos_] == '\\'))
+                c = line_[pos_++];
+            out.push_back(c);
+        }
+        error = "a quote is not closed";
+        return std::nullopt;
+    }
+    // The rest of the line after one separating space, as it stands.
+    std::string rest() {
+        if (pos_ < line_.size() && line_[pos_] == ' ') ++pos_;
+        std::string out(line_.substr(std::min(pos_, line_.size())));
+        pos_ = line_.size();
+        return out;
+    }
+    bool atEnd() {
+        skipSpaces();
+        return pos_ >= line_.size();
+    }
+    bool quoted() {
+        skipSpaces();
+        return pos_ < line_.size() && line_[pos_] == '"';
+    }
+
+  private:
+    void skipSpaces() {
+        while (pos_ < line_.size() && (line_[pos_] == ' ' || line_[pos_] == '\t')) ++pos_;
+    }
+    std::string_view line_;
+    size_t pos_ = 0;
+};
 
 // Where a world object shows through the main camera: its origin's screen
 // point, or why it cannot be tapped.
@@ -84,56 +123,109 @@ std::optional<Script> Script::parse(const std::string& source, std::string& erro
     while (std::getline(lines, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream in(line);
-        std::string word;
-        if (!(in >> word) || word[0] == '#') continue;
-        Step s{Step::Wait, number, {}, {}, {}};
-        bool ok = true;
-        if (word == "wait") {
-            s.kind = Step::Wait;
-            ok = readNumbers(in, 1, s.numbers) && s.numbers[0] >= 0;
-        } else if (word == "frames") {
-            s.kind = Step::Frames;
-            ok = readNumbers(in, 1, s.numbers) && s.numbers[0] >= 0;
-        } else if (word == "press" || word == "log") {
-            s.kind = word == "press" ? Step::Press : Step::Log;
-            ok = static_cast<bool>(in >> s.path);
-        } else if (word == "type") {
-            s.kind = Step::Type;
-            ok = static_cast<bool>(in >> s.path);
-            s.text = restOfLine(in);
-        } else if (word == "key") {
-            s.kind = Step::Key;
-            ok = (in >> s.path) && keyNamed(s.path).has_value();
-        } else if (word == "tapworld") {
-            s.kind = Step::TapWorld;
-            ok = static_cast<bool>(in >> s.path);
-        } else if (word == "tap") {
-            s.kind = Step::Tap;
-            ok = readNumbers(in, 2, s.numbers);
-        } else if (word == "drag") {
-            s.kind = Step::Drag;
-            ok = readNumbers(in, 4, s.numbers);
-        } else if (word == "wheel") {
-            s.kind = Step::Wheel;
-            ok = readNumbers(in, 1, s.numbers);
-        } else if (word == "screenshot") {
-            s.kind = Step::Screenshot;
-            s.path = restOfLine(in);
-            ok = !s.path.empty();
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            error = "script line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+        LineReader in(line);
+        std::string why;
+        auto fail = [&](const std::string& what) {
+            error = "script line " + std::to_string(number) + ": " + what;
             return std::nullopt;
+        };
+        std::optional<std::string> word = in.token(why);
+        if (!word || (*word)[0] == '#') {
+            if (!why.empty()) return fail(why);
+            continue;
         }
+        Step s{Step::Wait, number, {}, {}, {}, 0};
+        // Reads `count` numbers by the same rule as the command line's.
+        auto numbers = [&](size_t count, double min, double max, const std::string& rule) {
+            for (size_t i = 0; i < count; ++i) {
+                std::optional<std::string> t = in.token(why);
+                std::optional<double> v = t ? readDecimal(*t, min, max) : std::nullopt;
+                if (!v) {
+                    if (why.empty())
+                        why = *word + " needs " + std::to_string(count) + (count > 1 ? " numbers, each " : " number, ") + rule +
+                              (t ? ", not \"" + *t + "\"" : "");
+                    return false;
+                }
+                s.numbers.push_back(static_cast<float>(*v));
+            }
+            return true;
+        };
+        auto path = [&]() {
+            std::optional<std::string> t = in.token(why);
+            if (!t || t->empty()) {
+                if (why.empty()) why = *word + " needs an object path";
+                return false;
+            }
+            s.path = *t;
+            return true;
+        };
+        const std::string coordinate = decimalRule(-kMaxCoordinate, kMaxCoordinate);
+        bool ok = true;
+        if (*word == "wait") {
+            s.kind = Step::Wait;
+            ok = numbers(1, 0, kMaxSeconds, decimalRule(0, kMaxSeconds));
+        } else if (*word == "frames") {
+            s.kind = Step::Frames;
+            std::optional<std::string> t = in.token(why);
+            std::optional<long> n = t ? readWholeNumber(*t, kMaxFrames) : std::nullopt;
+            if (n) s.numbers.push_back(static_cast<float>(*n));
+            s.count = n.value_or(0);
+            ok = n.has_value();
+            if (!ok && why.empty())
+                why = "frames needs " + wholeNumberRule(kMaxFrames) + (t ? ", not \"" + *t + "\"" : "");
+        } else if (*word == "press" || *word == "log") {
+            s.kind = *word == "press" ? Step::Press : Step::Log;
+            ok = path();
+        } else if (*word == "type") {
+            s.kind = Step::Type;
+            ok = path();
+            if (ok) s.text = in.rest();
+        } else if (*word == "key") {
+            s.kind = Step::Key;
+            ok = path() && keyNamed(s.path).has_value();
+            if (!ok && why.empty())
+                why = "key needs one of space, enter, escape, backspace, tab, not \"" + s.path + "\"";
+        } else if (*word == "tapworld") {
+            s.kind = Step::TapWorld;
+            ok = path();
+        } else if (*word == "tap") {
+            s.kind = Step::Tap;
+            ok = numbers(2, -kMaxCoordinate, kMaxCoordinate, coordinate);
+        } else if (*word == "drag") {
+            s.kind = Step::Drag;
+            ok = numbers(4, -kMaxCoordinate, kMaxCoordinate, coordinate);
+        } else if (*word == "wheel") {
+            s.kind = Step::Wheel;
+            ok = numbers(1, -kMaxCoordinate, kMaxCoordinate, coordinate);
+        } else if (*word == "screenshot") {
+            s.kind = Step::Screenshot;
+            if (in.quoted()) {
+                ok = path();
+            } else {
+                s.path = in.rest();
+                ok = !s.path.empty();
+                if (!ok) why = "screenshot needs a file";
+            }
+        } else {
+            return fail("unknown step \"" + *word + "\"");
+        }
+        if (ok && !in.atEnd()) {
+            ok = false;
+            why = "unexpected text after the step: \"" + in.rest() + "\"";
+        }
+        if (!ok) return fail(why.empty() ? "cannot read \"" + line + "\"" : why);
         script.steps_.push_back(std::move(s));
     }
     return script;
 }
 
 std::optional<Script> Script::load(const std::string& file, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = std::filesystem::is_directory(file, ec) ? "the script " + file + " is a folder, not a file"
+                                                        : "cannot read the script " + file;
+        return std::nullopt;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read the script " + file;
@@ -185,7 +277,7 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
                 holdUntil_ = scene.clock().unscaledTime() + s.numbers[0];
                 return Status::Running;
             case Step::Frames:
-                holdFrames_ = static_cast<int>(s.numbers[0]);
+                holdFrames_ = s.count;
                 if (holdFrames_ == 0) continue;
                 --holdFrames_;
                 return Status::Running;

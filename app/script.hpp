@@ -15,7 +15,15 @@
 //   log Canvas/Header/CaurisText  writes "script: <path> = <text>" to the log
 //   screenshot out.png            the window's last frame, when there is one
 //
-// A step naming a missing or hidden object fails the run with a message.
+// An object path with a space is written in double quotes, inside which a
+// backslash makes the next quote or backslash plain text:
+//
+//   press "Canvas/Liste/Table View Content/Cell 0"
+//
+// Numbers follow the command line's rule (app/numbers.hpp). A line that
+// cannot be read whole (an unknown step, a bad number, text left over) stops
+// the script from loading; a step naming a missing or hidden object fails the
+// run with a message.
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,6 +43,7 @@ public:
         std::string path;  // object path, key name or file
         std::string text;
         std::vector<float> numbers;
+        long count = 0;  // frames to wait
     };
     enum class Status { Running, Done, Failed };
 
@@ -47,6 +56,7 @@ public:
     Status beforeFrame(engine::Scene& scene);
     const std::string& error() const { return error_; }
     size_t stepCount() const { return steps_.size(); }
+    const std::vector<Step>& steps() const { return steps_; }
     bool hasScreenshots() const {
         for (const Step& s : steps_)
             if (s.kind == Step::Screenshot) return true;
@@ -61,7 +71,7 @@ private:
     Status fail(const Step& step, const std::string& why);
     std::vector<Step> steps_;
     size_t next_ = 0;
-    int holdFrames_ = 0;
+    long holdFrames_ = 0;
     double holdUntil_ = -1;
     // A drag in progress: frames done of the move.
     int dragFrame_ = -1;

@@ -4,10 +4,36 @@
 
 namespace engine {
 
+std::string escapeControls(std::string_view line) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(line.size());
+    for (char ch : line) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\\') {
+            out += "\\\\";
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0xf]);
+        } else {
+            out.push_back(ch);
+        }
+    }
+    return out;
+}
+
 void StreamLog::write(LogLevel level, std::string_view line) {
     if (quiet_ && level == LogLevel::Info) return;
     const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
-    std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(line.size()), line.data());
+    std::string out = prefix + escapeControls(line) + "\n";
+    std::fwrite(out.data(), 1, out.size(), stderr);
 }
 
 void CapturedLog::write(LogLevel level, std::string_view line) {

@@ -19,7 +19,13 @@ public:
     void error(std::string_view line) { write(LogLevel::Error, line); }
 };
 
-// Writes every line to standard error, prefixed with its level.
+// The line with its control characters written out (\n, \r, \t, \\ and
+// \xNN), so that text from outside, such as a server's reply, can neither
+// move the terminal's cursor, change its colours nor cut the line at a NUL.
+std::string escapeControls(std::string_view line);
+
+// Writes every line to standard error, prefixed with its level, its control
+// characters escaped.
 class StreamLog : public Log {
 public:
     explicit StreamLog(bool quiet = false) : quiet_(quiet) {}

@@ -1,0 +1,192 @@
+// Replies a hostile or broken server may send, through the real transport:
+// numbers that once crashed the reply parser, and a reply that never ends.
+// In both the polling screen writes at most its failure line and polls on.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/reponse_serveur.hpp"
+#include "common/requete.hpp"
+#include "engine/backends/curl/curl_transport.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+#include "standin/scenario.hpp"
+#include "standin/server.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A screen that polls one address every half second of the engine clock and
+// keeps what it last read.
+class Sondeur : public engine::Component {
+  public:
+    std::string adresse;
+    int envois = 0;
+    int reponses = 0;
+    float n = -1.0f, z = -1.0f, grand = -1.0f;
+    long long suite = 0;
+
+  protected:
+    void update() override {
+        if (scene().clock().time() - temps_ > 0.5) {
+            temps_ = scene().clock().time();
+            ++envois;
+            startRoutine(sonder());
+        }
+    }
+
+  private:
+    engine::Routine sonder() {
+        engine::HttpRequest requete;
+        requete.method = engine::HttpMethod::Post;
+        requete.url = adresse;
+        engine::HttpResult resultat = co_await common::envoyer(requete, false, chargement_);
+        if (!common::reussi(*this, resultat)) co_return;
+        common::ReponseServeur reponse(resultat.text);
+        n = reponse["n"].flottant();
+        z = reponse["z"].flottant();
+        grand = reponse["grand"].flottant();
+        suite = reponse["suite"].entier();
+        ++reponses;
+    }
+
+    double temps_ = -1.0;
+    engine::Ref<engine::Object> chargement_;
+};
+
+struct Client {
+    explicit Client(size_t plafond) : transport(plafond) {
+        engine::Services services;
+        services.transport = &transport;
+        services.log = &log;
+        scene = std::make_unique<engine::Scene>(services);
+        sondeur = &scene->create("Sondeur").addComponent<Sondeur>();
+    }
+    // Frames at about 60 a second until `fini` or ten seconds have passed.
+    template <typename F>
+    void tourner(F fini) {
+        const auto limite = Clock::now() + std::chrono::seconds(10);
+        while (!fini() && Clock::now() < limite) {
+            scene->frame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    engine::CurlTransport transport;
+    engine::CapturedLog log;
+    std::unique_ptr<engine::Scene> scene;
+    Sondeur* sondeur = nullptr;
+};
+
+TEST(ReponsesHostiles, UnNombreQuiFaisaitTomberLeClientSeLitEtLeSondageContinue) {
+    std::string error;
+    auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/tests/loopback/scenario", error);
+    ASSERT_TRUE(scenario) << error;
+    auto server = std::make_unique<standin::Server>(std::move(*scenario));
+    ASSERT_TRUE(server->start(0, "", error)) << error;
+    {
+        Client client(engine::CurlTransport::kDefaultMaxReplyBytes);
+        client.sondeur->adresse = server->baseUrl() + "/nombres?id=bob";
+        client.tourner([&] { return client.sondeur->reponses >= 2; });
+
+        ASSERT_GE(client.sondeur->reponses, 2);
+        EXPECT_EQ(client.sondeur->n, 0.0f);
+        EXPECT_EQ(client.sondeur->z, 0.0f);
+        EXPECT_FALSE(std::signbit(client.sondeur->z));
+        EXPECT_EQ(client.sondeur->grand, std::numeric_limits<float>::max());
+        EXPECT_EQ(client.sondeur->suite, 7);
+        EXPECT_TRUE(client.log.lines().empty());
+    }
+    server->stop();
+}
+
+// Answers every connection with a status line and headers, then body bytes
+// without end, until the peer goes away.
+class ServeurSansFin {
+  public:
+    ServeurSansFin() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t size = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
+        port_ = ntohs(a.sin_port);
+        listen(fd_, 8);
+        fil_ = std::thread([this] { servir(); });
+    }
+    ~ServeurSansFin() {
+        arret_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        fil_.join();
+    }
+    int port() const { return port_; }
+    int connexions() const { return connexions_; }
+    // The most body bytes that one connection took before the client hung up.
+    size_t plusLongEnvoi() const { return plusLongEnvoi_; }
+
+  private:
+    void servir() {
+        while (!arret_) {
+            const int c = accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            ++connexions_;
+            char requete[4096];
+            (void)recv(c, requete, sizeof requete, 0);
+            const std::string tete = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n";
+            (void)send(c, tete.data(), tete.size(), MSG_NOSIGNAL);
+            const std::string morceau(64 * 1024, ' ');
+            size_t envoye = 0;
+            // Bounded, so that a transport without a cap fails the test
+            // instead of filling the machine's memory.
+            while (!arret_ && envoye < (256u << 20)) {
+                const ssize_t n = send(c, morceau.data(), morceau.size(), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                envoye += static_cast<size_t>(n);
+            }
+            plusLongEnvoi_ = std::max<size_t>(plusLongEnvoi_, envoye);
+            close(c);
+        }
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread fil_;
+    std::atomic<bool> arret_{false};
+    std::atomic<int> connexions_{0};
+    std::atomic<size_t> plusLongEnvoi_{0};
+};
+
+TEST(ReponsesHostiles, UneReponseSansFinEchoueAuPlafondEtLeSondageSuivantPart) {
+    constexpr size_t kPlafond = 1u << 20;
+    ServeurSansFin serveur;
+    {
+        Client client(kPlafond);
+        client.sondeur->adresse = "http://127.0.0.1:" + std::to_string(serveur.port()) + "/globals?id=bob";
+        const std::string ligne = "Error downloading: reply larger than 1048576 bytes";
+        client.tourner([&] { return client.log.count(ligne) >= 2; });
+
+        EXPECT_GE(client.log.count(ligne), 2u);
+        EXPECT_EQ(client.sondeur->reponses, 0);
+        EXPECT_GE(serveur.connexions(), 2);
+        EXPECT_GE(client.sondeur->envois, 2);
+    }
+    // The client hung up soon after the cap: what the server got out is the
+    // cap and what the sockets' buffers held, far from its own bound.
+    EXPECT_LT(serveur.plusLongEnvoi(), 32u << 20);
+}
+
+}  // namespace
