@@ -7,6 +7,9 @@
 // Besides the mean that the library reports, the counter "median_us" is the
 // median of the frames' own times: the header's poll reply lands in one frame
 // out of 600 and should not hide what an ordinary frame costs.
+//
+// The same list scrolled 37 px a frame inside the client (100 and 1,000,000
+// rows) is set beside the list alone (bench_list_view) and the idle frame.
 #include "app/main_scene.hpp"
 
 #include <benchmark/benchmark.h>
@@ -38,8 +41,9 @@ class SilentLog : public engine::Log {
     void write(engine::LogLevel, std::string_view) override {}
 };
 
-std::string rows(int n) {
+std::string rows(long n) {
     std::string out = "[";
+    out.reserve(static_cast<size_t>(n) * 24);
     for (int i = 0; i < n; ++i) {
         if (i) out += ",";
         out += "{\"nom\":\"ligne " + std::to_string(i) + "\"}";
@@ -69,11 +73,11 @@ struct Client {
     shell::TableView* list = nullptr;
     std::string error;
 
-    Client() {
+    explicit Client(long listRows = 100) {
         resources.set("paramettre", kBase);
         files.writeText("login.txt", "zoé");
         transport.on(std::string(kBase) + "/connexion/Accueil", kHome);
-        transport.on(std::string(kBase) + "/liste/exemple", rows(100));
+        transport.on(std::string(kBase) + "/liste/exemple", rows(listRows));
         engine::Services s;
         s.log = &log;
         s.transport = &transport;
@@ -123,6 +127,38 @@ void BM_MainSceneFrame(benchmark::State& state) {
     state.counters["rows"] = client.list->cellSizes.RowsCount();
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneListScroll(benchmark::State& state) {
+    const long n = state.range(0);
+    Client client(n);
+    if (!client.error.empty()) {
+        state.SkipWithError(client.error.c_str());
+        return;
+    }
+    shell::TableView& tv = *client.list;
+    // As the list alone is measured: back and forth over 3000 pixels around
+    // the middle.
+    const float middle = tv.ContentSize() / 2;
+    const float reach = 1500;
+    float offset = -reach;
+    float step = 37;
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        tv.SetPosition(middle + offset);
+        client.scene->frame(kDt);
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+        offset += step;
+        if (offset > reach || offset < -reach) step = -step;
+    }
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
+    state.counters["rows"] = client.list->cellSizes.RowsCount();
+}
+BENCHMARK(BM_MainSceneListScroll)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

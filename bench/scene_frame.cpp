@@ -1,6 +1,9 @@
 // The cost of the engine's frame: a busy scene where every object updates, a
 // mostly static one (a built interface where few components ask for a frame),
 // and a 1,000-object tree being hidden and shown, as the hub does with screens.
+// The cost of one updating component in a flat tree of 1,000 to 100,000
+// objects is set beside a plain loop of virtual calls over as many heap
+// objects, the floor that the frame walk is measured against.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -75,6 +78,41 @@ void BM_FrameMostlyStatic(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameMostlyStatic)->Unit(benchmark::kMicrosecond);
+
+// N objects at the root, each with one updating component.
+void BM_FramePerUpdatingComponent(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Bed bed;
+    for (int i = 0; i < n; ++i) bed.scene->create("Spinner").addComponent<Spinner>();
+    bed.scene->frame(1.0 / 60.0);
+    for (auto _ : state) bed.scene->frame(1.0 / 60.0);
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FramePerUpdatingComponent)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+struct Plain {
+    virtual ~Plain() = default;
+    virtual void update() = 0;
+};
+struct PlainSpinner : Plain {
+    float angle = 0;
+    void update() override { benchmark::DoNotOptimize(angle += 0.5f); }
+};
+
+// The floor: as many heap objects, one virtual call each.
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<Plain>> items;
+    for (int i = 0; i < n; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    for (auto _ : state)
+        for (auto& p : items) p->update();
+    state.counters["ns_per_component"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * n * 1e-9,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A root with 9 children of 10 children of 10 children: 1,000 objects, each
 // with a component that hears every activation.
