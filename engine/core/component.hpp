@@ -16,6 +16,7 @@
 
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
+#include "engine/core/type_kind.hpp"
 
 namespace engine {
 
@@ -75,6 +76,11 @@ private:
     bool destroyed_ = false;
     // Routines started by this component that are neither finished nor stopped.
     size_t liveRoutines_ = 0;
+    // The kind of its exact class, set when it is added (see type_kind.hpp).
+    detail::TypeKind* kind_ = nullptr;
+    // Its places in the scene's lists of components that get update() and
+    // lateUpdate(); -1 when not listed.
+    int32_t frameSlot_[2] = {-1, -1};
 };
 
 }  // namespace engine

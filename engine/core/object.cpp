@@ -26,6 +26,7 @@ void Object::setActive(bool active) {
 void Object::propagateActive(bool active) {
     if (activeInHierarchy_ == active) return;
     activeInHierarchy_ = active;
+    if (updaters_ || lateUpdaters_) scene_.frameListsChanged();
     if (active) {
         // Indexes, not iterators: a callback may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) {
@@ -72,7 +73,10 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     components_.push_back(std::move(component));
     countUpdaters(c.wantsUpdate_ ? 1 : 0, c.wantsLateUpdate_ ? 1 : 0);
-    if (activeInHierarchy_) activateComponent(c);
+    if (activeInHierarchy_) {
+        scene_.frameListsChanged();
+        activateComponent(c);
+    }
 }
 
 int Object::siblingIndex() const {
@@ -92,6 +96,7 @@ void Object::setSiblingIndex(int index) {
     auto owned = std::move(sibs[current]);
     sibs.erase(sibs.begin() + current);
     sibs.insert(sibs.begin() + index, std::move(owned));
+    if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();
 }
 
 void Object::setAsLastSibling() {
@@ -138,6 +143,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     parent_ = target;
     target->children_.push_back(std::move(owned));
     target->countUpdaters(updaters_, lateUpdaters_);
+    if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();
     if (worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);

@@ -60,21 +60,30 @@ public:
     T& addComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
+        owned->kind_ = detail::kindOf<T>();
         attach(std::move(owned));
         return ref;
     }
     template <class T>
     T* getComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = detail::kindCast<T>(c.get(), c->kind_); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        forEachComponent<T>([&](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls `f(T&)` for each of this object's components that is a T, without
+    // gathering them first. Components added meanwhile are reached too.
+    template <class T, class F>
+    void forEachComponent(F&& f) const {
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (auto* t = detail::kindCast<T>(c, c->kind_); t && !c->destroyed_) f(*t);
+        }
     }
     // This object's and its descendants' components, in hierarchy order.
     template <class T>
@@ -106,7 +115,7 @@ private:
     template <class T>
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* t : getComponents<T>()) out.push_back(t);
+        forEachComponent<T>([&](T& t) { out.push_back(&t); });
         for (const auto& ch : children_) ch->collect<T>(out, includeInactive);
     }
     void attach(std::unique_ptr<Component> component);

@@ -140,9 +140,9 @@ void Scene::frame(double dt) {
     if (steps == 8) fixedAccumulator_ = 0;
     // 3 to 6
     runStarts();
-    runUpdates(*root_, false);
+    runUpdates(false);
     runRoutineSteps();
-    runUpdates(*root_, true);
+    runUpdates(true);
     // 7
     runEndOfFrame();
     runDestroyQueue();
@@ -167,25 +167,90 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::runUpdates(Object& o, bool late) {
-    if (!o.activeInHierarchy_ || (late ? o.lateUpdaters_ : o.updaters_) == 0) return;
-    for (size_t i = 0; i < o.components_.size(); ++i) {
-        Component* c = o.components_[i].get();
-        if (!c->live_ || !c->started_ || c->destroyed_) continue;
+void Scene::runUpdates(bool late) {
+    if (frameListsStale_) rebuildFrameLists(nullptr, late);
+    std::vector<Component*>& list = frameLists_[late ? 1 : 0];
+    // Indexes: the list may be rebuilt by what a call does.
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
+        walkCursor_ = c;
         // A component that does not override the step runs the default once,
-        // which clears its flag; from then on the walk can pass it by.
+        // which clears its flag; from then on the walk passes it by.
         if (late) {
-            if (c->wantsLateUpdate_) {
-                c->lateUpdate();
-                if (!c->wantsLateUpdate_) o.countUpdaters(0, -1);
+            c->lateUpdate();
+            if (walkCursor_ && !c->wantsLateUpdate_) {
+                c->object_->countUpdaters(0, -1);
+                unlistFromFrame(*c, true);
             }
-        } else if (c->wantsUpdate_) {
+        } else {
             c->update();
-            if (!c->wantsUpdate_) o.countUpdaters(-1, 0);
+            if (walkCursor_ && !c->wantsUpdate_) {
+                c->object_->countUpdaters(-1, 0);
+                unlistFromFrame(*c, false);
+            }
         }
-        if (!o.activeInHierarchy_) return;
+        // Something was shown or moved: go on from where the call stood in the
+        // new order, so that what lies further on in the tree runs this frame.
+        // When the call destroyed its own object the list as it stands holds
+        // nothing destroyed, and it goes on with that.
+        if (frameListsStale_ && walkCursor_) i = rebuildFrameLists(c, late) - 1;
     }
-    for (size_t i = 0; i < o.children_.size(); ++i) runUpdates(*o.children_[i], late);
+    walkCursor_ = nullptr;
+}
+
+size_t Scene::rebuildFrameLists(const Component* cursor, bool late) {
+    for (int l = 0; l < 2; ++l) {
+        for (Component* c : frameLists_[l])
+            if (c) c->frameSlot_[l] = -1;
+        frameLists_[l].clear();
+    }
+    frameListsStale_ = false;
+    std::vector<Component*>& resumeList = frameLists_[late ? 1 : 0];
+    const Object* cursorObject = cursor ? cursor->object_ : nullptr;
+    size_t resume = 0;
+    bool found = cursor == nullptr;
+    auto covers = [&](const Object& o) {
+        for (const Object* p = cursorObject; p; p = p->parent_)
+            if (p == &o) return true;
+        return false;
+    };
+    auto walk = [&](auto& self, const Object& o) -> void {
+        if (!o.activeInHierarchy_ || (o.updaters_ == 0 && o.lateUpdaters_ == 0)) {
+            if (!found && covers(o)) {
+                found = true;
+                resume = resumeList.size();
+            }
+            return;
+        }
+        for (const auto& owned : o.components_) {
+            Component* c = owned.get();
+            if (!c->destroyed_) {
+                if (c->wantsUpdate_) {
+                    c->frameSlot_[0] = static_cast<int32_t>(frameLists_[0].size());
+                    frameLists_[0].push_back(c);
+                }
+                if (c->wantsLateUpdate_) {
+                    c->frameSlot_[1] = static_cast<int32_t>(frameLists_[1].size());
+                    frameLists_[1].push_back(c);
+                }
+            }
+            if (c == cursor) {
+                found = true;
+                resume = resumeList.size();
+            }
+        }
+        for (const auto& ch : o.children_) self(self, *ch);
+    };
+    walk(walk, *root_);
+    return resume;
+}
+
+void Scene::unlistFromFrame(Component& c, bool late) {
+    const int l = late ? 1 : 0;
+    if (c.frameSlot_[l] < 0) return;
+    frameLists_[l][static_cast<size_t>(c.frameSlot_[l])] = nullptr;
+    c.frameSlot_[l] = -1;
 }
 
 // ---- routines ----
@@ -376,6 +441,9 @@ void Scene::finalizeDestroyed(Object& o) {
         if (c.destroyed_) continue;
         stopRoutines(c);
         c.destroyed_ = true;
+        unlistFromFrame(c, false);
+        unlistFromFrame(c, true);
+        if (&c == walkCursor_) walkCursor_ = nullptr;
         if (c.awoken_) c.onDestroy();
     }
 }

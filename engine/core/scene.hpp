@@ -141,12 +141,13 @@ public:
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
         systems_.push_back(std::move(owned));
+        systemKinds_.push_back(detail::kindOf<T>());
         return ref;
     }
     template <class T>
     T* system() const {
-        for (const auto& s : systems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (size_t i = 0; i < systems_.size(); ++i)
+            if (auto* t = detail::kindCast<T>(systems_[i].get(), systemKinds_[i])) return t;
         return nullptr;
     }
 
@@ -167,7 +168,17 @@ private:
     friend class Object;
     void queueStart(Component& c);
     void runStarts();
-    void runUpdates(Object& o, bool late);
+    // The frame walk visits lists of the components that want update() or
+    // lateUpdate(), in hierarchy order, over the active tree. A change that
+    // can reorder or extend them (activation, a move, a new component) marks
+    // them stale, and they are rebuilt before their next use, in the middle of
+    // a step if need be.
+    void frameListsChanged() { frameListsStale_ = true; }
+    // Rebuilds both lists; returns the position in list `late` just after
+    // `cursor`, where a step in progress goes on (0 without a cursor).
+    size_t rebuildFrameLists(const Component* cursor, bool late);
+    void unlistFromFrame(Component& c, bool late);
+    void runUpdates(bool late);
     void resume(RoutineRecord& r);
     void runRoutineSteps();
     void runEndOfFrame();
@@ -183,6 +194,12 @@ private:
     std::unique_ptr<Object> root_;
     std::unique_ptr<Object> staging_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+    std::vector<detail::TypeKind*> systemKinds_;
+    std::vector<Component*> frameLists_[2];
+    bool frameListsStale_ = true;
+    // The component whose update() or lateUpdate() is running; cleared when
+    // its object is destroyed from inside the call.
+    const Component* walkCursor_ = nullptr;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     uint64_t routineOrder_ = 0;

@@ -170,6 +170,38 @@ TEST_F(FrameOrderTest, HidingDuringUpdatesTakesEffectForTheRestOfTheFrame) {
     EXPECT_EQ(journal, (Journal{"Second.start", "Second.onDisable"}));
 }
 
+// Showing objects from an update: one that lies further on in the hierarchy is
+// reached in the same frame, one that the walk has passed waits for the next;
+// each runs once.
+TEST_F(FrameOrderTest, ObjectsShownDuringUpdatesRunWhereTheyStandInTheHierarchy) {
+    class Shower : public engine::Component {
+      public:
+        std::vector<engine::Ref<engine::Object>> targets;
+
+      protected:
+        void update() override {
+            for (auto& t : targets)
+                if (t) t->setActive(true);
+            targets.clear();
+        }
+    };
+    engine::Object& before = scene.create("Before");
+    engine::Object& middle = scene.create("Middle");
+    engine::Object& after = scene.create("After");
+    engine::Object& afterChild = scene.create("AfterChild", &after);
+    before.addComponent<Recorder>(journal);
+    afterChild.addComponent<Recorder>(journal);
+    h.frame();  // both started
+    before.setActive(false);
+    after.setActive(false);
+    Shower& shower = middle.addComponent<Shower>();
+    h.frame();  // the shower starts
+    shower.targets = {engine::Ref<engine::Object>(before), engine::Ref<engine::Object>(after)};
+    journal.clear();
+    h.frame();
+    EXPECT_EQ(journal, (Journal{"AfterChild.update", "Before.lateUpdate", "AfterChild.lateUpdate"}));
+}
+
 // ---- only what asks for a frame gets one ----
 
 class Ticker : public engine::Component {
