@@ -98,16 +98,22 @@ struct Plain {
 };
 struct PlainSpinner : Plain {
     float angle = 0;
-    void update() override { benchmark::DoNotOptimize(angle += 0.5f); }
+    [[gnu::noinline]] void update() override { benchmark::DoNotOptimize(angle += 0.5f); }
 };
+
+// A real call through the table: the compiler, which sees every class here,
+// would otherwise guess the target and inline it.
+__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+updateAll(const std::vector<std::unique_ptr<Plain>>& items) {
+    for (const auto& p : items) p->update();
+}
 
 // The floor: as many heap objects, one virtual call each.
 void BM_PlainVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<Plain>> items;
     for (int i = 0; i < n; ++i) items.push_back(std::make_unique<PlainSpinner>());
-    for (auto _ : state)
-        for (auto& p : items) p->update();
+    for (auto _ : state) updateAll(items);
     state.counters["ns_per_component"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * n * 1e-9,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

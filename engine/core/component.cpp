@@ -1,10 +1,90 @@
 #include "engine/core/component.hpp"
 
+#include <memory>
+#include <vector>
+
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
+
+// ---- storage ----
+// Blocks of up to kLargest bytes come from per-size free lists carved out of
+// 64 KB slabs; slabs are kept for the life of the program. Under the
+// sanitizers every component is its own allocation, so that a use after
+// destroy is still caught.
+namespace {
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kGrain = 16;
+constexpr std::size_t kLargest = 512;
+constexpr std::size_t kSlab = 64 * 1024;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct ComponentPools {
+    FreeBlock* free[kLargest / kGrain] = {};
+    std::vector<std::unique_ptr<std::byte[]>> slabs;
+
+    void* take(std::size_t size) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
+        if (!free[cls]) {
+            const std::size_t block = (cls + 1) * kGrain;
+            slabs.push_back(std::make_unique<std::byte[]>(kSlab));
+            std::byte* base = slabs.back().get();
+            // Carved back to front, so that blocks are handed out in address order.
+            for (std::size_t n = kSlab / block; n-- > 0;) {
+                auto* b = reinterpret_cast<FreeBlock*>(base + n * block);
+                b->next = free[cls];
+                free[cls] = b;
+            }
+        }
+        FreeBlock* b = free[cls];
+        free[cls] = b->next;
+        return b;
+    }
+    void give(void* block, std::size_t size) {
+        const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
+        auto* b = static_cast<FreeBlock*>(block);
+        b->next = free[cls];
+        free[cls] = b;
+    }
+};
+
+ComponentPools& pools() {
+    // Never destroyed: components of scenes torn down at exit may still be
+    // returned to it.
+    static ComponentPools* p = new ComponentPools();
+    return *p;
+}
+}  // namespace
+
+void* Component::operator new(std::size_t size) {
+    if (!kPooled || size > kLargest) return ::operator new(size);
+    return pools().take(size);
+}
+
+void Component::operator delete(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    if (!kPooled || size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    pools().give(block, size);
+}
 
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws ends there; the client goes on.

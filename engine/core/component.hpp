@@ -12,6 +12,7 @@
 //  4. A destroyed object's components get onDisable() then onDestroy().
 //  5. Routines belong to the component that started them and stop when its
 //     object leaves the active hierarchy or is destroyed.
+#include <cstddef>
 #include <string>
 
 #include "engine/core/ref.hpp"
@@ -30,6 +31,12 @@ class Transform;
 class Component : public Trackable {
 public:
     virtual ~Component() = default;
+
+    // Components come from pools of blocks of like sizes, so that the ones
+    // created together lie together and the frame walk reads them in few
+    // cache lines (see component.cpp). Main thread only, like the whole tree.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     Object& object() const { return *object_; }
     Scene& scene() const;

@@ -173,7 +173,8 @@ void Scene::runUpdates(bool late) {
     // Indexes: the list may be rebuilt by what a call does.
     for (size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
-        if (!c || !c->live_ || !c->started_ || c->destroyed_) continue;
+        // Destroyed ones are taken off the list; hidden ones are passed by.
+        if (!c || !c->live_ || !c->started_) continue;
         walkCursor_ = c;
         // A component that does not override the step runs the default once,
         // which clears its flag; from then on the walk passes it by.
