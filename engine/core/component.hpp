@@ -68,6 +68,11 @@ protected:
     virtual void lateUpdate() { wantsLateUpdate_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    // The object's children changed: one was added, removed, moved, shown or
+    // hidden (its own active flag), or reordered.
+    virtual void onChildrenChanged() {}
+    // The object was moved under another parent.
+    virtual void onParentChanged() {}
 
 private:
     friend class Object;

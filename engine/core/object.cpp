@@ -21,6 +21,18 @@ void Object::setActive(bool active) {
     activeSelf_ = active;
     bool parentActive = parent_ && parent_->activeInHierarchy_;
     propagateActive(active && parentActive);
+    if (parent_) parent_->notifyChildrenChanged();
+}
+
+// Indexes: a callback may add components.
+void Object::notifyChildrenChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onChildrenChanged();
+}
+
+void Object::notifyParentChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onParentChanged();
 }
 
 void Object::propagateActive(bool active) {
@@ -97,6 +109,7 @@ void Object::setSiblingIndex(int index) {
     sibs.erase(sibs.begin() + current);
     sibs.insert(sibs.begin() + index, std::move(owned));
     if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();
+    parent_->notifyChildrenChanged();
 }
 
 void Object::setAsLastSibling() {
@@ -139,8 +152,10 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     glm::vec3 worldPos = transform_.position();
     glm::quat worldRot = transform_.rotation();
     glm::vec3 worldScale = transform_.lossyScale();
+    Object* former = parent_;
     auto owned = detach();
     parent_ = target;
+    ++scene_.hierarchyVersion_;
     target->children_.push_back(std::move(owned));
     target->countUpdaters(updaters_, lateUpdaters_);
     if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();
@@ -152,6 +167,9 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     }
     bool nowActive = activeSelf_ && target->activeInHierarchy_ && !destroyPending_;
     if (nowActive != activeInHierarchy_) propagateActive(nowActive);
+    former->notifyChildrenChanged();
+    target->notifyChildrenChanged();
+    notifyParentChanged();
 }
 
 Object* Object::find(std::string_view path) const {

@@ -123,6 +123,8 @@ private:
     void countUpdaters(int updates, int lateUpdates);
     void propagateActive(bool active);
     void activateComponent(Component& c);
+    void notifyChildrenChanged();
+    void notifyParentChanged();
     void deactivateComponent(Component& c);
     std::unique_ptr<Object> detach();
 

@@ -46,6 +46,7 @@ Object& Scene::create(std::string name, Object* parent) {
     o.parent_ = target;
     target->children_.push_back(std::move(owned));
     o.activeInHierarchy_ = target->activeInHierarchy_;
+    target->notifyChildrenChanged();
     return o;
 }
 
@@ -198,6 +199,21 @@ void Scene::runUpdates(bool late) {
         if (frameListsStale_ && walkCursor_) i = rebuildFrameLists(c, late) - 1;
     }
     walkCursor_ = nullptr;
+    packFrameList(late);
+}
+
+void Scene::packFrameList(bool late) {
+    const int l = late ? 1 : 0;
+    std::vector<Component*>& list = frameLists_[l];
+    if (frameListHoles_[l] * 2 <= list.size()) return;
+    size_t kept = 0;
+    for (Component* c : list) {
+        if (!c) continue;
+        c->frameSlot_[l] = static_cast<int32_t>(kept);
+        list[kept++] = c;
+    }
+    list.resize(kept);
+    frameListHoles_[l] = 0;
 }
 
 size_t Scene::rebuildFrameLists(const Component* cursor, bool late) {
@@ -205,6 +221,7 @@ size_t Scene::rebuildFrameLists(const Component* cursor, bool late) {
         for (Component* c : frameLists_[l])
             if (c) c->frameSlot_[l] = -1;
         frameLists_[l].clear();
+        frameListHoles_[l] = 0;
     }
     frameListsStale_ = false;
     std::vector<Component*>& resumeList = frameLists_[late ? 1 : 0];
@@ -252,6 +269,7 @@ void Scene::unlistFromFrame(Component& c, bool late) {
     if (c.frameSlot_[l] < 0) return;
     frameLists_[l][static_cast<size_t>(c.frameSlot_[l])] = nullptr;
     c.frameSlot_[l] = -1;
+    ++frameListHoles_[l];
 }
 
 // ---- routines ----
@@ -431,7 +449,9 @@ void Scene::destroyNow(Object& o) {
     o.destroyPending_ = true;
     if (o.activeInHierarchy_) o.propagateActive(false);
     finalizeDestroyed(o);
+    Object* parent = o.parent_;
     auto owned = o.detach();
+    parent->notifyChildrenChanged();
     // owned goes here: every Ref to the tree now reads null.
 }
 

@@ -134,6 +134,9 @@ public:
 
     void frame(double dt);
     uint64_t frameCount() const { return clock_.frameCount(); }
+    // Counts moves of objects under other parents; what depends on an
+    // object's ancestors can keep a result while it stays the same.
+    uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     static constexpr double kFixedStep = 0.02;
 
     template <class T, class... Args>
@@ -178,6 +181,8 @@ private:
     // `cursor`, where a step in progress goes on (0 without a cursor).
     size_t rebuildFrameLists(const Component* cursor, bool late);
     void unlistFromFrame(Component& c, bool late);
+    // Drops the emptied entries of a list once they are most of it.
+    void packFrameList(bool late);
     void runUpdates(bool late);
     void resume(RoutineRecord& r);
     void runRoutineSteps();
@@ -196,6 +201,8 @@ private:
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<detail::TypeKind*> systemKinds_;
     std::vector<Component*> frameLists_[2];
+    // Entries emptied since the list was built or packed.
+    size_t frameListHoles_[2] = {0, 0};
     bool frameListsStale_ = true;
     // The component whose update() or lateUpdate() is running; cleared when
     // its object is destroyed from inside the call.
@@ -210,6 +217,7 @@ private:
     std::vector<PendingDestroy> destroyQueue_;
     std::vector<HttpTransport::Finished> finishedScratch_;
     double fixedAccumulator_ = 0;
+    uint64_t hierarchyVersion_ = 0;
     bool quitRequested_ = false;
     bool inEndOfFrame_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
@@ -52,11 +53,14 @@ glm::vec2 Canvas::canvasSize() const {
     return scene().input().screenSize / scaleFactor();
 }
 
+// A canvas decides the space of everything below it.
 void Canvas::onEnable() {
-    LayoutSystem::markDirty(scene());
+    RectTransform::rectsChanged();
+    LayoutSystem::resizedBelow(object());
 }
 void Canvas::onDisable() {
-    LayoutSystem::markDirty(scene());
+    RectTransform::rectsChanged();
+    LayoutSystem::resizedBelow(object());
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 void LayoutElement::set(float& field, float v) {
     if (field == v) return;
     field = v;
-    LayoutSystem::markDirty(scene());
+    LayoutSystem::childChanged(object());
 }
 
 void LayoutElement::setMinWidth(float v) {
@@ -32,14 +32,14 @@ void LayoutElement::setFlexibleHeight(float v) {
 void LayoutElement::setIgnoreLayout(bool v) {
     if (ignoreLayout_ == v) return;
     ignoreLayout_ = v;
-    LayoutSystem::markDirty(scene());
+    LayoutSystem::childChanged(object());
 }
 
 void LayoutElement::onEnable() {
-    LayoutSystem::markDirty(scene());
+    LayoutSystem::childChanged(object());
 }
 void LayoutElement::onDisable() {
-    LayoutSystem::markDirty(scene());
+    LayoutSystem::childChanged(object());
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 namespace engine {
 
 void HorizontalOrVerticalLayoutGroup::changed() {
-    LayoutSystem::markDirty(scene());
+    LayoutSystem::groupChanged(*this);
 }
 
 void HorizontalOrVerticalLayoutGroup::setSpacing(float v) {
@@ -44,13 +44,20 @@ void HorizontalOrVerticalLayoutGroup::setChildForceExpandHeight(bool v) {
     changed();
 }
 
+// A group shown or hidden changes the sizes its object asks of the group
+// above it.
 void HorizontalOrVerticalLayoutGroup::onEnable() {
     if (auto* ls = scene().system<LayoutSystem>()) ls->add(*this);
     changed();
+    LayoutSystem::childChanged(object());
 }
 
 void HorizontalOrVerticalLayoutGroup::onDisable() {
     if (auto* ls = scene().system<LayoutSystem>()) ls->remove(*this);
+    LayoutSystem::childChanged(object());
+}
+
+void HorizontalOrVerticalLayoutGroup::onChildrenChanged() {
     changed();
 }
 
@@ -58,9 +65,11 @@ namespace {
 
 bool takesPart(const Object& child) {
     if (!child.activeSelf() || child.destroyPending() || !rectOf(child)) return false;
-    for (LayoutElement* e : child.getComponents<LayoutElement>())
-        if (e->isActiveAndEnabled() && e->ignoreLayout()) return false;
-    return true;
+    bool ignored = false;
+    child.forEachComponent<LayoutElement>([&](LayoutElement& e) {
+        if (e.isActiveAndEnabled() && e.ignoreLayout()) ignored = true;
+    });
+    return !ignored;
 }
 
 std::vector<Object*> laidOutChildren(const Object& o) {
@@ -82,37 +91,52 @@ float alignmentFraction(TextAnchor a, int axis) {
 
 LayoutSizes layoutSizesOf(const Object& child, int axis) {
     LayoutSizes s;
-    for (auto* g : child.getComponents<HorizontalOrVerticalLayoutGroup>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        s.min = g->minSize(axis);
-        s.preferred = g->preferredSize(axis);
-        s.flexible = g->flexibleSize(axis);
-        break;
-    }
-    for (LayoutElement* e : child.getComponents<LayoutElement>()) {
-        if (!e->isActiveAndEnabled()) continue;
-        float min = axis == 0 ? e->minWidth() : e->minHeight();
-        float pref = axis == 0 ? e->preferredWidth() : e->preferredHeight();
-        float flex = axis == 0 ? e->flexibleWidth() : e->flexibleHeight();
+    bool grouped = false;
+    child.forEachComponent<HorizontalOrVerticalLayoutGroup>([&](HorizontalOrVerticalLayoutGroup& g) {
+        if (grouped || !g.isActiveAndEnabled()) return;
+        grouped = true;
+        const auto& t = g.totals(axis);
+        s.min = t.min;
+        s.preferred = t.preferred;
+        s.flexible = t.flexible;
+    });
+    child.forEachComponent<LayoutElement>([&](LayoutElement& e) {
+        if (!e.isActiveAndEnabled()) return;
+        float min = axis == 0 ? e.minWidth() : e.minHeight();
+        float pref = axis == 0 ? e.preferredWidth() : e.preferredHeight();
+        float flex = axis == 0 ? e.flexibleWidth() : e.flexibleHeight();
         if (min >= 0) s.min = min;
         if (pref >= 0) s.preferred = pref;
         if (flex >= 0) s.flexible = flex;
-    }
+    });
     s.preferred = std::max(s.preferred, s.min);
     return s;
 }
 
-namespace {
-struct Totals {
-    float min = 0;
-    float preferred = 0;
-    float flexible = 0;
-};
-}  // namespace
+const HorizontalOrVerticalLayoutGroup::Totals& HorizontalOrVerticalLayoutGroup::totals(
+    int axis) const {
+    if (!sizesValid_) {
+        sizes_[0] = computeTotals(0);
+        sizes_[1] = computeTotals(1);
+        sizesValid_ = true;
+    }
+    return sizes_[axis == 0 ? 0 : 1];
+}
+
+bool HorizontalOrVerticalLayoutGroup::refreshSizes() {
+    totals(0);
+    bool changed = !seenOnce_ || sizes_[0] != seen_[0] || sizes_[1] != seen_[1];
+    seen_[0] = sizes_[0];
+    seen_[1] = sizes_[1];
+    seenOnce_ = true;
+    return changed;
+}
 
 // The group's own sizes: along its axis the children end to end with the
 // spacing between them; across it the largest child; padding around both.
-static Totals totalsOf(const HorizontalOrVerticalLayoutGroup& g, int axis) {
+HorizontalOrVerticalLayoutGroup::Totals HorizontalOrVerticalLayoutGroup::computeTotals(
+    int axis) const {
+    const HorizontalOrVerticalLayoutGroup& g = *this;
     bool along = (axis == 1) == g.isVertical();
     bool expand = axis == 0 ? g.childForceExpandWidth() : g.childForceExpandHeight();
     float pad = static_cast<float>(axis == 0 ? g.padding().horizontal() : g.padding().vertical());
@@ -142,16 +166,16 @@ static Totals totalsOf(const HorizontalOrVerticalLayoutGroup& g, int axis) {
 }
 
 float HorizontalOrVerticalLayoutGroup::minSize(int axis) const {
-    return totalsOf(*this, axis).min;
+    return totals(axis).min;
 }
 float HorizontalOrVerticalLayoutGroup::preferredSize(int axis) const {
-    return totalsOf(*this, axis).preferred;
+    return totals(axis).preferred;
 }
 float HorizontalOrVerticalLayoutGroup::flexibleSize(int axis) const {
-    return totalsOf(*this, axis).flexible;
+    return totals(axis).flexible;
 }
 
-void HorizontalOrVerticalLayoutGroup::setLayout() {
+void HorizontalOrVerticalLayoutGroup::place(std::vector<const Object*>* resized) {
     RectTransform* own = rectOf(object());
     if (!own) return;
     std::vector<Object*> children = laidOutChildren(object());
@@ -223,7 +247,12 @@ void HorizontalOrVerticalLayoutGroup::setLayout() {
         glm::vec2 pv = rt->pivot();
         glm::vec2 anchored(pos[i].x + extent[i].x * pv.x,
                            -(pos[i].y + extent[i].y * (1.0f - pv.y)));
-        rt->setDrivenPlacement(glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 1.0f), anchored, extent[i]);
+        const glm::vec2 corner(0.0f, 1.0f);
+        // Anchored at a point, a child's size is its size delta.
+        if (resized && (rt->anchorMin() != corner || rt->anchorMax() != corner ||
+                        rt->sizeDelta() != extent[i]))
+            resized->push_back(children[i]);
+        rt->setDrivenPlacement(corner, corner, anchored, extent[i]);
     }
 }
 

@@ -14,7 +14,10 @@
 //    `childAlignment`.
 // A child with an ignoring LayoutElement, or inactive, is skipped. Children
 // are anchored to the group's top-left corner. The placement happens in the
-// deferred layout pass (LayoutSystem); setters mark it dirty.
+// deferred layout pass (LayoutSystem); setters mark the group for it.
+#include <glm/glm.hpp>
+#include <vector>
+
 #include "engine/core/component.hpp"
 #include "engine/ui/text.hpp"
 
@@ -46,22 +49,50 @@ class HorizontalOrVerticalLayoutGroup : public Component {
     void setChildForceExpandHeight(bool v);
 
     // Sizes of the group's content (padding included) along an axis
-    // (0 = width, 1 = height), from its children's current sizes.
+    // (0 = width, 1 = height), from its children's sizes as of the last
+    // layout pass.
     float minSize(int axis) const;
     float preferredSize(int axis) const;
     float flexibleSize(int axis) const;
 
     // Places the children now (the layout pass calls it, parents first).
-    void setLayout();
+    void setLayout() { place(nullptr); }
+
+    struct Totals {
+        float min = 0;
+        float preferred = 0;
+        float flexible = 0;
+        bool operator==(const Totals&) const = default;
+    };
+    // The sizes along an axis, computed once and kept until the group is
+    // marked for the layout pass (valid until then).
+    const Totals& totals(int axis) const;
 
   protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     void onEnable() override;
     void onDisable() override;
+    void onChildrenChanged() override;
 
   private:
     friend class LayoutSystem;
     void changed();
+    Totals computeTotals(int axis) const;
+    // Brings the kept sizes up to date; true when they differ from those the
+    // last pass saw.
+    bool refreshSizes();
+    // Places the children; adds to `resized` those whose size changed.
+    void place(std::vector<const Object*>* resized);
+
+    mutable Totals sizes_[2];
+    mutable bool sizesValid_ = false;
+    Totals seen_[2];
+    bool seenOnce_ = false;
+    // Kept by the layout system: marked for the next pass, and in which lists.
+    bool dirty_ = false;
+    bool queued_ = false;
+    bool resizeQueued_ = false;
+    glm::vec2 laidOutSize_{-1.0f};
     bool vertical_;
     float spacing_ = 0;
     RectOffset padding_;

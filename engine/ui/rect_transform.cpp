@@ -11,52 +11,72 @@ RectTransform* rectOf(const Object& object) {
     return object.getComponent<RectTransform>();
 }
 
-void RectTransform::changed() {
-    LayoutSystem::markDirty(scene());
+namespace {
+// Starts at 1: a stamp of 0 is a rectangle never computed.
+uint64_t rectChanges = 1;
+}  // namespace
+
+RectStamp RectTransform::stamp(const Scene& scene) {
+    return RectStamp{rectChanges, scene.hierarchyVersion(), scene.input().screenSize};
+}
+
+void RectTransform::rectsChanged() {
+    ++rectChanges;
+}
+
+void RectTransform::changed(bool resized) {
+    ++rectChanges;
+    // The group above places this object: it places it again over the change.
+    LayoutSystem::childChanged(object());
+    if (resized) LayoutSystem::resizedBelow(object());
 }
 
 void RectTransform::onEnable() {
-    changed();
+    changed(true);
 }
 void RectTransform::onDisable() {
-    changed();
+    changed(true);
+}
+void RectTransform::onParentChanged() {
+    ++rectChanges;
+    LayoutSystem::resizedBelow(object());
 }
 
 void RectTransform::setAnchorMin(glm::vec2 v) {
     if (v == anchorMin_) return;
     anchorMin_ = v;
-    changed();
+    changed(true);
 }
 
 void RectTransform::setAnchorMax(glm::vec2 v) {
     if (v == anchorMax_) return;
     anchorMax_ = v;
-    changed();
+    changed(true);
 }
 
 void RectTransform::setAnchors(glm::vec2 min, glm::vec2 max) {
     if (min == anchorMin_ && max == anchorMax_) return;
     anchorMin_ = min;
     anchorMax_ = max;
-    changed();
+    changed(true);
 }
 
 void RectTransform::setPivot(glm::vec2 v) {
     if (v == pivot_) return;
     pivot_ = v;
-    changed();
+    changed(false);
 }
 
 void RectTransform::setAnchoredPosition(glm::vec2 v) {
     if (v == anchoredPosition_) return;
     anchoredPosition_ = v;
-    changed();
+    changed(false);
 }
 
 void RectTransform::setSizeDelta(glm::vec2 v) {
     if (v == sizeDelta_) return;
     sizeDelta_ = v;
-    changed();
+    changed(true);
 }
 
 // Moving one corner keeps the other in place: the size changes by the move
@@ -66,7 +86,7 @@ void RectTransform::setOffsetMin(glm::vec2 v) {
     if (move == glm::vec2(0.0f)) return;
     sizeDelta_ -= move;
     anchoredPosition_ += move * (glm::vec2(1.0f) - pivot_);
-    changed();
+    changed(true);
 }
 
 void RectTransform::setOffsetMax(glm::vec2 v) {
@@ -74,7 +94,7 @@ void RectTransform::setOffsetMax(glm::vec2 v) {
     if (move == glm::vec2(0.0f)) return;
     sizeDelta_ += move;
     anchoredPosition_ += move * pivot_;
-    changed();
+    changed(true);
 }
 
 void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {
@@ -93,6 +113,10 @@ void RectTransform::stretchToParent() {
 
 void RectTransform::setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax,
                                        glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ && anchoredPosition == anchoredPosition_ &&
+        sizeDelta == sizeDelta_)
+        return;
+    ++rectChanges;
     anchorMin_ = anchorMin;
     anchorMax_ = anchorMax;
     anchoredPosition_ = anchoredPosition;
@@ -127,6 +151,14 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
+    const RectStamp now = stamp(scene());
+    if (now == cachedStamp_) return cached_;
+    cached_ = computeRect();
+    cachedStamp_ = now;
+    return cached_;
+}
+
+Rect RectTransform::computeRect() const {
     if (auto* c = object().getComponent<Canvas>(); c && c->isRootCanvas()) {
         if (c->renderMode == RenderMode::WorldSpace)
             return Rect{-sizeDelta_.x * pivot_.x, -sizeDelta_.y * pivot_.y, sizeDelta_.x,

@@ -13,9 +13,12 @@
 // above it is placed in the screen rectangle.
 //
 // The rectangle is computed on demand from the current values, so it is always
-// up to date; what the deferred layout pass (LayoutSystem) decides is only what
-// layout groups write into their children. Every setter marks the layout dirty
-// and returns early when the value does not change.
+// up to date, and kept until a rectangle, the hierarchy or the screen size
+// changes; what the deferred layout pass (LayoutSystem) decides is only what
+// layout groups write into their children. Every setter returns early when
+// the value does not change; otherwise it marks for the layout pass the group
+// that places this object and, when the size may change, the groups at and
+// below it.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
@@ -45,6 +48,16 @@ struct Rect {
 };
 
 class Canvas;
+class Scene;
+
+// Changes whenever any rectangle may have changed: a value of a RectTransform,
+// a move in the hierarchy, the screen size. Equal stamps mean equal rectangles.
+struct RectStamp {
+    uint64_t rects = 0;
+    uint64_t hierarchy = 0;
+    glm::vec2 screen{0.0f};
+    bool operator==(const RectStamp&) const = default;
+};
 
 class RectTransform : public Component {
   public:
@@ -83,12 +96,22 @@ class RectTransform : public Component {
     void setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 anchoredPosition,
                             glm::vec2 sizeDelta);
 
+    static RectStamp stamp(const Scene& scene);
+    // Every kept rectangle is computed again when next asked for.
+    static void rectsChanged();
+
   protected:
     void onEnable() override;
     void onDisable() override;
+    void onParentChanged() override;
 
   private:
-    void changed();
+    // `resized`: the change may alter this rectangle's size, not only its place.
+    void changed(bool resized);
+    Rect computeRect() const;
+
+    mutable Rect cached_;
+    mutable RectStamp cachedStamp_;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

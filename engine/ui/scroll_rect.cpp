@@ -182,6 +182,7 @@ void ScrollRect::handleScroll(const PointerEventData& data) {
 
 void ScrollRect::onEnable() {
     haveSnapshot_ = false;
+    seen_ = RectStamp{};
     velocity_ = glm::vec2(0.0f);
 }
 
@@ -201,9 +202,14 @@ void ScrollRect::takeSnapshot() {
 void ScrollRect::lateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
+    const RectStamp now = RectTransform::stamp(scene());
+    if (haveSnapshot_ && settled_ && !dragging_ && velocity_ == glm::vec2(0.0f) && now == seen_)
+        return;
+    settled_ = false;
     const float dt = static_cast<float>(clock().unscaledDeltaTime());
     if (dt > 0) {
         glm::vec2 offset = edgeOffset(glm::vec2(0.0f));
+        settled_ = !dragging_ && offset == glm::vec2(0.0f) && velocity_ == glm::vec2(0.0f);
         if (!dragging_ && (offset != glm::vec2(0.0f) || velocity_ != glm::vec2(0.0f))) {
             glm::vec2 pos = c->anchoredPosition();
             for (int axis = 0; axis < 2; ++axis) {
@@ -237,13 +243,15 @@ void ScrollRect::lateUpdate() {
 
     if (!haveSnapshot_) {
         takeSnapshot();
+        seen_ = RectTransform::stamp(scene());
         return;
     }
-    if (c->anchoredPosition() != prevPosition_ || c->rect() != prevContent_ ||
-        viewRect() != prevView_) {
-        takeSnapshot();
-        onValueChanged.invoke(normalizedPosition());
-    }
+    const bool moved = c->anchoredPosition() != prevPosition_ || c->rect() != prevContent_ ||
+                       viewRect() != prevView_;
+    if (moved) takeSnapshot();
+    // Before the listeners: what they change is looked at next frame.
+    seen_ = RectTransform::stamp(scene());
+    if (moved) onValueChanged.invoke(normalizedPosition());
 }
 
 }  // namespace engine

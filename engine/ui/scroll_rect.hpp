@@ -93,6 +93,10 @@ class ScrollRect : public Component,
     glm::vec2 prevPosition_{0.0f};
     Rect prevContent_;
     Rect prevView_;
+    // The rectangles as of the last late-frame step: while they stay the same
+    // and the content is neither dragged nor moving, there is nothing to do.
+    RectStamp seen_;
+    bool settled_ = false;
 };
 
 }  // namespace engine
