@@ -96,14 +96,13 @@ namespace engine {
 
 template <class T>
 T* handlerAbove(Object* from) {
-    for (Object* o = from; o; o = o->parent()) {
-        for (size_t i = 0; i < o->componentCount(); ++i) {
-            Component* c = o->component(i);
-            if (!c->isActiveAndEnabled()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-        }
+    T* found = nullptr;
+    for (Object* o = from; o && !found; o = o->parent()) {
+        o->forEachComponent<T>([&](T& t) {
+            if (!found && dynamic_cast<Component&>(t).isActiveAndEnabled()) found = &t;
+        });
     }
-    return nullptr;
+    return found;
 }
 
 template <class T>

@@ -1,6 +1,9 @@
 // Rectangles and the deferred layout pass.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/layout_system.hpp"
@@ -181,6 +184,80 @@ TEST(UiLayout, HorizontalGroupWithANestedVerticalGroup) {
     EXPECT_EQ(rectOf(first), (Rect{0, 0, 120, 100}));
     EXPECT_EQ(rectOf(column), (Rect{130, 0, 90, 100}));
     EXPECT_EQ(rectOf(inner), (Rect{135, 0, 80, 100}));
+}
+
+// The pass lays out only what a change affects; whatever the change, the
+// rectangles must be those a pass over every group gives. A tree of a
+// vertical bar of rows (horizontal groups of cells) beside a plain panel that
+// holds a group of its own, changed step by step.
+TEST(UiLayout, LayingOutOnlyWhatChangedGivesWhatAFullPassGives) {
+    testing_support::Harness h;
+    engine::Scene& s = h.scene();
+    auto& canvas = ui_fixture::canvas(s);
+    auto& bar = ui_fixture::box(s, "Bar", canvas, {0, 0}, {400, 600});
+    auto& vl = bar.addComponent<engine::VerticalLayoutGroup>();
+    vl.setChildForceExpandHeight(false);
+    vl.setSpacing(4);
+    std::vector<engine::Object*> rows, cells;
+    for (int r = 0; r < 3; ++r) {
+        auto& row = ui_fixture::box(s, "Row", bar, {0, 0}, {1, 1});
+        auto& hl = row.addComponent<engine::HorizontalLayoutGroup>();
+        hl.setChildForceExpandWidth(false);
+        rows.push_back(&row);
+        for (int c = 0; c < 3; ++c) {
+            auto& cell = ui_fixture::box(s, "Cell", row, {0, 0}, {1, 1});
+            auto& e = cell.addComponent<engine::LayoutElement>();
+            e.setPreferredWidth(30.0f + 10 * c);
+            e.setPreferredHeight(20.0f + 5 * r);
+            cells.push_back(&cell);
+        }
+    }
+    auto& panel = ui_fixture::box(s, "Panel", canvas, {500, 0}, {300, 300});
+    auto& inner = s.create("Inner", &panel);
+    inner.addComponent<engine::RectTransform>().stretchToParent();
+    inner.addComponent<engine::VerticalLayoutGroup>();
+    for (int i = 0; i < 2; ++i) ui_fixture::box(s, "Item", inner, {0, 0}, {1, 1});
+    h.frame();
+
+    auto everyRect = [&] {
+        std::vector<Rect> out;
+        for (auto* o : s.findComponents<engine::RectTransform>()) out.push_back(o->rect());
+        return out;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a cell deep down grows", [&] { cells[7]->getComponent<engine::LayoutElement>()->setPreferredHeight(60); }},
+        {"a row hidden", [&] { rows[0]->setActive(false); }},
+        {"the row shown again", [&] { rows[0]->setActive(true); }},
+        {"a cell moved to another row", [&] { cells[0]->setParent(rows[2], false); }},
+        {"cells reordered", [&] { cells[4]->setAsFirstSibling(); }},
+        {"a group setting", [&] { rows[1]->getComponent<engine::HorizontalLayoutGroup>()->setSpacing(7); }},
+        {"the plain panel above a group resized", [&] { engine::rectOf(panel)->setSizeDelta({200, 500}); }},
+        {"a cell destroyed", [&] { s.destroy(cells[5]); }},
+        {"the screen resized", [&] { s.input().screenSize = {800, 600}; }},
+        {"nothing", [] {}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        h.frame();
+        std::vector<Rect> incremental = everyRect();
+        h.layout().runAll(s);
+        EXPECT_EQ(incremental, everyRect()) << step.what;
+    }
+    // Rectangles follow their parents at once, before any pass, through an
+    // object without a rectangle too.
+    auto& holder = s.create("Holder", &inner);
+    auto& fill = s.create("Fill", &holder);
+    fill.addComponent<engine::RectTransform>().stretchToParent();
+    EXPECT_EQ(rectOf(fill), rectOf(inner));
+    engine::rectOf(panel)->setAnchoredPosition({520, 10});
+    EXPECT_EQ(rectOf(inner), (Rect{520, 10, 200, 500}));
+    EXPECT_EQ(rectOf(fill), rectOf(inner));
+    holder.setParent(&bar, false);
+    EXPECT_EQ(rectOf(fill), rectOf(bar));
 }
 
 }  // namespace
