@@ -83,9 +83,9 @@ void BM_LayoutNestedChain(benchmark::State& state) {
         deepest.setPreferredHeight(h);
         engine::LayoutSystem::layoutNow(*bed.scene);
     }
-    state.counters["ns_per_group"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * depth * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_group"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * depth * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LayoutNestedChain)->Arg(2)->Arg(6)->Arg(10)->Arg(12)->Unit(benchmark::kMicrosecond);
 
@@ -144,8 +144,7 @@ engine::Prefab panelsPrefab() {
 }
 
 double since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-        .count();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
 }
 
 // Instanced into the active canvas, its next frame (which lays it out), then

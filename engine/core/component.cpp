@@ -1,5 +1,7 @@
 #include "engine/core/component.hpp"
 
+#include "engine/core/block_pool.hpp"
+
 #include <memory>
 #include <vector>
 
@@ -9,11 +11,9 @@
 
 namespace engine {
 
-// ---- storage ----
+// ---- storage (block_pool.hpp) ----
 // Blocks of up to kLargest bytes come from per-size free lists carved out of
-// 64 KB slabs; slabs are kept for the life of the program. Under the
-// sanitizers every component is its own allocation, so that a use after
-// destroy is still caught.
+// 64 KB slabs; slabs are kept for the life of the program.
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -72,12 +72,13 @@ ComponentPools& pools() {
 }
 }  // namespace
 
-void* Component::operator new(std::size_t size) {
+namespace detail {
+void* takeBlock(std::size_t size) {
     if (!kPooled || size > kLargest) return ::operator new(size);
     return pools().take(size);
 }
 
-void Component::operator delete(void* block, std::size_t size) noexcept {
+void giveBlock(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (!kPooled || size > kLargest) {
         ::operator delete(block);
@@ -85,6 +86,10 @@ void Component::operator delete(void* block, std::size_t size) noexcept {
     }
     pools().give(block, size);
 }
+}  // namespace detail
+
+void* Component::operator new(std::size_t size) { return detail::takeBlock(size); }
+void Component::operator delete(void* block, std::size_t size) noexcept { detail::giveBlock(block, size); }
 
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws ends there; the client goes on.

@@ -32,9 +32,7 @@ class Component : public Trackable {
 public:
     virtual ~Component() = default;
 
-    // Components come from pools of blocks of like sizes, so that the ones
-    // created together lie together and the frame walk reads them in few
-    // cache lines (see component.cpp). Main thread only, like the whole tree.
+    // From the tree's block pools (block_pool.hpp).
     static void* operator new(std::size_t size);
     static void operator delete(void* block, std::size_t size) noexcept;
 
@@ -64,8 +62,14 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() { wantsUpdate_ = false; }
-    virtual void lateUpdate() { wantsLateUpdate_ = false; }
+    virtual void update() {
+        wantsUpdate_ = false;
+        kind_->noUpdate = true;
+    }
+    virtual void lateUpdate() {
+        wantsLateUpdate_ = false;
+        kind_->noLateUpdate = true;
+    }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     // The object's children changed: one was added, removed, moved, shown or

@@ -83,6 +83,8 @@ void Object::deactivateComponent(Component& c) {
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.wantsUpdate_ = !c.kind_->noUpdate;
+    c.wantsLateUpdate_ = !c.kind_->noLateUpdate;
     components_.push_back(std::move(component));
     countUpdaters(c.wantsUpdate_ ? 1 : 0, c.wantsLateUpdate_ ? 1 : 0);
     if (activeInHierarchy_) {

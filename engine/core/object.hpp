@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/world/transform.hpp"
@@ -20,6 +21,10 @@ class Object : public Trackable {
 public:
     Object(Scene& scene, std::string name);
     ~Object() override;
+
+    // From the tree's block pools (block_pool.hpp).
+    static void* operator new(std::size_t size) { return detail::takeBlock(size); }
+    static void operator delete(void* block, std::size_t size) noexcept { detail::giveBlock(block, size); }
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
@@ -135,8 +140,8 @@ private:
     bool destroyPending_ = false;
     Object* parent_ = nullptr;  // the scene's root object above the roots
     // Components in this subtree whose update() or lateUpdate() may still be
-    // called; the frame walk skips a subtree where the count is 0, so a static
-    // screen costs nothing per frame.
+    // called; the scene's frame lists are built by a walk that skips a subtree
+    // where the count is 0, so a static screen costs nothing per frame.
     int updaters_ = 0;
     int lateUpdaters_ = 0;
     std::vector<std::unique_ptr<Object>> children_;

@@ -28,6 +28,11 @@ uint32_t typeIndex() {
 // not asked yet, 1 when it is one, 2 when it is not.
 struct TypeKind {
     std::vector<uint8_t> isA;
+    // Set once a component of the class ran the engine's default update() or
+    // lateUpdate(): the class does not override it, so later ones of the
+    // class are never listed for that step.
+    bool noUpdate = false;
+    bool noLateUpdate = false;
 };
 
 template <class T>

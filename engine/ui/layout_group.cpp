@@ -92,14 +92,15 @@ float alignmentFraction(TextAnchor a, int axis) {
 LayoutSizes layoutSizesOf(const Object& child, int axis) {
     LayoutSizes s;
     bool grouped = false;
-    child.forEachComponent<HorizontalOrVerticalLayoutGroup>([&](HorizontalOrVerticalLayoutGroup& g) {
-        if (grouped || !g.isActiveAndEnabled()) return;
-        grouped = true;
-        const auto& t = g.totals(axis);
-        s.min = t.min;
-        s.preferred = t.preferred;
-        s.flexible = t.flexible;
-    });
+    child.forEachComponent<HorizontalOrVerticalLayoutGroup>(
+        [&](HorizontalOrVerticalLayoutGroup& g) {
+            if (grouped || !g.isActiveAndEnabled()) return;
+            grouped = true;
+            const auto& t = g.totals(axis);
+            s.min = t.min;
+            s.preferred = t.preferred;
+            s.flexible = t.flexible;
+        });
     child.forEachComponent<LayoutElement>([&](LayoutElement& e) {
         if (!e.isActiveAndEnabled()) return;
         float min = axis == 0 ? e.minWidth() : e.minHeight();

@@ -48,7 +48,8 @@ struct Item {
 }  // namespace
 
 void LayoutSystem::add(HorizontalOrVerticalLayoutGroup& group) {
-    if (std::find(groups_.begin(), groups_.end(), &group) == groups_.end()) groups_.push_back(&group);
+    if (std::find(groups_.begin(), groups_.end(), &group) == groups_.end())
+        groups_.push_back(&group);
 }
 
 void LayoutSystem::remove(HorizontalOrVerticalLayoutGroup& group) {

@@ -113,8 +113,8 @@ void RectTransform::stretchToParent() {
 
 void RectTransform::setDrivenPlacement(glm::vec2 anchorMin, glm::vec2 anchorMax,
                                        glm::vec2 anchoredPosition, glm::vec2 sizeDelta) {
-    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ && anchoredPosition == anchoredPosition_ &&
-        sizeDelta == sizeDelta_)
+    if (anchorMin == anchorMin_ && anchorMax == anchorMax_ &&
+        anchoredPosition == anchoredPosition_ && sizeDelta == sizeDelta_)
         return;
     ++rectChanges;
     anchorMin_ = anchorMin;

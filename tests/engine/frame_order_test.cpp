@@ -199,7 +199,8 @@ TEST_F(FrameOrderTest, ObjectsShownDuringUpdatesRunWhereTheyStandInTheHierarchy)
     shower.targets = {engine::Ref<engine::Object>(before), engine::Ref<engine::Object>(after)};
     journal.clear();
     h.frame();
-    EXPECT_EQ(journal, (Journal{"AfterChild.update", "Before.lateUpdate", "AfterChild.lateUpdate"}));
+    EXPECT_EQ(journal,
+              (Journal{"AfterChild.update", "Before.lateUpdate", "AfterChild.lateUpdate"}));
 }
 
 // ---- only what asks for a frame gets one ----

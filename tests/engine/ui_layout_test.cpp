@@ -229,15 +229,23 @@ TEST(UiLayout, LayingOutOnlyWhatChangedGivesWhatAFullPassGives) {
         std::function<void()> change;
     };
     const std::vector<Step> steps = {
-        {"a cell deep down grows", [&] { cells[7]->getComponent<engine::LayoutElement>()->setPreferredHeight(60); }},
+        {"a cell deep down grows",
+         [&] { cells[7]->getComponent<engine::LayoutElement>()->setPreferredHeight(60); }},
         {"a row hidden", [&] { rows[0]->setActive(false); }},
         {"the row shown again", [&] { rows[0]->setActive(true); }},
         {"a cell moved to another row", [&] { cells[0]->setParent(rows[2], false); }},
         {"cells reordered", [&] { cells[4]->setAsFirstSibling(); }},
-        {"a group setting", [&] { rows[1]->getComponent<engine::HorizontalLayoutGroup>()->setSpacing(7); }},
-        {"the plain panel above a group resized", [&] { engine::rectOf(panel)->setSizeDelta({200, 500}); }},
+        {"a group setting",
+         [&] { rows[1]->getComponent<engine::HorizontalLayoutGroup>()->setSpacing(7); }},
+        {"the plain panel above a group resized",
+         [&] {
+             engine::rectOf(panel)->setSizeDelta({200, 500});
+         }},
         {"a cell destroyed", [&] { s.destroy(cells[5]); }},
-        {"the screen resized", [&] { s.input().screenSize = {800, 600}; }},
+        {"the screen resized",
+         [&] {
+             s.input().screenSize = {800, 600};
+         }},
         {"nothing", [] {}},
     };
     for (const Step& step : steps) {
