@@ -102,8 +102,11 @@ void LayoutSystem::groupChanged(HorizontalOrVerticalLayoutGroup& group) {
 
 void LayoutSystem::run(Scene& scene) {
     if (running_) return;
-    if (scene.input().screenSize != screen_) {
-        screen_ = scene.input().screenSize;
+    // A new screen or reference size changes every canvas's space.
+    const RectStamp now = RectTransform::stamp(scene);
+    if (now.screen != screen_ || now.reference != reference_) {
+        screen_ = now.screen;
+        reference_ = now.reference;
         everything_ = true;
     }
     if (everything_) {

@@ -66,6 +66,7 @@ class LayoutSystem : public SceneSystem {
     std::vector<HorizontalOrVerticalLayoutGroup*> marked_;
     std::vector<HorizontalOrVerticalLayoutGroup*> resized_;
     glm::vec2 screen_{-1.0f};
+    glm::vec2 reference_{-1.0f};
     bool everything_ = true;
     bool running_ = false;
     int passes_ = 0;

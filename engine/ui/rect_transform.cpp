@@ -17,7 +17,9 @@ uint64_t rectChanges = 1;
 }  // namespace
 
 RectStamp RectTransform::stamp(const Scene& scene) {
-    return RectStamp{rectChanges, scene.hierarchyVersion(), scene.input().screenSize};
+    const CanvasScaling* scaling = scene.system<CanvasScaling>();
+    return RectStamp{rectChanges, scene.hierarchyVersion(), scene.input().screenSize,
+                     scaling ? scaling->referenceSize : glm::vec2(0.0f)};
 }
 
 void RectTransform::rectsChanged() {

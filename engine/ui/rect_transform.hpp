@@ -51,11 +51,13 @@ class Canvas;
 class Scene;
 
 // Changes whenever any rectangle may have changed: a value of a RectTransform,
-// a move in the hierarchy, the screen size. Equal stamps mean equal rectangles.
+// a move in the hierarchy, the screen size or the canvases' reference size.
+// Equal stamps mean equal rectangles.
 struct RectStamp {
     uint64_t rects = 0;
     uint64_t hierarchy = 0;
     glm::vec2 screen{0.0f};
+    glm::vec2 reference{0.0f};
     bool operator==(const RectStamp&) const = default;
 };
 
