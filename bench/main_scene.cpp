@@ -10,6 +10,8 @@
 //
 // The same list scrolled 37 px a frame inside the client (100 and 1,000,000
 // rows) is set beside the list alone (bench_list_view) and the idle frame.
+// A label that moves every frame, as one that follows a figure in the world
+// does, makes every frame's layout pass a dirty one.
 #include "app/main_scene.hpp"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +31,8 @@
 #include "engine/services/scene_loader.hpp"
 #include "engine/services/scripted_transport.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
 #include "shell/list_view/table_view.hpp"
 
 namespace {
@@ -159,6 +163,26 @@ void BM_MainSceneListScroll(benchmark::State& state) {
     state.counters["rows"] = client.list->cellSizes.RowsCount();
 }
 BENCHMARK(BM_MainSceneListScroll)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneMovingLabel(benchmark::State& state) {
+    Client client;
+    if (!client.error.empty()) {
+        state.SkipWithError(client.error.c_str());
+        return;
+    }
+    engine::Object& label = client.scene->create("Etiquette", client.scene->findPath("Canvas"));
+    auto& rect = label.addComponent<engine::RectTransform>();
+    rect.setSizeDelta({120.0f, 24.0f});
+    label.addComponent<engine::Text>("12:34");
+    client.scene->frame(kDt);
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 600 ? 0 : x + 1;
+        rect.setAnchoredPosition({x, 40.0f});
+        client.scene->frame(kDt);
+    }
+}
+BENCHMARK(BM_MainSceneMovingLabel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
