@@ -113,6 +113,14 @@ public:
     }
     size_t componentCount() const { return components_.size(); }
     Component* component(size_t i) const { return i < components_.size() ? components_[i].get() : nullptr; }
+    // The component at that position if it is a T (through its type identity),
+    // else nullptr. For loops by index whose callbacks may add components.
+    template <class T>
+    T* componentAs(size_t i) const {
+        if (i >= components_.size()) return nullptr;
+        Component* c = components_[i].get();
+        return detail::kindCast<T>(c, c->kind_);
+    }
 
 private:
     friend class Scene;

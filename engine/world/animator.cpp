@@ -40,7 +40,7 @@ void Animator::fire(const AnimationEvent& e) {
     for (size_t i = 0; self && i < object().componentCount(); ++i) {
         Component* c = object().component(i);
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (auto* r = dynamic_cast<AnimationEventReceiver*>(c))
+        if (auto* r = object().componentAs<AnimationEventReceiver>(i))
             received = r->receiveAnimationEvent(e.function, e.argument) || received;
     }
     if (!received && self)

@@ -507,7 +507,7 @@ struct PhysicsWorld::Impl {
         for (size_t i = 0; alive && i < o.componentCount(); ++i) {
             Component* comp = o.component(i);
             if (!comp || !comp->isActiveAndEnabled()) continue;
-            auto* h = dynamic_cast<ContactHandler*>(comp);
+            auto* h = o.componentAs<ContactHandler>(i);
             if (!h) continue;
             if (p.trigger) {
                 if (!other) continue;
@@ -948,7 +948,7 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
         for (size_t i = 0; me && i < me->componentCount(); ++i) {
             Component* comp = me->component(i);
             if (!comp || !comp->isActiveAndEnabled()) continue;
-            if (auto* handler = dynamic_cast<ContactHandler*>(comp))
+            if (auto* handler = me->componentAs<ContactHandler>(i))
                 handler->onControllerColliderHit(h);
         }
     }
