@@ -38,6 +38,7 @@ std::string usage() {
            "  --server URL       the game server's base address (instead of the resource paramettre)\n"
            "  --resources DIR    the resources folder (default: resources)\n"
            "  --headless         run without a window\n"
+           "  --verbose          also print the debug lines (replies, list addresses)\n"
            "  --frames N         stop after N frames\n"
            "  --seconds S        stop after S seconds\n"
            "  --script FILE      replay the input steps of FILE, then stop\n"
@@ -59,6 +60,8 @@ Options parseOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames") {
             const std::string rule = wholeNumberRule(kMaxFrames);
             if (auto v = value(rule.c_str())) {
@@ -115,7 +118,7 @@ int run(const Options& options) {
         }
     }
 
-    engine::StreamLog log;
+    engine::StreamLog log(options.verbose);
     engine::Resources resources(options.resources);
     if (options.server) resources.set("paramettre", *options.server);
     if (!resources.text("paramettre"))

@@ -10,6 +10,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
+    bool verbose = false;
     std::optional<long> frames;
     std::optional<double> seconds;
     std::optional<std::string> server;

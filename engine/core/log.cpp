@@ -30,8 +30,11 @@ std::string escapeControls(std::string_view line) {
 }
 
 void StreamLog::write(LogLevel level, std::string_view line) {
-    if (quiet_ && level == LogLevel::Info) return;
-    const char* prefix = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
+    if (level == LogLevel::Debug && !verbose_) return;
+    const char* prefix = level == LogLevel::Debug     ? "debug: "
+                         : level == LogLevel::Info    ? ""
+                         : level == LogLevel::Warning ? "warning: "
+                                                      : "error: ";
     std::string out = prefix + escapeControls(line) + "\n";
     std::fwrite(out.data(), 1, out.size(), stderr);
 }

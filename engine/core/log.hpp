@@ -1,6 +1,12 @@
 #pragma once
 // The debug log: a sink with levels. The game writes its log lines here; tests
 // capture them exactly. Nothing may write a password to it.
+//
+// Levels: Debug for the lines the game writes for its developers (reply
+// bodies, list addresses, row highlights), shown on the console only when
+// asked (--verbose); Info for the road a run takes; Warning for what went
+// wrong and was lived with (a failed request's line among them); Error for
+// what stops something.
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -8,12 +14,13 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
 public:
     virtual ~Log() = default;
     virtual void write(LogLevel level, std::string_view line) = 0;
+    void debug(std::string_view line) { write(LogLevel::Debug, line); }
     void info(std::string_view line) { write(LogLevel::Info, line); }
     void warning(std::string_view line) { write(LogLevel::Warning, line); }
     void error(std::string_view line) { write(LogLevel::Error, line); }
@@ -26,13 +33,14 @@ std::string escapeControls(std::string_view line);
 
 // Writes every line to standard error, prefixed with its level, its control
 // characters escaped.
+// Debug lines are left out unless `verbose`.
 class StreamLog : public Log {
 public:
-    explicit StreamLog(bool quiet = false) : quiet_(quiet) {}
+    explicit StreamLog(bool verbose = false) : verbose_(verbose) {}
     void write(LogLevel level, std::string_view line) override;
 
 private:
-    bool quiet_;
+    bool verbose_;
 };
 
 // Keeps every line, for tests and for the scripted runs.

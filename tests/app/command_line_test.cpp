@@ -148,6 +148,21 @@ TEST(ScriptLines, AQuotedPathHoldsSpacesQuotesAndBackslashes) {
     EXPECT_EQ(steps[4].count, 3);
 }
 
+TEST(ConsoleLog, DebugLinesShowOnlyWhenVerbose) {
+    for (bool verbose : {false, true}) {
+        engine::StreamLog log(verbose);
+        testing::internal::CaptureStderr();
+        log.debug("{\"login\":1}");
+        log.info("empire: ran 3 frames");
+        log.warning("Error downloading: refused");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string(verbose ? "debug: {\"login\":1}\n" : "") +
+                      "empire: ran 3 frames\nwarning: Error downloading: refused\n");
+    }
+    EXPECT_TRUE(app::parseOptions({"--verbose"}).verbose);
+    EXPECT_FALSE(app::parseOptions({}).verbose);
+}
+
 TEST(ConsoleLog, ControlCharactersOfOutsideTextAreWrittenEscaped) {
     struct Case {
         std::string line;
