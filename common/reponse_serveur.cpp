@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include <vector>
+
 namespace common {
 
 namespace detail {
@@ -21,6 +23,34 @@ struct Document {
     std::string tampon;
     rapidjson::Document arbre;
     bool valide = false;
+    // Counts the changes made through definir*: a view found before the last
+    // one finds its value again by its way from the root (a member added to
+    // an object can move that object's other members).
+    std::uint64_t forme = 0;
+};
+
+// One step of the way from the root to a view's value. A way is as deep as
+// the document, so it is walked and let go of without recursion.
+struct Etape {
+    enum class Genre : std::uint8_t { Cle, Position, Membre };
+    std::shared_ptr<const Etape> parent;
+    std::string cle;
+    size_t position = 0;
+    Genre genre = Genre::Cle;
+
+    Etape() = default;
+    Etape(const Etape&) = delete;
+    Etape& operator=(const Etape&) = delete;
+    ~Etape() {
+        // Takes over each ancestor that only this way holds, so that it goes
+        // here rather than inside its child's destructor.
+        std::shared_ptr<const Etape> suite = std::move(parent);
+        while (suite && suite.use_count() == 1) {
+            auto& p = const_cast<Etape&>(*suite).parent;
+            std::shared_ptr<const Etape> suivant = std::move(p);
+            suite = std::move(suivant);
+        }
+    }
 };
 
 }  // namespace detail
@@ -28,10 +58,6 @@ struct Document {
 namespace {
 
 using Noeud = rapidjson::Value;
-
-Noeud* noeud(void* p) {
-    return static_cast<Noeud*>(p);
-}
 
 Noeud* chercher(Noeud* n, std::string_view cle) {
     if (!n || !n->IsObject()) return nullptr;
@@ -56,33 +82,102 @@ Noeud* aPosition(Noeud* n, size_t position) {
     return nullptr;
 }
 
+Noeud* retrouver(detail::Document& document, const detail::Etape* fin) {
+    std::vector<const detail::Etape*> etapes;
+    for (const detail::Etape* e = fin; e; e = e->parent.get()) etapes.push_back(e);
+    Noeud* n = document.valide ? static_cast<Noeud*>(&document.arbre) : nullptr;
+    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) {
+        const detail::Etape& e = **it;
+        switch (e.genre) {
+            case detail::Etape::Genre::Cle:
+                n = chercher(n, e.cle);
+                break;
+            case detail::Etape::Genre::Membre:
+                n = n->IsObject() ? aPosition(n, e.position) : nullptr;
+                break;
+            case detail::Etape::Genre::Position:
+                n = aPosition(n, e.position);
+                break;
+        }
+    }
+    return n;
+}
+
+// The view's value as the document is now; nullptr for a missing one.
+Noeud* noeud(detail::Lien& lien) {
+    if (!lien.document) return nullptr;
+    if (lien.forme != lien.document->forme) {
+        lien.valeur = retrouver(*lien.document, lien.chemin.get());
+        lien.forme = lien.document->forme;
+    }
+    return static_cast<Noeud*>(lien.valeur);
+}
+
+std::shared_ptr<const detail::Etape> etape(const detail::Lien& depuis, detail::Etape::Genre genre,
+                                           std::string_view cle, size_t position) {
+    auto e = std::make_shared<detail::Etape>();
+    e->parent = depuis.chemin;
+    e->cle.assign(cle);
+    e->position = position;
+    e->genre = genre;
+    return e;
+}
+
 }  // namespace
+
+Valeur::Valeur(std::shared_ptr<detail::Document> document, void* valeur,
+               std::shared_ptr<const detail::Etape> chemin)
+    : document_(std::move(document)) {
+    noeud_.document = document_.get();
+    noeud_.valeur = valeur;
+    noeud_.forme = document_->forme;
+    noeud_.chemin = std::move(chemin);
+}
+
+Valeur Valeur::enfant(void* trouve, std::shared_ptr<const detail::Etape> e) const& {
+    return trouve ? Valeur(document_, trouve, std::move(e)) : Valeur();
+}
+
+Valeur Valeur::enfant(void* trouve, std::shared_ptr<const detail::Etape> e) && {
+    return trouve ? Valeur(std::move(document_), trouve, std::move(e)) : Valeur();
+}
+
+bool Valeur::existe() const {
+    return noeud(noeud_) != nullptr;
+}
 
 Valeur Valeur::operator[](std::string_view cle) const& {
     Noeud* trouve = chercher(noeud(noeud_), cle);
-    return trouve ? Valeur(document_, trouve) : Valeur();
+    if (!trouve) return Valeur();
+    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Cle, cle, 0));
 }
 
 Valeur Valeur::operator[](std::string_view cle) && {
     Noeud* trouve = chercher(noeud(noeud_), cle);
-    return trouve ? Valeur(std::move(document_), trouve) : Valeur();
+    if (!trouve) return Valeur();
+    auto e = etape(noeud_, detail::Etape::Genre::Cle, cle, 0);
+    return std::move(*this).enfant(trouve, std::move(e));
 }
 
 Valeur Valeur::element(size_t position) const& {
     Noeud* trouve = aPosition(noeud(noeud_), position);
-    return trouve ? Valeur(document_, trouve) : Valeur();
+    if (!trouve) return Valeur();
+    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Position, {}, position));
 }
 
 Valeur Valeur::element(size_t position) && {
     Noeud* trouve = aPosition(noeud(noeud_), position);
-    return trouve ? Valeur(std::move(document_), trouve) : Valeur();
+    if (!trouve) return Valeur();
+    auto e = etape(noeud_, detail::Etape::Genre::Position, {}, position);
+    return std::move(*this).enfant(trouve, std::move(e));
 }
 
 Valeur Valeur::membre(size_t position) const {
     Noeud* n = noeud(noeud_);
     if (!n || !n->IsObject()) return Valeur();
     Noeud* trouve = aPosition(n, position);
-    return trouve ? Valeur(document_, trouve) : Valeur();
+    if (!trouve) return Valeur();
+    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Membre, {}, position));
 }
 
 std::string Valeur::cle(size_t position) const {
@@ -132,25 +227,31 @@ bool Valeur::booleen() const {
 }
 
 bool Valeur::estObjet() const {
-    return noeud_ && noeud(noeud_)->IsObject();
+    Noeud* n = noeud(noeud_);
+    return n && n->IsObject();
 }
 bool Valeur::estTableau() const {
-    return noeud_ && noeud(noeud_)->IsArray();
+    Noeud* n = noeud(noeud_);
+    return n && n->IsArray();
 }
 bool Valeur::estTexte() const {
-    return noeud_ && noeud(noeud_)->IsString();
+    Noeud* n = noeud(noeud_);
+    return n && n->IsString();
 }
 bool Valeur::estNombre() const {
-    return noeud_ && noeud(noeud_)->IsNumber();
+    Noeud* n = noeud(noeud_);
+    return n && n->IsNumber();
 }
 bool Valeur::estNul() const {
-    return noeud_ && noeud(noeud_)->IsNull();
+    Noeud* n = noeud(noeud_);
+    return n && n->IsNull();
 }
 
 namespace {
 
 void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& valeur) {
     if (!doc || !objet || !objet->IsObject()) return;
+    ++doc->forme;
     if (Noeud* present = chercher(objet, cle)) {
         *present = std::move(valeur);
         return;
@@ -378,7 +479,7 @@ bool ReponseServeur::valide() const {
 
 Valeur ReponseServeur::racine() const {
     if (!document_->valide) return Valeur();
-    return Valeur(document_, static_cast<Noeud*>(&document_->arbre));
+    return Valeur(document_, static_cast<Noeud*>(&document_->arbre), nullptr);
 }
 
 }  // namespace common

@@ -34,13 +34,26 @@ class ReponseServeur;
 
 namespace detail {
 struct Document;
+struct Etape;
+
+// Where a view points: the value, the document's shape count when it was last
+// found, and the way to find it again. Only reponse_serveur.cpp reads it.
+struct Lien {
+    Document* document = nullptr;
+    void* valeur = nullptr;
+    std::uint64_t forme = 0;
+    std::shared_ptr<const Etape> chemin;  // null for the root
+};
 }
 
 // A view of one value of a reply document. It shares the document, so it stays
-// valid while held, even when the screen replaces its stored reply. Two rules
-// of the underlying tree: adding a new member to an object moves that object's
-// members (take views of them again afterwards), and replacing a member's
-// value ends the views inside the old value.
+// valid while held, even when the screen replaces its stored reply. It also
+// stays true to the document as it changes: a view remembers the way it was
+// reached (keys and positions from the root) and, once a member was set
+// anywhere in the document, finds its value again that way, so that a view of
+// a member read after its object grew gives the member's current value, and a
+// view inside a value that was replaced by one of another shape reads as
+// missing.
 class Valeur {
   public:
     // A missing value.
@@ -84,7 +97,7 @@ class Valeur {
     // JSON true; false for anything else.
     bool booleen() const;
 
-    bool existe() const { return noeud_ != nullptr; }
+    bool existe() const;
     bool estObjet() const;
     bool estTableau() const;
     bool estTexte() const;
@@ -105,8 +118,9 @@ class Valeur {
 
   private:
     friend class ReponseServeur;
-    Valeur(std::shared_ptr<detail::Document> document, void* noeud)
-        : document_(std::move(document)), noeud_(noeud) {}
+    Valeur(std::shared_ptr<detail::Document> document, void* noeud, std::shared_ptr<const detail::Etape> chemin);
+    Valeur enfant(void* trouve, std::shared_ptr<const detail::Etape> etape) const&;
+    Valeur enfant(void* trouve, std::shared_ptr<const detail::Etape> etape) &&;
     template <std::integral T>
     static bool enDehors(T position) {
         if constexpr (std::is_signed_v<T>) return position < 0;
@@ -116,7 +130,7 @@ class Valeur {
     Valeur element(size_t position) &&;
 
     std::shared_ptr<detail::Document> document_;
-    void* noeud_ = nullptr;
+    mutable detail::Lien noeud_;
 };
 
 // One parsed reply. Copies share the same document, as the screens share a

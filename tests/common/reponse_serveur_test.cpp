@@ -238,6 +238,32 @@ TEST(CommonReponseServeur, DefinirUnMembreEtImprimer) {
     EXPECT_FALSE(instantane["3"].existe());
 }
 
+// Panels hold views of the shared snapshot while others change it: a view read
+// after its object grew (which moves the object's members) or after its value
+// was replaced reads the document as it is now, never what it was.
+TEST(CommonReponseServeur, UneVueGardeeLitLeDocumentTelQuIlEst) {
+    ReponseServeur instantane(R"({"1":{"niveau":2,"bat":{"nom":"silo"}},"t":[{"a":1}]})");
+    Valeur un = instantane["1"];
+    Valeur niveau = instantane["1"]["niveau"];
+    Valeur nom = un["bat"]["nom"];
+    Valeur premier = instantane["t"][0]["a"];
+    Valeur parPosition = un.membre(0);
+    for (int i = 0; i < 20; ++i) un.definirEntier("m" + std::to_string(i), i);
+    un.definirEntier("niveau", 3);
+    instantane.racine().definirEntier("2", 1);  // the root grows too
+    EXPECT_EQ(niveau.entier(), 3);
+    EXPECT_EQ(parPosition.entier(), 3);
+    EXPECT_EQ(un["m19"].entier(), 19);
+    EXPECT_EQ(nom.texte(), "silo");
+    EXPECT_EQ(premier.entier(), 1);
+
+    // A value replaced by one of another shape: the views inside it are gone.
+    un.definirTexte("bat", "aucun");
+    EXPECT_FALSE(nom.existe());
+    EXPECT_EQ(nom.texte(), "");
+    EXPECT_EQ(un["bat"].texte(), "aucun");
+}
+
 TEST(CommonReponseServeur, DefinirLePremierDoublon) {
     ReponseServeur r(R"({"k":1,"k":2})");
     r.racine().definirEntier("k", 5);
