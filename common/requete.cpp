@@ -6,6 +6,20 @@
 
 namespace common {
 
+engine::HttpRequest requetePost(std::string adresse) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Post;
+    requete.url = std::move(adresse);
+    return requete;
+}
+
+engine::HttpRequest requeteGet(std::string adresse) {
+    engine::HttpRequest requete;
+    requete.method = engine::HttpMethod::Get;
+    requete.url = std::move(adresse);
+    return requete;
+}
+
 engine::SendAwaiter envoyer(const engine::HttpRequest& requete, bool test,
                             const engine::Ref<engine::Object>& chargement) {
     if (test && chargement) chargement->setActive(true);

@@ -25,6 +25,12 @@ class Object;
 
 namespace common {
 
+// The two kinds of request to a complete address (the address a routine was
+// handed): a screen request, POST with an empty form; a list fetch or list-row
+// action, GET. Addresses built here come from RequeteServeur's post()/get().
+engine::HttpRequest requetePost(std::string adresse);
+engine::HttpRequest requeteGet(std::string adresse);
+
 // Shows the overlay when `test` is true, then sends. The request must be a
 // local variable of the routine (the awaiter keeps its address until the
 // routine suspends), and the overlay the screen's own Ref field, so that the

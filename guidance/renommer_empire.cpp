@@ -32,9 +32,7 @@ void RenommerEmpire::BtnRenommer() {
 void RenommerEmpire::Fermer() { object().setActive(false); }
 
 engine::Routine RenommerEmpire::Renommer(std::string url) {
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(resultat.text);

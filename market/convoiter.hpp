@@ -29,10 +29,13 @@ public:
     engine::Ref<engine::Object> MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
 
-    engine::Routine convoiter(std::string url);
-    engine::Routine premiereRequete(std::string url) override { return convoiter(std::move(url)); }
     void appliquer(const common::ReponseServeur& reponse);
     void Fermer();
+
+protected:
+    // Started by the opener (shell::ouvrirPopup).
+    engine::Routine convoiter(std::string url);
+    engine::Routine premiereRequete(std::string url) override { return convoiter(std::move(url)); }
 };
 
 engine::Object& buildConvoiter(engine::Scene& scene, engine::Object& parent);

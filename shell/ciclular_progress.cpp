@@ -39,9 +39,7 @@ engine::Routine CiclularProgress::RadialProgress(float) {
 }
 
 engine::Routine CiclularProgress::Telecharger(std::shared_ptr<Telechargement> etat) {
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Get;
-    requete.url = siteWeb;
+    engine::HttpRequest requete = common::requeteGet(siteWeb);
     engine::HttpResult resultat = co_await engine::send(requete);
     etat->echec = !resultat.ok;
     etat->fini = true;

@@ -44,9 +44,7 @@ void CreerEmpire::awake() {
 
 void CreerEmpire::Creations(const std::string& adresse) {
     test = true;
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = adresse;
+    engine::HttpRequest requete = common::requetePost(adresse);
     startRoutine(Creation(std::move(requete)));
 }
 

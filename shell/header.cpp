@@ -101,25 +101,15 @@ void Header::fermerMessagePrediction() {
 }
 
 void Header::voirProfil() {
-    if (!vorkhal) return;
-    engine::Object* copie = scene().instantiate(vorkhal, parents.get());
-    if (!copie) return;
-    if (auto* ecran = copie->getComponent<EcranVorkhal>()) {
-        common::RequeteServeur requete(*this, "/conquerants/vorkhal?id=");
-        requete.valeur(Tableau["vorkhal"]["moi"].texte())
-            .litteral("&nom=")
-            .valeur(Tableau["vorkhal"]["pseudo"].texte());
-        startRoutine(ecran->VorkhalList(requete.adresse()));
-    }
-    copie->setActive(true);
+    common::RequeteServeur requete(*this, "/conquerants/vorkhal?id=");
+    requete.valeur(Tableau["vorkhal"]["moi"].texte()).litteral("&nom=").valeur(Tableau["vorkhal"]["pseudo"].texte());
+    ouvrirPopup(*this, vorkhal, parents.get(), requete.adresse());
 }
 
 // ---- requests ------------------------------------------------------------
 
 engine::Routine Header::Accueil(std::string url) {
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await engine::send(requete);
     // The bar keeps the last reply's figures; the next poll tries again.
     if (common::echouerEnSilence(resultat)) co_return;
@@ -127,9 +117,7 @@ engine::Routine Header::Accueil(std::string url) {
 }
 
 engine::Routine Header::VorkhalAttaque(std::string url) {
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await engine::send(requete);
     common::reussi(*this, resultat);
 }

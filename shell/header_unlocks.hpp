@@ -8,6 +8,7 @@
 
 #include "common/reponse_serveur.hpp"
 #include "engine/core/routine.hpp"
+#include "shell/popup_requete.hpp"
 
 namespace shell {
 
@@ -40,13 +41,14 @@ int palierConseiller(long long attaque, long long defense, bool heroSoldate, lon
 bool roiRivalAPortee(long long maisonRoyale, long long caserne, long long tanks);
 
 // The rival-king screen belongs to the warfare area, which builds on the
-// shell: its template's component implements this so that the header can run
-// the screen's fetch as its own routine (the routine then ends with the
-// header, not with the screen). `url` is the whole address.
-class EcranVorkhal {
-  public:
-    virtual ~EcranVorkhal() = default;
+// shell: its template's component implements this, and the header opens it as
+// every popup is opened (ouvrirPopup): the fetch is the header's routine, and
+// it stops with the header or once the screen is destroyed. `url` is the
+// whole address.
+class EcranVorkhal : public PopupRequete {
+  protected:
     virtual engine::Routine VorkhalList(std::string url) = 0;
+    engine::Routine premiereRequete(std::string url) override { return VorkhalList(std::move(url)); }
 };
 
 }  // namespace shell

@@ -36,24 +36,18 @@ void Informations::DestroyScriptInstance() {
 // ---- request -------------------------------------------------------------
 
 engine::Routine Informations::InfosDescription(std::string url, std::string Nom) {
-    // The routine is the opener's and outlives this copy: only the handle and
-    // the log, which belongs to the application, are used after the wait.
-    engine::Ref<Informations> soi(this);
-    engine::Log* journal = &log();
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url) + "&nom=" + common::encoder(Nom);
+    // The opener's routine, tied to this copy: it does not resume once the
+    // copy is destroyed.
+    engine::HttpRequest requete = common::requetePost(std::move(url) + "&nom=" + common::encoder(Nom));
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!resultat.ok) {
-        journal->error(common::ligneEchec(resultat.error));
+        log().error(common::ligneEchec(resultat.error));
         co_return;
     }
-    if (!soi) co_return;
-    Informations& popup = *soi;
-    popup.Tableau = common::ReponseServeur(resultat.text);
-    common::Valeur element = popup.Tableau[Nom];
-    if (popup.Description) popup.Description->text = element["description"].texte();
-    if (popup.Noms) popup.Noms->text = element["nom"].texte();
+    Tableau = common::ReponseServeur(resultat.text);
+    common::Valeur element = Tableau[Nom];
+    if (Description) Description->text = element["description"].texte();
+    if (Noms) Noms->text = element["nom"].texte();
 }
 
 Informations* Informations::ouvrir(engine::Component& ouvreur, const engine::Prefab& modele,
@@ -66,7 +60,7 @@ Informations* Informations::ouvrir(engine::Component& ouvreur, const engine::Pre
     if (popup) {
         common::RequeteServeur requete(ouvreur, "/batiments/description?id=");
         requete.valeur(pseudo);
-        ouvreur.startRoutine(popup->InfosDescription(requete.adresse(), std::string(cle)));
+        ouvreur.startRoutine(popup->InfosDescription(requete.adresse(), std::string(cle)), *popup);
     }
     copie->setActive(true);
     return popup;

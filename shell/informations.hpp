@@ -79,12 +79,6 @@ class Informations : public engine::Component {
     // The close button.
     void DestroyScriptInstance();
 
-    // The fetch, started by the opener as its own routine on a copy: `url` is
-    // the base address, "/batiments/description?id=" and the pseudo; "&nom="
-    // and the key follow. A reply that comes after the copy was destroyed is
-    // dropped.
-    engine::Routine InfosDescription(std::string url, std::string Nom);
-
     // The opening every opener does: a copy of `modele` under `parent`, its
     // fetch for `cle` started on `ouvreur`, then the copy shown. Nothing when
     // the template is not there. The returned popup is valid for this frame.
@@ -94,6 +88,13 @@ class Informations : public engine::Component {
 
   protected:
     void update() override;
+
+  private:
+    // The fetch, started by ouvrir() as the opener's routine tied to the copy:
+    // `url` is the base address, "/batiments/description?id=" and the pseudo;
+    // "&nom=" and the key follow. A reply that comes after the copy was
+    // destroyed is dropped.
+    engine::Routine InfosDescription(std::string url, std::string Nom);
 };
 
 // What a copy of the template holds.

@@ -59,9 +59,7 @@ void MonPropreProfil::update() {
 }
 
 engine::Routine MonPropreProfil::MonProfil(std::string url) {
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     appliquer(common::ReponseServeur(resultat.text));

@@ -1,37 +1,54 @@
 #pragma once
 // A popup that an opener fills with one request: the opener creates a copy of
-// the popup's template, starts the returned routine on itself (the request
-// belongs to the opener) and shows the copy. The routine keeps a Ref to the
-// popup, so a copy closed before its reply arrives is simply not filled.
+// the popup's template, starts the popup's first request as its own routine
+// (it is the opener's: hiding or destroying the opener drops the reply) tied
+// to the copy (destroying the copy drops it too), and shows the copy. Every
+// opener goes through ouvrirPopup(); screens and rows never start another
+// component's routine by hand.
 #include <string>
 
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 
+namespace engine {
+class Object;
+}
+
 namespace shell {
 
+// A copy of `modele` under `parent` (the opener's parent when null), its first
+// request to `url` run by `ouvreur` and tied to the copy, then the copy shown.
+// The copy, valid for this frame; nullptr when the template is empty.
+engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
+                            std::string url);
+
+// The popup's side. Its first request is reachable from ouvrirPopup only, so
+// that no opener can start it without tying it to the copy.
 class PopupRequete {
 public:
     virtual ~PopupRequete() = default;
+
+protected:
     // The popup's first request, to the complete address `url`.
     virtual engine::Routine premiereRequete(std::string url) = 0;
+    friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string);
 };
 
 // The usual first request of such a popup: a POST of `url`, showing
 // `chargement` when there is one, then popup->appliquer(reply) if the popup is
 // still there. A failure writes the failure line and leaves the overlay up.
 template <class Popup>
-engine::Routine requetePopup(Popup* popup, std::string url, engine::Ref<engine::Object> chargement) {
-    engine::Ref<Popup> self(popup);
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Post;
-    requete.url = std::move(url);
+engine::Routine requetePopup(Popup* cible, std::string url, engine::Ref<engine::Object> chargement) {
+    engine::Ref<Popup> popup(cible);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, static_cast<bool>(chargement), chargement);
-    if (!self) co_return;
-    if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    if (!popup) co_return;
+    if (!common::reussi(*popup, resultat)) co_return;
+    popup->appliquer(common::ReponseServeur(resultat.text));
 }
 
 }  // namespace shell

@@ -92,15 +92,10 @@ void Profil::appliquer(const common::ReponseServeur& reponse) {
 }
 
 void Profil::ouvrir(const engine::Prefab& modele, const char* chemin, const char* cle, const std::string& valeur) {
-    if (!modele) return;
     common::Valeur membre = obj["membre"];
     std::string url =
         common::RequeteServeur(*this, chemin).valeur(membre["moi"].texte()).litteral(cle).valeur(valeur).adresse();
-    engine::Object* copie = scene().instantiate(modele, parents ? parents.get() : object().parent());
-    if (!copie) return;
-    if (auto* popup = copie->getComponentInChildren<PopupRequete>(true)) startRoutine(popup->premiereRequete(url));
-    // A template may keep its root hidden; the copy is shown once its request runs.
-    copie->setActive(true);
+    ouvrirPopup(*this, modele, parents.get(), std::move(url));
 }
 
 void Profil::LuiEcrire() { ouvrir(Messages, "/messagerie?id=", "&destinataire=", obj["membre"]["pseudo"].texte()); }

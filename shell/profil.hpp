@@ -46,8 +46,6 @@ public:
     engine::Prefab Decolonisation;
     engine::Ref<engine::Object> parents;
 
-    engine::Routine MonProfil(std::string url);
-    engine::Routine premiereRequete(std::string url) override { return MonProfil(std::move(url)); }
     void appliquer(const common::ReponseServeur& reponse);
 
     void LuiEcrire();
@@ -60,6 +58,9 @@ public:
 
 protected:
     void update() override;
+    // The card's one request, started by its opener (ouvrirPopup).
+    engine::Routine MonProfil(std::string url);
+    engine::Routine premiereRequete(std::string url) override { return MonProfil(std::move(url)); }
 
 private:
     void ouvrir(const engine::Prefab& modele, const char* chemin, const char* cle, const std::string& valeur);

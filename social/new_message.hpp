@@ -24,10 +24,13 @@ public:
     engine::Ref<engine::Object> MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
 
-    engine::Routine NouveauMessage(std::string url);
-    engine::Routine premiereRequete(std::string url) override { return NouveauMessage(std::move(url)); }
     void appliquer(const common::ReponseServeur& reponse);
     void Fermer();
+
+protected:
+    // Started by the opener (shell::ouvrirPopup).
+    engine::Routine NouveauMessage(std::string url);
+    engine::Routine premiereRequete(std::string url) override { return NouveauMessage(std::move(url)); }
 };
 
 engine::Object& buildNewMessage(engine::Scene& scene, engine::Object& parent);

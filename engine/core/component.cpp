@@ -124,6 +124,9 @@ void Component::setEnabled(bool enabled) {
 }
 
 void Component::startRoutine(Routine routine) { scene().startRoutine(*this, std::move(routine)); }
+void Component::startRoutine(Routine routine, const Trackable& target) {
+    scene().startRoutine(*this, std::move(routine), &target);
+}
 void Component::stopAllRoutines() { scene().stopRoutines(*this); }
 size_t Component::runningRoutines() const { return scene().routineCount(*this); }
 

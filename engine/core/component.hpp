@@ -55,6 +55,9 @@ public:
     // wait. A component whose object is not active in the hierarchy cannot
     // start one (a warning is logged and the routine's body never runs).
     void startRoutine(Routine routine);
+    // The same, for a routine that also fills `target` (a popup this component
+    // opened): it stops as well once `target` is destroyed.
+    void startRoutine(Routine routine, const Trackable& target);
     void stopAllRoutines();
     size_t runningRoutines() const;
 
@@ -97,6 +100,8 @@ private:
     // Its places in the scene's lists of components that get update() and
     // lateUpdate(); -1 when not listed.
     int32_t frameSlot_[2] = {-1, -1};
+    // Whether another component's routine was ever tied to this one.
+    bool routineTarget_ = false;
 };
 
 }  // namespace engine

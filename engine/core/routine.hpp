@@ -8,10 +8,25 @@
 // It stops (reply dropped, never resumed) when its owner's object stops being
 // active in the hierarchy or is destroyed. Pinned by tests/engine/routine_test.cpp.
 //
+// A routine that writes into another component than its owner is tied to it
+// as its target, and also stops once the target is destroyed (hiding the
+// target does not stop it: the routine is the owner's):
+//   - started with its target: owner.startRoutine(popup->Fetch(url), *popup)
+//     (what shell's ouvrirPopup does for every popup and screen an opener
+//     fills);
+//   - a free routine whose first parameter is a component reference,
+//     fill(Popup& popup, url), is tied to that component without more.
+// g++ 12 does not hand a member coroutine's object to its promise, so a member
+// routine of another component is tied only when started with its target.
+//
 // Two rules for g++ 12: awaiters are trivially destructible and built by a
 // function call; never co_await an expression that holds a braced temporary.
 #include <coroutine>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+
+#include "engine/core/ref.hpp"
 
 #include "engine/services/http_transport.hpp"
 
@@ -23,6 +38,15 @@ class Routine {
 public:
     struct promise_type {
         RoutineRecord* record = nullptr;
+        // The component a free routine takes by reference first, if it does:
+        // the compiler hands a coroutine's parameters to its promise.
+        const Trackable* self = nullptr;
+        std::shared_ptr<LifeToken> selfToken;
+
+        promise_type() = default;
+        template <class Self, class... Args>
+            requires std::is_base_of_v<Trackable, Self>
+        explicit promise_type(Self& member, Args&...) : self(&member), selfToken(member.lifeToken()) {}
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }

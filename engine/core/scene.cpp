@@ -274,7 +274,7 @@ void Scene::unlistFromFrame(Component& c, bool late) {
 
 // ---- routines ----
 
-void Scene::startRoutine(Component& owner, Routine routine) {
+void Scene::startRoutine(Component& owner, Routine routine, const Trackable* target) {
     if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
         log().warning("routine not started: " + (owner.object_ ? owner.object_->path() : std::string("?")) +
                       " is not active");
@@ -286,6 +286,13 @@ void Scene::startRoutine(Component& owner, Routine routine) {
     if (!rec->handle) return;
     rec->owner = &owner;
     rec->ownerRef = Ref<Component>(owner);
+    const Routine::promise_type& promise = rec->handle.promise();
+    const Trackable* ownerTracked = &owner;
+    if (!target && promise.self && promise.self != ownerTracked) target = promise.self;
+    if (target && target != ownerTracked) {
+        rec->target = target->lifeToken();
+        if (auto* c = dynamic_cast<const Component*>(target)) const_cast<Component*>(c)->routineTarget_ = true;
+    }
     rec->scene = this;
     rec->handle.promise().record = rec.get();
     RoutineRecord* r = rec.get();
@@ -295,6 +302,12 @@ void Scene::startRoutine(Component& owner, Routine routine) {
 }
 
 void Scene::resume(RoutineRecord& r) {
+    if (r.target && !r.target->alive) {
+        // What it would write into is gone (a target that is not a component
+        // is only found out here): it stops as with its owner.
+        stopRecord(r);
+        return;
+    }
     r.wait = WaitKind::None;
     r.running = true;
     r.handle.resume();
@@ -310,6 +323,18 @@ void Scene::resume(RoutineRecord& r) {
     }
 }
 
+void Scene::stopRecord(RoutineRecord& r) {
+    if (Component* owner = r.ownerRef.get()) --owner->liveRoutines_;
+    if (r.running) {
+        // It hid its own object: it ends the step it is in, then stops.
+        r.stopped = true;
+    } else {
+        r.handle.destroy();
+        r.handle = {};
+        r.finished = true;
+    }
+}
+
 void Scene::stopRoutines(Component& owner) {
     // Every deactivated component comes here: most own no routine.
     if (owner.liveRoutines_ == 0) return;
@@ -317,15 +342,16 @@ void Scene::stopRoutines(Component& owner) {
     for (size_t i = 0; i < routines_.size(); ++i) {
         RoutineRecord& r = *routines_[i];
         if (r.owner != &owner || r.finished || r.stopped) continue;
-        --owner.liveRoutines_;
-        if (r.running) {
-            // It hid its own object: it ends the step it is in, then stops.
-            r.stopped = true;
-        } else {
-            r.handle.destroy();
-            r.handle = {};
-            r.finished = true;
-        }
+        stopRecord(r);
+    }
+}
+
+void Scene::stopRoutinesTiedTo(Component& target) {
+    if (!target.routineTarget_) return;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineRecord& r = *routines_[i];
+        if (r.finished || r.stopped || r.target != target.lifeToken()) continue;
+        stopRecord(r);
     }
 }
 
@@ -461,6 +487,7 @@ void Scene::finalizeDestroyed(Object& o) {
         Component& c = *o.components_[i];
         if (c.destroyed_) continue;
         stopRoutines(c);
+        stopRoutinesTiedTo(c);
         c.destroyed_ = true;
         unlistFromFrame(c, false);
         unlistFromFrame(c, true);

@@ -71,6 +71,8 @@ struct RoutineRecord {
     Routine::Handle handle;
     Component* owner = nullptr;
     Ref<Component> ownerRef;
+    // The component it writes into besides its owner; it stops once that is gone.
+    std::shared_ptr<LifeToken> target;
     Scene* scene = nullptr;
     WaitKind wait = WaitKind::None;
     uint64_t waitFrame = 0;  // frame in which the wait was set
@@ -158,8 +160,12 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
     // Routine bookkeeping, used by Component and the awaiters.
-    void startRoutine(Component& owner, Routine routine);
+    // `target`: the component the routine fills besides its owner (see
+    // routine.hpp); a free routine taking a component first is tied to it anyway.
+    void startRoutine(Component& owner, Routine routine, const Trackable* target = nullptr);
     void stopRoutines(Component& owner);
+    // Stops the routines of other components that are tied to `target`.
+    void stopRoutinesTiedTo(Component& target);
     size_t routineCount(const Component& owner) const;
     size_t routineCount() const;
     void waitFrame(RoutineRecord* r);
@@ -185,6 +191,7 @@ private:
     void packFrameList(bool late);
     void runUpdates(bool late);
     void resume(RoutineRecord& r);
+    void stopRecord(RoutineRecord& r);
     void runRoutineSteps();
     void runEndOfFrame();
     void runDestroyQueue();

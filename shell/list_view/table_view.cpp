@@ -90,9 +90,7 @@ void TableView::lateUpdate() {
 // without a message; the screen's next copy downloads again.
 engine::Routine TableView::Listearmys(std::string address) {
     log().info(address);
-    engine::HttpRequest requete;
-    requete.method = engine::HttpMethod::Get;
-    requete.url = address;
+    engine::HttpRequest requete = common::requeteGet(address);
     engine::HttpResult resultat = co_await engine::send(requete);
     if (common::echouerEnSilence(resultat)) co_return;
     tableau = common::ReponseServeur(resultat.text);
@@ -102,7 +100,7 @@ engine::Routine TableView::Listearmys(std::string address) {
 // ---- reload ----
 
 void TableView::DataSource(ITableViewDataSource* value) {
-    dataSource = TrackedPointer(value);
+    dataSource = engine::Ref<ITableViewDataSource>(value);
     requiresReload = true;
 }
 

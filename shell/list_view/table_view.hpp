@@ -38,22 +38,6 @@
 
 namespace shell {
 
-// A provider or listener held across frames: when it is an engine object or
-// component it reads as nullptr once that is destroyed.
-template <class I>
-class TrackedPointer {
-  public:
-    TrackedPointer() = default;
-    explicit TrackedPointer(I* target) : ptr_(target) {
-        if (auto* t = dynamic_cast<engine::Trackable*>(target)) token_ = t->lifeToken();
-    }
-    I* get() const { return !token_ || token_->alive ? ptr_ : nullptr; }
-
-  private:
-    I* ptr_ = nullptr;
-    std::shared_ptr<engine::LifeToken> token_;
-};
-
 // The list's editor settings: how it lays out and scrolls, read at wake.
 struct TableViewReglages {
     TableViewLayoutOrientation layoutOrientation = TableViewLayoutOrientation::Vertical;
@@ -116,8 +100,9 @@ class TableView : public engine::Component,
     TableViewContent tableViewContent;
     TableViewPlaceHolders tableViewPlaceHolders;
 
-    TrackedPointer<ITableViewDataSource> dataSource;
-    TrackedPointer<ITableViewDelegate> tableViewDelegate;
+    // Row provider and listener; they read as null once destroyed.
+    engine::Ref<ITableViewDataSource> dataSource;
+    engine::Ref<ITableViewDelegate> tableViewDelegate;
 
     // Pixels from the start of the content.
     float position = 0.0f;
@@ -131,7 +116,7 @@ class TableView : public engine::Component,
     ITableViewDataSource* DataSource() const override { return dataSource.get(); }
     void DataSource(ITableViewDataSource* value) override;
     ITableViewDelegate* Delegate() const override { return tableViewDelegate.get(); }
-    void Delegate(ITableViewDelegate* value) override { tableViewDelegate = TrackedPointer(value); }
+    void Delegate(ITableViewDelegate* value) override { tableViewDelegate = engine::Ref<ITableViewDelegate>(value); }
     Range VisibleRange() const override { return visibleCells.Range; }
     float ContentSize() const override;
     float Position() const override { return position; }

@@ -234,4 +234,19 @@ TEST_F(RefAndDestroyTest, ALaterDestroyOfTheSameObjectDoesNotPostponeAnEarlierOn
     EXPECT_FALSE(pref);
 }
 
+TEST(RefDeathTest, DereferencingADeadOrEmptyHandleStopsTheProgramLoudly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            testing_support::Harness h;
+            engine::Object& o = h.scene().create("Gone");
+            engine::Ref<engine::Object> ref(o);
+            h.scene().destroy(o);
+            h.frame();
+            (void)(*ref).name();
+        },
+        "destroyed or was never set");
+    EXPECT_DEATH((void)*engine::Ref<engine::Object>(), "destroyed or was never set");
+}
+
 }  // namespace

@@ -295,6 +295,79 @@ TEST_F(RoutineTest, AReplyIsDroppedWhenItsOwnerLeavesTheActiveHierarchyFirst) {
     }
 }
 
+// A popup that another component fills: its fetch writes into the popup.
+class Filled : public engine::Component {
+  public:
+    std::string text;
+    engine::Routine fill(std::string url) {
+        engine::HttpRequest request;
+        request.url = std::move(url);
+        auto result = co_await engine::send(request);
+        text = result.text;
+    }
+};
+
+// The same writing, from free functions: one holding a plain pointer, one
+// taking the popup by reference first.
+engine::Routine fillThrough(Filled* popup, std::string url) {
+    engine::HttpRequest request;
+    request.url = std::move(url);
+    auto result = co_await engine::send(request);
+    popup->text = result.text;
+}
+engine::Routine fillByReference(Filled& popup, std::string url) {
+    engine::HttpRequest request;
+    request.url = std::move(url);
+    auto result = co_await engine::send(request);
+    popup.text = result.text;
+}
+
+TEST_F(RoutineTest, ARoutineThatFillsAnotherComponentStopsOnceThatOneIsDestroyed) {
+    // Under the sanitizers a resumed routine would write into freed memory.
+    enum class Start { MemberWithTarget, PointerWithTarget, ReferenceFirst };
+    const std::pair<Start, const char*> starts[] = {{Start::MemberWithTarget, "member, with its target"},
+                                                    {Start::PointerWithTarget, "pointer, with its target"},
+                                                    {Start::ReferenceFirst, "reference first"}};
+    for (const auto& [start, name] : starts) {
+        for (bool destroy : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (destroy ? ", destroyed" : ", hidden"));
+            testing_support::Harness run;
+            Journal seen;
+            Owner& o = run.scene().create("Opener").addComponent<Owner>(seen);
+            engine::Object& popupObject = run.scene().create("Popup");
+            Filled& popup = popupObject.addComponent<Filled>();
+            engine::Ref<Filled> ref(popup);
+            run.frame();
+            switch (start) {
+                case Start::MemberWithTarget:
+                    o.startRoutine(popup.fill("http://jeu.test/a"), popup);
+                    break;
+                case Start::PointerWithTarget:
+                    o.startRoutine(fillThrough(&popup, "http://jeu.test/a"), popup);
+                    break;
+                case Start::ReferenceFirst:
+                    o.startRoutine(fillByReference(popup, "http://jeu.test/a"));
+                    break;
+            }
+            if (destroy)
+                run.scene().destroy(popupObject);
+            else
+                popupObject.setActive(false);
+            run.frame();
+            EXPECT_EQ(o.runningRoutines(), destroy ? 0u : 1u) << "stopped with the popup, not before";
+            run.transport.reply("", "{}");
+            run.frames(2);
+            EXPECT_EQ(run.scene().routineCount(), 0u);
+            EXPECT_EQ(o.runningRoutines(), 0u);
+            // Hidden, the popup is still filled: the routine is the opener's.
+            if (!destroy) {
+                EXPECT_EQ(ref->text, "{}");
+            }
+            EXPECT_EQ(static_cast<bool>(ref), !destroy);
+        }
+    }
+}
+
 TEST_F(RoutineTest, AStoppedRoutineStaysStoppedWhenItsOwnerIsShownAgain) {
     owner.startRoutine(fetch(owner, "http://jeu.test/membres?id=1"));
     screen.setActive(false);

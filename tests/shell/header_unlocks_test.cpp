@@ -366,11 +366,13 @@ TEST_F(HeaderFixture, PromptAnswersGoThroughTheHomeRequest) {
 
 // A stand-in for the rival-king screen of the warfare area.
 struct EcranRoi : engine::Component, shell::EcranVorkhal {
+    static inline int reprises = 0;  // replies applied, by any copy
     std::string rempli;
     engine::Routine VorkhalList(std::string url) override {
         engine::HttpRequest requete;
         requete.url = std::move(url);
         engine::HttpResult r = co_await engine::send(requete);
+        ++reprises;
         rempli = r.text;
     }
 };
@@ -399,6 +401,18 @@ TEST_F(HeaderFixture, RivalKingButtonOpensItsScreenUnderTheHeader) {
     ASSERT_TRUE(h.transport.reply(adresse("/conquerants/vorkhal?"), R"({"vorkhal": {}})"));
     h.frame(kPas);
     EXPECT_EQ(ecran->rempli, R"({"vorkhal": {}})");
+
+    // Destroyed before its reply: the header's routine stops there instead of
+    // writing into the freed screen (a use-after-free under the sanitizers).
+    const int avant = EcranRoi::reprises;
+    x.voirProfil();
+    ASSERT_TRUE(ecran);
+    h.scene().destroy(ecran->object());
+    h.frame(kPas);
+    ASSERT_TRUE(h.transport.reply(adresse("/conquerants/vorkhal?"), R"({"vorkhal": 1})"));
+    h.frame(kPas);
+    EXPECT_FALSE(ecran);
+    EXPECT_EQ(EcranRoi::reprises, avant);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "shell/list_view/table_view.hpp"
 #include "shell/list_view/table_view_cell.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
+#include "shell/popup_requete.hpp"
 #include "tests/support/harness.hpp"
 
 namespace list_view_test {
@@ -42,6 +43,10 @@ class LigneComptee : public shell::TableViewCell {
 
     // A row action: a GET from a routine on the row itself.
     void startAction() { startRoutine(action()); }
+    // A row's popup: the template the list handed over, under its parent.
+    void ouvrirProfil() {
+        shell::ouvrirPopup(*this, profil, parents.get(), std::string(testing_support::Harness::kBase) + "/membres?id=1");
+    }
 
   protected:
     void awake() override {

@@ -130,7 +130,8 @@ TEST_F(ListViewFixture, AnimateToPositionReachesItsTargetAtTheEndOfItsTime) {
     EXPECT_EQ(tv.VisibleRange().first, 4);
 }
 
-class Listener : public shell::ITableViewDelegate {
+// A listener is a component, as every holder of a list's events is.
+class Listener : public engine::Component, public shell::ITableViewDelegate {
   public:
     std::vector<std::string> heard;
     void TableViewDidHighlightCellForRow(shell::ITableView&, int row) override {
@@ -143,13 +144,18 @@ class Listener : public shell::ITableViewDelegate {
 
 TEST_F(ListViewFixture, RowEventsReachTheDelegateWithTheRowShown) {
     shell::TableView& tv = load(100, 500);
-    Listener listener;
+    engine::Object& holder = h.scene().create("Listener", &tv.object());
+    auto& listener = holder.addComponent<Listener>();
     tv.Delegate(&listener);
     row(3)->handleSelect();
     row(4)->handleSubmit();
     row(6)->handlePointerClick(engine::PointerEventData{});
     EXPECT_EQ(listener.heard, (std::vector<std::string>{"highlight 3", "select 4", "select 6"}));
-    tv.Delegate(nullptr);
+    // A listener that goes is no longer called, and nothing dangles.
+    h.scene().destroy(holder);
+    h.frame();
+    EXPECT_EQ(tv.Delegate(), nullptr);
+    row(3)->handleSelect();
 }
 
 class ListViewLigneSimple : public ListViewFixture {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell/list_view_fixture.hpp"
+#include "tests/support/popup_sonde.hpp"
 
 namespace list_view_test {
 namespace {
@@ -277,6 +278,25 @@ TEST_F(ListViewFixture, ARowActionStopsWhenItsRowIsParked) {
     h.transport.reply(std::string(testing_support::Harness::kBase) + "/action", "{}");
     h.frames(2);
     EXPECT_FALSE(acting->actionAnswered);
+}
+
+TEST_F(ListViewFixture, ARowsPopupDestroyedBeforeItsReplyIsNotWrittenAndTheRowGoesOn) {
+    shell::TableViewSettings st = settings();
+    engine::Object& popups = h.scene().create("Popups", canvas);
+    st.profil = testing_support::popupSonde();
+    st.parents = popups;
+    load(3, 500, st);
+    const int avant = testing_support::PopupSonde::reprises;
+    LigneComptee* ligne = row(1);
+    ligne->ouvrirProfil();
+    ASSERT_EQ(popups.childCount(), 1u);
+    EXPECT_EQ(h.transport.last()->owner, ligne->object().path()) << "the request is the row's";
+    h.scene().destroy(*popups.child(0));
+    h.frame();
+    h.transport.reply(std::string(testing_support::Harness::kBase) + "/membres", "{}");
+    h.frames(2);
+    EXPECT_EQ(testing_support::PopupSonde::reprises, avant);
+    EXPECT_EQ(row(1)->runningRoutines(), 0u);
 }
 
 TEST_F(ListViewFixture, MissingRowTemplateLoadsWithoutRows) {

@@ -7,6 +7,7 @@
 #include "shell/profil.hpp"
 #include "social/new_message.hpp"
 #include "tests/support/harness.hpp"
+#include "tests/support/popup_sonde.hpp"
 
 namespace {
 
@@ -37,11 +38,10 @@ struct ProfilFixture : ::testing::Test {
         liens.FinirConctruction1 = cadeau;
         modele = shell::profilPrefab(liens);
     }
+    // Opens a card the way every opener does.
     shell::Profil* open(const std::string& url = "http://jeu.test/membres?id=moi&nom=bob") {
-        engine::Object* copy = h.scene().instantiate(modele, parents);
-        auto* p = copy->getComponent<shell::Profil>();
-        opener->startRoutine(p->MonProfil(url));
-        return p;
+        engine::Object* copy = shell::ouvrirPopup(*opener, modele, parents, url);
+        return copy->getComponent<shell::Profil>();
     }
     static std::string membre(const std::string& fields) { return R"({"membre":{)" + fields + "}}"; }
 };
@@ -229,6 +229,35 @@ TEST_F(ProfilFixture, AReplyAfterTheCardWasClosedIsDropped) {
     h.frame();  // the opener's routine finds the card gone and stops
     EXPECT_EQ(parents->childCount(), 0u);
     EXPECT_FALSE(h.log.contains("routine ended by an exception"));
+}
+
+TEST_F(ProfilFixture, AnActionPopupDestroyedBeforeItsReplyIsNotWritten) {
+    shell::Profil* p = open();
+    h.transport.reply("", membre(R"("moi":"moi","pseudo":"bob","id_colonie":"1")"));
+    h.frame();
+    const int avant = testing_support::PopupSonde::reprises;
+    using Action = void (shell::Profil::*)();
+    const std::pair<engine::Prefab shell::Profil::*, Action> actions[] = {
+        {&shell::Profil::Messages, &shell::Profil::LuiEcrire},
+        {&shell::Profil::convoiter, &shell::Profil::convoite},
+        {&shell::Profil::AttaquerBehaviours, &shell::Profil::Attaquer},
+        {&shell::Profil::Espionnages, &shell::Profil::Espinionner},
+        {&shell::Profil::Decolonisation, &shell::Profil::Decoloniser},
+    };
+    for (const auto& [modeleAction, action] : actions) {
+        p->*modeleAction = testing_support::popupSonde();
+        (p->*action)();
+        engine::Object* copie = parents->find("PopupSonde");
+        ASSERT_NE(copie, nullptr);
+        h.scene().destroy(*copie);
+        h.frame();
+    }
+    EXPECT_EQ(h.transport.requests().size(), 6u);
+    h.transport.reply("", "{}");
+    h.frames(2);
+    EXPECT_EQ(testing_support::PopupSonde::reprises, avant);
+    EXPECT_EQ(opener->runningRoutines(), 0u);
+    EXPECT_EQ(p->runningRoutines(), 0u);
 }
 
 }  // namespace

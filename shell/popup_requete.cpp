@@ -1,0 +1,23 @@
+#include "shell/popup_requete.hpp"
+
+#include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
+
+namespace shell {
+
+engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
+                            std::string url) {
+    if (!modele) return nullptr;
+    engine::Object* copie = ouvreur.scene().instantiate(modele, parent ? parent : ouvreur.object().parent());
+    if (!copie) return nullptr;
+    if (auto* popup = copie->getComponentInChildren<PopupRequete>(true)) {
+        // Every PopupRequete is a component, hence tracked.
+        if (auto* cible = dynamic_cast<engine::Trackable*>(popup))
+            ouvreur.startRoutine(popup->premiereRequete(std::move(url)), *cible);
+    }
+    // A template may keep its root hidden; the copy is shown once its request runs.
+    copie->setActive(true);
+    return copie;
+}
+
+}  // namespace shell
