@@ -12,7 +12,7 @@
 //  - A press selects the nearest selectable at or above the element hit (a
 //    press on nothing selectable deselects) and sends pointer-down; a release
 //    over the same handler without a drag sends pointer-click. Moving the
-//    held pointer more than kDragThreshold pixels starts a drag of the nearest
+//    held pointer kDragThreshold pixels or more starts a drag of the nearest
 //    drag handler at or above the pressed element and cancels the click.
 //  - The wheel scrolls the nearest scroll handler under the pointer.
 //  - Typed text goes to the selected InputField; Backspace edits it; Enter

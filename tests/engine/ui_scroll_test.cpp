@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/scroll_rect.hpp"
@@ -121,7 +122,7 @@ TEST_F(ScrollArea, ADragScrollsAndCancelsTheClickOfTheRowUnderIt) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBack) {
+TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBackAtTheTopAndAtTheBottom) {
     scroll.movementType = engine::MovementType::Elastic;
     drag({250, 500}, {250, 400});  // pull the top down 100 past the edge
     EXPECT_LT(y(), 0);
@@ -129,6 +130,45 @@ TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBack) {
     release({250, 400});
     h.runFor(2);
     EXPECT_NEAR(y(), 0, 0.01);
+
+    // At the bottom: 1500 is the end; pulling the end up 100 past it gives
+    // less than 100, and the content springs back to the end.
+    scroll.setVerticalNormalizedPosition(0.0f);
+    h.frame();
+    ASSERT_FLOAT_EQ(y(), 1500);
+    drag({250, 300}, {250, 400});
+    EXPECT_GT(y(), 1500);
+    EXPECT_LT(y(), 1600);
+    release({250, 400});
+    h.runFor(2);
+    EXPECT_NEAR(y(), 1500, 0.01);
+    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.0f, 1e-5);
+}
+
+TEST_F(ScrollArea, APullOfExactlyTheDragThresholdStartsADragAndLessIsATap) {
+    auto& row = ui_fixture::box(h.scene(), "Row", content->object(), {0, 1900}, {300, 100});
+    row.addComponent<engine::Image>();
+    int clicks = 0;
+    row.addComponent<engine::Button>().onClick.addListener([&] { ++clicks; });
+    auto& in = h.scene().input();
+    const float seuil = engine::EventSystem::kDragThreshold;
+    struct Cas {
+        float distance;
+        bool drags;
+    };
+    for (const Cas& c : {Cas{seuil - 0.01f, false}, Cas{seuil, true}}) {
+        SCOPED_TRACE(c.distance);
+        const int avant = clicks;
+        in.pressPointer({250, 550});
+        h.frame();
+        in.movePointer({250, 550 + c.distance});
+        h.frame();
+        EXPECT_EQ(scroll.isDragging(), c.drags);
+        release({250, 550 + c.distance});
+        EXPECT_EQ(clicks - avant, c.drags ? 0 : 1);
+        scroll.setVerticalNormalizedPosition(1.0f);
+        h.frame();
+    }
 }
 
 TEST_F(ScrollArea, InertiaCarriesAReleasedDragOnAndSlowsDown) {

@@ -95,6 +95,24 @@ TEST_F(ListViewFixture, HighlightingARowBelowTheViewAnimatesItIntoView) {
     EXPECT_EQ(tv.VisibleRange(), (Range{0, 10}));
 }
 
+TEST_F(ListViewFixture, HighlightingTheLastRowScrollsToTheEndWithItsEndPadding) {
+    shell::TableViewSettings st = settings();
+    st.padding = engine::RectOffset{0, 0, 0, 30};
+    shell::TableView& tv = load(100, 500, st);
+    tv.SetPosition(tv.PositionForRow(90));
+    h.frames(2);
+    // A row short of the last: its slot end and the spacing, no padding.
+    row(97)->handleSelect();
+    h.runFor(0.3);
+    EXPECT_NEAR(tv.Position(), tv.PositionForRow(97) + tv.cellSizes.SizeForRow(97) + tv.interItemSpacing - 500,
+                0.01);
+    // The last row: down to the very end of the content, its end padding shown.
+    row(99)->handleSelect();
+    h.runFor(0.3);
+    EXPECT_NEAR(tv.Position(), tv.ContentSize(), 0.01);
+    EXPECT_NEAR(tv.tableViewScroll.scrollRect->verticalNormalizedPosition(), 0.0f, 1e-5);
+}
+
 TEST_F(ListViewFixture, HighlightingARowAboveTheViewScrollsToItsSlotStart) {
     shell::TableView& tv = load(100, 500);
     tv.SetPosition(2000);
