@@ -47,8 +47,8 @@ RenommerEmpirePrefab buildRenommerEmpire(engine::Scene& scene, engine::Object& p
     auto& r = root.addComponent<RenommerEmpire>();
     ui::text(scene, root, "Titre", ui::at(0, 100, 500, 30), "Renommer l'empire", 20);
     r.NomInput = ui::input(scene, root, "NomInput", ui::at(0, 30, 440, 40), "Nouveau nom");
-    ui::button(scene, root, "Renommer", "Renommer", ui::at(0, -40, 200, 44), [&r] { r.BtnRenommer(); });
-    ui::button(scene, root, "Fermer", "X", ui::at(270, 120, 40, 40), [&r] { r.Fermer(); });
+    ui::button(scene, root, "Renommer", "Renommer", ui::at(0, -40, 200, 44), ui::call(r, &RenommerEmpire::BtnRenommer));
+    ui::button(scene, root, "Fermer", "X", ui::at(270, 120, 40, 40), ui::call(r, &RenommerEmpire::Fermer));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     r.MessageSuccessPanel = panneau.panel;
     r.MessageSuccessTexts = panneau.texte;

@@ -41,7 +41,7 @@ engine::Object& buildConvoiter(engine::Scene& scene, engine::Object& parent) {
     c.QuantiteTerre = ui::input(scene, root, "QuantiteTerre", ui::at(0, 15, 400, 36));
     c.QuantitePierre = ui::input(scene, root, "QuantitePierre", ui::at(0, -30, 400, 36));
     c.QuantiteNourriture = ui::input(scene, root, "QuantiteNourriture", ui::at(0, -75, 400, 36));
-    ui::button(scene, root, "Fermer", "X", ui::at(290, 200, 40, 40), [&c] { c.Fermer(); });
+    ui::button(scene, root, "Fermer", "X", ui::at(290, 200, 40, 40), ui::call(c, &Convoiter::Fermer));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     c.MessageSuccessPanel = panneau.panel;
     c.MessageSuccessTexts = panneau.texte;

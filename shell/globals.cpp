@@ -150,8 +150,8 @@ GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
                                           ui::at(x, 0, 180, 24), "", 14, ui::kBlack);
     }
     ui::button(scene, root, "NomEmpire", "Renommer", ui::at(380, 300, 160, 36),
-               [&g] { g.BtnAfficher("NomEmpire"); });
-    ui::button(scene, root, "BtnClose", "X", ui::at(480, 300, 40, 36), [&g] { g.BtnClose(); });
+               ui::call(g, &Globals::BtnAfficher, std::string("NomEmpire")));
+    ui::button(scene, root, "BtnClose", "X", ui::at(480, 300, 40, 36), ui::call(g, &Globals::BtnClose));
 
     PanneauMessage panneau = creerPanneauMessage(scene, root);
     g.MessageSuccessPanel = panneau.panel;

@@ -236,11 +236,9 @@ struct Fabrique {
     }
 };
 
-template <class F>
-void lier(engine::Button& bouton, engine::Ref<Header> header, F action) {
-    bouton.onClick.addListener([header, action] {
-        if (header) action(*header);
-    });
+template <class... Args>
+void lier(engine::Button& bouton, Header& header, Args... appel) {
+    bouton.onClick.addListener(engine::ui::call(header, appel...));
 }
 
 }  // namespace
@@ -253,7 +251,6 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     lignes.setPadding({4, 4, 4, 4});
     lignes.setSpacing(2);
     auto& h = racine.addComponent<Header>();
-    engine::Ref<Header> ref(h);
 
     // Stocks, diamonds, consumption, messages, empire name and portrait.
     engine::Object& stocks = f.rangee("Stocks", racine);
@@ -353,7 +350,7 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.FermerZimor = f.bouton("FermerZimor", zimor).object();
     engine::Button& bataille = f.bouton("FermerBataille", zimor);
     h.FermerBataille = bataille.object();
-    lier(bataille, ref, [](Header& x) { x.fermerBataille(); });
+    lier(bataille, h, &Header::fermerBataille);
 
     // Hero prompt.
     engine::Object& sofas = f.panneau("MessageDeSofas", racine, -350);
@@ -361,7 +358,7 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.MessageDeSofasImage = f.image("MessageDeSofasImage", sofas);
     h.NomDeSofasText = f.texte("NomDeSofasText", sofas);
     h.MessageDeSofasText = f.texte("MessageDeSofasText", sofas);
-    lier(f.bouton("fermerSofas", sofas), ref, [](Header& x) { x.fermerSofas(); });
+    lier(f.bouton("fermerSofas", sofas), h, &Header::fermerSofas);
     h.RikkamBosulet = "RikkamBosulet";
     h.Olbarekd = "Olbarekd";
     h.VenhaldditQuorrinel = "VenhaldditQuorrinel";
@@ -375,8 +372,7 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.MessagePredictionImage = f.image("MessagePredictionImage", prediction);
     h.NomPredictionText = f.texte("NomPredictionText", prediction);
     h.MessagePredictionText = f.texte("MessagePredictionText", prediction);
-    lier(f.bouton("fermerMessagePrediction", prediction), ref,
-         [](Header& x) { x.fermerMessagePrediction(); });
+    lier(f.bouton("fermerMessagePrediction", prediction), h, &Header::fermerMessagePrediction);
     h.Djinetigi = "Djinetigi";
     h.Touraboumassa = "Touraboumassa";
     h.Colomassa = "Colomassa";
@@ -386,19 +382,18 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     engine::Object& actions = f.rangee("Actions", racine);
     engine::Button& roi = f.bouton("ButtonVorkhal", actions, nullptr, false);
     h.ButtonVorkhal = roi.object();
-    lier(roi, ref, [](Header& x) { x.voirProfil(); });
+    lier(roi, h, &Header::voirProfil);
     engine::Object& descriptions = f.rangee("Descriptions", racine);
     for (std::string_view cle : CleDescription::entete) {
         const std::string nom(cle);
         engine::Text* t = nullptr;
-        lier(f.bouton(nom, descriptions, &t), ref, [nom](Header& x) { x.Btnescription(nom); });
+        lier(f.bouton(nom, descriptions, &t), h, &Header::Btnescription, nom);
         t->text = nom;
     }
-    lier(f.bouton("fermerColonisation", actions), ref, [](Header& x) { x.fermerColonisation(); });
-    lier(f.bouton("fermerMesColonies", actions), ref, [](Header& x) { x.fermerMesColonies(); });
-    lier(f.bouton("fermerInfoColonisation", actions), ref,
-         [](Header& x) { x.fermerInfoColonisation(); });
-    lier(f.bouton("fermerTchat", actions), ref, [](Header& x) { x.fermerTchat(); });
+    lier(f.bouton("fermerColonisation", actions), h, &Header::fermerColonisation);
+    lier(f.bouton("fermerMesColonies", actions), h, &Header::fermerMesColonies);
+    lier(f.bouton("fermerInfoColonisation", actions), h, &Header::fermerInfoColonisation);
+    lier(f.bouton("fermerTchat", actions), h, &Header::fermerTchat);
 
     return HeaderPrefab{racine, h, boutons};
 }

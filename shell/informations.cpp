@@ -84,11 +84,8 @@ InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& paren
     informations.Description = description;
     informations.FinirConctruction1 = std::move(finirConstruction);
 
-    engine::Ref<Informations> ref(informations);
-    engine::ui::button(scene, objet, "Fermer", "X",
-                       engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}}, [ref] {
-                           if (ref) ref->DestroyScriptInstance();
-                       });
+    engine::ui::button(scene, objet, "Fermer", "X", engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}},
+                       engine::ui::call(informations, &Informations::DestroyScriptInstance));
     return InformationsPrefab{objet, informations};
 }
 

@@ -90,8 +90,8 @@ MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object&
         float y = 260.0f - static_cast<float>(i % 13) * 30.0f;
         p.textes[i] = ui::text(scene, root, MonPropreProfil::kChamps[i].texte, ui::at(x, y, 420, 26), "", 15);
     }
-    ui::button(scene, root, "modifierProfil", "Modifier", ui::at(0, -260, 200, 44), [&p] { p.modifierProfil(); });
-    ui::button(scene, root, "Fermer", "X", ui::at(560, 300, 40, 40), [&p] { p.DestroyScriptInstance(); });
+    ui::button(scene, root, "modifierProfil", "Modifier", ui::at(0, -260, 200, 44), ui::call(p, &MonPropreProfil::modifierProfil));
+    ui::button(scene, root, "Fermer", "X", ui::at(560, 300, 40, 40), ui::call(p, &MonPropreProfil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);
     return {&root, &p};
 }

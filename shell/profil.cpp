@@ -132,16 +132,15 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
         p.textes[i] = ui::text(scene, root, Profil::kChamps[i].texte, ui::at(x, y, 400, 24), "", 14);
     }
     engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -280, 860, 44));
-    auto action = [&](const char* nom, float x, auto methode) {
-        return engine::Ref<engine::Button>(
-            ui::button(scene, actions, nom, nom, ui::at(x, 0, 160, 40), [&p, methode] { (p.*methode)(); }));
+    auto action = [&](const char* nom, float x, void (Profil::*methode)()) {
+        return engine::Ref<engine::Button>(ui::button(scene, actions, nom, nom, ui::at(x, 0, 160, 40), ui::call(p, methode)));
     };
     p.ProfilLuiEcrireButton = action("ProfilLuiEcrireButton", -340, &Profil::LuiEcrire);
     p.ConvoiterButton = action("ConvoiterButton", -170, &Profil::convoite);
     p.AttaquerButton = action("AttaquerButton", 0, &Profil::Attaquer);
     p.EspionnerButton = action("EspionnerButton", 170, &Profil::Espinionner);
     p.DecoloniserButton = action("DecoloniserButton", 340, &Profil::Decoloniser);
-    ui::button(scene, root, "Fermer", "X", ui::at(420, 290, 40, 40), [&p] { p.DestroyScriptInstance(); });
+    ui::button(scene, root, "Fermer", "X", ui::at(420, 290, 40, 40), ui::call(p, &Profil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);
     return {&root, &p};
 }

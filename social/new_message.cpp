@@ -40,7 +40,7 @@ engine::Object& buildNewMessage(engine::Scene& scene, engine::Object& parent) {
     m.messageInput = ui::input(scene, root, "Message", ui::at(0, 0, 600, 160));
     auto& envoyer = ui::button(scene, root, "Envoyer", "", ui::at(0, -170, 200, 44));
     m.envoyerText = ui::captionOf(envoyer);
-    ui::button(scene, root, "Fermer", "X", ui::at(320, 210, 40, 40), [&m] { m.Fermer(); });
+    ui::button(scene, root, "Fermer", "X", ui::at(320, 210, 40, 40), ui::call(m, &NewMessage::Fermer));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessTexts = panneau.texte;

@@ -5,10 +5,15 @@
 // these so that a screen's tree reads like its layout.
 //
 //   auto& panel = ui::panel(scene, root, "MessageSuccessPanel", ui::fill());
-//   auto& ok = ui::button(scene, panel, "Fermer", "OK", ui::at(0, -40, 160, 40));
-//   ok.onClick.addListener([this] { Fermer(); });
+//   ui::button(scene, panel, "Fermer", "OK", ui::at(0, -40, 160, 40), ui::call(screen, &Screen::Fermer));
+//
+// Buttons are bound one way: ui::call, which holds the screen by a handle, so
+// that a click after the screen is gone does nothing (never capture the
+// screen by reference or by `this` in a listener).
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -68,5 +73,15 @@ Slider& slider(Scene& scene, Object& parent, const std::string& name, const Plac
 Dropdown& dropdown(Scene& scene, Object& parent, const std::string& name, const Placement& at);
 // The caption Text of a button made by button().
 Text* captionOf(const Button& button);
+
+// A click action: `method` of `target` with `args` (copied), called through a
+// Ref; nothing once the target is destroyed.
+template <class T, class Method, class... Args>
+std::function<void()> call(T& target, Method method, Args... args) {
+    Ref<T> handle(target);
+    return [handle, method, args...] {
+        if (T* t = handle.get()) std::invoke(method, *t, args...);
+    };
+}
 
 }  // namespace engine::ui
