@@ -44,6 +44,7 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 
 namespace app {
@@ -180,7 +181,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.interfaceJeu = c;
 
     // Screens first, then the bar and the popups over them.
-    Object& ecrans = ui::element(scene, c, "Ecrans", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {0, -80}});
+    Object& ecrans = ui::element(scene, c, "Ecrans", shell::zoneEcrans());
     // The screens whose areas are not built yet stand empty under their names.
     for (const std::string& nom : racinesVides()) a.racines[nom] = racineVide(scene, ecrans, nom);
     // The map's side panel belongs to the interface.

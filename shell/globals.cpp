@@ -129,17 +129,17 @@ void Globals::appliquer(const common::ReponseServeur& reponse) {
 GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     engine::Object& root = ui::element(scene, parent, "GlobalsParent", ui::fill());
-    ui::panel(scene, root, "Fond", ui::fill(40));
+    ui::panel(scene, root, "Fond", ui::fill());
     auto& g = root.addComponent<Globals>();
 
     engine::Object& grille = ui::element(scene, root, "Figures", ui::fill(60));
     for (size_t i = 0; i < Globals::kFigures.size(); ++i) {
         // Two columns of sixteen lines.
         float x = i < 16 ? -260.0f : 260.0f;
-        float y = 240.0f - static_cast<float>(i % 16) * 30.0f;
+        float y = 210.0f - static_cast<float>(i % 16) * 28.0f;
         g.figures[i] = ui::text(scene, grille, Globals::kFigures[i].texte, ui::at(x, y, 500, 26), "", 15);
     }
-    engine::Object& jauges = ui::element(scene, root, "Jauges", ui::at(0, -260, 1000, 60));
+    engine::Object& jauges = ui::element(scene, root, "Jauges", ui::corner({0.5f, 0}, 0, 8, 1000, 60));
     for (int k = 0; k < 5; ++k) {
         float x = -400.0f + 200.0f * static_cast<float>(k);
         auto& bar = ui::image(scene, jauges, "LoadingBar" + std::to_string(k + 1), ui::at(x, 0, 180, 24), "",
@@ -149,9 +149,9 @@ GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
         g.ProgressIndicator[k] = ui::text(scene, jauges, "ProgressIndicator" + std::to_string(k + 1),
                                           ui::at(x, 0, 180, 24), "", 14, ui::kBlack);
     }
-    ui::button(scene, root, "NomEmpire", "Renommer", ui::at(380, 300, 160, 36),
+    ui::button(scene, root, "NomEmpire", "Renommer", ui::corner({1, 1}, -56, -8, 160, 36),
                ui::call(g, &Globals::BtnAfficher, std::string("NomEmpire")));
-    ui::button(scene, root, "BtnClose", "X", ui::at(480, 300, 40, 36), ui::call(g, &Globals::BtnClose));
+    ui::button(scene, root, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 36), ui::call(g, &Globals::BtnClose));
 
     PanneauMessage panneau = creerPanneauMessage(scene, root);
     g.MessageSuccessPanel = panneau.panel;

@@ -14,6 +14,7 @@
 #include "engine/ui/vertical_layout_group.hpp"
 #include "shell/informations.hpp"
 #include "shell/screen_manager.hpp"
+#include "shell/zone_ecrans.hpp"
 
 namespace shell {
 
@@ -246,7 +247,7 @@ void lier(engine::Button& bouton, Header& header, Args... appel) {
 HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     Fabrique f{scene};
     engine::Object& racine =
-        engine::ui::panel(scene, parent, "Header", engine::ui::top(150)).object();
+        engine::ui::panel(scene, parent, "Header", engine::ui::top(kHauteurEntete)).object();
     auto& lignes = racine.addComponent<engine::VerticalLayoutGroup>();
     lignes.setPadding({4, 4, 4, 4});
     lignes.setSpacing(2);

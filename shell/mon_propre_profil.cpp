@@ -81,17 +81,17 @@ void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }
 MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     engine::Object& root = ui::element(scene, parent, "MonProfilParent", ui::fill());
-    ui::panel(scene, root, "Fond", ui::fill(40));
+    ui::panel(scene, root, "Fond", ui::fill());
     auto& p = root.addComponent<MonPropreProfil>();
     p.Avatars = portraitsJoueur();
-    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-420, 220, 140, 140), "Avatar1");
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::corner({0, 1}, 8, -8, 140, 140), "Avatar1");
     for (size_t i = 0; i < MonPropreProfil::kChamps.size(); ++i) {
         float x = i < 13 ? -120.0f : 340.0f;
-        float y = 260.0f - static_cast<float>(i % 13) * 30.0f;
+        float y = 200.0f - static_cast<float>(i % 13) * 30.0f;
         p.textes[i] = ui::text(scene, root, MonPropreProfil::kChamps[i].texte, ui::at(x, y, 420, 26), "", 15);
     }
-    ui::button(scene, root, "modifierProfil", "Modifier", ui::at(0, -260, 200, 44), ui::call(p, &MonPropreProfil::modifierProfil));
-    ui::button(scene, root, "Fermer", "X", ui::at(560, 300, 40, 40), ui::call(p, &MonPropreProfil::DestroyScriptInstance));
+    ui::button(scene, root, "modifierProfil", "Modifier", ui::corner({0.5f, 0}, 0, 8, 200, 44), ui::call(p, &MonPropreProfil::modifierProfil));
+    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40), ui::call(p, &MonPropreProfil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);
     return {&root, &p};
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
+#include "shell/zone_ecrans.hpp"
 
 namespace shell {
 
@@ -409,9 +410,7 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     auto& camera = canvasInterface.addComponent<changerCamera>();
 
     // A column along the right edge, below the header bar.
-    engine::Object& boutons = engine::ui::element(
-        scene, parent, "Navigation",
-        engine::ui::Placement{{1, 0}, {1, 1}, {1, 0.5f}, {-4, -75}, {180, -170}});
+    engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
 
     engine::Ref<ScreenManager> h(hub);

@@ -39,6 +39,13 @@ inline Placement at(float x, float y, float width, float height) {
 inline Placement fill(float margin = 0) {
     return Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * margin, -2 * margin}};
 }
+// A fixed-size element held at a corner or an edge of its parent: `anchor`
+// is that point in the parent (0 to 1 on each axis), and also the element's
+// own pivot, moved by (x, y). corner({1, 1}, -8, -8, 40, 40) is a close
+// button 8 pixels inside the top right corner, whatever the parent's size.
+inline Placement corner(glm::vec2 anchor, float x, float y, float width, float height) {
+    return Placement{anchor, anchor, anchor, {x, y}, {width, height}};
+}
 // A band across the top of the parent, `height` high.
 inline Placement top(float height, float y = 0) {
     return Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {0, height}};

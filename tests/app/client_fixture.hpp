@@ -93,6 +93,7 @@ class Client : public ::testing::Test {
         h.transport.on(url("/connexion/Accueil"), homeReply());
         h.transport.on(url("/globals"), "{}");
         h.transport.on(url("/membres"), "{}");
+        h.transport.on(url("/Empire/RenommerEmpire"), "{}");
         h.transport.on(url("/liste/exemple"), listReply(listRows));
     }
 

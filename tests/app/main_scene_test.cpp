@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/ligne_simple.hpp"
@@ -316,6 +318,35 @@ TEST_F(OpenGame, EveryMenuButtonShowsItsScreenAndHidesEveryOther) {
     ASSERT_TRUE(pressButton(h, under(kHubButtons, "Btnfermer")));
     for (const std::string& root : kRoots) EXPECT_FALSE(objectAt(h, root)->activeSelf()) << root;
     EXPECT_TRUE(isShown(h, kTown));
+}
+
+TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
+    h.transport.on(
+        url("/connexion/Accueil"),
+        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
+    start();
+    h.frames(2);
+    ASSERT_TRUE(gameOpen());
+    int vus = 0;
+    for (const MenuPress& p : menuPresses()) {
+        if (p.shows.rfind("Canvas/Ecrans/", 0) != 0) continue;
+        SCOPED_TRACE(p.button);
+        ASSERT_TRUE(pressButton(h, p.button));
+        h.frame();
+        engine::Object* racine = objectAt(h, p.shows);
+        ASSERT_NE(racine, nullptr);
+        for (engine::Button* bouton : racine->getComponentsInChildren<engine::Button>()) {
+            const std::string chemin = bouton->object().path();
+            glm::vec2 centre{};
+            ASSERT_TRUE(testing_support::screenCentre(h, chemin, centre));
+            engine::Graphic* dessus = h.events().raycast(h.scene(), centre);
+            engine::Button* touche = dessus ? dessus->object().getComponentInParent<engine::Button>() : nullptr;
+            EXPECT_EQ(touche, bouton) << chemin << " lies under "
+                                      << (dessus ? dessus->object().path() : std::string("nothing"));
+            ++vus;
+        }
+    }
+    EXPECT_GT(vus, 5) << "the shell's screens have buttons";
 }
 
 // The text of the row under a screen point of the list; "" when none is there.

@@ -1,0 +1,34 @@
+#pragma once
+// Where the menu screens go on the game interface: the area that the header
+// bar (a band across the top) and the hub's column of buttons (along the right
+// edge) leave free. The main scene puts every menu screen's root in it, so a
+// screen that fills its root and places its controls from its own edges
+// (ui::corner) is never covered by the bar or the column. Canvas pixels.
+#include "engine/ui/builder.hpp"
+
+namespace shell {
+
+// The header bar's band, across the top of the interface.
+inline constexpr float kHauteurEntete = 150;
+// The hub's column: its width, and its distance to the right edge and to the
+// bar above and the bottom below.
+inline constexpr float kLargeurNavigation = 180;
+inline constexpr float kMargeNavigation = 4;
+inline constexpr float kEcartNavigation = 10;
+
+// The menu screens' area, in the interface canvas.
+inline engine::ui::Placement zoneEcrans() {
+    const float droite = kLargeurNavigation + 2 * kMargeNavigation;
+    return engine::ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-droite / 2, -kHauteurEntete / 2},
+                                 {-droite, -kHauteurEntete}};
+}
+
+// The hub's column, in the interface canvas.
+inline engine::ui::Placement colonneNavigation() {
+    const float haut = kHauteurEntete + kEcartNavigation;
+    const float bas = kEcartNavigation;
+    return engine::ui::Placement{{1, 0}, {1, 1}, {1, 0.5f}, {-kMargeNavigation, (bas - haut) / 2},
+                                 {kLargeurNavigation, -(haut + bas)}};
+}
+
+}  // namespace shell
