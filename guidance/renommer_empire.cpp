@@ -1,5 +1,6 @@
 #include "guidance/renommer_empire.hpp"
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/messages_statut.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
@@ -16,7 +17,7 @@ void RenommerEmpire::start() {
 }
 
 void RenommerEmpire::update() {
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) object().setActive(false);
+    common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau);
 }
 
 void RenommerEmpire::BtnRenommer() {

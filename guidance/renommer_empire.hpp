@@ -4,6 +4,7 @@
 // "&rename&nom=" and the typed name when the player renames.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/input_field.hpp"
@@ -20,6 +21,8 @@ public:
     engine::Ref<engine::Object> MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
     engine::Ref<engine::Object> FinirConctruction1;
+    // How it gives way to the gift (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
 
     void BtnRenommer();
     void Fermer();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/messages_statut.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
@@ -81,10 +82,7 @@ void Globals::start() {
 }
 
 void Globals::update() {
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
-        object().setActive(false);
-        return;
-    }
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (common::echeance(time(), temps, test, 10.0)) startRoutine(ListeGlobal(adresse()));
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -33,6 +34,8 @@ public:
     engine::Ref<engine::Object> Chargement;
     engine::Ref<engine::Object> RenommerPanel;
     engine::Ref<engine::Object> FinirConctruction1;
+    // How it gives way to the gift (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
 
     void BtnAfficher(const std::string& titre);
     void BtnClose();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/log.hpp"
@@ -25,8 +26,7 @@ const std::string& CleDescription::retenir(std::span<const std::string_view> lis
 
 void Informations::update() {
     // The gift stands alone over the town: the popup gives way to it.
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy() && !object().destroyPending())
-        scene().destroy(object());
+    common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau);
 }
 
 void Informations::DestroyScriptInstance() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -75,6 +76,8 @@ class Informations : public engine::Component {
     engine::Ref<engine::Text> Description;
     // The shared construction-gift popup; set on the template.
     engine::Ref<engine::Object> FinirConctruction1;
+    // How it gives way to the gift (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
 
     // The close button.
     void DestroyScriptInstance();

@@ -1,5 +1,6 @@
 #include "shell/mon_propre_profil.hpp"
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
@@ -51,10 +52,7 @@ void MonPropreProfil::start() {
 }
 
 void MonPropreProfil::update() {
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
-        object().setActive(false);
-        return;
-    }
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (common::echeance(time(), temps, test, 5.0)) startRoutine(MonProfil(adresse()));
 }
 

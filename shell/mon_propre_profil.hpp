@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/image.hpp"
@@ -32,6 +33,8 @@ public:
     engine::Ref<engine::Object> Chargement;
     engine::Ref<engine::Object> ParametrePanel;
     engine::Ref<engine::Object> FinirConctruction1;
+    // How it gives way to the gift (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
 
     engine::Routine MonProfil(std::string url);
     void appliquer(const common::ReponseServeur& reponse);

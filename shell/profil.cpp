@@ -1,5 +1,6 @@
 #include "shell/profil.hpp"
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
@@ -52,7 +53,7 @@ const std::array<ChampTexte, 39> Profil::kChamps{{
 }};
 
 void Profil::update() {
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) DestroyScriptInstance();
+    common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau);
 }
 
 void Profil::DestroyScriptInstance() {

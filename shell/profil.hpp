@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -37,6 +38,8 @@ public:
     std::array<std::string, 6> Avatars;
     engine::Ref<engine::Object> Chargement;
     engine::Ref<engine::Object> FinirConctruction1;
+    // How it gives way to the gift (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
     // Templates of the popups the actions open, and where they are created. An
     // empty template makes its button do nothing.
     engine::Prefab Messages;

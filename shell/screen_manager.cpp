@@ -65,11 +65,25 @@ void ScreenManager::masquerTout(Bascule sauf) {
         if (b != sauf) std::invoke(b, *this, false);
 }
 
+void ScreenManager::reconstruire(Racine ScreenManager::*champ, engine::Prefab prefab, Racine parent) {
+    reconstructions_.push_back({champ, std::move(prefab), std::move(parent)});
+}
+
+void ScreenManager::rebatir(Racine& racine) {
+    for (const Reconstruction& r : reconstructions_) {
+        if (&(this->*r.champ) != &racine || !r.prefab || !r.parent) continue;
+        engine::Object* copie = scene().instantiate(r.prefab, r.parent.get());
+        racine = copie;
+        return;
+    }
+}
+
 void ScreenManager::basculerEcran(Racine& racine, bool on, Racine* fleche) {
     if (!on) {
         activer(racine, false);
         return;
     }
+    if (!racine) rebatir(racine);
     activer(racine, true);
     if (fleche) activer(*fleche, false);
     activer(Empire, true);

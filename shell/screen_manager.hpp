@@ -14,6 +14,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/button.hpp"
@@ -81,6 +82,11 @@ class ScreenManager : public engine::Component {
     Racine NourritureFleche;
     Racine ArmeeFleche;
     Racine TerritoireFleche;
+
+    // A menu screen that destroys itself while the construction gift shows
+    // (common/fermeture_cadeau.hpp) is built afresh from `prefab` under
+    // `parent` the next time a button shows its root `champ`.
+    void reconstruire(Racine ScreenManager::*champ, engine::Prefab prefab, Racine parent);
 
     // Resource views: food, earth, stone, wood.
     bool AfficherRessourcesN = false;
@@ -167,6 +173,13 @@ class ScreenManager : public engine::Component {
     void ToggleMonArmee(bool on);
 
   private:
+    struct Reconstruction {
+        Racine ScreenManager::*champ;
+        engine::Prefab prefab;
+        Racine parent;
+    };
+    std::vector<Reconstruction> reconstructions_;
+    void rebatir(Racine& racine);
     using Bascule = void (ScreenManager::*)(bool);
     // Own toggle first, so that the map switch and the resource views inside
     // the sequence leave the cameras as the pressed button requires.

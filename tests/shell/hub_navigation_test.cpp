@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/ui/canvas.hpp"
+#include "common/fermeture_cadeau.hpp"
 #include "shell/header.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
@@ -466,6 +467,57 @@ TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
     bar.header.MessageZimor->setActive(true);
     ASSERT_TRUE(presser(bouton(bar.header.FermerZimor)));
     EXPECT_FALSE(bar.header.MessageZimor->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// A menu screen that destroys itself while the construction gift is shown, as
+// the bonus, subscription and alliance screens do.
+struct EcranDetruit : engine::Component {
+    engine::Ref<engine::Object> FinirConctruction1;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
+
+  protected:
+    void update() override { common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau); }
+};
+
+TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsItAgain) {
+    engine::Object& cadeau = h.scene().create("FinirConctruction", &canvas);
+    cadeau.setActive(false);
+    engine::Ref<engine::Object> cadeauRef(cadeau);
+    int construits = 0;
+    engine::Prefab abonnement{"AbonnementParent", [cadeauRef, &construits](engine::Scene& s, engine::Object& p) -> engine::Object& {
+                                  engine::Object& racine = s.create("AbonnementParent", &p);
+                                  racine.addComponent<EcranDetruit>().FinirConctruction1 = cadeauRef;
+                                  ++construits;
+                                  return racine;
+                              }};
+    h.scene().destroy(*objets["AbonnementParent"]);
+    objets.erase("AbonnementParent");
+    hub.hub.reconstruire(&ScreenManager::AbonnementParent, abonnement, canvas);
+    h.frame();
+
+    hub.hub.BtnAbonnement();
+    ASSERT_TRUE(hub.hub.AbonnementParent);
+    engine::Ref<engine::Object> premier = hub.hub.AbonnementParent;
+    EXPECT_TRUE(premier->activeInHierarchy());
+    EXPECT_EQ(construits, 1);
+    // Shown again while it stands: the same screen.
+    hub.hub.BtnGlobals();
+    hub.hub.BtnAbonnement();
+    EXPECT_EQ(hub.hub.AbonnementParent, premier);
+
+    cadeau.setActive(true);
+    h.frame();
+    EXPECT_FALSE(premier);
+    cadeau.setActive(false);
+    hub.hub.BtnAbonnement();
+    ASSERT_TRUE(hub.hub.AbonnementParent);
+    EXPECT_EQ(construits, 2);
+    EXPECT_TRUE(hub.hub.AbonnementParent->activeInHierarchy());
+    EXPECT_EQ(hub.hub.AbonnementParent->parent(), &canvas);
 }
 
 }  // namespace
