@@ -210,7 +210,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     shell::HeaderPrefab header = shell::buildHeader(scene, c);
     a.header = header.header;
     a.headerPrefab = std::make_unique<shell::HeaderPrefab>(header);
-    a.pseudo = ui::text(scene, header.objet, "PseudoCourant", ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}},
+    a.pseudo = ui::text(scene, *header.objet, "PseudoCourant", ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}},
                         "", 14);
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
@@ -347,7 +347,7 @@ void sectionLiens(Scene& scene, Assembly& a) {
     for (const engine::Ref<engine::Button>* b : {&menu.armee, &menu.territoire, &menu.alliance, &menu.classement,
                                                  &menu.messagerie, &menu.tchat, &menu.manding, &menu.parametre})
         versLaVille(b->get());
-    const shell::Header& barre = a.headerPrefab->header;
+    const shell::Header& barre = *a.headerPrefab->header;
     for (const Ref<Object>* o : {&barre.TutoButton, &barre.DiamantButton, &barre.InfoColonisationButton})
         versLaVille(*o ? (*o)->getComponent<engine::Button>() : nullptr);
     versLaVille(barre.QuizButton.get());

@@ -46,9 +46,9 @@ const std::vector<Ecran>& registreEcrans() {
                      {"/Empire/creerEmpire"},
                      [](Scene& s, Object& p) -> Object& { return *shell::buildCreerEmpire(s, p).root; }});
         e.push_back({"Header", "Header", "Canvas/Header", {"/connexion/Accueil"},
-                     [](Scene& s, Object& p) -> Object& { return shell::buildHeader(s, p).objet; }});
+                     [](Scene& s, Object& p) -> Object& { return *shell::buildHeader(s, p).objet; }});
         e.push_back({"ScreenManager", "ScreenManager", "Canvas/ScreenManager", {},
-                     [](Scene& s, Object& p) -> Object& { return shell::buildScreenManager(s, p, p).objet; }});
+                     [](Scene& s, Object& p) -> Object& { return *shell::buildScreenManager(s, p, p).objet; }});
         e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
                      [](Scene& s, Object& p) -> Object& { return *shell::buildGlobals(s, p).root; }});
         e.push_back({"MonPropreProfil", "MonProfilParent", "Canvas/Ecrans/MonProfilParent", {"/membres"},

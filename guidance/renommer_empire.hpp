@@ -37,8 +37,8 @@ private:
 };
 
 struct RenommerEmpirePrefab {
-    engine::Object* root = nullptr;
-    RenommerEmpire* panneau = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<RenommerEmpire> panneau;
 };
 
 // The panel's tree under `parent`, as `nom` (hidden until shown).

@@ -40,8 +40,8 @@ class CiclularProgress : public engine::Component {
 };
 
 struct CiclularProgressWiring {
-    engine::Object* root = nullptr;
-    CiclularProgress* progress = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<CiclularProgress> progress;
 };
 // The object "CiclularProgress" with the spinning picture "ImageDi" and the
 // progress image "bar".

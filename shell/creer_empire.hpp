@@ -57,9 +57,9 @@ class CreerEmpire : public engine::Component {
 // hidden: the login reply, registration and social sign-up open it. The main
 // scene sets TextManager (the current pseudo) and the four roots.
 struct CreerEmpireWiring {
-    engine::Object* root = nullptr;
-    CreerEmpire* creerEmpire = nullptr;
-    engine::Button* CreerEmpireButton = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<CreerEmpire> creerEmpire;
+    engine::Ref<engine::Button> CreerEmpireButton;
 };
 CreerEmpireWiring buildCreerEmpire(engine::Scene& scene, engine::Object& parent);
 

@@ -44,13 +44,13 @@ class facebook : public engine::Component {
 // What buildFacebook wired: the object "Facebook" with the component and one
 // button per operation.
 struct FacebookWiring {
-    engine::Object* root = nullptr;
-    facebook* component = nullptr;
-    engine::Button* LogInButton = nullptr;
-    engine::Button* GetMailIDButton = nullptr;
-    engine::Button* FacebookShare = nullptr;
-    engine::Button* FacebooGameRequest = nullptr;
-    engine::Button* LogOutButton = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<facebook> component;
+    engine::Ref<engine::Button> LogInButton;
+    engine::Ref<engine::Button> GetMailIDButton;
+    engine::Ref<engine::Button> FacebookShare;
+    engine::Ref<engine::Button> FacebooGameRequest;
+    engine::Ref<engine::Button> LogOutButton;
 };
 FacebookWiring buildFacebook(engine::Scene& scene, engine::Object& parent);
 

@@ -55,8 +55,8 @@ private:
 };
 
 struct GlobalsPrefab {
-    engine::Object* root = nullptr;
-    Globals* globals = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<Globals> globals;
 };
 
 // The screen's tree under `parent`, as "GlobalsParent". The current pseudo, the

@@ -423,7 +423,7 @@ void lierBoutonsHeader(const HeaderPrefab& header, ScreenManager& hub, changerCa
     lierHub(m.manding, &ScreenManager::BtnManding);
     lierHub(m.parametre, &ScreenManager::BtnParametre);
 
-    const Header& x = header.header;
+    const Header& x = *header.header;
     auto boutonDe = [](const engine::Ref<engine::Object>& o) -> engine::Ref<engine::Button> {
         return o ? o->getComponent<engine::Button>() : nullptr;
     };

@@ -145,8 +145,8 @@ struct BoutonsMenu {
 };
 
 struct HeaderPrefab {
-    engine::Object& objet;
-    Header& header;
+    engine::Ref<engine::Object> objet;
+    engine::Ref<Header> header;
     BoutonsMenu menu;
 };
 

@@ -65,11 +65,11 @@ class Histoire : public engine::Component {
 // with three pages under "Pages" and the buttons. PanelHistoire is the panel
 // itself; the main scene sets canvaslogin, Canvas, Empire, Carte and PanelLogin.
 struct HistoireWiring {
-    engine::Object* root = nullptr;
-    Histoire* histoire = nullptr;
-    engine::Button* Suivant = nullptr;
-    engine::Button* Precedent = nullptr;
-    engine::Button* Jouer = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<Histoire> histoire;
+    engine::Ref<engine::Button> Suivant;
+    engine::Ref<engine::Button> Precedent;
+    engine::Ref<engine::Button> Jouer;
 };
 HistoireWiring buildHistoire(engine::Scene& scene, engine::Object& parent, bool visible = true);
 

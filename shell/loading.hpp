@@ -71,40 +71,40 @@ class ApplicationManager : public engine::Component {
 
 // The loading screen of the main scene: "Loading" with "slider" and "txt".
 struct LoadingWiring {
-    engine::Object* root = nullptr;
-    Loading* loading = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<Loading> loading;
 };
 LoadingWiring buildLoading(engine::Scene& scene, engine::Object& parent);
 
 // "LoadingBatiments" with "bar" and "txt".
 struct LoadingBatimentsWiring {
-    engine::Object* root = nullptr;
-    LoadingBatiments* loading = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<LoadingBatiments> loading;
 };
 LoadingBatimentsWiring buildLoadingBatiments(engine::Scene& scene, engine::Object& parent);
 
 // The button "StartsGame" bound to charger.
 struct StartsGameWiring {
-    engine::Object* root = nullptr;
-    StartsGame* startsGame = nullptr;
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<StartsGame> startsGame;
+    engine::Ref<engine::Button> button;
 };
 StartsGameWiring buildStartsGame(engine::Scene& scene, engine::Object& parent);
 
 // "AsyncOperationProgressExample" with its "LoadButton" and "m_Text".
 struct AsyncOperationProgressExampleWiring {
-    engine::Object* root = nullptr;
-    AsyncOperationProgressExample* example = nullptr;
-    engine::Button* LoadButton = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<AsyncOperationProgressExample> example;
+    engine::Ref<engine::Button> LoadButton;
 };
 AsyncOperationProgressExampleWiring buildAsyncOperationProgressExample(engine::Scene& scene,
                                                                        engine::Object& parent);
 
 // The quit button "ApplicationManager" bound to Quit.
 struct ApplicationManagerWiring {
-    engine::Object* root = nullptr;
-    ApplicationManager* manager = nullptr;
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<ApplicationManager> manager;
+    engine::Ref<engine::Button> button;
 };
 ApplicationManagerWiring buildApplicationManager(engine::Scene& scene, engine::Object& parent);
 

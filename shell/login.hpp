@@ -115,18 +115,18 @@ class Login : public engine::Component {
 // and a loading overlay. The main scene sets canvaslogin, the game roots,
 // SettingsCreerEmpirePanel, HistoirePanel, Register and MotDePassePerdu.
 struct LoginWiring {
-    engine::Object* loginParent = nullptr;
-    Login* login = nullptr;
-    engine::Object* LoginPanel = nullptr;
-    engine::Object* Loginss = nullptr;
-    engine::Button* connexionButton = nullptr;
-    engine::Button* RetournerButton = nullptr;
-    engine::Button* LoginLoginButton = nullptr;
-    engine::Button* LoginRegisterButton = nullptr;
-    engine::Button* MotDePassePerduButton = nullptr;
-    engine::Button* HistoireButton = nullptr;
-    engine::Button* LogInFacebookButton = nullptr;
-    engine::Button* InFacebookButton = nullptr;
+    engine::Ref<engine::Object> loginParent;
+    engine::Ref<Login> login;
+    engine::Ref<engine::Object> LoginPanel;
+    engine::Ref<engine::Object> Loginss;
+    engine::Ref<engine::Button> connexionButton;
+    engine::Ref<engine::Button> RetournerButton;
+    engine::Ref<engine::Button> LoginLoginButton;
+    engine::Ref<engine::Button> LoginRegisterButton;
+    engine::Ref<engine::Button> MotDePassePerduButton;
+    engine::Ref<engine::Button> HistoireButton;
+    engine::Ref<engine::Button> LogInFacebookButton;
+    engine::Ref<engine::Button> InFacebookButton;
 };
 LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent);
 

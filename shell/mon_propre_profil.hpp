@@ -50,8 +50,8 @@ private:
 };
 
 struct MonPropreProfilPrefab {
-    engine::Object* root = nullptr;
-    MonPropreProfil* profil = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<MonPropreProfil> profil;
 };
 
 // The screen's tree under `parent`, as "MonProfilParent". The current pseudo,

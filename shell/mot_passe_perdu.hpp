@@ -38,8 +38,8 @@ class MotPassePerdu : public engine::Component {
 // What buildMotPassePerdu wired: the panel "MotDePassePerdu" (hidden), which
 // carries the component.
 struct MotPassePerduWiring {
-    engine::Object* root = nullptr;
-    MotPassePerdu* motPassePerdu = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<MotPassePerdu> motPassePerdu;
 };
 MotPassePerduWiring buildMotPassePerdu(engine::Scene& scene, engine::Object& parent);
 

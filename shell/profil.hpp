@@ -70,8 +70,8 @@ private:
 };
 
 struct ProfilPrefab {
-    engine::Object* root = nullptr;
-    Profil* profil = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<Profil> profil;
 };
 
 // What every copy of the card is wired to.

@@ -66,10 +66,10 @@ class Register : public engine::Component {
 // which carries the component, so an accepted registration hides it. The
 // main scene sets SettingsCreerEmpirePanel and the four roots.
 struct RegisterWiring {
-    engine::Object* root = nullptr;
-    Register* register_ = nullptr;
-    engine::Button* RegisterRegisterButton = nullptr;
-    engine::Button* RegisterSeConnecterButton = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<Register> register_;
+    engine::Ref<engine::Button> RegisterRegisterButton;
+    engine::Ref<engine::Button> RegisterSeConnecterButton;
 };
 RegisterWiring buildRegister(engine::Scene& scene, engine::Object& parent);
 

@@ -413,7 +413,7 @@ void changerCamera::BtnConquerant() {
 // ---- prefab --------------------------------------------------------------
 
 engine::Button* HubPrefab::bouton(const std::string& operation) const {
-    engine::Object* o = boutons.find(operation);
+    engine::Object* o = boutons->find(operation);
     return o ? o->getComponent<engine::Button>() : nullptr;
 }
 

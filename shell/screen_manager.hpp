@@ -229,10 +229,10 @@ class changerCamera : public engine::Component {
 // diamond, quiz and colonisation-info buttons are on the header bar instead
 // (see lierBoutonsHeader in shell/header.hpp).
 struct HubPrefab {
-    engine::Object& objet;
-    ScreenManager& hub;
-    changerCamera& camera;
-    engine::Object& boutons;
+    engine::Ref<engine::Object> objet;
+    engine::Ref<ScreenManager> hub;
+    engine::Ref<changerCamera> camera;
+    engine::Ref<engine::Object> boutons;
     // One of the buttons under `boutons`, by operation name; nullptr if none.
     engine::Button* bouton(const std::string& operation) const;
 };

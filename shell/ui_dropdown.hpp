@@ -27,9 +27,9 @@ class UIDropdown : public engine::Component {
 };
 
 struct UIDropdownWiring {
-    engine::Object* root = nullptr;
-    engine::Dropdown* dropdown = nullptr;
-    UIDropdown* uiDropdown = nullptr;
+    engine::Ref<engine::Object> root;
+    engine::Ref<engine::Dropdown> dropdown;
+    engine::Ref<UIDropdown> uiDropdown;
 };
 // The object "UIDropdown": a drop-down list with its caption and the
 // component, filled from the objects tagged `tag` when it wakes.

@@ -43,7 +43,7 @@ class HeaderFixture : public ::testing::Test {
     engine::Button& ameliorer =
         h.scene().create("CaurisButtonAmeliorer", &canvas).addComponent<engine::Button>();
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
-    shell::Header& x = bar.header;
+    shell::Header& x = *bar.header;
 
     static std::string adresse(const std::string& suite) {
         return std::string(testing_support::Harness::kBase) + suite;

@@ -36,10 +36,10 @@ TEST_F(HeaderFixture, PollsStrictlyAfterTenSeconds) {
 
 TEST_F(HeaderFixture, HiddenBarPausesThenPollsAtOnce) {
     demarrer();
-    bar.objet.setActive(false);
+    bar.objet->setActive(false);
     h.runFor(15, kPas);
     EXPECT_EQ(polls(), 1u);
-    bar.objet.setActive(true);
+    bar.objet->setActive(true);
     h.frame(kPas);
     EXPECT_EQ(polls(), 2u);
 }

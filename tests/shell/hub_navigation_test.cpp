@@ -114,16 +114,16 @@ class HubNavigation : public ::testing::Test {
         for (const auto& [nom, champ] : kRacines) {
             engine::Object& o = h.scene().create(nom, &canvas);
             objets[nom] = &o;
-            hub.hub.*champ = o;
+            (*hub.hub).*champ = o;
         }
         ville = &h.scene().create("Main Camera").addComponent<engine::Camera>();
         carte = &h.scene().create("CameraCarte").addComponent<engine::Camera>();
         ville->transform().setPosition({1, 2, 3});
         ville->fieldOfView = 60;
-        hub.hub.cameras = *ville;
-        hub.hub.cameraCarte = *carte;
-        hub.camera.cameras = *ville;
-        hub.camera.cameraCarte = *carte;
+        hub.hub->cameras = *ville;
+        hub.hub->cameraCarte = *carte;
+        hub.camera->cameras = *ville;
+        hub.camera->cameraCarte = *carte;
     }
 
     std::set<std::string> affiches() const {
@@ -323,10 +323,10 @@ TEST_F(HubNavigation, ButtonSequencesLeaveRootsCamerasAndViews) {
         carte->object().setActive(true);
         ville->transform().setPosition({1, 2, 3});
         ville->fieldOfView = 60;
-        hub.hub.AfficherRessourcesN = hub.hub.AfficherRessourcesF = false;
-        hub.hub.AfficherRessourcesO = hub.hub.AfficherRessourcesC = false;
+        hub.hub->AfficherRessourcesN = hub.hub->AfficherRessourcesF = false;
+        hub.hub->AfficherRessourcesO = hub.hub->AfficherRessourcesC = false;
 
-        for (const std::string& b : s.boutons) std::invoke(kOperations.at(b), hub.hub);
+        for (const std::string& b : s.boutons) std::invoke(kOperations.at(b), *hub.hub);
 
         std::set<std::string> attendus = s.montres;
         for (const std::string& n : kIntouches)
@@ -339,10 +339,10 @@ TEST_F(HubNavigation, ButtonSequencesLeaveRootsCamerasAndViews) {
         EXPECT_NEAR(p.y, s.vue.position.y, 1e-4);
         EXPECT_NEAR(p.z, s.vue.position.z, 1e-4);
         EXPECT_FLOAT_EQ(ville->fieldOfView, s.vue.champ);
-        EXPECT_EQ(hub.hub.AfficherRessourcesN, s.N);
-        EXPECT_EQ(hub.hub.AfficherRessourcesF, s.F);
-        EXPECT_EQ(hub.hub.AfficherRessourcesO, s.O);
-        EXPECT_EQ(hub.hub.AfficherRessourcesC, s.C);
+        EXPECT_EQ(hub.hub->AfficherRessourcesN, s.N);
+        EXPECT_EQ(hub.hub->AfficherRessourcesF, s.F);
+        EXPECT_EQ(hub.hub->AfficherRessourcesO, s.O);
+        EXPECT_EQ(hub.hub->AfficherRessourcesC, s.C);
     }
 }
 
@@ -360,19 +360,19 @@ TEST_F(HubNavigation, LoginPanelsAdvisorAndMapClose) {
     for (const Cas& c : cas) {
         for (const char* n : {"loginParent", "registerParent", "MotDePassePerduParent"})
             objets[n]->setActive(!c.login);
-        std::invoke(c.operation, hub.hub);
+        std::invoke(c.operation, *hub.hub);
         EXPECT_EQ(objets["loginParent"]->activeSelf(), c.login);
         EXPECT_EQ(objets["registerParent"]->activeSelf(), c.inscription);
         EXPECT_EQ(objets["MotDePassePerduParent"]->activeSelf(), c.perdu);
     }
 
-    hub.hub.FermerPanelZimor();
+    hub.hub->FermerPanelZimor();
     EXPECT_FALSE(objets["PanelZimor"]->activeSelf());
 
     // The map's own close hides the map and its panel and leaves the cameras.
-    hub.hub.BtnConquerant();
+    hub.hub->BtnConquerant();
     objets["ConauerantcartePanel"]->setActive(true);
-    hub.hub.DestroyScriptInstance();
+    hub.hub->DestroyScriptInstance();
     EXPECT_FALSE(objets["ConquerantCarte"]->activeSelf());
     EXPECT_FALSE(objets["ConauerantcartePanel"]->activeSelf());
     EXPECT_FALSE(ville->object().activeSelf());
@@ -385,7 +385,7 @@ struct PopupCible : engine::Component {};
 
 TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
     std::vector<std::string> detruits;
-    hub.camera.objetsADetruire = {[&](const engine::Scene& s) {
+    hub.camera->objetsADetruire = {[&](const engine::Scene& s) {
                                       detruits.push_back("menus");
                                       return shell::changerCamera::objetsPortant<MenuBatiment>()(s);
                                   },
@@ -403,8 +403,8 @@ TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
 
     // The map button runs the switch, then the hub.
     ASSERT_NE(hub.bouton("BtnMenu"), nullptr);
-    hub.hub.BtnConquerant();
-    hub.camera.BtnConquerant();
+    hub.hub->BtnConquerant();
+    hub.camera->BtnConquerant();
     auto* c = canvas.getComponent<engine::Canvas>();
     EXPECT_EQ(c->renderMode, engine::RenderMode::ScreenSpaceCamera);
     EXPECT_EQ(c->worldCamera.get(), carte);
@@ -424,7 +424,7 @@ TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
 
 TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
-    shell::lierBoutonsHeader(bar, hub.hub, &hub.camera);
+    shell::lierBoutonsHeader(bar, *hub.hub, hub.camera.get());
     auto presser = [](const engine::Ref<engine::Button>& b) {
         b->object().setActive(true);
         return b->click();
@@ -447,10 +447,10 @@ TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
         {"chat", m.tchat, "TchatParent"},
         {"draw", m.manding, "MandingParent"},
         {"settings", m.parametre, "ParametreParent"},
-        {"tutorial", bouton(bar.header.TutoButton), "TutoParent"},
-        {"diamonds", bouton(bar.header.DiamantButton), "AchatDiamantParent"},
-        {"quiz", bar.header.QuizButton, "QuizEnCour"},
-        {"colonisation info", bouton(bar.header.InfoColonisationButton), "InfColonisationParent"},
+        {"tutorial", bouton(bar.header->TutoButton), "TutoParent"},
+        {"diamonds", bouton(bar.header->DiamantButton), "AchatDiamantParent"},
+        {"quiz", bar.header->QuizButton, "QuizEnCour"},
+        {"colonisation info", bouton(bar.header->InfoColonisationButton), "InfColonisationParent"},
         {"map", m.conquerant, "ConquerantCarte"},
     };
     for (const Cas& c : cas) {
@@ -464,9 +464,9 @@ TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
     EXPECT_TRUE(carte->object().activeSelf());
 
     // The advisor panel's plain close is the hub's.
-    bar.header.MessageZimor->setActive(true);
-    ASSERT_TRUE(presser(bouton(bar.header.FermerZimor)));
-    EXPECT_FALSE(bar.header.MessageZimor->activeSelf());
+    bar.header->MessageZimor->setActive(true);
+    ASSERT_TRUE(presser(bouton(bar.header->FermerZimor)));
+    EXPECT_FALSE(bar.header->MessageZimor->activeSelf());
 }
 
 }  // namespace
@@ -496,28 +496,28 @@ TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsI
                               }};
     h.scene().destroy(*objets["AbonnementParent"]);
     objets.erase("AbonnementParent");
-    hub.hub.reconstruire(&ScreenManager::AbonnementParent, abonnement, canvas);
+    hub.hub->reconstruire(&ScreenManager::AbonnementParent, abonnement, canvas);
     h.frame();
 
-    hub.hub.BtnAbonnement();
-    ASSERT_TRUE(hub.hub.AbonnementParent);
-    engine::Ref<engine::Object> premier = hub.hub.AbonnementParent;
+    hub.hub->BtnAbonnement();
+    ASSERT_TRUE(hub.hub->AbonnementParent);
+    engine::Ref<engine::Object> premier = hub.hub->AbonnementParent;
     EXPECT_TRUE(premier->activeInHierarchy());
     EXPECT_EQ(construits, 1);
     // Shown again while it stands: the same screen.
-    hub.hub.BtnGlobals();
-    hub.hub.BtnAbonnement();
-    EXPECT_EQ(hub.hub.AbonnementParent, premier);
+    hub.hub->BtnGlobals();
+    hub.hub->BtnAbonnement();
+    EXPECT_EQ(hub.hub->AbonnementParent, premier);
 
     cadeau.setActive(true);
     h.frame();
     EXPECT_FALSE(premier);
     cadeau.setActive(false);
-    hub.hub.BtnAbonnement();
-    ASSERT_TRUE(hub.hub.AbonnementParent);
+    hub.hub->BtnAbonnement();
+    ASSERT_TRUE(hub.hub->AbonnementParent);
     EXPECT_EQ(construits, 2);
-    EXPECT_TRUE(hub.hub.AbonnementParent->activeInHierarchy());
-    EXPECT_EQ(hub.hub.AbonnementParent->parent(), &canvas);
+    EXPECT_TRUE(hub.hub->AbonnementParent->activeInHierarchy());
+    EXPECT_EQ(hub.hub->AbonnementParent->parent(), &canvas);
 }
 
 }  // namespace

@@ -53,11 +53,11 @@ class InformationsPopup : public ::testing::Test {
 TEST_F(InformationsPopup, HeaderButtonAsksForItsKeyAndFillsTheCopy) {
     engine::Text& pseudo = h.scene().create("Pseudo", &canvas).addComponent<engine::Text>("a b");
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
-    bar.header.accueillogin = pseudo;
-    bar.header.Information = shell::prefabInformations(cadeau);
-    bar.header.parents = popups;
+    bar.header->accueillogin = pseudo;
+    bar.header->Information = shell::prefabInformations(cadeau);
+    bar.header->parents = popups;
 
-    engine::Object* bouton = bar.objet.find("Descriptions/ngaba");
+    engine::Object* bouton = bar.objet->find("Descriptions/ngaba");
     ASSERT_NE(bouton, nullptr);
     ASSERT_TRUE(bouton->getComponent<engine::Button>()->click());
     ASSERT_NE(h.transport.last(), nullptr);

@@ -181,14 +181,14 @@ TEST_F(StartupLogin, AFailedRequestLogsAndKeepsTheOverlayUntilALaterReply) {
 TEST_F(StartupLogin, ThePanelSwitches) {
     build();
     shell::Login& l = *login.login;
-    engine::Object* loginss = login.Loginss;
-    engine::Object* registerPanel = inscription.root;
-    engine::Object* lost = motPasse.root;
-    engine::Object* story = histoire.root;
+    engine::Object* loginss = login.Loginss.get();
+    engine::Object* registerPanel = inscription.root.get();
+    engine::Object* lost = motPasse.root.get();
+    engine::Object* story = histoire.root.get();
     engine::Object* connexion = &login.connexionButton->object();
     engine::Object* retour = &login.RetournerButton->object();
     engine::Object* message = l.MessageSuccessPanel.get();
-    engine::Object* panel = login.LoginPanel;
+    engine::Object* panel = login.LoginPanel.get();
     struct Case {
         const char* name;
         void (shell::Login::*operation)();

@@ -89,7 +89,7 @@ TEST_F(StartupSocial, FailedInitialisationAndRefusedLogInAreLoggedOnly) {
 
 TEST_F(StartupSocial, AProfileWithoutIdSendsNothingOnEitherRoad) {
     social.finishInit(true);
-    engine::Button* buttons[] = {login.LogInFacebookButton, login.InFacebookButton};
+    engine::Button* buttons[] = {login.LogInFacebookButton.get(), login.InFacebookButton.get()};
     // A previous player's id must not be sent either.
     login.login->id_base->text = "ancien";
     for (engine::Button* b : buttons) {
