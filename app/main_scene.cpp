@@ -13,8 +13,9 @@
 //      the resource "legendes".
 #include "app/main_scene.hpp"
 
-#include <map>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "app/screens.hpp"
 #include "engine/core/scene.hpp"
@@ -74,7 +75,6 @@ struct Assembly {
     Ref<Object> conquerantCarte;
     Ref<Object> conquerantCartePanel;
 
-    Ref<engine::Text> pseudo;  // the shared current pseudo
     shell::LoginWiring login;
     shell::RegisterWiring inscription;
     shell::MotPassePerduWiring motDePassePerdu;
@@ -82,17 +82,14 @@ struct Assembly {
     shell::HistoireWiring histoire;
 
     Ref<Object> interfaceJeu;
-    Ref<Object> popups;
-    Ref<Object> finirConstruction;
-    Ref<shell::Globals> globals;
-    Ref<shell::MonPropreProfil> monProfil;
-    Ref<guidance::RenommerEmpire> renommer;
+    // What the screens share, and what each registered screen's build left.
+    Contexte contexte;
+    std::vector<std::pair<const Ecran*, Construit>> construits;
     Ref<shell::Header> header;
     Ref<shell::ScreenManager> hub;
     Ref<shell::changerCamera> changerCamera;
     Ref<Object> boutonsHub;  // the hub's column of buttons
     std::unique_ptr<shell::HeaderPrefab> headerPrefab;
-    std::map<std::string, Ref<Object>> racines;  // the other screens' roots by name
 };
 
 void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
@@ -166,65 +163,63 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     c.addComponent<RangerChargement>();
 }
 
-Object& racineVide(Scene& scene, Object& parent, const std::string& nom) {
-    Object& root = ui::element(scene, parent, nom, ui::fill());
-    ui::panel(scene, root, "Fond", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -40}, {-80, -160}});
-    ui::text(scene, root, "Titre", ui::at(0, 200, 800, 40), nom, 22).alignment = engine::TextAnchor::MiddleCenter;
-    root.setActive(false);
-    return root;
-}
-
 void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     auto& canvas = ui::canvas(scene, &parent, "Canvas", 0);
     Object& c = canvas.object();
     c.setActive(false);
     a.interfaceJeu = c;
 
-    // Screens first, then the bar and the popups over them.
+    // The screens' area first, then the bar, the hub and the popups over them.
     Object& ecrans = ui::element(scene, c, "Ecrans", shell::zoneEcrans());
-    // The screens whose areas are not built yet stand empty under their names.
-    for (const std::string& nom : racinesVides()) a.racines[nom] = racineVide(scene, ecrans, nom);
-    // The map's side panel belongs to the interface.
-    a.conquerantCartePanel = a.racines["ConauerantcartePanel"];
-
-    shell::GlobalsPrefab globals = shell::buildGlobals(scene, ecrans);
-    globals.root->setActive(false);
-    a.globals = globals.globals;
-    shell::MonPropreProfilPrefab monProfil = shell::buildMonPropreProfil(scene, ecrans);
-    monProfil.root->setActive(false);
-    a.monProfil = monProfil.profil;
-    guidance::RenommerEmpirePrefab renommer = guidance::buildRenommerEmpire(scene, ecrans, "RenommerEmpireParent");
-    a.renommer = renommer.panneau;
-
-    // A sample list: the rankings' place, until the rankings are built.
-    Object& classement = racineVide(scene, ecrans, "ClassementParent");
-    a.racines["ClassementParent"] = classement;
-    Object& zone = ui::element(scene, classement, "Liste", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-160, -260}});
-    (void)zone;
-
-
     Object& finir = scene.create("FinirConctruction", &c);
     finir.setActive(false);
-    a.finirConstruction = finir;
+    a.contexte.finirConstruction = finir;
 
     shell::HeaderPrefab header = shell::buildHeader(scene, c);
     a.header = header.header;
     a.headerPrefab = std::make_unique<shell::HeaderPrefab>(header);
-    a.pseudo = ui::text(scene, *header.objet, "PseudoCourant", ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}},
-                        "", 14);
+    a.contexte.pseudo = ui::text(scene, *header.objet, "PseudoCourant",
+                                 ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}}, "", 14);
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;
+    a.contexte.hub = hub.hub;
     a.changerCamera = hub.camera;
     a.boutonsHub = hub.boutons;
 
-    Object& popups = ui::element(scene, c, "Popups", ui::fill());
-    a.popups = popups;
+    a.contexte.popups = ui::element(scene, c, "Popups", ui::fill());
+    construireModeles(a.contexte);
+
+    // Every registered menu screen, and the empty roots of those to come, in
+    // the registry's order; a row placed inside another screen's root goes
+    // there.
+    const std::string prefixe = "Canvas/Ecrans/";
+    for (const Ecran& e : registreEcrans()) {
+        if (e.chemin.rfind(prefixe, 0) != 0) continue;
+        const std::string dedans = e.chemin.substr(prefixe.size());
+        const size_t coupe = dedans.find('/');
+        Object* lieu = &ecrans;
+        if (coupe != std::string::npos) {
+            const size_t fin = dedans.rfind('/');
+            lieu = a.contexte.racine(dedans.substr(0, coupe))->find(dedans.substr(coupe + 1, fin - coupe - 1));
+            if (!lieu) throw std::out_of_range("no place " + e.chemin + " in the main scene");
+        }
+        Construit construit = construireEcran(e, scene, *lieu, a.contexte);
+        if (coupe == std::string::npos) a.contexte.enregistrer(e.racine, construit.racine);
+        a.construits.push_back({&e, construit});
+    }
+    // The map's side panel belongs to the interface.
+    a.conquerantCartePanel = a.contexte.racine("ConauerantcartePanel");
 }
 
 void sectionLiens(Scene& scene, Assembly& a) {
     Object* interfaceJeu = a.interfaceJeu.get();
-    engine::Text* pseudo = a.pseudo.get();
+    const Contexte& ctx = a.contexte;
+    engine::Text* pseudo = ctx.pseudo.get();
+
+    // Each screen's own wiring step.
+    for (const auto& [e, construit] : a.construits)
+        if (e->cabler) e->cabler(ctx, construit);
 
     // Login, registration, creation and story open the game or each other.
     shell::Login& login = *a.login.login;
@@ -258,43 +253,20 @@ void sectionLiens(Scene& scene, Assembly& a) {
     histoire.Carte = a.conquerantCarte;
     histoire.PanelLogin = a.login.LoginPanel;
 
-    // The popups every screen opens.
-    engine::Prefab informations = shell::prefabInformations(a.finirConstruction);
-    shell::ProfilLiens liensProfil;
-    liensProfil.Messages = social::newMessagePrefab();
-    liensProfil.convoiter = market::convoiterPrefab();
-    liensProfil.parents = a.popups;
-    liensProfil.FinirConctruction1 = a.finirConstruction;
-    engine::Prefab profil = shell::profilPrefab(liensProfil);
-
     shell::Header& header = *a.header;
     header.accueillogin = pseudo;
     header.Chargement = &shell::creerChargement(scene, header.object());
-    header.FinirConctruction1 = a.finirConstruction;
-    header.Information = informations;
-    header.parents = a.popups;
-    header.Colonisation = a.racines["ColonisationParent"];
-    header.MesColonies = a.racines["MesColoniesParent"];
-    header.InfosColonisation = a.racines["InfColonisationParent"];
-    header.Tchat = a.racines["TchatParent"];
-
-    shell::Globals& globals = *a.globals;
-    globals.globalslogin = pseudo;
-    globals.RenommerPanel = a.renommer->object();
-    globals.FinirConctruction1 = a.finirConstruction;
-
-    shell::MonPropreProfil& monProfil = *a.monProfil;
-    monProfil.profillogin = pseudo;
-    monProfil.ParametrePanel = a.racines["ParametreParent"];
-    monProfil.FinirConctruction1 = a.finirConstruction;
-
-    guidance::RenommerEmpire& renommer = *a.renommer;
-    renommer.renommerlogin = pseudo;
-    renommer.FinirConctruction1 = a.finirConstruction;
+    header.FinirConctruction1 = ctx.finirConstruction;
+    header.Information = ctx.modeles.informations;
+    header.vorkhal = ctx.modeles.vorkhal;
+    header.parents = ctx.popups;
+    header.Colonisation = ctx.racine("ColonisationParent");
+    header.MesColonies = ctx.racine("MesColoniesParent");
+    header.InfosColonisation = ctx.racine("InfColonisationParent");
+    header.Tchat = ctx.racine("TchatParent");
 
     // The hub switches every root.
     shell::ScreenManager& hub = *a.hub;
-    auto racine = [&](const char* nom) { return a.racines[nom]; };
     hub.ConauerantcartePanel = a.conquerantCartePanel;
     hub.Empire = a.empire;
     hub.cameras = a.cameraVille;
@@ -302,32 +274,36 @@ void sectionLiens(Scene& scene, Assembly& a) {
     // The hub's login switch is between the panels under the login root, so
     // that the registration panel it shows stays under a shown root.
     hub.loginParent = a.login.LoginPanel;
-    hub.BonusPredictionParent = racine("BonusPredictionParent");
-    hub.InfColonisationParent = racine("InfColonisationParent");
-    hub.ParametreJeuParent = racine("ParametreJeuParent");
-    hub.MesColoniesParent = racine("MesColoniesParent");
-    hub.ColonisationParent = racine("ColonisationParent");
-    hub.ActionEnCoursParent = racine("ActionEnCoursParent");
     hub.registerParent = a.inscription.root;
     hub.MotDePassePerduParent = a.motDePassePerdu.root;
-    hub.armeeParent = racine("armeeParent");
-    hub.TerritoireParent = racine("TerritoireParent");
-    hub.AllianceParent = racine("AllianceParent");
-    hub.ParametreParent = racine("ParametreParent");
-    hub.MessagerieParent = racine("MessagerieParent");
-    hub.MandingParent = racine("MandingParent");
-    hub.RenommerEmpireParent = a.renommer->object();
-    hub.GlobalsParent = a.globals->object();
-    hub.TchatParent = racine("TchatParent");
-    hub.ClassementParent = racine("ClassementParent");
-    hub.MonProfilParent = a.monProfil->object();
-    hub.AbonnementParent = racine("AbonnementParent");
-    hub.AchatDiamantParent = racine("AchatDiamantParent");
     hub.ConquerantCarte = a.conquerantCarte;
-    hub.BonusAttaqueParent = racine("BonusAttaqueParent");
-    hub.TutoParent = racine("TutoParent");
-    hub.NouveauMessageParent = racine("NouveauMessageParent");
-    hub.QuizEnCour = racine("QuizEnCour");
+    using R = Ref<Object> shell::ScreenManager::*;
+    const std::pair<R, const char*> racines[] = {
+        {&shell::ScreenManager::BonusPredictionParent, "BonusPredictionParent"},
+        {&shell::ScreenManager::InfColonisationParent, "InfColonisationParent"},
+        {&shell::ScreenManager::ParametreJeuParent, "ParametreJeuParent"},
+        {&shell::ScreenManager::MesColoniesParent, "MesColoniesParent"},
+        {&shell::ScreenManager::ColonisationParent, "ColonisationParent"},
+        {&shell::ScreenManager::ActionEnCoursParent, "ActionEnCoursParent"},
+        {&shell::ScreenManager::armeeParent, "armeeParent"},
+        {&shell::ScreenManager::TerritoireParent, "TerritoireParent"},
+        {&shell::ScreenManager::AllianceParent, "AllianceParent"},
+        {&shell::ScreenManager::ParametreParent, "ParametreParent"},
+        {&shell::ScreenManager::MessagerieParent, "MessagerieParent"},
+        {&shell::ScreenManager::MandingParent, "MandingParent"},
+        {&shell::ScreenManager::RenommerEmpireParent, "RenommerEmpireParent"},
+        {&shell::ScreenManager::GlobalsParent, "GlobalsParent"},
+        {&shell::ScreenManager::TchatParent, "TchatParent"},
+        {&shell::ScreenManager::ClassementParent, "ClassementParent"},
+        {&shell::ScreenManager::MonProfilParent, "MonProfilParent"},
+        {&shell::ScreenManager::AbonnementParent, "AbonnementParent"},
+        {&shell::ScreenManager::AchatDiamantParent, "AchatDiamantParent"},
+        {&shell::ScreenManager::BonusAttaqueParent, "BonusAttaqueParent"},
+        {&shell::ScreenManager::TutoParent, "TutoParent"},
+        {&shell::ScreenManager::NouveauMessageParent, "NouveauMessageParent"},
+        {&shell::ScreenManager::QuizEnCour, "QuizEnCour"},
+    };
+    for (const auto& [champ, nom] : racines) hub.*champ = ctx.racine(nom);
 
     shell::changerCamera& camera = *a.changerCamera;
     camera.cameras = a.cameraVille;
@@ -369,19 +345,6 @@ void sectionLiens(Scene& scene, Assembly& a) {
     a.motDePassePerdu.root->find("Retour")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
         if (hubRef) hubRef->ClosMotDePassePerduParent();
     });
-
-    // The sample list, with the templates its rows may open.
-    shell::TableViewSettings liste;
-    liste.name = "TableView";
-    liste.lien = "liste/exemple";
-    liste.rowTemplate = shell::ligneSimplePrefab();
-    liste.abonnementlogin = pseudo;
-    liste.parents = a.popups;
-    liste.profil = profil;
-    liste.convoiter = liensProfil.convoiter;
-    liste.NouveauMessage = liensProfil.Messages;
-    Object* zone = a.racines["ClassementParent"]->find("Liste");
-    shell::buildTableView(scene, *zone, liste);
 
     shell::appliquerLegendes(scene);
 }

@@ -1,6 +1,9 @@
 #include "app/screens.hpp"
 
+#include <stdexcept>
+
 #include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
 #include "guidance/renommer_empire.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
@@ -22,70 +25,231 @@
 
 namespace app {
 
+namespace ui = engine::ui;
 using engine::Object;
 using engine::Scene;
 
+void Contexte::enregistrer(const std::string& nom, engine::Ref<Object> racine) { racines_[nom] = std::move(racine); }
+
+engine::Ref<Object> Contexte::racine(std::string_view nom) const {
+    auto it = racines_.find(nom);
+    if (it == racines_.end()) throw std::out_of_range("no screen root named \"" + std::string(nom) + "\"");
+    return it->second;
+}
+
+namespace {
+
+constexpr const char* kEcrans = "Canvas/Ecrans/";
+
+// The stand-in of a screen whose area is not built yet: a backdrop and its
+// name, hidden until its button shows it.
+Object& racineVide(Scene& scene, Object& parent, const std::string& nom) {
+    Object& root = ui::element(scene, parent, nom, ui::fill());
+    ui::panel(scene, root, "Fond", ui::fill(8));
+    ui::text(scene, root, "Titre", ui::corner({0.5f, 1}, 0, -16, 800, 40), nom, 22).alignment =
+        engine::TextAnchor::MiddleCenter;
+    root.setActive(false);
+    return root;
+}
+
+Ecran vide(const char* nom) { return Ecran{"", nom, std::string(kEcrans) + nom, {}, nullptr, nullptr}; }
+
+std::vector<Ecran> lignes() {
+    std::vector<Ecran> e;
+    // ---- the loading scene and the login canvas ----
+    e.push_back({"Loading", "Loading", "LoadingCanvas/Loading", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildLoading(s, p);
+                     return Construit{w.root, w.loading};
+                 }, nullptr});
+    e.push_back({"ApplicationManager", "ApplicationManager", "CanvasLogin/LoginParent/ApplicationManager", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildApplicationManager(s, p);
+                     return Construit{w.root, w.manager};
+                 }, nullptr});
+    e.push_back({"Login", "LoginParent", "CanvasLogin/LoginParent", {"/connexion"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildLogin(s, p);
+                     return Construit{w.loginParent, w.login};
+                 }, nullptr});
+    e.push_back({"Register", "RegisterPanel", "CanvasLogin/LoginParent/RegisterPanel", {"/inscription"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildRegister(s, p);
+                     return Construit{w.root, w.register_};
+                 }, nullptr});
+    e.push_back({"MotPassePerdu", "MotDePassePerdu", "CanvasLogin/LoginParent/MotDePassePerdu", {"/recup"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildMotPassePerdu(s, p);
+                     return Construit{w.root, w.motPassePerdu};
+                 }, nullptr});
+    e.push_back({"Histoire", "HistoirePanel", "CanvasLogin/LoginParent/HistoirePanel", {"/Empire/histoire"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildHistoire(s, p);
+                     return Construit{w.root, w.histoire};
+                 }, nullptr});
+    e.push_back({"facebook", "Facebook", "CanvasLogin/LoginParent/Facebook", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildFacebook(s, p);
+                     return Construit{w.root, w.component};
+                 }, nullptr});
+    e.push_back({"CreerEmpire", "SettingsCreerEmpirePanel", "CanvasLogin/SettingsCreerEmpirePanel",
+                 {"/Empire/creerEmpire"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildCreerEmpire(s, p);
+                     return Construit{w.root, w.creerEmpire};
+                 }, nullptr});
+
+    // ---- the game interface's bar and hub ----
+    e.push_back({"Header", "Header", "Canvas/Header", {"/connexion/Accueil"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildHeader(s, p);
+                     return Construit{w.objet, w.header};
+                 }, nullptr});
+    e.push_back({"ScreenManager", "ScreenManager", "Canvas/ScreenManager", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = shell::buildScreenManager(s, p, p);
+                     return Construit{w.objet, w.hub};
+                 }, nullptr});
+
+    // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
+    for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
+                            "ColonisationParent", "ActionEnCoursParent", "armeeParent", "TerritoireParent",
+                            "AllianceParent", "ParametreParent", "MessagerieParent", "MandingParent", "TchatParent",
+                            "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent", "TutoParent",
+                            "NouveauMessageParent", "QuizEnCour", "ConauerantcartePanel"})
+        e.push_back(vide(nom));
+    e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = shell::buildGlobals(s, p);
+                     w.root->setActive(false);
+                     w.globals->globalslogin = c.pseudo;
+                     w.globals->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.globals};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     // The renaming panel is a screen of its own, built after it.
+                     if (auto* g = dynamic_cast<shell::Globals*>(b.composant.get()))
+                         g->RenommerPanel = c.racine("RenommerEmpireParent");
+                 }});
+    e.push_back({"MonPropreProfil", "MonProfilParent", "Canvas/Ecrans/MonProfilParent", {"/membres"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = shell::buildMonPropreProfil(s, p);
+                     w.root->setActive(false);
+                     w.profil->profillogin = c.pseudo;
+                     w.profil->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.profil};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     if (auto* m = dynamic_cast<shell::MonPropreProfil*>(b.composant.get()))
+                         m->ParametrePanel = c.racine("ParametreParent");
+                 }});
+    e.push_back({"RenommerEmpire", "RenommerEmpireParent", "Canvas/Ecrans/RenommerEmpireParent",
+                 {"/Empire/RenommerEmpire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildRenommerEmpire(s, p, "RenommerEmpireParent");
+                     w.panneau->renommerlogin = c.pseudo;
+                     w.panneau->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.panneau};
+                 }, nullptr});
+    // The rankings' place holds a sample list until the rankings are built.
+    e.push_back({"", "ClassementParent", "Canvas/Ecrans/ClassementParent", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     Object& racine = racineVide(s, p, "ClassementParent");
+                     ui::element(s, racine, "Liste", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-160, -140}});
+                     return Construit{racine, nullptr};
+                 }, nullptr});
+    e.push_back({"TableView", "TableView", "Canvas/Ecrans/ClassementParent/Liste/TableView", {"/liste/exemple"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     shell::TableViewSettings liste;
+                     liste.name = "TableView";
+                     liste.lien = "liste/exemple";
+                     liste.rowTemplate = shell::ligneSimplePrefab();
+                     liste.abonnementlogin = c.pseudo;
+                     liste.parents = c.popups;
+                     liste.profil = c.modeles.profil;
+                     liste.convoiter = c.modeles.convoiter;
+                     liste.NouveauMessage = c.modeles.nouveauMessage;
+                     auto w = shell::buildTableView(s, p, liste);
+                     return Construit{w.root, w.tableView};
+                 }, nullptr});
+
+    // ---- the templates openers create popups from ----
+    e.push_back({"NewMessage", "NewMessage", "", {"/messagerie"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     Object& racine = social::buildNewMessage(s, p);
+                     return Construit{racine, racine.getComponent<social::NewMessage>()};
+                 }, nullptr});
+    e.push_back({"Convoiter", "Convoiter", "", {"/marche/convoiter"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     Object& racine = market::buildConvoiter(s, p);
+                     return Construit{racine, racine.getComponent<market::Convoiter>()};
+                 }, nullptr});
+    e.push_back({"Profil", "Profil", "", {"/membres"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     shell::ProfilLiens liens;
+                     liens.Messages = c.modeles.nouveauMessage;
+                     liens.convoiter = c.modeles.convoiter;
+                     liens.parents = c.popups;
+                     liens.FinirConctruction1 = c.finirConstruction;
+                     auto w = shell::buildProfil(s, p, liens);
+                     return Construit{w.root, w.profil};
+                 }, nullptr});
+    e.push_back({"Informations", "Informations", "", {"/batiments/description"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = shell::buildInformations(s, p, c.finirConstruction);
+                     return Construit{w.objet, w.informations};
+                 }, nullptr});
+    return e;
+}
+
+}  // namespace
+
 const std::vector<Ecran>& registreEcrans() {
-    static const std::vector<Ecran> ecrans = [] {
-        std::vector<Ecran> e;
-        e.push_back({"Loading", "Loading", "LoadingCanvas/Loading", {},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildLoading(s, p).root; }});
-        e.push_back({"ApplicationManager", "ApplicationManager", "CanvasLogin/LoginParent/ApplicationManager", {},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildApplicationManager(s, p).root; }});
-        e.push_back({"Login", "LoginParent", "CanvasLogin/LoginParent", {"/connexion"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildLogin(s, p).loginParent; }});
-        e.push_back({"Register", "RegisterPanel", "CanvasLogin/LoginParent/RegisterPanel", {"/inscription"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildRegister(s, p).root; }});
-        e.push_back({"MotPassePerdu", "MotDePassePerdu", "CanvasLogin/LoginParent/MotDePassePerdu", {"/recup"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildMotPassePerdu(s, p).root; }});
-        e.push_back({"Histoire", "HistoirePanel", "CanvasLogin/LoginParent/HistoirePanel", {"/Empire/histoire"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildHistoire(s, p).root; }});
-        e.push_back({"facebook", "Facebook", "CanvasLogin/LoginParent/Facebook", {},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildFacebook(s, p).root; }});
-        e.push_back({"CreerEmpire", "SettingsCreerEmpirePanel", "CanvasLogin/SettingsCreerEmpirePanel",
-                     {"/Empire/creerEmpire"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildCreerEmpire(s, p).root; }});
-        e.push_back({"Header", "Header", "Canvas/Header", {"/connexion/Accueil"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildHeader(s, p).objet; }});
-        e.push_back({"ScreenManager", "ScreenManager", "Canvas/ScreenManager", {},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildScreenManager(s, p, p).objet; }});
-        e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildGlobals(s, p).root; }});
-        e.push_back({"MonPropreProfil", "MonProfilParent", "Canvas/Ecrans/MonProfilParent", {"/membres"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildMonPropreProfil(s, p).root; }});
-        e.push_back({"RenommerEmpire", "RenommerEmpireParent", "Canvas/Ecrans/RenommerEmpireParent",
-                     {"/Empire/RenommerEmpire"}, [](Scene& s, Object& p) -> Object& {
-                         return *guidance::buildRenommerEmpire(s, p, "RenommerEmpireParent").root;
-                     }});
-        e.push_back({"TableView", "TableView", "Canvas/Ecrans/ClassementParent/Liste/TableView", {"/liste/exemple"},
-                     [](Scene& s, Object& p) -> Object& {
-                         shell::TableViewSettings liste;
-                         liste.lien = "liste/exemple";
-                         liste.rowTemplate = shell::ligneSimplePrefab();
-                         return *shell::buildTableView(s, p, liste).root;
-                     }});
-        e.push_back({"Profil", "Profil", "", {"/membres"},
-                     [](Scene& s, Object& p) -> Object& { return *shell::buildProfil(s, p).root; }});
-        e.push_back({"Informations", "Informations", "", {"/batiments/description"},
-                     [](Scene& s, Object& p) -> Object& { return shell::buildInformations(s, p, {}).objet; }});
-        e.push_back({"NewMessage", "NewMessage", "", {"/messagerie"},
-                     [](Scene& s, Object& p) -> Object& { return social::buildNewMessage(s, p); }});
-        e.push_back({"Convoiter", "Convoiter", "", {"/marche/convoiter"},
-                     [](Scene& s, Object& p) -> Object& { return market::buildConvoiter(s, p); }});
-        return e;
-    }();
+    static const std::vector<Ecran> ecrans = lignes();
     return ecrans;
 }
 
-const std::vector<std::string>& racinesVides() {
-    static const std::vector<std::string> racines{
-        "BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
-        "ColonisationParent",    "ActionEnCoursParent",   "armeeParent",        "TerritoireParent",
-        "AllianceParent",        "ParametreParent",       "MessagerieParent",   "MandingParent",
-        "TchatParent",           "AbonnementParent",      "AchatDiamantParent", "BonusAttaqueParent",
-        "TutoParent",            "NouveauMessageParent",  "QuizEnCour",         "ConauerantcartePanel",
-    };
-    return racines;
+const Ecran& ecran(std::string_view nom) {
+    for (const Ecran& e : registreEcrans())
+        if ((!e.composant.empty() && e.composant == nom) || e.racine == nom) return e;
+    throw std::out_of_range("no screen named \"" + std::string(nom) + "\" in the registry");
+}
+
+Construit construireEcran(const Ecran& e, Scene& scene, Object& parent, const Contexte& contexte) {
+    if (!e.construire) {
+        Object& racine = racineVide(scene, parent, e.racine);
+        return Construit{racine, nullptr};
+    }
+    // Built out of sight and placed whole, so that its components wake with
+    // every field that the row sets already wired.
+    Construit construit;
+    engine::Prefab prefab{e.racine, [&](Scene& s, Object& p) -> Object& {
+                              construit = e.construire(s, p, contexte);
+                              return *construit.racine;
+                          }};
+    scene.instantiate(prefab, &parent);
+    return construit;
+}
+
+engine::Prefab modele(const Ecran& e, const Contexte& contexte) {
+    return engine::Prefab{e.racine, [&e, contexte](Scene& s, Object& p) -> Object& {
+                              return *e.construire(s, p, contexte).racine;
+                          }};
+}
+
+void construireModeles(Contexte& c) {
+    // Later templates hand out the earlier ones.
+    c.modeles.nouveauMessage = modele(ecran("NewMessage"), c);
+    c.modeles.convoiter = modele(ecran("Convoiter"), c);
+    c.modeles.informations = modele(ecran("Informations"), c);
+    c.modeles.profil = modele(ecran("Profil"), c);
+}
+
+std::vector<std::string> racinesVides() {
+    std::vector<std::string> noms;
+    for (const Ecran& e : registreEcrans())
+        if (!e.construire) noms.push_back(e.racine);
+    return noms;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 #include "app/main_scene.hpp"
 #include "app/screens.hpp"
@@ -15,15 +16,25 @@ namespace {
 
 using testing_support::Harness;
 
-TEST(ScreenRegistry, EveryPrefabBuildsItsRootAlone) {
+TEST(ScreenRegistry, EveryRowBuildsItsRootAloneWithAnEmptyContext) {
     for (const app::Ecran& e : app::registreEcrans()) {
-        SCOPED_TRACE(e.composant);
+        SCOPED_TRACE(e.racine);
         Harness h;
         auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
-        engine::Object& root = e.construire(h.scene(), canvas.object());
-        EXPECT_EQ(root.name(), e.racine);
+        app::Construit built = app::construireEcran(e, h.scene(), canvas.object(), app::Contexte{});
+        ASSERT_TRUE(built.racine);
+        EXPECT_EQ(built.racine->name(), e.racine);
+        EXPECT_EQ(built.racine->parent(), &canvas.object());
+        EXPECT_EQ(static_cast<bool>(built.composant), !e.composant.empty());
         h.frames(3);  // wakes, starts and first updates without a reply
     }
+}
+
+TEST(ScreenRegistry, AnUnknownNameFailsLoudly) {
+    app::Contexte contexte;
+    EXPECT_THROW(contexte.racine("GlobalParent"), std::out_of_range);
+    EXPECT_THROW(app::ecran("Global"), std::out_of_range);
+    EXPECT_EQ(app::ecran("Globals").racine, "GlobalsParent");
 }
 
 struct MainSceneRegistry : ::testing::Test {
