@@ -2,6 +2,8 @@
 // a reply fills, and the replies dropped once the copy is gone.
 #include <gtest/gtest.h>
 
+#include "app/screens.hpp"
+
 #include <string>
 #include <vector>
 
@@ -40,7 +42,10 @@ class InformationsPopup : public ::testing::Test {
 
     void SetUp() override {
         cadeau.setActive(false);
-        panneau.Information = shell::prefabInformations(cadeau);
+        // The template as the main scene wires it.
+        app::Contexte contexte;
+        contexte.finirConstruction = cadeau;
+        panneau.Information = app::modele(app::ecran("Informations"), contexte);
         panneau.parents = popups;
     }
 

@@ -2,6 +2,8 @@
 // portrait, the action popups, and closing.
 #include <gtest/gtest.h>
 
+#include "app/screens.hpp"
+
 #include "engine/ui/builder.hpp"
 #include "market/convoiter.hpp"
 #include "shell/profil.hpp"
@@ -31,12 +33,12 @@ struct ProfilFixture : ::testing::Test {
         cadeau = &h.scene().create("FinirConctruction", canvas);
         cadeau->setActive(false);
         opener = &h.scene().create("Row", canvas).addComponent<Opener>();
-        shell::ProfilLiens liens;
-        liens.Messages = social::newMessagePrefab();
-        liens.convoiter = market::convoiterPrefab();
-        liens.parents = parents;
-        liens.FinirConctruction1 = cadeau;
-        modele = shell::profilPrefab(liens);
+        // The card's template as the main scene wires it.
+        app::Contexte contexte;
+        contexte.popups = parents;
+        contexte.finirConstruction = cadeau;
+        app::construireModeles(contexte);
+        modele = contexte.modeles.profil;
     }
     // Opens a card the way every opener does.
     shell::Profil* open(const std::string& url = "http://jeu.test/membres?id=moi&nom=bob") {
