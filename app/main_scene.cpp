@@ -1,4 +1,5 @@
-// The main scene "DemoSceneFree - Copie", as the editor would have built it.
+// The main scene "DemoSceneFree - Copie": its world, its two canvases, and the
+// screens of the registry (app/screens.cpp) with their references wired.
 //
 // Sections, each one part of the asynchronous load:
 //   1. the world: the town and map cameras, the sun, the town root "Empire" and

@@ -1,8 +1,8 @@
 #pragma once
 // The client's scenes: the loading scene, which the client opens first, and
 // the main scene "DemoSceneFree - Copie", which the loading scene loads. The
-// main scene is built as the editor would have built it: every screen's
-// prefab, and every reference between screens wired.
+// main scene holds every registered screen, built from its row, with every
+// reference between screens wired.
 #include <string>
 
 namespace engine {

@@ -1,6 +1,6 @@
 #pragma once
 // A prefab is code that builds an object tree under a given parent, creates its
-// components and wires their references, as the editor would have. Scene's
+// components and wires their references to each other. Scene's
 // instantiate() builds it out of sight, then places it, so that every awake()
 // sees a wired tree. An empty prefab builds nothing: holders of a template that
 // is not there yet must cope with that.

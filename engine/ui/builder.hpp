@@ -1,5 +1,5 @@
 #pragma once
-// Building UI trees in code, as an editor would lay them out. Every helper
+// Building UI trees in code. Every helper
 // creates one object under `parent` with a RectTransform placed by `at`, the
 // widget and the parts it needs, and returns the widget. Prefab functions use
 // these so that a screen's tree reads like its layout.

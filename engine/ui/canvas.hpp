@@ -74,7 +74,8 @@ class CanvasScaling : public SceneSystem {
 };
 
 // Marks an object whose graphics are drawn by the canvas above it. Carries no
-// state; kept so that trees built like the editor's have their parts.
+// state; prefabs add it beside every canvas-drawn graphic, so a tree says
+// which of its objects a canvas draws.
 class CanvasRenderer : public Component {};
 
 }  // namespace engine

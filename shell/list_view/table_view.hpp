@@ -38,7 +38,8 @@
 
 namespace shell {
 
-// The list's editor settings: how it lays out and scrolls, read at wake.
+// The list's settings, set by the screen that builds it: how it lays out and
+// scrolls, read at wake.
 struct TableViewReglages {
     TableViewLayoutOrientation layoutOrientation = TableViewLayoutOrientation::Vertical;
     float interItemSpacing = 10.0f;

@@ -1,6 +1,6 @@
 #pragma once
 // The list template: an object with its rectangle, the list view and its row
-// provider, wired as the editor would have. A screen shows a list by building
+// provider, wired to each other. A screen shows a list by building
 // it under one of its objects, or by making copies of the template at its
 // refresh interval; each copy downloads once when it first becomes active.
 //

@@ -97,7 +97,7 @@ TEST_F(LifecycleTest, InstantiateAwakesOnlyOnceTheWholeTreeIsWired) {
                              Probe& top = root.addComponent<Probe>(journal);
                              engine::Object& body = s.create("Body", &root);
                              Probe& inner = body.addComponent<Probe>(journal);
-                             // Wired after both exist, as the editor would have.
+                             // Wired after both exist, as a prefab wires them.
                              top.peer = inner;
                              inner.peer = top;
                              seenDuringBuild = journal.size();
