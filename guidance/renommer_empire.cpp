@@ -1,5 +1,6 @@
 #include "guidance/renommer_empire.hpp"
 
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
 #include "common/messages_statut.hpp"
 #include "common/reponse_serveur.hpp"
@@ -22,7 +23,7 @@ void RenommerEmpire::update() {
 
 void RenommerEmpire::BtnRenommer() {
     test = true;
-    std::string nom = NomInput ? NomInput->text : std::string();
+    std::string nom = common::lire(NomInput);
     startRoutine(Renommer(common::RequeteServeur(*this, "/Empire/RenommerEmpire?id=")
                               .valeur(pseudo())
                               .litteral("&rename&nom=")

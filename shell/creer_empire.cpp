@@ -1,5 +1,6 @@
 #include "shell/creer_empire.hpp"
 
+#include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
@@ -11,14 +12,6 @@
 namespace shell {
 
 namespace {
-
-void montrer(const engine::Ref<engine::Object>& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-
-std::string texteDe(const engine::Ref<engine::Text>& t) {
-    return t ? t->text : std::string();
-}
 
 // A refusal comes as a warning or a danger message; a success message alone
 // is an accepted creation.
@@ -36,7 +29,7 @@ void CreerEmpire::awake() {
     // then; the opener's own Creations call follows at once.
     test = true;
     startRoutine(Creation(common::RequeteServeur(*this, "/Empire/creerEmpire?id=")
-                              .valeur(texteDe(TextManager))
+                              .valeur(common::lire(TextManager))
                               .post()));
 }
 
@@ -62,7 +55,7 @@ void CreerEmpire::BtnCreerEmpire() {
 }
 
 void CreerEmpire::CloseMessage() {
-    montrer(MessageSuccessPanel, false);
+    common::afficher(MessageSuccessPanel, false);
 }
 
 // ---- request routines ----
@@ -105,10 +98,10 @@ engine::Routine CreerEmpire::Creer(engine::HttpRequest requete) {
 void CreerEmpire::ouvrirJeu() {
     // Hiding the panel ends this routine after this step.
     object().setActive(false);
-    montrer(canvanasParent, true);
-    montrer(empireParent, true);
-    montrer(loginParent, false);
-    montrer(ConquerantCarte, false);
+    common::afficher(canvanasParent, true);
+    common::afficher(empireParent, true);
+    common::afficher(loginParent, false);
+    common::afficher(ConquerantCarte, false);
 }
 
 // ---- prefab ----

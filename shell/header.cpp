@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
 #include "engine/core/scene.hpp"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr double kIntervalleAccueil = 10.0;
 
-void afficher(const engine::Ref<engine::Object>& objet, bool on) {
-    if (objet) objet->setActive(on);
-}
-
 void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
     if (texte) texte->text = std::move(valeur);
 }
@@ -41,13 +38,11 @@ void Header::start() {
 }
 
 void Header::update() {
-    if (!common::doitRafraichir(time(), temps, kIntervalleAccueil)) return;
-    startRoutine(Accueil(requeteAccueil().adresse()));
-    temps = time();
+    if (common::echeance(time(), temps, kIntervalleAccueil)) startRoutine(Accueil(requeteAccueil().adresse()));
 }
 
 std::string Header::pseudo() const {
-    return accueillogin ? accueillogin->text : std::string();
+    return common::lire(accueillogin);
 }
 
 common::RequeteServeur Header::requeteAccueil() const {
@@ -68,37 +63,37 @@ void Header::Btnescription(const std::string& titre) {
 }
 
 void Header::fermerColonisation() {
-    afficher(Colonisation, false);
+    common::afficher(Colonisation, false);
 }
 void Header::fermerMesColonies() {
-    afficher(MesColonies, false);
+    common::afficher(MesColonies, false);
 }
 void Header::fermerInfoColonisation() {
-    afficher(InfosColonisation, false);
+    common::afficher(InfosColonisation, false);
 }
 void Header::fermerTchat() {
-    afficher(Tchat, false);
+    common::afficher(Tchat, false);
 }
 
 void Header::fermerBataille() {
     common::RequeteServeur requete = requeteAccueil();
     requete.litteral("&changerprofil=").valeur(TypeBataille);
     envoyerAccueil(requete);
-    afficher(MessageZimor, false);
+    common::afficher(MessageZimor, false);
 }
 
 void Header::fermerSofas() {
     common::RequeteServeur requete = requeteAccueil();
     requete.litteral("&creer=").valeur(TypeSofas);
     envoyerAccueil(requete);
-    afficher(MessageDeSofas, false);
+    common::afficher(MessageDeSofas, false);
 }
 
 void Header::fermerMessagePrediction() {
     common::RequeteServeur requete = requeteAccueil();
     requete.litteral("&prediction=").valeur(Tableau["message"]["id_attaque"].texte());
     envoyerAccueil(requete);
-    afficher(MessagePrediction, false);
+    common::afficher(MessagePrediction, false);
 }
 
 void Header::voirProfil() {
@@ -156,21 +151,21 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
 
     if (accueil["tutorielEnCours"].entier() == 1) {
         // The tutorial keeps the diamonds and the quiz as they were.
-        afficher(TutoButton, true);
+        common::afficher(TutoButton, true);
         if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = false;
     } else {
         ecrire(NombreDeDiamantText, accueil["rubis"].texte());
-        afficher(TutoButton, false);
-        afficher(DiamantButton, true);
+        common::afficher(TutoButton, false);
+        common::afficher(DiamantButton, true);
         if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = true;
         // A running quiz is offered whatever the reply's round trip took; the
         // poll's clock is the poll's alone.
         if (QuizButton) QuizButton->object().setActive(r["quiz"]["nombre"].entier() != 0);
     }
 
-    afficher(NombreMessagessPanel, messages != "0");
+    common::afficher(NombreMessagessPanel, messages != "0");
     // The colonisation info stays offered once it was.
-    if (accueil["NombreColonisation"].entier() == 1) afficher(InfoColonisationButton, true);
+    if (accueil["NombreColonisation"].entier() == 1) common::afficher(InfoColonisationButton, true);
 
     const std::array<const std::string*, 6> portraits{&Avatar1, &Avatar2, &Avatar3,
                                                       &Avatar4, &Avatar5, &Avatar6};

@@ -1,3 +1,4 @@
+#include "common/champs.hpp"
 #include "shell/header_unlocks.hpp"
 
 #include <array>
@@ -60,10 +61,6 @@ void peindre(const engine::Ref<engine::Text>& texte, bool atteint) {
     if (texte) texte->color = atteint ? kVert : kRouge;
 }
 
-void afficher(const engine::Ref<engine::Object>& objet, bool on) {
-    if (objet) objet->setActive(on);
-}
-
 void autoriser(const engine::Ref<engine::Button>& bouton, bool on) {
     if (bouton) bouton->interactable = on;
 }
@@ -117,7 +114,7 @@ void Header::objectifsUnites(const common::Valeur& r) {
     for (const Bande& b : kBandes) {
         const ExigencesBande e = exigencesBande(r, b.cle, b.avecChambre);
         const bool toutes = e.toutes();
-        afficher(this->*b.lok, !toutes);
+        common::afficher(this->*b.lok, !toutes);
         peindre(this->*b.caserne, e.caserne);
         peindre(this->*b.assemblee, e.laboratoire);
         if (b.maison) peindre(this->*b.maison, e.chambre);
@@ -141,14 +138,14 @@ void Header::marqueursPuissance(const common::Valeur& r) {
     if (palier == 0) return;  // the markers keep the last tier reached
     const std::array<Objet*, 5> marqueurs{&lok01, &lok02, &lok03, &lok04, &lok05};
     if (palier < 5) {
-        for (int i = 0; i < 5; ++i) afficher(*marqueurs[static_cast<size_t>(i)], i == palier - 1);
+        for (int i = 0; i < 5; ++i) common::afficher(*marqueurs[static_cast<size_t>(i)], i == palier - 1);
         return;
     }
-    afficher(lok01, false);
-    afficher(lok02, false);
-    afficher(lok03, false);
-    afficher(lok04, true);
-    afficher(lok05, true);
+    common::afficher(lok01, false);
+    common::afficher(lok02, false);
+    common::afficher(lok03, false);
+    common::afficher(lok04, true);
+    common::afficher(lok05, true);
     autoriser(ObjectifButton3, true);
     autoriser(ObjectifButton4, false);
     peindre(ObjectifButtonText1, true);
@@ -159,7 +156,7 @@ void Header::conseiller(const common::Valeur& r) {
     const int palier = palierConseiller(p.attaque, p.defense, p.heroSoldate, p.avatar);
     if (palier == 0) return;  // the panel stays as it is; only its answer hides it
     const common::Valeur bataille = r[kBatailles[static_cast<size_t>(palier - 1)]];
-    afficher(MessageZimor, true);
+    common::afficher(MessageZimor, true);
     if (MessageZimorText) MessageZimorText->text = bataille["contenu"].texte();
     // The type goes back to the server as it came; one too large for the
     // field reads as 0, like a value of another type.
@@ -168,8 +165,8 @@ void Header::conseiller(const common::Valeur& r) {
                            type <= std::numeric_limits<std::int32_t>::max()
                        ? static_cast<std::int32_t>(type)
                        : 0;
-    afficher(FermerZimor, false);
-    afficher(FermerBataille, true);
+    common::afficher(FermerZimor, false);
+    common::afficher(FermerBataille, true);
 }
 
 void Header::heros(const common::Valeur& r) {
@@ -177,7 +174,7 @@ void Header::heros(const common::Valeur& r) {
         if (!exigencesBande(r, b.cle, b.avecChambre).toutes()) continue;
         if (r[b.compagnon]["existe"].entier() != 0) continue;
         const common::Valeur bande = r[b.cle];
-        afficher(MessageDeSofas, true);
+        common::afficher(MessageDeSofas, true);
         if (MessageDeSofasText) MessageDeSofasText->text = bande["contenu"].texte();
         if (NomDeSofasText) NomDeSofasText->text = bande["nom"].texte();
         TypeSofas = bande["type"].texte();
@@ -190,10 +187,10 @@ void Header::prediction(const common::Valeur& r) {
     const common::Valeur message = r["message"];
     const std::string contenu = message["contenu"].texte();
     if (contenu.empty()) {
-        afficher(MessagePrediction, false);
+        common::afficher(MessagePrediction, false);
         return;
     }
-    afficher(MessagePrediction, true);
+    common::afficher(MessagePrediction, true);
     if (MessagePredictionText) MessagePredictionText->text = contenu;
     if (NomPredictionText) NomPredictionText->text = message["nom"].texte();
     // The reply names the figures in their own spelling, not the description keys.
@@ -209,10 +206,10 @@ void Header::prediction(const common::Valeur& r) {
 void Header::roiRival(const common::Valeur& r) {
     const common::Valeur v = r["vorkhal"];
     if (!roiRivalAPortee(v["MaisonRoyalle"].entier(), v["Caserne"].entier(), v["tank"].entier())) {
-        afficher(ButtonVorkhal, false);
+        common::afficher(ButtonVorkhal, false);
         return;
     }
-    afficher(ButtonVorkhal, true);
+    common::afficher(ButtonVorkhal, true);
     // Sent with every applied reply that qualifies; what follows is the server's.
     common::RequeteServeur requete(*this, "/conquerants/vorkhalAttaque?id=");
     requete.valeur(v["moi"].texte()).litteral("&nom=").valeur(v["pseudo"].texte());

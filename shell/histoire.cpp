@@ -1,5 +1,6 @@
 #include "shell/histoire.hpp"
 
+#include "common/champs.hpp"
 #include "common/fichier_login.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/rafraichissement.hpp"
@@ -17,19 +18,15 @@ namespace {
 
 constexpr double kIntervalle = 20.0;  // seconds between two story refreshes
 
-void montrer(const engine::Ref<engine::Object>& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-
 }  // namespace
 
 // ---- lifecycle ----
 
 void Histoire::start() {
     test = true;
-    for (auto& page : elementHistoires) montrer(page, false);
+    for (auto& page : elementHistoires) common::afficher(page, false);
     nombreElementHistoire = 0;
-    if (!elementHistoires.empty()) montrer(elementHistoires[0], true);
+    if (!elementHistoires.empty()) common::afficher(elementHistoires[0], true);
     startRoutine(ListeHistoire());
 }
 
@@ -47,9 +44,9 @@ void Histoire::update() {
 void Histoire::montrerPage(int32_t index) {
     if (nombreElementHistoire >= 0 &&
         static_cast<size_t>(nombreElementHistoire) < elementHistoires.size())
-        montrer(elementHistoires[static_cast<size_t>(nombreElementHistoire)], false);
+        common::afficher(elementHistoires[static_cast<size_t>(nombreElementHistoire)], false);
     nombreElementHistoire = index;
-    montrer(elementHistoires[static_cast<size_t>(index)], true);
+    common::afficher(elementHistoires[static_cast<size_t>(index)], true);
 }
 
 void Histoire::Suivant() {
@@ -82,11 +79,11 @@ void Histoire::Jouer() {
 }
 
 void Histoire::ouvrirJeu() {
-    montrer(Canvas, true);
-    montrer(Empire, true);
-    montrer(Carte, false);
-    montrer(PanelHistoire, false);
-    montrer(PanelLogin, false);
+    common::afficher(Canvas, true);
+    common::afficher(Empire, true);
+    common::afficher(Carte, false);
+    common::afficher(PanelHistoire, false);
+    common::afficher(PanelLogin, false);
 }
 
 // ---- request routines ----

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "common/champs.hpp"
 #include "common/fichier_login.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/rafraichissement.hpp"
@@ -21,18 +22,6 @@ namespace {
 
 constexpr double kIntervalle = 5.0;  // seconds between two "/connexion" polls
 constexpr const char* kProfil = "/me?fields=id,first_name,last_name,gender,email";
-
-void montrer(const engine::Ref<engine::Object>& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-
-std::string texteDe(const engine::Ref<engine::Text>& t) {
-    return t ? t->text : std::string();
-}
-
-std::string champDe(const engine::Ref<engine::InputField>& f) {
-    return f ? f->text : std::string();
-}
 
 }  // namespace
 
@@ -60,13 +49,13 @@ void Login::awake() {
         // Logged in on this device already: the game opens without asking.
         if (canvaslogin) canvaslogin->text = *pseudo;
         if (SettingsCreerEmpirePanel) SettingsCreerEmpirePanel->object().setActive(false);
-        montrer(canvanasParent, true);
-        montrer(empireParent, true);
-        montrer(ConquerantCarte, false);
-        montrer(MessageSuccessPanel, false);
-        montrer(HistoirePanel, false);
+        common::afficher(canvanasParent, true);
+        common::afficher(empireParent, true);
+        common::afficher(ConquerantCarte, false);
+        common::afficher(MessageSuccessPanel, false);
+        common::afficher(HistoirePanel, false);
         // Last: this also ends the poll, since the component sits under it.
-        montrer(loginParent, false);
+        common::afficher(loginParent, false);
         return;
     }
     test = true;
@@ -86,55 +75,55 @@ void Login::update() {
 void Login::Logins() {
     test = true;
     startRoutine(Tologin(common::RequeteServeur(*this, "/connexion/login?pseudo=")
-                             .valeur(champDe(LoginUsernameInput))
+                             .valeur(common::lire(LoginUsernameInput))
                              .litteral("&password=")
-                             .valeurSecrete(champDe(LoginPasswordInput))
+                             .valeurSecrete(common::lire(LoginPasswordInput))
                              .post()));
-    montrer(connexionButton, true);
-    montrer(RetournerButton, false);
+    common::afficher(connexionButton, true);
+    common::afficher(RetournerButton, false);
 }
 
 void Login::ActiverRegister() {
     test = true;
     startRoutine(Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post()));
-    montrer(connexionButton, true);
-    montrer(RetournerButton, false);
+    common::afficher(connexionButton, true);
+    common::afficher(RetournerButton, false);
 }
 
 void Login::ActiverConnexion() {
-    montrer(Loginss, true);
-    montrer(RetournerButton, true);
-    montrer(Register, false);
-    montrer(connexionButton, false);
-    montrer(MotDePassePerdu, false);
-    montrer(MessageSuccessPanel, false);
+    common::afficher(Loginss, true);
+    common::afficher(RetournerButton, true);
+    common::afficher(Register, false);
+    common::afficher(connexionButton, false);
+    common::afficher(MotDePassePerdu, false);
+    common::afficher(MessageSuccessPanel, false);
 }
 
 void Login::RetournerConnexion() {
-    montrer(connexionButton, true);
-    montrer(Loginss, false);
-    montrer(Register, false);
-    montrer(RetournerButton, false);
-    montrer(MotDePassePerdu, false);
-    montrer(MessageSuccessPanel, false);
+    common::afficher(connexionButton, true);
+    common::afficher(Loginss, false);
+    common::afficher(Register, false);
+    common::afficher(RetournerButton, false);
+    common::afficher(MotDePassePerdu, false);
+    common::afficher(MessageSuccessPanel, false);
 }
 
 void Login::ActiverMotDePassePerdu() {
-    montrer(MotDePassePerdu, true);
-    montrer(RetournerButton, true);
-    montrer(Loginss, false);
-    montrer(Register, false);
-    montrer(connexionButton, false);
-    montrer(MessageSuccessPanel, false);
+    common::afficher(MotDePassePerdu, true);
+    common::afficher(RetournerButton, true);
+    common::afficher(Loginss, false);
+    common::afficher(Register, false);
+    common::afficher(connexionButton, false);
+    common::afficher(MessageSuccessPanel, false);
 }
 
 void Login::AllerHistoire() {
-    montrer(HistoirePanel, true);
-    montrer(LoginPanel, false);
-    montrer(Loginss, false);
-    montrer(Register, false);
-    montrer(MotDePassePerdu, false);
-    montrer(MessageSuccessPanel, false);
+    common::afficher(HistoirePanel, true);
+    common::afficher(LoginPanel, false);
+    common::afficher(Loginss, false);
+    common::afficher(Register, false);
+    common::afficher(MotDePassePerdu, false);
+    common::afficher(MessageSuccessPanel, false);
 }
 
 void Login::connexionSociale(void (Login::*rappel)(const engine::SocialLoginResult&)) {
@@ -211,7 +200,7 @@ void Login::graphCallback(const engine::SocialGraphResult& result) {
     startRoutine(Tologin(common::RequeteServeur(*this, "/connexion/login?pseudo=")
                              .valeur(id)
                              .litteral("&email=")
-                             .valeur(texteDe(email_base))
+                             .valeur(common::lire(email_base))
                              .post()));
 }
 
@@ -222,9 +211,9 @@ void Login::graphCallbacks(const engine::SocialGraphResult& result) {
     startRoutine(InscriptionFacebook(common::RequeteServeur(*this, "/inscription?id_user=")
                                          .valeur(id)
                                          .litteral("&name=")
-                                         .valeur(texteDe(fname_base))
+                                         .valeur(common::lire(fname_base))
                                          .litteral("&email=")
-                                         .valeur(texteDe(email_base))
+                                         .valeur(common::lire(email_base))
                                          .post(),
                                      id));
 }
@@ -247,7 +236,7 @@ engine::Routine Login::Tologin(engine::HttpRequest requete) {
         if (canvaslogin) canvaslogin->text = pseudo;
         if (login["possedecolonie"].entier() == 1) {
             ouvrirJeu();
-            common::FichierLogin(*this).ecrireSiAbsent(texteDe(canvaslogin));
+            common::FichierLogin(*this).ecrireSiAbsent(common::lire(canvaslogin));
         } else {
             ouvrirCreation(pseudo);
         }
@@ -260,8 +249,8 @@ engine::Routine Login::Tologin(engine::HttpRequest requete) {
         // Each reply marks the fields it finds wrong, and clears a mark once
         // the field is right again.
         common::Valeur message = Tableau["message"];
-        montrer(ImagefalseNom, !message["messageDanger2"].texte().empty());
-        montrer(ImagefalsePass, !message["messageDanger1"].texte().empty());
+        common::afficher(ImagefalseNom, !message["messageDanger2"].texte().empty());
+        common::afficher(ImagefalsePass, !message["messageDanger1"].texte().empty());
     }
     common::cacherChargement(Chargement);
 }
@@ -283,13 +272,13 @@ engine::Routine Login::InscriptionFacebook(engine::HttpRequest requete, std::str
 
 void Login::ouvrirJeu() {
     if (SettingsCreerEmpirePanel) SettingsCreerEmpirePanel->object().setActive(false);
-    montrer(canvanasParent, true);
-    montrer(empireParent, true);
-    montrer(ConquerantCarte, false);
-    montrer(MessageSuccessPanel, false);
+    common::afficher(canvanasParent, true);
+    common::afficher(empireParent, true);
+    common::afficher(ConquerantCarte, false);
+    common::afficher(MessageSuccessPanel, false);
     // Last: hiding the login screen ends this component's routines after
     // this step.
-    montrer(loginParent, false);
+    common::afficher(loginParent, false);
 }
 
 void Login::ouvrirCreation(const std::string& pseudo) {
@@ -298,11 +287,11 @@ void Login::ouvrirCreation(const std::string& pseudo) {
         creation->Creations(
             common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
     }
-    montrer(empireParent, false);
-    montrer(ConquerantCarte, false);
-    montrer(canvanasParent, false);
-    montrer(MessageSuccessPanel, false);
-    montrer(loginParent, false);
+    common::afficher(empireParent, false);
+    common::afficher(ConquerantCarte, false);
+    common::afficher(canvanasParent, false);
+    common::afficher(MessageSuccessPanel, false);
+    common::afficher(loginParent, false);
 }
 
 // ---- prefab ----

@@ -1,5 +1,6 @@
 #include "shell/mot_passe_perdu.hpp"
 
+#include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
@@ -9,12 +10,6 @@
 #include "shell/startup_widgets.hpp"
 
 namespace shell {
-
-namespace {
-std::string champDe(const engine::Ref<engine::InputField>& f) {
-    return f ? f->text : std::string();
-}
-}  // namespace
 
 // ---- lifecycle ----
 
@@ -37,9 +32,9 @@ void MotPassePerdu::BtnMotDePassePerdu() {
 
 engine::Routine MotPassePerdu::Recuperation() {
     engine::HttpRequest requete = common::RequeteServeur(*this, "/recup?id=")
-                                      .valeur(champDe(MotdePassePerduLoginInput))
+                                      .valeur(common::lire(MotdePassePerduLoginInput))
                                       .litteral("&email=")
-                                      .valeur(champDe(MotdePassePerduInput))
+                                      .valeur(common::lire(MotdePassePerduInput))
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;

@@ -1,5 +1,6 @@
 #include "shell/profil.hpp"
 
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -69,24 +70,22 @@ void Profil::appliquer(const common::ReponseServeur& reponse) {
     common::Valeur membre = reponse["membre"];
     remplirTextes(kChamps, textes, membre);
 
-    auto montrer = [](const engine::Ref<engine::Button>& b, bool visible) {
-        if (b) b->object().setActive(visible);
-    };
+    using common::afficher;
     if (membre["MoiMeme"].entier() == 1) {
-        montrer(AttaquerButton, false);
-        montrer(EspionnerButton, false);
-        montrer(DecoloniserButton, false);
-        montrer(ConvoiterButton, false);
-        montrer(ProfilLuiEcrireButton, false);
+        afficher(AttaquerButton, false);
+        afficher(EspionnerButton, false);
+        afficher(DecoloniserButton, false);
+        afficher(ConvoiterButton, false);
+        afficher(ProfilLuiEcrireButton, false);
     } else {
         if (membre["peutAttaquer"].entier() == 1) {
-            montrer(AttaquerButton, true);
-            montrer(EspionnerButton, true);
+            afficher(AttaquerButton, true);
+            afficher(EspionnerButton, true);
         } else {
             if (AttaquerButton) AttaquerButton->interactable = false;
             if (EspionnerButton) EspionnerButton->interactable = false;
         }
-        montrer(DecoloniserButton, membre["estColoniser"].entier() != 0);
+        afficher(DecoloniserButton, membre["estColoniser"].entier() != 0);
     }
     appliquerAvatar(m_avatar, Avatars, membre["avatar"].entier());
     common::cacherChargement(Chargement);

@@ -1,5 +1,6 @@
 #include "shell/register.hpp"
 
+#include "common/champs.hpp"
 #include "common/fichier_login.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/reponse_serveur.hpp"
@@ -12,18 +13,6 @@
 #include "shell/startup_widgets.hpp"
 
 namespace shell {
-
-namespace {
-
-void montrer(const engine::Ref<engine::Object>& o, bool visible) {
-    if (o) o->setActive(visible);
-}
-
-std::string champDe(const engine::Ref<engine::InputField>& f) {
-    return f ? f->text : std::string();
-}
-
-}  // namespace
 
 // ---- lifecycle ----
 
@@ -41,13 +30,13 @@ void Register::update() {
 void Register::Registers() {
     test = true;
     startRoutine(Inscription(common::RequeteServeur(*this, "/inscription?pseudo=")
-                                 .valeur(champDe(RegisterUsernameInput))
+                                 .valeur(common::lire(RegisterUsernameInput))
                                  .litteral("&email=")
-                                 .valeur(champDe(RegisterMailInput))
+                                 .valeur(common::lire(RegisterMailInput))
                                  .litteral("&password=")
-                                 .valeurSecrete(champDe(RegisterNewPasswordInput))
+                                 .valeurSecrete(common::lire(RegisterNewPasswordInput))
                                  .litteral("&confirm_pass=")
-                                 .valeurSecrete(champDe(RegisterConfirmPasswordInput))
+                                 .valeurSecrete(common::lire(RegisterConfirmPasswordInput))
                                  .post()));
 }
 
@@ -73,16 +62,16 @@ engine::Routine Register::Inscription(engine::HttpRequest requete) {
     common::Valeur message = reponse["message"];
     const engine::Ref<engine::Object>* marques[] = {&img1, &img2, &img3, &img4};
     for (int k = 0; k < 4; ++k)
-        montrer(*marques[k], !message["messageDanger" + std::to_string(k + 1)].texte().empty());
+        common::afficher(*marques[k], !message["messageDanger" + std::to_string(k + 1)].texte().empty());
 
     const std::string succes = message["messageSuccess"].texte();
     if (!succes.empty()) {
-        montrer(MessageSuccessPanel, true);
+        common::afficher(MessageSuccessPanel, true);
         // Hiding this panel ends the routine after this step.
         object().setActive(false);
         if (MessageSuccessTexts) MessageSuccessTexts->text = succes;
 
-        const std::string pseudo = champDe(RegisterUsernameInput);
+        const std::string pseudo = common::lire(RegisterUsernameInput);
         common::FichierLogin fichier(*this);
         dossier = fichier.chemin().string();
         if (!fichier.existe()) {
@@ -94,11 +83,11 @@ engine::Routine Register::Inscription(engine::HttpRequest requete) {
             creation->Creations(
                 common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
         }
-        montrer(empireParent, false);
-        montrer(ConquerantCarte, false);
-        montrer(loginParent, false);
-        montrer(canvanasParent, false);
-        montrer(MessageSuccessPanel, false);
+        common::afficher(empireParent, false);
+        common::afficher(ConquerantCarte, false);
+        common::afficher(loginParent, false);
+        common::afficher(canvanasParent, false);
+        common::afficher(MessageSuccessPanel, false);
     }
     common::cacherChargement(Chargement);
 }

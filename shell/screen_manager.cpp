@@ -1,3 +1,4 @@
+#include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 
 #include <array>
@@ -12,14 +13,6 @@
 #include "shell/zone_ecrans.hpp"
 
 namespace shell {
-
-namespace {
-
-void activer(const engine::Ref<engine::Object>& objet, bool on) {
-    if (objet) objet->setActive(on);
-}
-
-}  // namespace
 
 // ---- helpers -------------------------------------------------------------
 
@@ -80,13 +73,13 @@ void ScreenManager::rebatir(Racine& racine) {
 
 void ScreenManager::basculerEcran(Racine& racine, bool on, Racine* fleche) {
     if (!on) {
-        activer(racine, false);
+        common::afficher(racine, false);
         return;
     }
     if (!racine) rebatir(racine);
-    activer(racine, true);
-    if (fleche) activer(*fleche, false);
-    activer(Empire, true);
+    common::afficher(racine, true);
+    if (fleche) common::afficher(*fleche, false);
+    common::afficher(Empire, true);
 }
 
 void ScreenManager::placerCameraVille(const VueCamera& vue) {
@@ -106,7 +99,7 @@ void ScreenManager::basculerVue(bool& drapeau, const VueCamera& vue, bool on) {
         // the same button does it.
         drapeau = true;
         placerCameraVille(vue);
-        activer(Empire, true);
+        common::afficher(Empire, true);
         return;
     }
     drapeau = false;
@@ -131,7 +124,7 @@ void ScreenManager::fermerLes25() {
           &ConquerantCarte,      &ConauerantcartePanel,  &BonusAttaqueParent, &TutoParent,
           &NouveauMessageParent, &MesColoniesParent,     &ParametreJeuParent, &QuizEnCour,
           &BonusPredictionParent})
-        activer(*r, false);
+        common::afficher(*r, false);
 }
 
 // ---- toggles -------------------------------------------------------------
@@ -210,11 +203,11 @@ void ScreenManager::ToggleConquerant(bool on) {
     if (on) {
         // The town and its components pause while the map is shown.
         allumerCameras(false, true);
-        activer(ConquerantCarte, true);
-        activer(Empire, false);
+        common::afficher(ConquerantCarte, true);
+        common::afficher(Empire, false);
         return;
     }
-    activer(ConquerantCarte, false);
+    common::afficher(ConquerantCarte, false);
     allumerCameras(true, false);
 }
 
@@ -235,13 +228,13 @@ void ScreenManager::ToggleMenu(bool on) {
     if (!on) return;
     allumerCameras(true, false);
     placerCameraVille(kVueDefaut);
-    activer(Empire, true);
+    common::afficher(Empire, true);
     fermerLes25();
 }
 
 void ScreenManager::Togglefermer(bool on) {
     if (!on) return;
-    activer(Empire, true);
+    common::afficher(Empire, true);
     fermerLes25();
     // Closing over the map must give the town back its camera, or the town
     // shows through no camera; the view itself stays where the player left it.
@@ -249,7 +242,7 @@ void ScreenManager::Togglefermer(bool on) {
 }
 
 void ScreenManager::ToggleMonArmee(bool on) {
-    if (on) activer(Empire, true);
+    if (on) common::afficher(Empire, true);
 }
 
 // ---- buttons -------------------------------------------------------------
@@ -354,9 +347,9 @@ void ScreenManager::Btnfermer() {
 }
 
 void ScreenManager::Btnlogin() {
-    activer(loginParent, true);
-    activer(registerParent, false);
-    activer(MotDePassePerduParent, false);
+    common::afficher(loginParent, true);
+    common::afficher(registerParent, false);
+    common::afficher(MotDePassePerduParent, false);
 }
 
 void ScreenManager::ClosMotDePassePerduParent() {
@@ -364,24 +357,24 @@ void ScreenManager::ClosMotDePassePerduParent() {
 }
 
 void ScreenManager::Btnregister() {
-    activer(registerParent, true);
-    activer(loginParent, false);
-    activer(MotDePassePerduParent, false);
+    common::afficher(registerParent, true);
+    common::afficher(loginParent, false);
+    common::afficher(MotDePassePerduParent, false);
 }
 
 void ScreenManager::BtnMotDePassePerdu() {
-    activer(MotDePassePerduParent, true);
-    activer(loginParent, false);
-    activer(registerParent, false);
+    common::afficher(MotDePassePerduParent, true);
+    common::afficher(loginParent, false);
+    common::afficher(registerParent, false);
 }
 
 void ScreenManager::FermerPanelZimor() {
-    activer(PanelZimor, false);
+    common::afficher(PanelZimor, false);
 }
 
 void ScreenManager::DestroyScriptInstance() {
-    activer(ConquerantCarte, false);
-    activer(ConauerantcartePanel, false);
+    common::afficher(ConquerantCarte, false);
+    common::afficher(ConauerantcartePanel, false);
 }
 
 // ---- changerCamera -------------------------------------------------------
