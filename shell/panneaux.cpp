@@ -23,10 +23,7 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     auto& texte = ui::text(scene, panel, nomTexte, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-20, -60}});
     texte.alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),
-               [p = engine::Ref<engine::Object>(panel)] {
-                   if (p) p->setActive(false);
-               });
+    ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36), ui::call(panel, &engine::Object::setActive, false));
     panel.setActive(false);
     return {&panel, &texte};
 }

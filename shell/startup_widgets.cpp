@@ -4,6 +4,7 @@
 #include "engine/ui/layout_element.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
+#include "shell/panneaux.hpp"
 
 namespace shell::widgets {
 
@@ -79,14 +80,7 @@ engine::Slider& slider(engine::Scene& scene, engine::Object& parent, std::string
 }
 
 engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent) {
-    engine::Object& o =
-        engine::ui::panel(scene, parent, "Chargement", engine::ui::fill(), {0.0f, 0.0f, 0.0f, 0.6f})
-            .object();
-    o.setActive(false);
-    couvrir(o);
-    engine::ui::text(scene, o, "Text", engine::ui::fill(), "...").alignment =
-        engine::TextAnchor::MiddleCenter;
-    return o;
+    return creerChargement(scene, parent);
 }
 
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent) {
@@ -96,10 +90,7 @@ MessageParts messagePanel(engine::Scene& scene, engine::Object& parent) {
     couvrir(o);
     empiler(o);
     engine::Text& t = text(scene, o, "MessageSuccessTexts");
-    engine::Ref<engine::Object> self(o);
-    button(scene, o, "Fermer", "OK", [self] {
-        if (self) self->setActive(false);
-    });
+    button(scene, o, "Fermer", "OK", engine::ui::call(o, &engine::Object::setActive, false));
     return {&o, &t};
 }
 

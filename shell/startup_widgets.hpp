@@ -11,6 +11,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
@@ -49,7 +50,8 @@ InputParts input(engine::Scene& scene, engine::Object& parent, std::string name,
 
 engine::Slider& slider(engine::Scene& scene, engine::Object& parent, std::string name);
 
-// "Chargement": the loading overlay over the whole parent, hidden.
+// "Chargement": the loading overlay every screen carries (shell/panneaux.hpp),
+// over the whole parent, hidden.
 engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent);
 
 struct MessageParts {
@@ -60,12 +62,7 @@ struct MessageParts {
 // ("Fermer") that hides it.
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent);
 
-// A listener that calls a member of a component while it exists.
-template <class C, class F>
-std::function<void()> call(C& component, F member) {
-    return [target = engine::Ref<C>(component), member] {
-        if (C* c = target.get()) (c->*member)();
-    };
-}
+// Buttons are bound with engine::ui::call, as on every screen.
+using engine::ui::call;
 
 }  // namespace shell::widgets
