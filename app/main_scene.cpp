@@ -214,7 +214,6 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
 }
 
 void sectionLiens(Scene& scene, Assembly& a) {
-    Object* interfaceJeu = a.interfaceJeu.get();
     const Contexte& ctx = a.contexte;
     engine::Text* pseudo = ctx.pseudo.get();
 
@@ -223,36 +222,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
         if (e->cabler) e->cabler(ctx, construit);
 
     // Login, registration, creation and story open the game or each other.
-    shell::Login& login = *a.login.login;
-    login.canvaslogin = pseudo;
-    login.canvanasParent = interfaceJeu;
-    login.empireParent = a.empire;
-    login.ConquerantCarte = a.conquerantCarte;
-    login.SettingsCreerEmpirePanel = a.creation.creerEmpire;
-    login.HistoirePanel = a.histoire.root;
-    login.Register = a.inscription.root;
-    login.MotDePassePerdu = a.motDePassePerdu.root;
-
-    shell::CreerEmpire& creation = *a.creation.creerEmpire;
-    creation.TextManager = pseudo;
-    creation.canvanasParent = interfaceJeu;
-    creation.empireParent = a.empire;
-    creation.loginParent = a.login.loginParent;
-    creation.ConquerantCarte = a.conquerantCarte;
-
-    shell::Register& inscription = *a.inscription.register_;
-    inscription.SettingsCreerEmpirePanel = a.creation.creerEmpire;
-    inscription.empireParent = a.empire;
-    inscription.ConquerantCarte = a.conquerantCarte;
-    inscription.loginParent = a.login.loginParent;
-    inscription.canvanasParent = interfaceJeu;
-
-    shell::Histoire& histoire = *a.histoire.histoire;
-    histoire.canvaslogin = pseudo;
-    histoire.Canvas = interfaceJeu;
-    histoire.Empire = a.empire;
-    histoire.Carte = a.conquerantCarte;
-    histoire.PanelLogin = a.login.LoginPanel;
+    cablerDemarrage(EcransDemarrage{a.login, a.histoire, a.inscription, a.motDePassePerdu, a.creation},
+                    ObjetsDemarrage{ctx.pseudo, a.interfaceJeu, a.empire, a.conquerantCarte});
 
     shell::Header& header = *a.header;
     header.accueillogin = pseudo;
@@ -364,6 +335,39 @@ void installerAssemblage(engine::SceneLoader& loader) {
 }
 
 }  // namespace
+
+void cablerDemarrage(const EcransDemarrage& e, const ObjetsDemarrage& o) {
+    shell::Login& login = *e.login.login;
+    login.canvaslogin = o.pseudo;
+    login.canvanasParent = o.interfaceJeu;
+    login.empireParent = o.empire;
+    login.ConquerantCarte = o.carte;
+    login.SettingsCreerEmpirePanel = e.creation.creerEmpire;
+    login.HistoirePanel = e.histoire.root;
+    login.Register = e.inscription.root;
+    login.MotDePassePerdu = e.motDePassePerdu.root;
+
+    shell::CreerEmpire& creation = *e.creation.creerEmpire;
+    creation.TextManager = o.pseudo;
+    creation.canvanasParent = o.interfaceJeu;
+    creation.empireParent = o.empire;
+    creation.loginParent = e.login.loginParent;
+    creation.ConquerantCarte = o.carte;
+
+    shell::Register& inscription = *e.inscription.register_;
+    inscription.SettingsCreerEmpirePanel = e.creation.creerEmpire;
+    inscription.empireParent = o.empire;
+    inscription.ConquerantCarte = o.carte;
+    inscription.loginParent = e.login.loginParent;
+    inscription.canvanasParent = o.interfaceJeu;
+
+    shell::Histoire& histoire = *e.histoire.histoire;
+    histoire.canvaslogin = o.pseudo;
+    histoire.Canvas = o.interfaceJeu;
+    histoire.Empire = o.empire;
+    histoire.Carte = o.carte;
+    histoire.PanelLogin = e.login.LoginPanel;
+}
 
 void installSystems(Scene& scene) {
     if (!scene.system<engine::EventSystem>()) scene.addSystem<engine::EventSystem>();

@@ -5,13 +5,38 @@
 // reference between screens wired.
 #include <string>
 
+#include "engine/core/ref.hpp"
+#include "shell/creer_empire.hpp"
+#include "shell/histoire.hpp"
+#include "shell/login.hpp"
+#include "shell/mot_passe_perdu.hpp"
+#include "shell/register.hpp"
+
 namespace engine {
 class Scene;
 class SceneLoader;
 class Object;
+class Text;
 }  // namespace engine
 
 namespace app {
+
+// The start-up screens of the login canvas, and what they open: one wiring,
+// run by the main scene and by the tests that build these screens alone.
+struct EcransDemarrage {
+    shell::LoginWiring login;
+    shell::HistoireWiring histoire;
+    shell::RegisterWiring inscription;
+    shell::MotPassePerduWiring motDePassePerdu;
+    shell::CreerEmpireWiring creation;
+};
+struct ObjetsDemarrage {
+    engine::Ref<engine::Text> pseudo;  // the shared current-pseudo text
+    engine::Ref<engine::Object> interfaceJeu;
+    engine::Ref<engine::Object> empire;
+    engine::Ref<engine::Object> carte;
+};
+void cablerDemarrage(const EcransDemarrage& ecrans, const ObjetsDemarrage& objets);
 
 inline constexpr const char* kMainScene = "DemoSceneFree - Copie";
 

@@ -10,6 +10,8 @@
 // the components wake on a wired tree, as when the main scene activates.
 #include <gtest/gtest.h>
 
+#include "app/main_scene.hpp"
+
 #include <string>
 
 #include "engine/services/social_sdk.hpp"
@@ -51,11 +53,11 @@ class Startup : public ::testing::Test {
     testing_support::Harness h;
     testing_support::ScriptedSocial social;
 
-    engine::Object* main = nullptr;
-    engine::Object* canvas = nullptr;
-    engine::Object* empire = nullptr;
-    engine::Object* carte = nullptr;
-    engine::Text* pseudo = nullptr;
+    engine::Ref<engine::Object> main;
+    engine::Ref<engine::Object> canvas;
+    engine::Ref<engine::Object> empire;
+    engine::Ref<engine::Object> carte;
+    engine::Ref<engine::Text> pseudo;
     shell::LoginWiring login;
     shell::HistoireWiring histoire;
     shell::RegisterWiring inscription;
@@ -72,15 +74,15 @@ class Startup : public ::testing::Test {
     void build(bool storyShown = false) {
         namespace w = shell::widgets;
         engine::Scene& s = h.scene();
-        main = &s.create("Main");
+        main = s.create("Main");
         main->setActive(false);
-        canvas = &w::uiObject(s, *main, "Canvas");
+        canvas = w::uiObject(s, *main, "Canvas");
         canvas->addComponent<engine::Canvas>();
         canvas->setActive(false);
-        pseudo = &w::text(s, *canvas, "Pseudo");
-        empire = &s.create("Empire", main);
+        pseudo = w::text(s, *canvas, "Pseudo");
+        empire = s.create("Empire", main.get());
         empire->setActive(false);
-        carte = &s.create("Carte", main);
+        carte = s.create("Carte", main.get());
         engine::Object& ui = w::uiObject(s, *main, "UI");
         ui.addComponent<engine::Canvas>();
 
@@ -90,36 +92,9 @@ class Startup : public ::testing::Test {
         motPasse = shell::buildMotPassePerdu(s, *login.loginParent);
         creation = shell::buildCreerEmpire(s, ui);
 
-        shell::Login& l = *login.login;
-        l.canvaslogin = *pseudo;
-        l.canvanasParent = *canvas;
-        l.empireParent = *empire;
-        l.ConquerantCarte = *carte;
-        l.SettingsCreerEmpirePanel = *creation.creerEmpire;
-        l.HistoirePanel = *histoire.root;
-        l.Register = *inscription.root;
-        l.MotDePassePerdu = *motPasse.root;
-
-        shell::Histoire& story = *histoire.histoire;
-        story.canvaslogin = *pseudo;
-        story.Canvas = *canvas;
-        story.Empire = *empire;
-        story.Carte = *carte;
-        story.PanelLogin = *login.LoginPanel;
-
-        shell::Register& r = *inscription.register_;
-        r.SettingsCreerEmpirePanel = *creation.creerEmpire;
-        r.empireParent = *empire;
-        r.ConquerantCarte = *carte;
-        r.loginParent = *login.loginParent;
-        r.canvanasParent = *canvas;
-
-        shell::CreerEmpire& c = *creation.creerEmpire;
-        c.TextManager = *pseudo;
-        c.canvanasParent = *canvas;
-        c.empireParent = *empire;
-        c.loginParent = *login.loginParent;
-        c.ConquerantCarte = *carte;
+        // Wired as the main scene wires them.
+        app::cablerDemarrage(app::EcransDemarrage{login, histoire, inscription, motPasse, creation},
+                             app::ObjetsDemarrage{pseudo, canvas, empire, carte});
 
         main->setActive(true);
     }
