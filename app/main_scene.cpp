@@ -215,7 +215,6 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
 
 void sectionLiens(Scene& scene, Assembly& a) {
     const Contexte& ctx = a.contexte;
-    engine::Text* pseudo = ctx.pseudo.get();
 
     // Each screen's own wiring step.
     for (const auto& [e, construit] : a.construits)
@@ -226,16 +225,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
                     ObjetsDemarrage{ctx.pseudo, a.interfaceJeu, a.empire, a.conquerantCarte});
 
     shell::Header& header = *a.header;
-    header.accueillogin = pseudo;
     header.Chargement = &shell::creerChargement(scene, header.object());
-    header.FinirConctruction1 = ctx.finirConstruction;
-    header.Information = ctx.modeles.informations;
-    header.vorkhal = ctx.modeles.vorkhal;
-    header.parents = ctx.popups;
-    header.Colonisation = ctx.racine("ColonisationParent");
-    header.MesColonies = ctx.racine("MesColoniesParent");
-    header.InfosColonisation = ctx.racine("InfColonisationParent");
-    header.Tchat = ctx.racine("TchatParent");
+    cablerEntete(header, ctx);
 
     // The hub switches every root.
     shell::ScreenManager& hub = *a.hub;
@@ -367,6 +358,18 @@ void cablerDemarrage(const EcransDemarrage& e, const ObjetsDemarrage& o) {
     histoire.Empire = o.empire;
     histoire.Carte = o.carte;
     histoire.PanelLogin = e.login.LoginPanel;
+}
+
+void cablerEntete(shell::Header& header, const Contexte& ctx) {
+    header.accueillogin = ctx.pseudo;
+    header.FinirConctruction1 = ctx.finirConstruction;
+    header.Information = ctx.modeles.informations;
+    header.vorkhal = ctx.modeles.vorkhal;
+    header.parents = ctx.popups;
+    header.Colonisation = ctx.racine("ColonisationParent");
+    header.MesColonies = ctx.racine("MesColoniesParent");
+    header.InfosColonisation = ctx.racine("InfColonisationParent");
+    header.Tchat = ctx.racine("TchatParent");
 }
 
 void installSystems(Scene& scene) {

@@ -19,6 +19,10 @@ class Object;
 class Text;
 }  // namespace engine
 
+namespace shell {
+class Header;
+}
+
 namespace app {
 
 // The start-up screens of the login canvas, and what they open: one wiring,
@@ -37,6 +41,11 @@ struct ObjetsDemarrage {
     engine::Ref<engine::Object> carte;
 };
 void cablerDemarrage(const EcransDemarrage& ecrans, const ObjetsDemarrage& objets);
+
+struct Contexte;
+// The header bar's references to what the screens share and to the four
+// screens its close buttons hide, found by the context's checked lookup.
+void cablerEntete(shell::Header& header, const Contexte& contexte);
 
 inline constexpr const char* kMainScene = "DemoSceneFree - Copie";
 

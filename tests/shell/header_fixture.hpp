@@ -5,6 +5,9 @@
 // close buttons hide and the tutorial's upgrade button.
 #include <gtest/gtest.h>
 
+#include "app/main_scene.hpp"
+#include "app/screens.hpp"
+
 #include <functional>
 #include <string>
 #include <utility>
@@ -51,19 +54,17 @@ class HeaderFixture : public ::testing::Test {
 
     void SetUp() override {
         cadeau.setActive(false);
-        x.accueillogin = pseudo;
         x.Chargement = chargement;
-        x.FinirConctruction1 = cadeau;
-        x.Information = shell::prefabInformations(cadeau);
-        x.parents = popups;
         x.CaurisButtonAmeliorer = ameliorer;
-        for (const char* n : {"Colonisation", "MesColonies", "InfosColonisation", "Tchat"}) {
-            engine::Object& o = h.scene().create(n, &canvas);
-            if (std::string(n) == "Colonisation") x.Colonisation = o;
-            if (std::string(n) == "MesColonies") x.MesColonies = o;
-            if (std::string(n) == "InfosColonisation") x.InfosColonisation = o;
-            if (std::string(n) == "Tchat") x.Tchat = o;
-        }
+        // Wired as the main scene wires the bar, on stand-ins of the screens.
+        app::Contexte contexte;
+        contexte.pseudo = pseudo;
+        contexte.finirConstruction = cadeau;
+        contexte.popups = popups;
+        app::construireModeles(contexte);
+        for (const char* n : {"ColonisationParent", "MesColoniesParent", "InfColonisationParent", "TchatParent"})
+            contexte.enregistrer(n, h.scene().create(n, &canvas));
+        app::cablerEntete(x, contexte);
     }
 
     // Probes may hold callbacks into a test's locals: silence them before the
