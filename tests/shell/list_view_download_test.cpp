@@ -113,9 +113,9 @@ TEST_F(ListViewFixture, HidingAndShowingAgainDownloadsNothing) {
 
 TEST_F(ListViewFixture, EachCopyOfTheTemplateDownloadsOnceByItself) {
     const engine::Prefab modele = shell::tableViewPrefab(settings());
-    engine::Object* first = h.scene().instantiate(modele, canvas);
+    engine::Object* first = h.scene().instantiate(modele, canvas.get());
     h.frames(30);
-    engine::Object* second = h.scene().instantiate(modele, canvas);
+    engine::Object* second = h.scene().instantiate(modele, canvas.get());
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(h.transport.urls(), (std::vector<std::string>{address(), address()}));
@@ -128,7 +128,7 @@ TEST_F(ListViewFixture, EachCopyOfTheTemplateDownloadsOnceByItself) {
 }
 
 TEST_F(ListViewFixture, AListUnderAHiddenParentWaitsToBeShown) {
-    engine::Object& screen = h.scene().create("Screen", canvas);
+    engine::Object& screen = h.scene().create("Screen", canvas.get());
     screen.addComponent<engine::RectTransform>();
     screen.setActive(false);
     h.transport.on(address(), rowsReply(3));
@@ -169,7 +169,7 @@ TEST_F(ListViewFixture, ObjectTreeAfterWake) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.orientation));
         // A template with a child of its own: the list's two come after it.
-        engine::Object& root = h.scene().create("Liste", canvas);
+        engine::Object& root = h.scene().create("Liste", canvas.get());
         root.setActive(false);
         root.addComponent<engine::RectTransform>();
         h.scene().create("Titre", &root).addComponent<engine::RectTransform>();
@@ -269,9 +269,9 @@ TEST_F(ListViewFixture, ASecondRegistrationKeepsTheFirstTemplate) {
 }
 
 TEST_F(ListViewFixture, RowsReceiveTheReplyAndThePopupReferences) {
-    engine::Object& zimor = h.scene().create("Zimor", canvas);
+    engine::Object& zimor = h.scene().create("Zimor", canvas.get());
     engine::Text& texte = h.scene().create("Texte", &zimor).addComponent<engine::Text>();
-    engine::Object& parents = h.scene().create("Popups", canvas);
+    engine::Object& parents = h.scene().create("Popups", canvas.get());
     shell::TableViewSettings st = settings();
     st.zimor = zimor;
     st.MessageSuccessText = texte;

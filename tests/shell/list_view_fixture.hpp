@@ -99,12 +99,12 @@ class ListViewFixture : public ::testing::Test {
     ListViewFixture() {
         madeCount() = 0;
         engine::Scene& s = h.scene();
-        canvas = &s.create("Canvas");
+        canvas = s.create("Canvas");
         canvas->addComponent<engine::RectTransform>();
         canvas->addComponent<engine::Canvas>();
-        engine::Object& p = s.create("Pseudo", canvas);
+        engine::Object& p = s.create("Pseudo", canvas.get());
         p.addComponent<engine::RectTransform>();
-        pseudo = &p.addComponent<engine::Text>("joueur 1");
+        pseudo = p.addComponent<engine::Text>("joueur 1");
     }
 
     shell::TableViewSettings settings(const char* lien = kLien) {
@@ -174,8 +174,8 @@ class ListViewFixture : public ::testing::Test {
     }
 
     testing_support::Harness h;
-    engine::Object* canvas = nullptr;
-    engine::Text* pseudo = nullptr;
+    engine::Ref<engine::Object> canvas;
+    engine::Ref<engine::Text> pseudo;
     shell::BuiltTableView built;
 };
 

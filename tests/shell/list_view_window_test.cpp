@@ -282,7 +282,7 @@ TEST_F(ListViewFixture, ARowActionStopsWhenItsRowIsParked) {
 
 TEST_F(ListViewFixture, ARowsPopupDestroyedBeforeItsReplyIsNotWrittenAndTheRowGoesOn) {
     shell::TableViewSettings st = settings();
-    engine::Object& popups = h.scene().create("Popups", canvas);
+    engine::Object& popups = h.scene().create("Popups", canvas.get());
     st.profil = testing_support::popupSonde();
     st.parents = popups;
     load(3, 500, st);
@@ -323,7 +323,7 @@ TEST_F(ListViewFixture, DestroyingTheCopyTakesEveryRowObjectWithIt) {
     for (size_t i = 0; i < container().childCount(); ++i) rows.emplace_back(container().child(i));
     ASSERT_EQ(rows.size(), 14u);
     // A popup a row opened under the popup parent outlives the list.
-    engine::Object& popup = h.scene().create("Popup", canvas);
+    engine::Object& popup = h.scene().create("Popup", canvas.get());
 
     h.scene().destroy(*built.root);
     h.frame();

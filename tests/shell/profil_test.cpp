@@ -21,18 +21,18 @@ struct Opener : engine::Component {};
 
 struct ProfilFixture : ::testing::Test {
     Harness h;
-    engine::Object* canvas = nullptr;
-    engine::Object* parents = nullptr;
-    engine::Object* cadeau = nullptr;
-    Opener* opener = nullptr;
+    engine::Ref<engine::Object> canvas;
+    engine::Ref<engine::Object> parents;
+    engine::Ref<engine::Object> cadeau;
+    engine::Ref<Opener> opener;
     engine::Prefab modele;
 
     void SetUp() override {
-        canvas = &ui::canvas(h.scene(), nullptr, "Canvas").object();
-        parents = &h.scene().create("Popups", canvas);
-        cadeau = &h.scene().create("FinirConctruction", canvas);
+        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
+        parents = h.scene().create("Popups", canvas.get());
+        cadeau = h.scene().create("FinirConctruction", canvas.get());
         cadeau->setActive(false);
-        opener = &h.scene().create("Row", canvas).addComponent<Opener>();
+        opener = h.scene().create("Row", canvas.get()).addComponent<Opener>();
         // The card's template as the main scene wires it.
         app::Contexte contexte;
         contexte.popups = parents;
@@ -42,7 +42,7 @@ struct ProfilFixture : ::testing::Test {
     }
     // Opens a card the way every opener does.
     shell::Profil* open(const std::string& url = "http://jeu.test/membres?id=moi&nom=bob") {
-        engine::Object* copy = shell::ouvrirPopup(*opener, modele, parents, url);
+        engine::Object* copy = shell::ouvrirPopup(*opener, modele, parents.get(), url);
         return copy->getComponent<shell::Profil>();
     }
     static std::string membre(const std::string& fields) { return R"({"membre":{)" + fields + "}}"; }
