@@ -1,5 +1,7 @@
 #include "common/reponse_serveur.hpp"
 
+#include "engine/core/json_text.hpp"
+
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/internal/dtoa.h>
@@ -9,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <vector>
-
 #include <vector>
 
 namespace common {
@@ -288,29 +288,7 @@ void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
 namespace {
 
 void ecrireTexte(std::string& sortie, const char* texte, size_t longueur) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    sortie.push_back('"');
-    for (size_t i = 0; i < longueur; ++i) {
-        const auto c = static_cast<unsigned char>(texte[i]);
-        switch (c) {
-            case '"': sortie += "\\\""; break;
-            case '\\': sortie += "\\\\"; break;
-            case '\b': sortie += "\\b"; break;
-            case '\f': sortie += "\\f"; break;
-            case '\n': sortie += "\\n"; break;
-            case '\r': sortie += "\\r"; break;
-            case '\t': sortie += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    sortie += "\\u00";
-                    sortie.push_back(kHex[c >> 4]);
-                    sortie.push_back(kHex[c & 0xF]);
-                } else {
-                    sortie.push_back(static_cast<char>(c));
-                }
-        }
-    }
-    sortie.push_back('"');
+    engine::appendJsonString(sortie, std::string_view(texte, longueur));
 }
 
 void ecrireNombre(std::string& sortie, const Noeud& n) {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/reponse_serveur.hpp"
+#include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
@@ -45,19 +46,8 @@ class Exchanger : public engine::Component {
     }
 };
 
-engine::HttpRequest post(std::string url) {
-    engine::HttpRequest r;
-    r.method = engine::HttpMethod::Post;
-    r.url = std::move(url);
-    return r;
-}
-
-engine::HttpRequest get(std::string url) {
-    engine::HttpRequest r;
-    r.method = engine::HttpMethod::Get;
-    r.url = std::move(url);
-    return r;
-}
+using common::requeteGet;
+using common::requetePost;
 
 // A port on 127.0.0.1 that nothing listens on (bound, read, released).
 int unusedPort() {
@@ -125,7 +115,7 @@ class CurlLoopbackTest : public ::testing::Test {
 TEST_F(CurlLoopbackTest, ScreenRequestArrivesAsEmptyFormWithTheRawQueryUnchanged) {
     const std::string target =
         "/screen?id=b%C3%A9b%C3%A9%20%26%3D%23%2B%25&creer&nom=%F0%9F%99%82~-._";
-    exchanger->sendOne(post(url(target)));
+    exchanger->sendOne(requetePost(url(target)));
     runUntil(1);
 
     ASSERT_EQ(exchanger->results.size(), 1u);
@@ -168,7 +158,7 @@ TEST_F(CurlLoopbackTest, TypedTextReachesTheServerAsOneIntactValue) {
 }
 
 TEST_F(CurlLoopbackTest, GetCarriesNoBodyAndReturnsTheReplyText) {
-    exchanger->sendOne(get(url("/list?id=bob&page=2")));
+    exchanger->sendOne(requeteGet(url("/list?id=bob&page=2")));
     runUntil(1);
 
     ASSERT_EQ(exchanger->results.size(), 1u);
@@ -183,7 +173,7 @@ TEST_F(CurlLoopbackTest, GetCarriesNoBodyAndReturnsTheReplyText) {
 }
 
 TEST_F(CurlLoopbackTest, FormPostSendsItsFieldsEncodedInOrder) {
-    engine::HttpRequest request = post(url("/result?id=bob"));
+    engine::HttpRequest request = requetePost(url("/result?id=bob"));
     request.form = {{"puissance", "12.5"}, {"nom", "a b&c=d"}, {"vide", ""}};
     exchanger->sendOne(request);
     runUntil(1);
@@ -216,12 +206,12 @@ TEST_F(CurlLoopbackTest, FailuresCarryTheTransportsTextAndAreNotRetried) {
         SCOPED_TRACE(f.what);
         // An exchange first, so that a connection kept from it could tempt the
         // transport into sending the failed request a second time.
-        exchanger->sendOne(post(url("/screen")));
+        exchanger->sendOne(requetePost(url("/screen")));
         runUntil(1);
         exchanger->results.clear();
         server->clearRequests();
 
-        exchanger->sendOne(post(f.address));
+        exchanger->sendOne(requetePost(f.address));
         runUntil(1);
 
         ASSERT_EQ(exchanger->results.size(), 1u);
@@ -235,7 +225,7 @@ TEST_F(CurlLoopbackTest, FailuresCarryTheTransportsTextAndAreNotRetried) {
 }
 
 TEST_F(CurlLoopbackTest, InvalidJsonArrivesAsItsRawTextAndReadsAsAnEmptyDocument) {
-    exchanger->sendOne(post(url("/garbled?id=bob")));
+    exchanger->sendOne(requetePost(url("/garbled?id=bob")));
     runUntil(1);
 
     ASSERT_EQ(exchanger->results.size(), 1u);
@@ -249,7 +239,7 @@ TEST_F(CurlLoopbackTest, InvalidJsonArrivesAsItsRawTextAndReadsAsAnEmptyDocument
 }
 
 TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlockingAFrame) {
-    for (int i = 0; i < 6; ++i) exchanger->sendOne(post(url("/slow?id=" + std::to_string(i))));
+    for (int i = 0; i < 6; ++i) exchanger->sendOne(requetePost(url("/slow?id=" + std::to_string(i))));
     EXPECT_EQ(transport.inFlight(), 6u);
 
     // The server holds each reply for half a second; if the transport ran the
