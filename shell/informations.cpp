@@ -93,7 +93,7 @@ engine::Prefab prefabInformations(engine::Ref<engine::Object> finirConstruction)
     return engine::Prefab{
         "Informations",
         [finirConstruction](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-            return buildInformations(scene, parent, finirConstruction).objet;
+            return *buildInformations(scene, parent, finirConstruction).objet;
         }};
 }
 

@@ -102,8 +102,8 @@ class Informations : public engine::Component {
 
 // What a copy of the template holds.
 struct InformationsPrefab {
-    engine::Object& objet;
-    Informations& informations;
+    engine::Ref<engine::Object> objet;
+    engine::Ref<Informations> informations;
 };
 // Builds one copy under `parent`, hidden (the opener shows it), watching the
 // given construction-gift popup.

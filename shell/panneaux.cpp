@@ -25,7 +25,7 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     texte.alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36), ui::call(panel, &engine::Object::setActive, false));
     panel.setActive(false);
-    return {&panel, &texte};
+    return {panel, texte};
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/object.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/text.hpp"
 
@@ -14,8 +15,8 @@ namespace shell {
 engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent);
 
 struct PanneauMessage {
-    engine::Object* panel = nullptr;
-    engine::Text* texte = nullptr;
+    engine::Ref<engine::Object> panel;
+    engine::Ref<engine::Text> texte;
 };
 // A hidden message panel named `nom`, its text named `nomTexte`; its "Fermer"
 // button hides it.

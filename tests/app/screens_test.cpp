@@ -39,10 +39,10 @@ TEST(ScreenRegistry, AnUnknownNameFailsLoudly) {
 
 struct MainSceneRegistry : ::testing::Test {
     Harness h;
-    engine::Object* holder = nullptr;
+    engine::Ref<engine::Object> holder;
     void SetUp() override {
         app::installSystems(h.scene());
-        holder = &h.scene().create("Main");
+        holder = h.scene().create("Main");
         holder->setActive(false);
         app::buildMainScene(h.scene(), *holder);
     }

@@ -27,13 +27,13 @@ struct TapReader : engine::Component {
 
 struct WorldTap : ::testing::Test {
     testing_support::Harness h;
-    TapReader* reader = nullptr;
+    engine::Ref<TapReader> reader;
     WorldTap() {
         engine::Object& cam = h.scene().create("Main Camera");
         cam.tag = "MainCamera";
         cam.transform().localPosition = {0, 20, -20};
         cam.transform().lookAt({0, 0, 0});
-        reader = &cam.addComponent<engine::Camera>().object().addComponent<TapReader>();
+        reader = cam.addComponent<engine::Camera>().object().addComponent<TapReader>();
         engine::Object& plots = h.scene().create("Plots");
         for (int i = 0; i < 3; ++i) {
             engine::Object& p = h.scene().create("B" + std::to_string(i + 1), &plots);

@@ -19,13 +19,13 @@ constexpr glm::vec2 kReference{1280, 720};
 struct Scaled : ::testing::Test {
     testing_support::Harness h;
     engine::Scene& s = h.scene();
-    engine::Canvas* canvas = nullptr;
-    std::vector<engine::Button*> buttons;
+    engine::Ref<engine::Canvas> canvas;
+    std::vector<engine::Ref<engine::Button>> buttons;
     std::vector<std::string> clicks;
 
     Scaled() {
         s.addSystem<engine::CanvasScaling>(kReference);
-        canvas = &ui::canvas(s, nullptr, "Canvas");
+        canvas = ui::canvas(s, nullptr, "Canvas");
         ui::panel(s, canvas->object(), "Background", ui::fill());
         // One button in each corner, one in the middle, one along the top.
         const ui::Placement places[] = {
@@ -39,7 +39,7 @@ struct Scaled : ::testing::Test {
         int i = 0;
         for (const ui::Placement& at : places) {
             std::string name = "B" + std::to_string(i++);
-            buttons.push_back(&ui::button(s, canvas->object(), name, name, at,
+            buttons.push_back(ui::button(s, canvas->object(), name, name, at,
                                           [this, name] { clicks.push_back(name); }));
         }
     }
@@ -91,7 +91,7 @@ TEST_F(Scaled, AtEverySizeEachControlIsInsideTheScreenAndATapOnItReachesIt) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         screen(size);
         clicks.clear();
-        for (engine::Button* b : buttons) {
+        for (const engine::Ref<engine::Button>& b : buttons) {
             engine::Rect r = screenRect(*b);
             EXPECT_GE(r.xMin(), 0);
             EXPECT_GE(r.yMin(), 0);

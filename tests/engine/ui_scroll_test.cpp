@@ -18,25 +18,25 @@ namespace {
 // hanging from the view's top edge, like the list view's.
 struct ScrollArea : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& canvas = ui_fixture::canvas(h.scene());
-    engine::Object& view = ui_fixture::box(h.scene(), "List", canvas, {100, 100}, {300, 500});
-    engine::ScrollRect& scroll = view.addComponent<engine::ScrollRect>();
-    engine::RectTransform* content = nullptr;
+    engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
+    engine::Ref<engine::Object> view = ui_fixture::box(h.scene(), "List", *canvas, {100, 100}, {300, 500});
+    engine::Ref<engine::ScrollRect> scroll = view->addComponent<engine::ScrollRect>();
+    engine::Ref<engine::RectTransform> content;
     std::vector<glm::vec2> heard;
 
     ScrollArea() {
-        view.addComponent<engine::Image>();
-        view.addComponent<engine::Mask>();
-        auto& c = h.scene().create("Table View Content", &view);
-        content = &c.addComponent<engine::RectTransform>();
+        view->addComponent<engine::Image>();
+        view->addComponent<engine::Mask>();
+        auto& c = h.scene().create("Table View Content", view.get());
+        content = c.addComponent<engine::RectTransform>();
         content->setAnchors({0, 1}, {1, 1});
         content->setPivot({0.5f, 1});
         content->setSizeDelta({0, 2000});
-        scroll.content = content;
-        scroll.horizontal = false;
-        scroll.movementType = engine::MovementType::Clamped;
-        scroll.inertia = false;
-        scroll.onValueChanged.addListener([this](glm::vec2 v) { heard.push_back(v); });
+        scroll->content = content;
+        scroll->horizontal = false;
+        scroll->movementType = engine::MovementType::Clamped;
+        scroll->inertia = false;
+        scroll->onValueChanged.addListener([this](glm::vec2 v) { heard.push_back(v); });
         h.frame();
     }
     float y() const { return content->anchoredPosition().y; }
@@ -56,15 +56,15 @@ struct ScrollArea : ::testing::Test {
 };
 
 TEST_F(ScrollArea, NormalizedPositionMovesTheContentAndIsReportedInTheSameFrame) {
-    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 1.0f);  // at the top
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1.0f);  // at the top
     EXPECT_TRUE(heard.empty());
-    scroll.setVerticalNormalizedPosition(0.25f);
+    scroll->setVerticalNormalizedPosition(0.25f);
     EXPECT_FLOAT_EQ(y(), 1125);  // a quarter of the 1500 hidden, from the bottom
     EXPECT_TRUE(heard.empty());  // reported in the late-frame step
     h.frame();
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_FLOAT_EQ(heard[0].y, 0.25f);
-    scroll.setNormalizedPosition({0.5f, 0.0f});
+    scroll->setNormalizedPosition({0.5f, 0.0f});
     h.frames(2);
     EXPECT_FLOAT_EQ(y(), 1500);
     ASSERT_EQ(heard.size(), 2u);
@@ -78,9 +78,9 @@ TEST_F(ScrollArea, NormalizedPositionMovesTheContentAndIsReportedInTheSameFrame)
 
 TEST_F(ScrollArea, AContentShorterThanTheViewDoesNotMove) {
     content->setSizeDelta({0, 300});
-    scroll.setVerticalNormalizedPosition(0.5f);
+    scroll->setVerticalNormalizedPosition(0.5f);
     EXPECT_FLOAT_EQ(y(), 0);
-    EXPECT_FLOAT_EQ(scroll.verticalNormalizedPosition(), 0.0f);
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 0.0f);
 }
 
 TEST_F(ScrollArea, TheWheelScrollsWithinTheEdges) {
@@ -90,7 +90,7 @@ TEST_F(ScrollArea, TheWheelScrollsWithinTheEdges) {
     h.frame();
     EXPECT_FLOAT_EQ(y(), 0);
     EXPECT_TRUE(heard.empty());
-    scroll.scrollSensitivity = 2;
+    scroll->scrollSensitivity = 2;
     in.scroll(-1);
     h.frame();
     EXPECT_FLOAT_EQ(y(), 2 * engine::ScrollRect::kPixelsPerNotch);
@@ -108,10 +108,10 @@ TEST_F(ScrollArea, ADragScrollsAndCancelsTheClickOfTheRowUnderIt) {
     int clicks = 0;
     row.addComponent<engine::Button>().onClick.addListener([&] { ++clicks; });
     drag({250, 550}, {250, 650});
-    EXPECT_TRUE(scroll.isDragging());
+    EXPECT_TRUE(scroll->isDragging());
     EXPECT_FLOAT_EQ(y(), 100);  // follows the finger from the press
     release({250, 650});
-    EXPECT_FALSE(scroll.isDragging());
+    EXPECT_FALSE(scroll->isDragging());
     EXPECT_EQ(clicks, 0);
     // Clamped: dragging down past the top stops at the top.
     drag({250, 600}, {250, 300});
@@ -123,7 +123,7 @@ TEST_F(ScrollArea, ADragScrollsAndCancelsTheClickOfTheRowUnderIt) {
 }
 
 TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBackAtTheTopAndAtTheBottom) {
-    scroll.movementType = engine::MovementType::Elastic;
+    scroll->movementType = engine::MovementType::Elastic;
     drag({250, 500}, {250, 400});  // pull the top down 100 past the edge
     EXPECT_LT(y(), 0);
     EXPECT_GT(y(), -100);
@@ -133,7 +133,7 @@ TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBackAtTheTopAndAtTheBottom) {
 
     // At the bottom: 1500 is the end; pulling the end up 100 past it gives
     // less than 100, and the content springs back to the end.
-    scroll.setVerticalNormalizedPosition(0.0f);
+    scroll->setVerticalNormalizedPosition(0.0f);
     h.frame();
     ASSERT_FLOAT_EQ(y(), 1500);
     drag({250, 300}, {250, 400});
@@ -142,7 +142,7 @@ TEST_F(ScrollArea, ElasticEdgesGiveAndSpringBackAtTheTopAndAtTheBottom) {
     release({250, 400});
     h.runFor(2);
     EXPECT_NEAR(y(), 1500, 0.01);
-    EXPECT_NEAR(scroll.verticalNormalizedPosition(), 0.0f, 1e-5);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-5);
 }
 
 TEST_F(ScrollArea, APullOfExactlyTheDragThresholdStartsADragAndLessIsATap) {
@@ -163,16 +163,16 @@ TEST_F(ScrollArea, APullOfExactlyTheDragThresholdStartsADragAndLessIsATap) {
         h.frame();
         in.movePointer({250, 550 + c.distance});
         h.frame();
-        EXPECT_EQ(scroll.isDragging(), c.drags);
+        EXPECT_EQ(scroll->isDragging(), c.drags);
         release({250, 550 + c.distance});
         EXPECT_EQ(clicks - avant, c.drags ? 0 : 1);
-        scroll.setVerticalNormalizedPosition(1.0f);
+        scroll->setVerticalNormalizedPosition(1.0f);
         h.frame();
     }
 }
 
 TEST_F(ScrollArea, InertiaCarriesAReleasedDragOnAndSlowsDown) {
-    scroll.inertia = true;
+    scroll->inertia = true;
     drag({250, 300}, {250, 400});
     h.scene().input().movePointer({250, 500});
     h.frame();
@@ -181,15 +181,15 @@ TEST_F(ScrollArea, InertiaCarriesAReleasedDragOnAndSlowsDown) {
     h.frame();
     EXPECT_GT(y(), atRelease);
     h.runFor(10);
-    EXPECT_EQ(scroll.velocity(), glm::vec2(0.0f));
+    EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f));
     EXPECT_LE(y(), 1500);
 }
 
 TEST_F(ScrollArea, AListWithoutABackgroundScrollsFromItsGapsAndMargins) {
     // The view shows no picture of its own; a button behind the list, earlier
     // in the hierarchy, lies under one of its gaps.
-    view.getComponent<engine::Image>()->setEnabled(false);
-    auto& behind = ui_fixture::box(h.scene(), "Behind", canvas, {100, 50}, {300, 550});
+    view->getComponent<engine::Image>()->setEnabled(false);
+    auto& behind = ui_fixture::box(h.scene(), "Behind", *canvas, {100, 50}, {300, 550});
     behind.setSiblingIndex(0);
     behind.addComponent<engine::Image>();
     int behindClicks = 0;

@@ -78,7 +78,7 @@ class CurlLoopbackTest : public ::testing::Test {
         services.transport = &transport;
         services.log = &log;
         scene = std::make_unique<engine::Scene>(services);
-        exchanger = &scene->create("Exchanger").addComponent<Exchanger>();
+        exchanger = scene->create("Exchanger").addComponent<Exchanger>();
     }
 
     void TearDown() override {
@@ -108,7 +108,7 @@ class CurlLoopbackTest : public ::testing::Test {
     engine::CurlTransport transport;
     engine::CapturedLog log;
     std::unique_ptr<engine::Scene> scene;
-    Exchanger* exchanger = nullptr;
+    engine::Ref<Exchanger> exchanger;
     int framesRun = 0;
 };
 

@@ -73,7 +73,7 @@ struct Client {
         services.transport = &transport;
         services.log = &log;
         scene = std::make_unique<engine::Scene>(services);
-        sondeur = &scene->create("Sondeur").addComponent<Sondeur>();
+        sondeur = scene->create("Sondeur").addComponent<Sondeur>();
     }
     // Frames at about 60 a second until `fini` or ten seconds have passed.
     template <typename F>
@@ -87,7 +87,7 @@ struct Client {
     engine::CurlTransport transport;
     engine::CapturedLog log;
     std::unique_ptr<engine::Scene> scene;
-    Sondeur* sondeur = nullptr;
+    engine::Ref<Sondeur> sondeur;
 };
 
 TEST(ReponsesHostiles, UnNombreQuiFaisaitTomberLeClientSeLitEtLeSondageContinue) {

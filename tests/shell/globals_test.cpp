@@ -15,15 +15,15 @@ namespace ui = engine::ui;
 struct GlobalsFixture : ::testing::Test {
     Harness h;
     shell::GlobalsPrefab g;
-    engine::Object* renommer = nullptr;
-    engine::Object* cadeau = nullptr;
+    engine::Ref<engine::Object> renommer;
+    engine::Ref<engine::Object> cadeau;
 
     void SetUp() override {
         auto& canvas = ui::canvas(h.scene(), nullptr, "Canvas");
         auto& pseudo = ui::text(h.scene(), canvas.object(), "Pseudo", ui::at(0, 0, 10, 10), "zoé b");
-        renommer = &h.scene().create("RenommerEmpireParent", &canvas.object());
+        renommer = h.scene().create("RenommerEmpireParent", &canvas.object());
         renommer->setActive(false);
-        cadeau = &h.scene().create("FinirConctruction", &canvas.object());
+        cadeau = h.scene().create("FinirConctruction", &canvas.object());
         cadeau->setActive(false);
         engine::Object& holder = h.scene().create("Holder", &canvas.object());
         holder.setActive(false);

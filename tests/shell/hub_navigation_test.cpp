@@ -102,22 +102,22 @@ const std::map<std::string, void (ScreenManager::*)()> kOperations{
 class HubNavigation : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& canvas = h.scene().create("Canvas");
-    shell::HubPrefab hub = shell::buildScreenManager(h.scene(), canvas, canvas);
-    std::map<std::string, engine::Object*> objets;
-    engine::Camera* ville = nullptr;
-    engine::Camera* carte = nullptr;
+    engine::Ref<engine::Object> canvas = h.scene().create("Canvas");
+    shell::HubPrefab hub = shell::buildScreenManager(h.scene(), *canvas, *canvas);
+    std::map<std::string, engine::Ref<engine::Object>> objets;
+    engine::Ref<engine::Camera> ville;
+    engine::Ref<engine::Camera> carte;
 
     void SetUp() override {
-        canvas.addComponent<engine::Canvas>();
+        canvas->addComponent<engine::Canvas>();
         // Every root starts shown, so that each row shows what the hub hides.
         for (const auto& [nom, champ] : kRacines) {
-            engine::Object& o = h.scene().create(nom, &canvas);
-            objets[nom] = &o;
+            engine::Object& o = h.scene().create(nom, canvas.get());
+            objets[nom] = o;
             (*hub.hub).*champ = o;
         }
-        ville = &h.scene().create("Main Camera").addComponent<engine::Camera>();
-        carte = &h.scene().create("CameraCarte").addComponent<engine::Camera>();
+        ville = h.scene().create("Main Camera").addComponent<engine::Camera>();
+        carte = h.scene().create("CameraCarte").addComponent<engine::Camera>();
         ville->transform().setPosition({1, 2, 3});
         ville->fieldOfView = 60;
         hub.hub->cameras = *ville;
@@ -405,7 +405,7 @@ TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
     ASSERT_NE(hub.bouton("BtnMenu"), nullptr);
     hub.hub->BtnConquerant();
     hub.camera->BtnConquerant();
-    auto* c = canvas.getComponent<engine::Canvas>();
+    auto* c = canvas->getComponent<engine::Canvas>();
     EXPECT_EQ(c->renderMode, engine::RenderMode::ScreenSpaceCamera);
     EXPECT_EQ(c->worldCamera.get(), carte);
     EXPECT_EQ(detruits, (std::vector<std::string>{"menus", "popups"}));
@@ -423,7 +423,7 @@ TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
 }
 
 TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
-    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
+    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), *canvas);
     shell::lierBoutonsHeader(bar, *hub.hub, hub.camera.get());
     auto presser = [](const engine::Ref<engine::Button>& b) {
         b->object().setActive(true);
@@ -460,7 +460,7 @@ TEST_F(HubNavigation, HeaderButtonsRunTheHub) {
         EXPECT_TRUE(objets[c.ecran]->activeSelf());
     }
     // The map button also turns the canvas to the map camera.
-    EXPECT_EQ(canvas.getComponent<engine::Canvas>()->worldCamera.get(), carte);
+    EXPECT_EQ(canvas->getComponent<engine::Canvas>()->worldCamera.get(), carte);
     EXPECT_TRUE(carte->object().activeSelf());
 
     // The advisor panel's plain close is the hub's.
@@ -484,7 +484,7 @@ struct EcranDetruit : engine::Component {
 };
 
 TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsItAgain) {
-    engine::Object& cadeau = h.scene().create("FinirConctruction", &canvas);
+    engine::Object& cadeau = h.scene().create("FinirConctruction", canvas.get());
     cadeau.setActive(false);
     engine::Ref<engine::Object> cadeauRef(cadeau);
     int construits = 0;
@@ -517,7 +517,7 @@ TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsI
     ASSERT_TRUE(hub.hub->AbonnementParent);
     EXPECT_EQ(construits, 2);
     EXPECT_TRUE(hub.hub->AbonnementParent->activeInHierarchy());
-    EXPECT_EQ(hub.hub->AbonnementParent->parent(), &canvas);
+    EXPECT_EQ(hub.hub->AbonnementParent->parent(), canvas.get());
 }
 
 }  // namespace

@@ -14,15 +14,15 @@ namespace ui = engine::ui;
 struct MonPropreProfilFixture : ::testing::Test {
     Harness h;
     shell::MonPropreProfilPrefab p;
-    engine::Object* parametre = nullptr;
-    engine::Object* cadeau = nullptr;
+    engine::Ref<engine::Object> parametre;
+    engine::Ref<engine::Object> cadeau;
 
     void SetUp() override {
         auto& canvas = ui::canvas(h.scene(), nullptr, "Canvas");
         auto& pseudo = ui::text(h.scene(), canvas.object(), "Pseudo", ui::at(0, 0, 10, 10), "awa");
-        parametre = &h.scene().create("ParametreParent", &canvas.object());
+        parametre = h.scene().create("ParametreParent", &canvas.object());
         parametre->setActive(false);
-        cadeau = &h.scene().create("FinirConctruction", &canvas.object());
+        cadeau = h.scene().create("FinirConctruction", &canvas.object());
         cadeau->setActive(false);
         engine::Object& holder = h.scene().create("Holder", &canvas.object());
         holder.setActive(false);
