@@ -45,7 +45,7 @@ struct SdlSound : ::testing::Test {
     testing_support::Harness h;
     engine::sdl::Audio audio;
     fs::path folder = fs::temp_directory_path() / ("empire-sound-" + std::to_string(::getpid()));
-    engine::AudioSource* source = nullptr;
+    engine::Ref<engine::AudioSource> source;
 
     void SetUp() override {
         fs::create_directories(folder);
@@ -54,7 +54,7 @@ struct SdlSound : ::testing::Test {
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ASSERT_TRUE(audio.open(folder.string())) << audio.error();
         h.scene().addSystem<engine::sdl::AudioSystem>(audio);
-        source = &h.scene().create("Source").addComponent<engine::AudioSource>();
+        source = h.scene().create("Source").addComponent<engine::AudioSource>();
         source->clip = {"clic", 2.0};
     }
     void TearDown() override {

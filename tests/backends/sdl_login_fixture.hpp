@@ -8,10 +8,10 @@
 namespace sdl_fixture {
 
 struct LoginScreen : WindowTest {
-    engine::Image* panel = nullptr;
-    engine::InputField* pseudo = nullptr;
-    engine::InputField* password = nullptr;
-    engine::Button* button = nullptr;
+    engine::Ref<engine::Image> panel;
+    engine::Ref<engine::InputField> pseudo;
+    engine::Ref<engine::InputField> password;
+    engine::Ref<engine::Button> button;
     int clicks = 0;
 
     void SetUp() override {
@@ -20,11 +20,11 @@ struct LoginScreen : WindowTest {
         namespace ui = engine::ui;
         engine::Scene& s = h.scene();
         engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
-        panel = &ui::panel(s, canvas.object(), "Login", ui::fill());
-        pseudo = &ui::input(s, panel->object(), "Pseudo", ui::at(-350, 280, 300, 40), "Pseudo");
-        password = &ui::input(s, panel->object(), "Password", ui::at(0, 60, 300, 40),
+        panel = ui::panel(s, canvas.object(), "Login", ui::fill());
+        pseudo = ui::input(s, panel->object(), "Pseudo", ui::at(-350, 280, 300, 40), "Pseudo");
+        password = ui::input(s, panel->object(), "Password", ui::at(0, 60, 300, 40),
                               "Mot de passe", true);
-        button = &ui::button(s, panel->object(), "Tologin", "Connexion", ui::at(-350, 180, 220, 50),
+        button = ui::button(s, panel->object(), "Tologin", "Connexion", ui::at(-350, 180, 220, 50),
                              [this] { ++clicks; });
     }
     glm::vec2 buttonCentre() const { return centreOf(button->object()); }

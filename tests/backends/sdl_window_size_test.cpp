@@ -13,9 +13,9 @@ using sdl_fixture::show;
 namespace ui = engine::ui;
 
 struct SdlScaledWindow : sdl_fixture::WindowTest {
-    engine::Canvas* canvas = nullptr;
-    engine::Button* corner = nullptr;
-    engine::Button* centre = nullptr;
+    engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::Button> corner;
+    engine::Ref<engine::Button> centre;
     std::vector<std::string> clicks;
 
     void SetUp() override {
@@ -23,12 +23,12 @@ struct SdlScaledWindow : sdl_fixture::WindowTest {
         if (HasFatalFailure()) return;
         engine::Scene& s = h.scene();
         s.addSystem<engine::CanvasScaling>(glm::vec2(kWidth, kHeight));
-        canvas = &ui::canvas(s, nullptr, "Canvas");
+        canvas = ui::canvas(s, nullptr, "Canvas");
         ui::panel(s, canvas->object(), "Back", ui::fill());
-        corner = &ui::button(s, canvas->object(), "Corner", "Coin",
+        corner = ui::button(s, canvas->object(), "Corner", "Coin",
                              {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {240, 80}},
                              [this] { clicks.push_back("Corner"); });
-        centre = &ui::button(s, canvas->object(), "Centre", "Milieu", ui::at(0, 0, 300, 100),
+        centre = ui::button(s, canvas->object(), "Centre", "Milieu", ui::at(0, 0, 300, 100),
                              [this] { clicks.push_back("Centre"); });
     }
     // The control's rectangle on the screen, in pixels.
@@ -52,7 +52,7 @@ TEST_F(SdlScaledWindow, ResizedTheInterfaceIsDrawnInProportionAndClicksReachWhat
 
         const engine::sdl::Picture picture = window.lastFrame();
         ASSERT_EQ(picture.width, size.x);
-        for (engine::Button* b : {corner, centre}) {
+        for (const engine::Ref<engine::Button>& b : {corner, centre}) {
             const engine::Rect r = onScreen(*b);
             EXPECT_NEAR(r.width, 240 * scale * (b == corner ? 1.0f : 1.25f), 0.01f);
             EXPECT_GE(r.xMin(), 0);

@@ -19,7 +19,7 @@ using sdl_fixture::show;
 using sdl_fixture::WindowTest;
 
 struct SdlWorld : WindowTest {
-    engine::Camera* camera = nullptr;
+    engine::Ref<engine::Camera> camera;
 
     void SetUp() override {
         WindowTest::SetUp();
@@ -28,7 +28,7 @@ struct SdlWorld : WindowTest {
         o.tag = "MainCamera";
         o.transform().localPosition = {2.0f, 3.0f, -4.0f};
         o.transform().setLocalEulerAngles({15.0f, 20.0f, 0.0f});
-        camera = &o.addComponent<engine::Camera>();
+        camera = o.addComponent<engine::Camera>();
     }
     engine::Object& shape(const char* name, engine::MeshShape s, glm::vec3 at, glm::vec3 size,
                           glm::vec4 color) {

@@ -19,7 +19,7 @@ class HeaderDemo : public HeaderFixture {
 
     void SetUp() override {
         HeaderFixture::SetUp();
-        pseudo.text = "demo";
+        pseudo->text = "demo";
         std::string erreur;
         auto scenario =
             standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", erreur);
@@ -46,26 +46,26 @@ class HeaderDemo : public HeaderFixture {
 TEST_F(HeaderDemo, FirstReplyShowsEveryPromptThenTheAnswersCalmThem) {
     const std::string attaque = adresse("/conquerants/vorkhalAttaque?id=demo&nom=Vorkhal");
     h.frames(2, kPas);
-    EXPECT_EQ(x.CaurisText->text, "1200");
-    EXPECT_EQ(x.ArmeeButtonText->text, "Armée");
-    EXPECT_TRUE(x.QuizButton->object().activeSelf());
-    EXPECT_TRUE(x.NombreMessagessPanel->activeSelf());
-    EXPECT_EQ(x.NombreMessageText->text, "3");
-    EXPECT_TRUE(x.MessageZimor->activeSelf());
-    EXPECT_TRUE(x.MessageDeSofas->activeSelf());
-    EXPECT_TRUE(x.MessagePrediction->activeSelf());
-    EXPECT_TRUE(x.lok01->activeSelf());
-    EXPECT_FALSE(x.lok02->activeSelf());
-    EXPECT_TRUE(x.ButtonVorkhal->activeSelf());
+    EXPECT_EQ(x->CaurisText->text, "1200");
+    EXPECT_EQ(x->ArmeeButtonText->text, "Armée");
+    EXPECT_TRUE(x->QuizButton->object().activeSelf());
+    EXPECT_TRUE(x->NombreMessagessPanel->activeSelf());
+    EXPECT_EQ(x->NombreMessageText->text, "3");
+    EXPECT_TRUE(x->MessageZimor->activeSelf());
+    EXPECT_TRUE(x->MessageDeSofas->activeSelf());
+    EXPECT_TRUE(x->MessagePrediction->activeSelf());
+    EXPECT_TRUE(x->lok01->activeSelf());
+    EXPECT_FALSE(x->lok02->activeSelf());
+    EXPECT_TRUE(x->ButtonVorkhal->activeSelf());
     EXPECT_EQ(h.transport.countTo(attaque), 1u);
 
-    x.fermerBataille();
-    x.fermerSofas();
-    x.fermerMessagePrediction();
+    x->fermerBataille();
+    x->fermerSofas();
+    x->fermerMessagePrediction();
     h.frames(2, kPas);
-    EXPECT_FALSE(x.MessageZimor->activeSelf());
-    EXPECT_FALSE(x.MessageDeSofas->activeSelf());
-    EXPECT_FALSE(x.MessagePrediction->activeSelf());
+    EXPECT_FALSE(x->MessageZimor->activeSelf());
+    EXPECT_FALSE(x->MessageDeSofas->activeSelf());
+    EXPECT_FALSE(x->MessagePrediction->activeSelf());
     EXPECT_EQ(h.transport.countTo(attaque), 4u);
     EXPECT_TRUE(h.log.lines().empty());
 }
@@ -73,10 +73,10 @@ TEST_F(HeaderDemo, FirstReplyShowsEveryPromptThenTheAnswersCalmThem) {
 TEST_F(HeaderDemo, EveryHeaderDescriptionHasItsTexts) {
     for (std::string_view cle : shell::CleDescription::entete) {
         SCOPED_TRACE(std::string(cle));
-        x.Btnescription(std::string(cle));
+        x->Btnescription(std::string(cle));
         h.frame(kPas);
-        ASSERT_GT(popups.childCount(), 0u);
-        auto* popup = popups.child(popups.childCount() - 1)->getComponent<shell::Informations>();
+        ASSERT_GT(popups->childCount(), 0u);
+        auto* popup = popups->child(popups->childCount() - 1)->getComponent<shell::Informations>();
         EXPECT_FALSE(popup->Noms->text.empty());
         EXPECT_FALSE(popup->Description->text.empty());
     }

@@ -38,24 +38,24 @@ struct Sonde : engine::Component {
 class HeaderFixture : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& canvas = h.scene().create("Canvas");
-    engine::Text& pseudo = h.scene().create("Pseudo", &canvas).addComponent<engine::Text>("moi");
-    engine::Object& chargement = h.scene().create("Chargement", &canvas);
-    engine::Object& cadeau = h.scene().create("FinirConctruction", &canvas);
-    engine::Object& popups = h.scene().create("Popups", &canvas);
-    engine::Button& ameliorer =
-        h.scene().create("CaurisButtonAmeliorer", &canvas).addComponent<engine::Button>();
-    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
-    shell::Header& x = *bar.header;
+    engine::Ref<engine::Object> canvas = h.scene().create("Canvas");
+    engine::Ref<engine::Text> pseudo = h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("moi");
+    engine::Ref<engine::Object> chargement = h.scene().create("Chargement", canvas.get());
+    engine::Ref<engine::Object> cadeau = h.scene().create("FinirConctruction", canvas.get());
+    engine::Ref<engine::Object> popups = h.scene().create("Popups", canvas.get());
+    engine::Ref<engine::Button> ameliorer =
+        h.scene().create("CaurisButtonAmeliorer", canvas.get()).addComponent<engine::Button>();
+    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), *canvas);
+    engine::Ref<shell::Header> x = bar.header;
 
     static std::string adresse(const std::string& suite) {
         return std::string(testing_support::Harness::kBase) + suite;
     }
 
     void SetUp() override {
-        cadeau.setActive(false);
-        x.Chargement = chargement;
-        x.CaurisButtonAmeliorer = ameliorer;
+        cadeau->setActive(false);
+        x->Chargement = chargement;
+        x->CaurisButtonAmeliorer = ameliorer;
         // Wired as the main scene wires the bar, on stand-ins of the screens.
         app::Contexte contexte;
         contexte.pseudo = pseudo;
@@ -63,8 +63,8 @@ class HeaderFixture : public ::testing::Test {
         contexte.popups = popups;
         app::construireModeles(contexte);
         for (const char* n : {"ColonisationParent", "MesColoniesParent", "InfColonisationParent", "TchatParent"})
-            contexte.enregistrer(n, h.scene().create(n, &canvas));
-        app::cablerEntete(x, contexte);
+            contexte.enregistrer(n, h.scene().create(n, canvas.get()));
+        app::cablerEntete(*x, contexte);
     }
 
     // Probes may hold callbacks into a test's locals: silence them before the
@@ -94,7 +94,7 @@ class HeaderFixture : public ::testing::Test {
     }
     // Starts the bar and applies one reply to its opening poll.
     void appliquer(const std::string& json) {
-        if (!x.started()) demarrer();
+        if (!x->started()) demarrer();
         repondre(json);
     }
 };

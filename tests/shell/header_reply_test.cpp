@@ -27,7 +27,7 @@ TEST_F(HeaderFixture, PollsStrictlyAfterTenSeconds) {
     EXPECT_EQ(polls(), 1u) << "exactly 10 s after the last poll is not yet due";
     h.frame(kPas);
     EXPECT_EQ(polls(), 2u);
-    EXPECT_DOUBLE_EQ(x.temps, 10.5);
+    EXPECT_DOUBLE_EQ(x->temps, 10.5);
     while (h.time() < 20.5) h.frame(kPas);
     EXPECT_EQ(polls(), 2u);
     h.frame(kPas);
@@ -49,8 +49,8 @@ TEST_F(HeaderFixture, FailedPollChangesNothingAndLogsNothing) {
     attendrePoll();
     ASSERT_TRUE(h.transport.fail(adresse("/connexion/Accueil"), "Connection refused"));
     h.frame(kPas);
-    EXPECT_EQ(x.NomEmpireText->text, "Mandé");
-    EXPECT_EQ(x.CaurisText->text, "100");
+    EXPECT_EQ(x->NomEmpireText->text, "Mandé");
+    EXPECT_EQ(x->CaurisText->text, "100");
     EXPECT_TRUE(h.log.lines().empty());
 }
 
@@ -87,58 +87,58 @@ TEST_F(HeaderFixture, AppliesEveryStepInOrder) {
     auto sonde = [](const engine::Ref<engine::Object>& o) -> Sonde& {
         return o->addComponent<Sonde>();
     };
-    for (auto* m : {&x.lok01, &x.lok02, &x.lok03, &x.lok04, &x.lok05}) (*m)->setActive(false);
-    x.TutoButton->setActive(true);
-    x.NombreMessagessPanel->setActive(false);
-    x.m_avatar->sprite = "ancien";
+    for (auto* m : {&x->lok01, &x->lok02, &x->lok03, &x->lok04, &x->lok05}) (*m)->setActive(false);
+    x->TutoButton->setActive(true);
+    x->NombreMessagessPanel->setActive(false);
+    x->m_avatar->sprite = "ancien";
 
-    sonde(x.lok1).masquee = [&] {
+    sonde(x->lok1).masquee = [&] {
         ordre.push_back("objectifs");
-        EXPECT_FALSE(x.lok02->activeSelf());
-        EXPECT_EQ(x.CaurisText->text, "");
+        EXPECT_FALSE(x->lok02->activeSelf());
+        EXPECT_EQ(x->CaurisText->text, "");
     };
-    sonde(x.lok02).affichee = [&] {
+    sonde(x->lok02).affichee = [&] {
         ordre.push_back("marqueurs");
-        EXPECT_EQ(x.CaurisText->text, "");
+        EXPECT_EQ(x->CaurisText->text, "");
     };
-    sonde(x.MessageZimor).affichee = [&] {
+    sonde(x->MessageZimor).affichee = [&] {
         ordre.push_back("conseiller");
-        EXPECT_EQ(x.CaurisText->text, "100");
-        EXPECT_EQ(x.ParametreButtonText->text, "Paramètres");
-        EXPECT_FALSE(x.MessageDeSofas->activeSelf());
+        EXPECT_EQ(x->CaurisText->text, "100");
+        EXPECT_EQ(x->ParametreButtonText->text, "Paramètres");
+        EXPECT_FALSE(x->MessageDeSofas->activeSelf());
     };
-    sonde(x.MessageDeSofas).affichee = [&] {
+    sonde(x->MessageDeSofas).affichee = [&] {
         ordre.push_back("heros");
-        EXPECT_TRUE(x.TutoButton->activeSelf());
+        EXPECT_TRUE(x->TutoButton->activeSelf());
     };
-    x.QuizButton->object().addComponent<Sonde>().affichee = [&] {
+    x->QuizButton->object().addComponent<Sonde>().affichee = [&] {
         ordre.push_back("quiz");
-        EXPECT_EQ(x.NombreDeDiamantText->text, "25");
-        EXPECT_FALSE(x.TutoButton->activeSelf());
-        EXPECT_FALSE(x.NombreMessagessPanel->activeSelf());
+        EXPECT_EQ(x->NombreDeDiamantText->text, "25");
+        EXPECT_FALSE(x->TutoButton->activeSelf());
+        EXPECT_FALSE(x->NombreMessagessPanel->activeSelf());
     };
-    sonde(x.NombreMessagessPanel).affichee = [&] {
+    sonde(x->NombreMessagessPanel).affichee = [&] {
         ordre.push_back("badge");
-        EXPECT_FALSE(x.InfoColonisationButton->activeSelf());
+        EXPECT_FALSE(x->InfoColonisationButton->activeSelf());
     };
-    sonde(x.InfoColonisationButton).affichee = [&] {
+    sonde(x->InfoColonisationButton).affichee = [&] {
         ordre.push_back("colonisation");
-        EXPECT_EQ(x.m_avatar->sprite, "ancien");
+        EXPECT_EQ(x->m_avatar->sprite, "ancien");
     };
-    sonde(x.MessagePrediction).affichee = [&] {
+    sonde(x->MessagePrediction).affichee = [&] {
         ordre.push_back("prediction");
-        EXPECT_EQ(x.m_avatar->sprite, x.Avatar3);
-        EXPECT_TRUE(chargement.activeSelf());
+        EXPECT_EQ(x->m_avatar->sprite, x->Avatar3);
+        EXPECT_TRUE(chargement->activeSelf());
     };
-    chargement.addComponent<Sonde>().masquee = [&] {
+    chargement->addComponent<Sonde>().masquee = [&] {
         ordre.push_back("chargement");
-        EXPECT_FALSE(x.ButtonVorkhal->activeSelf());
+        EXPECT_FALSE(x->ButtonVorkhal->activeSelf());
     };
-    sonde(x.ButtonVorkhal).affichee = [&] {
+    sonde(x->ButtonVorkhal).affichee = [&] {
         ordre.push_back("roi");
         EXPECT_EQ(h.transport.countTo(attaque), 0u);
     };
-    cadeau.addComponent<Sonde>().affichee = [&] {
+    cadeau->addComponent<Sonde>().affichee = [&] {
         ordre.push_back("cadeau");
         EXPECT_EQ(h.transport.countTo(attaque), 1u);
     };
@@ -148,40 +148,40 @@ TEST_F(HeaderFixture, AppliesEveryStepInOrder) {
     EXPECT_EQ(ordre, (std::vector<std::string>{"objectifs", "marqueurs", "conseiller", "heros",
                                                "quiz", "badge", "colonisation", "prediction",
                                                "chargement", "roi", "cadeau"}));
-    EXPECT_EQ(x.Tableau["accueil"]["MonEmpire"].texte(), "Mandé");
-    EXPECT_EQ(x.NombreEnConsommationText->text, "12");
-    EXPECT_EQ(x.MandingNombreDeDiamantText->text, "340");
-    EXPECT_EQ(x.NombreMessageText->text, "3");
-    EXPECT_EQ(x.NomEmpireText->text, "Mandé");
+    EXPECT_EQ(x->Tableau["accueil"]["MonEmpire"].texte(), "Mandé");
+    EXPECT_EQ(x->NombreEnConsommationText->text, "12");
+    EXPECT_EQ(x->MandingNombreDeDiamantText->text, "340");
+    EXPECT_EQ(x->NombreMessageText->text, "3");
+    EXPECT_EQ(x->NomEmpireText->text, "Mandé");
     const std::vector<std::pair<engine::Ref<engine::Text>, std::string>> legendes{
-        {x.ArmeeButtonText, "Armée"},
-        {x.TerritoireButtonText, "Territoire"},
-        {x.AllianceButtonText, "Alliance"},
-        {x.ClassementButtonText, "Classement"},
-        {x.ConquerantButtonText, "Conquérants"},
-        {x.MessagerieButtonText, "Messagerie"},
-        {x.TchatButtonText, "Tchat"},
-        {x.MandingButtonText, "Manding"},
-        {x.ParametreButtonText, "Paramètres"}};
+        {x->ArmeeButtonText, "Armée"},
+        {x->TerritoireButtonText, "Territoire"},
+        {x->AllianceButtonText, "Alliance"},
+        {x->ClassementButtonText, "Classement"},
+        {x->ConquerantButtonText, "Conquérants"},
+        {x->MessagerieButtonText, "Messagerie"},
+        {x->TchatButtonText, "Tchat"},
+        {x->MandingButtonText, "Manding"},
+        {x->ParametreButtonText, "Paramètres"}};
     for (const auto& [texte, attendu] : legendes) EXPECT_EQ(texte->text, attendu);
-    EXPECT_TRUE(x.DiamantButton->activeSelf());
-    EXPECT_TRUE(ameliorer.interactable);
+    EXPECT_TRUE(x->DiamantButton->activeSelf());
+    EXPECT_TRUE(ameliorer->interactable);
 }
 
 TEST_F(HeaderFixture, StocksComeFromStock) {
     // Stocks elsewhere in the reply, and the texts other screens wrote, give
     // way to the server's `Stock`.
-    x.CaurisText->text = "écrit par la ville";
+    x->CaurisText->text = "écrit par la ville";
     appliquer(R"({"accueil": {"bois": "1", "terre": "2"},
                   "Stock": {"bois": "10", "terre": "20", "pierre": "30", "nourriture": "40"}})");
-    EXPECT_EQ(x.CaurisText->text, "10");
-    EXPECT_EQ(x.OrText->text, "20");
-    EXPECT_EQ(x.FerText->text, "30");
-    EXPECT_EQ(x.NourritureText->text, "40");
+    EXPECT_EQ(x->CaurisText->text, "10");
+    EXPECT_EQ(x->OrText->text, "20");
+    EXPECT_EQ(x->FerText->text, "30");
+    EXPECT_EQ(x->NourritureText->text, "40");
 
     attendrePoll();
     repondre(R"({"accueil": {}})");
-    for (auto* t : {&x.CaurisText, &x.OrText, &x.FerText, &x.NourritureText})
+    for (auto* t : {&x->CaurisText, &x->OrText, &x->FerText, &x->NourritureText})
         EXPECT_EQ((*t)->text, "");
 }
 
@@ -210,25 +210,25 @@ TEST_F(HeaderFixture, QuizButtonFollowsTheRunningQuizNotTheRoundTrip) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         attendrePoll();
-        const double requete = x.temps;
-        x.QuizButton->object().setActive(c.avant);
+        const double requete = x->temps;
+        x->QuizButton->object().setActive(c.avant);
         // The reply is applied `attente` seconds after its request.
         while (h.time() < requete + c.attente - kPas - 1e-9) h.frame(kPas);
         repondre(std::string(R"({"accueil": )") + c.accueil + R"(, "quiz": )" + c.quiz + "}");
-        EXPECT_EQ(x.QuizButton->object().activeSelf(), c.apres);
-        EXPECT_DOUBLE_EQ(x.temps, requete) << "the poll keeps its own clock";
+        EXPECT_EQ(x->QuizButton->object().activeSelf(), c.apres);
+        EXPECT_DOUBLE_EQ(x->temps, requete) << "the poll keeps its own clock";
     }
 }
 
 TEST_F(HeaderFixture, TutorialKeepsDiamondsAndDisablesUpgrade) {
     appliquer(R"({"accueil": {"tutorielEnCours": 0, "rubis": "25"}})");
-    EXPECT_EQ(x.NombreDeDiamantText->text, "25");
-    EXPECT_FALSE(x.TutoButton->activeSelf());
+    EXPECT_EQ(x->NombreDeDiamantText->text, "25");
+    EXPECT_FALSE(x->TutoButton->activeSelf());
     attendrePoll();
     repondre(R"({"accueil": {"tutorielEnCours": 1, "rubis": "99"}})");
-    EXPECT_EQ(x.NombreDeDiamantText->text, "25");
-    EXPECT_TRUE(x.TutoButton->activeSelf());
-    EXPECT_FALSE(ameliorer.interactable);
+    EXPECT_EQ(x->NombreDeDiamantText->text, "25");
+    EXPECT_TRUE(x->TutoButton->activeSelf());
+    EXPECT_FALSE(ameliorer->interactable);
 }
 
 TEST_F(HeaderFixture, BadgesAndPortrait) {
@@ -253,16 +253,16 @@ TEST_F(HeaderFixture, BadgesAndPortrait) {
         repondre(std::string(R"({"accueil": {"message": ")") + c.message +
                  R"(", "NombreColonisation": )" + std::to_string(c.colonisation) +
                  R"(, "avatar": )" + c.avatar + "}}");
-        EXPECT_EQ(x.NombreMessagessPanel->activeSelf(), c.badge);
-        EXPECT_EQ(x.InfoColonisationButton->activeSelf(), c.boutonColonisation);
-        EXPECT_EQ(x.m_avatar->sprite, c.portrait);
+        EXPECT_EQ(x->NombreMessagessPanel->activeSelf(), c.badge);
+        EXPECT_EQ(x->InfoColonisationButton->activeSelf(), c.boutonColonisation);
+        EXPECT_EQ(x->m_avatar->sprite, c.portrait);
         attendrePoll();
     }
 }
 
 TEST_F(HeaderFixture, GiftPopupOpensOnlyWhenNotShown) {
     int ouvertures = 0;
-    cadeau.addComponent<Sonde>().affichee = [&] { ++ouvertures; };
+    cadeau->addComponent<Sonde>().affichee = [&] { ++ouvertures; };
     struct Cas {
         const char* construction;
         bool avant;
@@ -278,22 +278,22 @@ TEST_F(HeaderFixture, GiftPopupOpensOnlyWhenNotShown) {
     demarrer();
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.construction);
-        cadeau.setActive(c.avant);
+        cadeau->setActive(c.avant);
         ouvertures = 0;
         repondre(std::string(R"({"construction": )") + c.construction + "}");
-        EXPECT_EQ(cadeau.activeSelf(), c.apres);
+        EXPECT_EQ(cadeau->activeSelf(), c.apres);
         EXPECT_EQ(ouvertures, c.ouvertures);
         attendrePoll();
     }
 }
 
 TEST_F(HeaderFixture, InvalidReplyShowsEmptyFiguresWithoutCrashing) {
-    x.CaurisText->text = "5";
+    x->CaurisText->text = "5";
     appliquer("not json {");
-    EXPECT_EQ(x.CaurisText->text, "");
-    EXPECT_FALSE(x.ButtonVorkhal->activeSelf());
-    EXPECT_FALSE(cadeau.activeSelf());
-    EXPECT_FALSE(chargement.activeSelf());
+    EXPECT_EQ(x->CaurisText->text, "");
+    EXPECT_FALSE(x->ButtonVorkhal->activeSelf());
+    EXPECT_FALSE(cadeau->activeSelf());
+    EXPECT_FALSE(chargement->activeSelf());
 }
 
 TEST_F(HeaderFixture, CloseButtonsHideTheirScreens) {
@@ -301,10 +301,10 @@ TEST_F(HeaderFixture, CloseButtonsHideTheirScreens) {
         void (shell::Header::*fermer)();
         engine::Ref<engine::Object> ecran;
     };
-    const Bouton boutons[] = {{&shell::Header::fermerColonisation, x.Colonisation},
-                              {&shell::Header::fermerMesColonies, x.MesColonies},
-                              {&shell::Header::fermerInfoColonisation, x.InfosColonisation},
-                              {&shell::Header::fermerTchat, x.Tchat}};
+    const Bouton boutons[] = {{&shell::Header::fermerColonisation, x->Colonisation},
+                              {&shell::Header::fermerMesColonies, x->MesColonies},
+                              {&shell::Header::fermerInfoColonisation, x->InfosColonisation},
+                              {&shell::Header::fermerTchat, x->Tchat}};
     for (const Bouton& b : boutons) {
         ASSERT_TRUE(b.ecran->activeSelf());
         std::invoke(b.fermer, x);

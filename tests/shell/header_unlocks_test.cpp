@@ -124,24 +124,24 @@ TEST_F(HeaderFixture, MarkersKeepTheLastTierReached) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         // Buttons as the soldier objective left them, so that only tier 5 moves them.
-        for (auto* b : {&x.ObjectifButton3, &x.ObjectifButton4}) (*b)->interactable = true;
-        x.MessageZimor->setActive(false);
-        x.MessageZimorText->text = "";
+        for (auto* b : {&x->ObjectifButton3, &x->ObjectifButton4}) (*b)->interactable = true;
+        x->MessageZimor->setActive(false);
+        x->MessageZimorText->text = "";
         repondre(c.reponse);
-        const std::vector<bool> vus{x.lok01->activeSelf(), x.lok02->activeSelf(),
-                                    x.lok03->activeSelf(), x.lok04->activeSelf(),
-                                    x.lok05->activeSelf()};
+        const std::vector<bool> vus{x->lok01->activeSelf(), x->lok02->activeSelf(),
+                                    x->lok03->activeSelf(), x->lok04->activeSelf(),
+                                    x->lok05->activeSelf()};
         EXPECT_EQ(vus, c.marqueurs);
-        EXPECT_EQ(x.ObjectifButton3->interactable, c.bouton3);
-        EXPECT_EQ(x.ObjectifButton4->interactable, c.bouton4);
-        EXPECT_EQ(x.MessageZimor->activeSelf(), std::string(c.conseil) != "");
-        EXPECT_EQ(x.MessageZimorText->text, c.conseil);
+        EXPECT_EQ(x->ObjectifButton3->interactable, c.bouton3);
+        EXPECT_EQ(x->ObjectifButton4->interactable, c.bouton4);
+        EXPECT_EQ(x->MessageZimor->activeSelf(), std::string(c.conseil) != "");
+        EXPECT_EQ(x->MessageZimorText->text, c.conseil);
         attendrePoll();
     }
-    EXPECT_EQ(x.TypeBataille, 5);
-    EXPECT_FALSE(x.FermerZimor->activeSelf());
-    EXPECT_TRUE(x.FermerBataille->activeSelf());
-    EXPECT_EQ(x.ObjectifButtonText1->color, kVert);
+    EXPECT_EQ(x->TypeBataille, 5);
+    EXPECT_FALSE(x->FermerZimor->activeSelf());
+    EXPECT_TRUE(x->FermerBataille->activeSelf());
+    EXPECT_EQ(x->ObjectifButtonText1->color, kVert);
 }
 
 TEST_F(HeaderFixture, UnlockObjectivesPaintEachRequirement) {
@@ -163,12 +163,12 @@ TEST_F(HeaderFixture, UnlockObjectivesPaintEachRequirement) {
     };
     const Attendu attendus[] = {
         // The soldiers' house does not count for the first two bands.
-        {x.lok1, x.CaserneText1, x.AssembleeText1, nullptr, false, kVert, kVert, {}},
-        {x.lok2, x.CaserneText2, x.AssembleeText2, nullptr, true, kRouge, kVert, {}},
-        {x.lok3, x.CaserneText3, x.AssembleeText3, x.MaisonSofaText3, true, kVert, kVert, kRouge},
-        {x.lok4, x.CaserneText4, x.AssembleeText4, x.MaisonSofaText4, true, kVert, kRouge, kVert},
-        {x.lok5, x.CaserneText5, x.AssembleeText5, x.MaisonSofaText5, false, kVert, kVert, kVert},
-        {x.lok6, x.CaserneText6, x.AssembleeText6, x.MaisonSofaText6, true, kRouge, kVert, kVert},
+        {x->lok1, x->CaserneText1, x->AssembleeText1, nullptr, false, kVert, kVert, {}},
+        {x->lok2, x->CaserneText2, x->AssembleeText2, nullptr, true, kRouge, kVert, {}},
+        {x->lok3, x->CaserneText3, x->AssembleeText3, x->MaisonSofaText3, true, kVert, kVert, kRouge},
+        {x->lok4, x->CaserneText4, x->AssembleeText4, x->MaisonSofaText4, true, kVert, kRouge, kVert},
+        {x->lok5, x->CaserneText5, x->AssembleeText5, x->MaisonSofaText5, false, kVert, kVert, kVert},
+        {x->lok6, x->CaserneText6, x->AssembleeText6, x->MaisonSofaText6, true, kRouge, kVert, kVert},
     };
     for (size_t i = 0; i < std::size(attendus); ++i) {
         SCOPED_TRACE("objective " + std::to_string(i + 1));
@@ -181,22 +181,22 @@ TEST_F(HeaderFixture, UnlockObjectivesPaintEachRequirement) {
         }
     }
     // The soldiers still locked: only the first objective is open.
-    EXPECT_TRUE(x.ObjectifButton1->interactable);
-    EXPECT_FALSE(x.ObjectifButton2->interactable);
-    EXPECT_FALSE(x.ObjectifButton3->interactable);
-    EXPECT_FALSE(x.ObjectifButton4->interactable);
-    EXPECT_EQ(x.ObjectifButtonText1->color, kRouge);
+    EXPECT_TRUE(x->ObjectifButton1->interactable);
+    EXPECT_FALSE(x->ObjectifButton2->interactable);
+    EXPECT_FALSE(x->ObjectifButton3->interactable);
+    EXPECT_FALSE(x->ObjectifButton4->interactable);
+    EXPECT_EQ(x->ObjectifButtonText1->color, kRouge);
 
     // Unlocked: the second objective opens, the others stay as they were.
-    x.ObjectifButton1->interactable = false;
+    x->ObjectifButton1->interactable = false;
     attendrePoll();
     repondre(R"({"condition": {"LVL_CASERNE": 9, "LVL_LABORATOIRE": 1, "LVL_CHAMBRE_SOLDATES": 1},
                  "soldate": {"caserne": 9, "laboratoire": 1, "ChambreCombattant": 1}})");
-    EXPECT_FALSE(x.lok6->activeSelf());
-    EXPECT_EQ(x.ObjectifButtonText1->color, kVert);
-    EXPECT_FALSE(x.ObjectifButton1->interactable);
-    EXPECT_TRUE(x.ObjectifButton2->interactable);
-    EXPECT_FALSE(x.ObjectifButton3->interactable);
+    EXPECT_FALSE(x->lok6->activeSelf());
+    EXPECT_EQ(x->ObjectifButtonText1->color, kVert);
+    EXPECT_FALSE(x->ObjectifButton1->interactable);
+    EXPECT_TRUE(x->ObjectifButton2->interactable);
+    EXPECT_FALSE(x->ObjectifButton3->interactable);
 }
 
 TEST_F(HeaderFixture, HeroPromptProposesTheFirstBandReady) {
@@ -230,16 +230,16 @@ TEST_F(HeaderFixture, HeroPromptProposesTheFirstBandReady) {
     demarrer();
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
-        x.MessageDeSofas->setActive(false);
-        x.NomDeSofasText->text = "";
-        x.MessageDeSofasImage->sprite = "";
-        x.TypeSofas = "";
+        x->MessageDeSofas->setActive(false);
+        x->NomDeSofasText->text = "";
+        x->MessageDeSofasImage->sprite = "";
+        x->TypeSofas = "";
         // A band with no requirement object is unlocked at level 0.
         repondre(std::string("{") + bandes + ", " + c.reponse + "}");
-        EXPECT_EQ(x.MessageDeSofas->activeSelf(), c.montre);
-        EXPECT_EQ(x.NomDeSofasText->text, c.nomHeros);
-        EXPECT_EQ(x.TypeSofas, c.type);
-        EXPECT_EQ(x.MessageDeSofasImage->sprite, c.portrait);
+        EXPECT_EQ(x->MessageDeSofas->activeSelf(), c.montre);
+        EXPECT_EQ(x->NomDeSofasText->text, c.nomHeros);
+        EXPECT_EQ(x->TypeSofas, c.type);
+        EXPECT_EQ(x->MessageDeSofasImage->sprite, c.portrait);
         attendrePoll();
     }
 }
@@ -265,12 +265,12 @@ TEST_F(HeaderFixture, PredictionWarningPictureByFigure) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.message);
         repondre(std::string(R"({"message": )") + c.message + "}");
-        EXPECT_EQ(x.MessagePrediction->activeSelf(), c.montre);
-        EXPECT_EQ(x.MessagePredictionImage->sprite, c.image);
+        EXPECT_EQ(x->MessagePrediction->activeSelf(), c.montre);
+        EXPECT_EQ(x->MessagePredictionImage->sprite, c.image);
         attendrePoll();
     }
-    EXPECT_EQ(x.MessagePredictionText->text, "Attaque");
-    EXPECT_EQ(x.NomPredictionText->text, "M");
+    EXPECT_EQ(x->MessagePredictionText->text, "Attaque");
+    EXPECT_EQ(x->NomPredictionText->text, "M");
 }
 
 TEST_F(HeaderFixture, RivalKingAttackSentWithEveryQualifyingReply) {
@@ -293,7 +293,7 @@ TEST_F(HeaderFixture, RivalKingAttackSentWithEveryQualifyingReply) {
         SCOPED_TRACE(c.vorkhal);
         const size_t avant = h.transport.countTo(attaque);
         repondre(std::string(R"({"vorkhal": )") + c.vorkhal + "}");
-        EXPECT_EQ(x.ButtonVorkhal->activeSelf(), c.bouton);
+        EXPECT_EQ(x->ButtonVorkhal->activeSelf(), c.bouton);
         EXPECT_EQ(h.transport.countTo(attaque) - avant, c.attaques);
         attendrePoll();
     }
@@ -306,7 +306,7 @@ TEST_F(HeaderFixture, RivalKingAttackSentWithEveryQualifyingReply) {
     repondre(pret);
     attendrePoll();
     repondre(pret);
-    x.fermerBataille();
+    x->fermerBataille();
     repondre(pret);
     const auto envoyees = h.transport.sentTo(attaque);
     ASSERT_EQ(envoyees.size() - avant, 3u);
@@ -323,17 +323,17 @@ TEST_F(HeaderFixture, RivalKingAttackSentWithEveryQualifyingReply) {
 }
 
 TEST_F(HeaderFixture, PromptAnswersGoThroughTheHomeRequest) {
-    pseudo.text = "Reine Awa";
+    pseudo->text = "Reine Awa";
     appliquer(R"({
         "puissance": {"attaque": 7000, "defense": 7000, "avatar": 0},
         "soldate_type": {"existe": 1}, "Kounkoumba": {"contenu": "Viens", "type": 12},
         "fugasse": {"contenu": "Héros", "nom": "R", "type": "fug asse"},
         "fugasse_type": {"existe": 0},
         "message": {"contenu": "Attention", "id_attaque": "a=7"}})");
-    ASSERT_TRUE(x.MessageZimor->activeSelf());
-    ASSERT_TRUE(x.MessageDeSofas->activeSelf());
-    ASSERT_TRUE(x.MessagePrediction->activeSelf());
-    const double temps = x.temps;
+    ASSERT_TRUE(x->MessageZimor->activeSelf());
+    ASSERT_TRUE(x->MessageDeSofas->activeSelf());
+    ASSERT_TRUE(x->MessagePrediction->activeSelf());
+    const double temps = x->temps;
 
     struct Cas {
         void (shell::Header::*bouton)();
@@ -342,9 +342,9 @@ TEST_F(HeaderFixture, PromptAnswersGoThroughTheHomeRequest) {
     };
     const std::string accueil = adresse("/connexion/Accueil?id=Reine%20Awa");
     const Cas cas[] = {
-        {&shell::Header::fermerBataille, x.MessageZimor, "&changerprofil=12"},
-        {&shell::Header::fermerSofas, x.MessageDeSofas, "&creer=fug%20asse"},
-        {&shell::Header::fermerMessagePrediction, x.MessagePrediction, "&prediction=a%3D7"},
+        {&shell::Header::fermerBataille, x->MessageZimor, "&changerprofil=12"},
+        {&shell::Header::fermerSofas, x->MessageDeSofas, "&creer=fug%20asse"},
+        {&shell::Header::fermerMessagePrediction, x->MessagePrediction, "&prediction=a%3D7"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.suite);
@@ -354,14 +354,14 @@ TEST_F(HeaderFixture, PromptAnswersGoThroughTheHomeRequest) {
         EXPECT_EQ(h.transport.last()->url, accueil + c.suite);
         EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
     }
-    EXPECT_DOUBLE_EQ(x.temps, temps) << "answers do not move the poll";
+    EXPECT_DOUBLE_EQ(x->temps, temps) << "answers do not move the poll";
 
     // Their replies are applied like a poll's: a prompt still due shows again.
     ASSERT_TRUE(
         h.transport.reply(adresse("/connexion/Accueil"), R"({"message": {"contenu": "Encore"}})"));
     h.frame(kPas);
-    EXPECT_TRUE(x.MessagePrediction->activeSelf());
-    EXPECT_EQ(x.MessagePredictionText->text, "Encore");
+    EXPECT_TRUE(x->MessagePrediction->activeSelf());
+    EXPECT_EQ(x->MessagePredictionText->text, "Encore");
 }
 
 // A stand-in for the rival-king screen of the warfare area.
@@ -378,11 +378,11 @@ struct EcranRoi : engine::Component, shell::EcranVorkhal {
 };
 
 TEST_F(HeaderFixture, RivalKingButtonOpensItsScreenUnderTheHeader) {
-    x.voirProfil();  // no template yet: nothing happens
+    x->voirProfil();  // no template yet: nothing happens
     EXPECT_EQ(h.transport.requests().size(), 0u);
 
     engine::Ref<EcranRoi> ecran;
-    x.vorkhal =
+    x->vorkhal =
         engine::Prefab{"Vorkhal", [&](engine::Scene& s, engine::Object& p) -> engine::Object& {
                            engine::Object& o = s.create("Vorkhal", &p);
                            o.setActive(false);
@@ -390,10 +390,10 @@ TEST_F(HeaderFixture, RivalKingButtonOpensItsScreenUnderTheHeader) {
                            return o;
                        }};
     appliquer(R"({"vorkhal": {"moi": "moi", "pseudo": "Le Roi"}})");
-    x.voirProfil();
+    x->voirProfil();
     ASSERT_TRUE(ecran);
     EXPECT_TRUE(ecran->object().activeSelf());
-    EXPECT_EQ(ecran->object().parent(), &popups);
+    EXPECT_EQ(ecran->object().parent(), popups.get());
     ASSERT_NE(h.transport.last(), nullptr);
     EXPECT_EQ(h.transport.last()->url, adresse("/conquerants/vorkhal?id=moi&nom=Le%20Roi"));
     // The fetch is the header's: it goes on with the screen hidden.
@@ -405,7 +405,7 @@ TEST_F(HeaderFixture, RivalKingButtonOpensItsScreenUnderTheHeader) {
     // Destroyed before its reply: the header's routine stops there instead of
     // writing into the freed screen (a use-after-free under the sanitizers).
     const int avant = EcranRoi::reprises;
-    x.voirProfil();
+    x->voirProfil();
     ASSERT_TRUE(ecran);
     h.scene().destroy(ecran->object());
     h.frame(kPas);

@@ -32,21 +32,21 @@ struct PanneauBatiment : engine::Component {
 class InformationsPopup : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& canvas = h.scene().create("Canvas");
-    engine::Object& cadeau = h.scene().create("FinirConctruction", &canvas);
-    engine::Object& popups = h.scene().create("Popups", &canvas);
-    PanneauBatiment& panneau = h.scene().create("Panneau", &canvas).addComponent<PanneauBatiment>();
+    engine::Ref<engine::Object> canvas = h.scene().create("Canvas");
+    engine::Ref<engine::Object> cadeau = h.scene().create("FinirConctruction", canvas.get());
+    engine::Ref<engine::Object> popups = h.scene().create("Popups", canvas.get());
+    engine::Ref<PanneauBatiment> panneau = h.scene().create("Panneau", canvas.get()).addComponent<PanneauBatiment>();
 
     const std::string description =
         std::string(testing_support::Harness::kBase) + "/batiments/description?id=";
 
     void SetUp() override {
-        cadeau.setActive(false);
+        cadeau->setActive(false);
         // The template as the main scene wires it.
         app::Contexte contexte;
         contexte.finirConstruction = cadeau;
-        panneau.Information = app::modele(app::ecran("Informations"), contexte);
-        panneau.parents = popups;
+        panneau->Information = app::modele(app::ecran("Informations"), contexte);
+        panneau->parents = popups;
     }
 
     void repondre(const std::string& json) {
@@ -56,8 +56,8 @@ class InformationsPopup : public ::testing::Test {
 };
 
 TEST_F(InformationsPopup, HeaderButtonAsksForItsKeyAndFillsTheCopy) {
-    engine::Text& pseudo = h.scene().create("Pseudo", &canvas).addComponent<engine::Text>("a b");
-    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
+    engine::Text& pseudo = h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("a b");
+    shell::HeaderPrefab bar = shell::buildHeader(h.scene(), *canvas);
     bar.header->accueillogin = pseudo;
     bar.header->Information = shell::prefabInformations(cadeau);
     bar.header->parents = popups;
@@ -68,8 +68,8 @@ TEST_F(InformationsPopup, HeaderButtonAsksForItsKeyAndFillsTheCopy) {
     ASSERT_NE(h.transport.last(), nullptr);
     EXPECT_EQ(h.transport.last()->url, description + "a%20b&nom=ngaba");
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
-    ASSERT_EQ(popups.childCount(), 1u);
-    engine::Object& copie = *popups.child(0);
+    ASSERT_EQ(popups->childCount(), 1u);
+    engine::Object& copie = *popups->child(0);
     EXPECT_TRUE(copie.activeSelf());
 
     repondre(R"({"ngaba": {"nom": "Ngaba", "description": "Un être de la brousse"},
@@ -133,17 +133,17 @@ TEST_F(InformationsPopup, EachOpenerRemembersTheLastKeyOfItsList) {
 }
 
 TEST_F(InformationsPopup, OpenerAsksWithItsRememberedKey) {
-    panneau.Btnescription("caserne");
-    panneau.Btnescription("");  // a plot without a kind asks again for the last one
+    panneau->Btnescription("caserne");
+    panneau->Btnescription("");  // a plot without a kind asks again for the last one
     const auto envoyees = h.transport.sentTo(description);
     ASSERT_EQ(envoyees.size(), 2u);
     EXPECT_EQ(envoyees[0]->url, description + "moi&nom=caserne");
     EXPECT_EQ(envoyees[1]->url, description + "moi&nom=caserne");
-    EXPECT_EQ(popups.childCount(), 2u);
+    EXPECT_EQ(popups->childCount(), 2u);
 
     // Each copy is filled by its own reply, whatever order they come in.
-    PanneauBatiment& autre = h.scene().create("Autre", &canvas).addComponent<PanneauBatiment>();
-    autre.Information = panneau.Information;
+    PanneauBatiment& autre = h.scene().create("Autre", canvas.get()).addComponent<PanneauBatiment>();
+    autre.Information = panneau->Information;
     autre.parents = popups;
     Informations* silo = autre.Btnescription("silo");
     ASSERT_TRUE(h.transport.replyId(h.transport.last()->id,
@@ -151,12 +151,12 @@ TEST_F(InformationsPopup, OpenerAsksWithItsRememberedKey) {
     h.frame(kPas);
     repondre(R"({"caserne": {"nom": "Caserne", "description": "On y forme"}})");
     EXPECT_EQ(silo->Noms->text, "Silo");
-    EXPECT_EQ(popups.child(0)->getComponent<Informations>()->Noms->text, "Caserne");
-    EXPECT_EQ(popups.child(1)->getComponent<Informations>()->Noms->text, "");
+    EXPECT_EQ(popups->child(0)->getComponent<Informations>()->Noms->text, "Caserne");
+    EXPECT_EQ(popups->child(1)->getComponent<Informations>()->Noms->text, "");
 }
 
 TEST_F(InformationsPopup, MissingKeyShowsEmptyTextsAndFailureKeepsTheTemplateTexts) {
-    Informations* popup = panneau.Btnescription("dome");
+    Informations* popup = panneau->Btnescription("dome");
     ASSERT_NE(popup, nullptr);
     popup->Noms->text = "Nom";
     popup->Description->text = "Texte";
@@ -164,7 +164,7 @@ TEST_F(InformationsPopup, MissingKeyShowsEmptyTextsAndFailureKeepsTheTemplateTex
     EXPECT_EQ(popup->Noms->text, "");
     EXPECT_EQ(popup->Description->text, "");
 
-    popup = panneau.Btnescription("dome");
+    popup = panneau->Btnescription("dome");
     popup->Noms->text = "Nom";
     ASSERT_TRUE(h.transport.fail(description, "Could not resolve host"));
     h.frame(kPas);
@@ -174,36 +174,36 @@ TEST_F(InformationsPopup, MissingKeyShowsEmptyTextsAndFailureKeepsTheTemplateTex
 }
 
 TEST_F(InformationsPopup, ClosedCopyDropsItsReply) {
-    engine::Ref<Informations> popup(panneau.Btnescription("silo"));
+    engine::Ref<Informations> popup(panneau->Btnescription("silo"));
     engine::Object* fermer = popup->object().find("Fermer");
     ASSERT_NE(fermer, nullptr);
     ASSERT_TRUE(fermer->getComponent<engine::Button>()->click());
     h.frame(kPas);
     EXPECT_FALSE(popup);
     repondre(R"({"silo": {"nom": "Silo"}})");
-    EXPECT_EQ(panneau.runningRoutines(), 0u);
-    EXPECT_EQ(popups.childCount(), 0u);
+    EXPECT_EQ(panneau->runningRoutines(), 0u);
+    EXPECT_EQ(popups->childCount(), 0u);
 }
 
 TEST_F(InformationsPopup, GiftPopupDestroysTheCopyNextFrame) {
-    engine::Ref<Informations> popup(panneau.Btnescription("silo"));
+    engine::Ref<Informations> popup(panneau->Btnescription("silo"));
     h.frame(kPas);
     ASSERT_TRUE(popup);
-    cadeau.setActive(true);
+    cadeau->setActive(true);
     h.frame(kPas);
     EXPECT_FALSE(popup);
     repondre(R"({"silo": {"nom": "Silo"}})");
-    EXPECT_EQ(popups.childCount(), 0u);
+    EXPECT_EQ(popups->childCount(), 0u);
 
     // An opening while the gift is up lasts one frame.
-    popup = panneau.Btnescription("dome");
+    popup = panneau->Btnescription("dome");
     h.frame(kPas);
     EXPECT_FALSE(popup);
 }
 
 TEST_F(InformationsPopup, NoTemplateOpensNothing) {
-    panneau.Information = engine::Prefab{};
-    EXPECT_EQ(panneau.Btnescription("silo"), nullptr);
+    panneau->Information = engine::Prefab{};
+    EXPECT_EQ(panneau->Btnescription("silo"), nullptr);
     EXPECT_EQ(h.transport.requests().size(), 0u);
 }
 
