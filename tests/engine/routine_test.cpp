@@ -78,33 +78,33 @@ class RoutineTest : public ::testing::Test {
     testing_support::Harness h;
     engine::Scene& scene = h.scene();
     Journal journal;
-    engine::Object& screen = scene.create("Screen");
-    Owner& owner = screen.addComponent<Owner>(journal);
+    engine::Ref<engine::Object> screen = scene.create("Screen");
+    engine::Ref<Owner> owner = screen->addComponent<Owner>(journal);
 };
 
 // ---- waits ----
 
 TEST_F(RoutineTest, RunsAtOnceUpToItsFirstWaitThenOncePerFrame) {
-    owner.startRoutine(nextFrames(owner, 3));
+    owner->startRoutine(nextFrames(*owner, 3));
     EXPECT_EQ(journal, (Journal{"begin@0"}));
-    EXPECT_EQ(owner.runningRoutines(), 1u);
+    EXPECT_EQ(owner->runningRoutines(), 1u);
     h.frames(4);
     EXPECT_EQ(journal, (Journal{"begin@0", "next@1", "next@2", "next@3"}));
-    EXPECT_EQ(owner.runningRoutines(), 0u);
+    EXPECT_EQ(owner->runningRoutines(), 0u);
 }
 
 TEST_F(RoutineTest, StartedDuringUpdateANextFrameWaitEndsInTheFollowingFrame) {
-    auto& starter = screen.addComponent<UpdateStarter>();
+    auto& starter = screen->addComponent<UpdateStarter>();
     starter.atFrame = 2;
-    starter.make = [this] { return nextFrames(owner, 1); };
+    starter.make = [this] { return nextFrames(*owner, 1); };
     h.frames(4);
     EXPECT_EQ(journal, (Journal{"begin@2", "next@3"}));
 }
 
 TEST_F(RoutineTest, EndOfFrameEndsInTheSameFrameAndAgainInTheNext) {
-    auto& starter = screen.addComponent<UpdateStarter>();
+    auto& starter = screen->addComponent<UpdateStarter>();
     starter.atFrame = 1;
-    starter.make = [this] { return endOfFrames(owner, 2); };
+    starter.make = [this] { return endOfFrames(*owner, 2); };
     h.frames(3);
     EXPECT_EQ(journal, (Journal{"eof@1", "eof@2"}));
 }
@@ -139,7 +139,7 @@ TEST_F(RoutineTest, SecondsEndAtTheFirstFrameThatReachesThemOnTheScaledClock) {
 TEST_F(RoutineTest, TimeScaleZeroFreezesTheClockAndEverySecondsWait) {
     h.frames(6, 0.5);
     ASSERT_DOUBLE_EQ(h.time(), 3.0);
-    owner.startRoutine(waitSeconds(owner, 1.0));
+    owner->startRoutine(waitSeconds(*owner, 1.0));
     scene.clock().setTimeScale(0);
     h.runFor(10.0, 0.5);
     EXPECT_DOUBLE_EQ(h.time(), 3.0);
@@ -177,12 +177,12 @@ engine::Routine sendThree(Owner& o) {
 
 TEST_F(RoutineTest, SendRecordsEachRequestAndResumesWithItsResult) {
     engine::Object& holder = scene.create("Canvas");
-    screen.setParent(&holder);
+    screen->setParent(&holder);
     h.frames(2);
     h.transport.on("http://jeu.test/connexion", "{\"login\":1}");
     h.transport.on("http://jeu.test/liste", "[]");
     h.transport.onFail("http://jeu.test/resultat", "HTTP/1.1 500 Internal Server Error");
-    owner.startRoutine(sendThree(owner));
+    owner->startRoutine(sendThree(*owner));
     h.frames(4);
 
     EXPECT_EQ(journal,
@@ -201,7 +201,7 @@ TEST_F(RoutineTest, SendRecordsEachRequestAndResumesWithItsResult) {
 }
 
 TEST_F(RoutineTest, AHeldReplyResumesTheRoutineInTheFrameAfterItsRelease) {
-    owner.startRoutine(fetch(owner, "http://jeu.test/globals?id=p"));
+    owner->startRoutine(fetch(*owner, "http://jeu.test/globals?id=p"));
     h.frames(30);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(h.transport.inFlight(), 1u);
@@ -215,8 +215,8 @@ TEST_F(RoutineTest, AHeldReplyResumesTheRoutineInTheFrameAfterItsRelease) {
 TEST_F(RoutineTest, SeveralExchangesInFlightEachGetTheirOwnReplyInArrivalOrder) {
     Journal otherJournal;
     Owner& other = scene.create("Other").addComponent<Owner>(otherJournal);
-    owner.startRoutine(fetch(owner, "http://jeu.test/a"));
-    owner.startRoutine(fetch(owner, "http://jeu.test/b"));
+    owner->startRoutine(fetch(*owner, "http://jeu.test/a"));
+    owner->startRoutine(fetch(*owner, "http://jeu.test/b"));
     other.startRoutine(fetch(other, "http://jeu.test/c"));
     EXPECT_EQ(h.transport.inFlight(), 3u);
 
@@ -228,7 +228,7 @@ TEST_F(RoutineTest, SeveralExchangesInFlightEachGetTheirOwnReplyInArrivalOrder) 
     h.frame();
     EXPECT_EQ(journal, (Journal{"reply B", "reply A"}));
     EXPECT_EQ(otherJournal, (Journal{"failed Couldn't connect to server"}));
-    EXPECT_EQ(owner.runningRoutines() + other.runningRoutines(), 0u);
+    EXPECT_EQ(owner->runningRoutines() + other.runningRoutines(), 0u);
 }
 
 // ---- ownership ----
@@ -369,16 +369,16 @@ TEST_F(RoutineTest, ARoutineThatFillsAnotherComponentStopsOnceThatOneIsDestroyed
 }
 
 TEST_F(RoutineTest, AStoppedRoutineStaysStoppedWhenItsOwnerIsShownAgain) {
-    owner.startRoutine(fetch(owner, "http://jeu.test/membres?id=1"));
-    screen.setActive(false);
+    owner->startRoutine(fetch(*owner, "http://jeu.test/membres?id=1"));
+    screen->setActive(false);
     h.transport.reply("http://jeu.test/membres?id=1", "old");
     h.frame();
-    screen.setActive(true);
+    screen->setActive(true);
     h.frames(3);
     EXPECT_EQ(journal, (Journal{"onDisable"}));
 
     // The owner's next fetch works as any other.
-    owner.startRoutine(fetch(owner, "http://jeu.test/membres?id=2"));
+    owner->startRoutine(fetch(*owner, "http://jeu.test/membres?id=2"));
     h.transport.reply("http://jeu.test/membres?id=2", "new");
     h.frame();
     EXPECT_EQ(journal, (Journal{"onDisable", "reply new"}));
@@ -405,8 +405,8 @@ engine::Routine hideAtOnce(Owner& o) {
 }
 
 TEST_F(RoutineTest, ARoutineThatHidesItsOwnObjectFinishesItsStepThenStops) {
-    owner.startRoutine(applyThenHide(owner));
-    owner.startRoutine(nextFrames(owner, 5));  // a sibling routine stops as well
+    owner->startRoutine(applyThenHide(*owner));
+    owner->startRoutine(nextFrames(*owner, 5));  // a sibling routine stops as well
     h.transport.reply("", "ok");
     h.frame();
     EXPECT_EQ(journal, (Journal{"begin@0", "applied ok", "onDisable", "still in the step"}));
@@ -414,23 +414,23 @@ TEST_F(RoutineTest, ARoutineThatHidesItsOwnObjectFinishesItsStepThenStops) {
         << "its next request is never sent";
     EXPECT_EQ(scene.routineCount(), 0u);
 
-    screen.setActive(true);
+    screen->setActive(true);
     h.frames(3);
     EXPECT_EQ(journal.size(), 4u);
 }
 
 TEST_F(RoutineTest, ARoutineThatHidesItsObjectBeforeItsFirstWaitStopsThere) {
-    owner.startRoutine(hideAtOnce(owner));
+    owner->startRoutine(hideAtOnce(*owner));
     EXPECT_EQ(journal, (Journal{"onDisable", "first step ends"}));
-    screen.setActive(true);
+    screen->setActive(true);
     h.frames(3);
     EXPECT_EQ(journal, (Journal{"onDisable", "first step ends"}));
 }
 
 TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
-    screen.setActive(false);
+    screen->setActive(false);
     journal.clear();
-    owner.startRoutine(nextFrames(owner, 1));
+    owner->startRoutine(nextFrames(*owner, 1));
     h.frames(2);
     EXPECT_TRUE(journal.empty()) << "its body never runs";
     EXPECT_TRUE(h.log.contains("routine not started: Screen is not active"));
@@ -450,10 +450,10 @@ engine::Routine throwAtOnce(Owner& o) {
 }
 
 TEST_F(RoutineTest, ARoutineThatThrowsIsLoggedAndEndsAlone) {
-    EXPECT_NO_THROW(owner.startRoutine(throwAtOnce(owner)));
-    owner.startRoutine(throwAfterAFrame(owner, true));
-    owner.startRoutine(throwAfterAFrame(owner, false));
-    owner.startRoutine(nextFrames(owner, 3));
+    EXPECT_NO_THROW(owner->startRoutine(throwAtOnce(*owner)));
+    owner->startRoutine(throwAfterAFrame(*owner, true));
+    owner->startRoutine(throwAfterAFrame(*owner, false));
+    owner->startRoutine(nextFrames(*owner, 3));
     EXPECT_NO_THROW(h.frames(4));
     EXPECT_EQ(journal, (Journal{"first step", "begin@0", "about to throw", "about to throw",
                                 "next@1", "next@2", "next@3"}));
@@ -462,7 +462,7 @@ TEST_F(RoutineTest, ARoutineThatThrowsIsLoggedAndEndsAlone) {
     EXPECT_EQ(h.log.lines()[0].text, "routine ended by an exception: colonie inconnue");
     EXPECT_EQ(h.log.lines()[1].text, "routine ended by an exception: index hors limites");
     EXPECT_EQ(h.log.lines()[2].text, "routine ended by an exception");
-    EXPECT_EQ(owner.runningRoutines(), 0u);
+    EXPECT_EQ(owner->runningRoutines(), 0u);
 }
 
 // ---- the g++ 12 rules ----
@@ -523,7 +523,7 @@ TEST_F(RoutineTest, FramesWithOwningLocalsSurviveEveryWait) {
     h.transport.onCall("", [](const engine::ScriptedTransport::Record& r) {
         return engine::HttpResult{true, std::string(2000, 'r') + r.url, "", 200};
     });
-    owner.startRoutine(heavyLocals(owner));
+    owner->startRoutine(heavyLocals(*owner));
     h.frames(8);
     EXPECT_EQ(journal, (Journal{"2019 Cauris self"}));
 }

@@ -142,40 +142,40 @@ TEST_F(Taps, ThePressSelectsAndEnterSubmitsTheSelectedButton) {
 
 struct Typing : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& canvas = ui_fixture::canvas(h.scene());
-    engine::Object& fieldObject = ui_fixture::box(h.scene(), "Pass", canvas, {0, 0}, {300, 40});
-    engine::InputField& field = fieldObject.addComponent<engine::InputField>();
-    engine::Text& shown = h.scene().create("Text", &fieldObject).addComponent<engine::Text>();
-    engine::Text& hint =
-        h.scene().create("Placeholder", &fieldObject).addComponent<engine::Text>("Mot de passe");
+    engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
+    engine::Ref<engine::Object> fieldObject = ui_fixture::box(h.scene(), "Pass", *canvas, {0, 0}, {300, 40});
+    engine::Ref<engine::InputField> field = fieldObject->addComponent<engine::InputField>();
+    engine::Ref<engine::Text> shown = h.scene().create("Text", fieldObject.get()).addComponent<engine::Text>();
+    engine::Ref<engine::Text> hint =
+        h.scene().create("Placeholder", fieldObject.get()).addComponent<engine::Text>("Mot de passe");
     std::vector<std::string> submitted;
     std::vector<std::string> changes;
 
     Typing() {
-        fieldObject.addComponent<engine::Image>();
-        field.textComponent = &shown;
-        field.placeholder = &hint;
-        field.onSubmit.addListener([this](const std::string& s) { submitted.push_back(s); });
-        field.onValueChanged.addListener([this](const std::string& s) { changes.push_back(s); });
+        fieldObject->addComponent<engine::Image>();
+        field->textComponent = shown.get();
+        field->placeholder = hint.get();
+        field->onSubmit.addListener([this](const std::string& s) { submitted.push_back(s); });
+        field->onValueChanged.addListener([this](const std::string& s) { changes.push_back(s); });
     }
 };
 
 TEST_F(Typing, TypedTextGoesToTheSelectedFieldAndEnterSubmitsIt) {
-    field.password = true;
+    field->password = true;
     tap(h, {10, 10});
     h.scene().input().typeText("é1\n2");  // a control character is not text
     h.frame();
-    EXPECT_EQ(field.text, "é12");
-    EXPECT_EQ(shown.text, "***");
-    EXPECT_FALSE(hint.object().activeSelf());
+    EXPECT_EQ(field->text, "é12");
+    EXPECT_EQ(shown->text, "***");
+    EXPECT_FALSE(hint->object().activeSelf());
     h.scene().input().pressKey(engine::Key::Backspace);
     h.frame();
-    EXPECT_EQ(field.text, "é1");
+    EXPECT_EQ(field->text, "é1");
     h.scene().input().pressKey(engine::Key::Backspace);
     h.scene().input().pressKey(engine::Key::Backspace);
     h.frame();
-    EXPECT_EQ(field.text, "");
-    EXPECT_TRUE(hint.object().activeSelf());
+    EXPECT_EQ(field->text, "");
+    EXPECT_TRUE(hint->object().activeSelf());
     ASSERT_TRUE(testing_support::typeInto(h, "Canvas/Pass", "abc", true));
     EXPECT_EQ(submitted, std::vector<std::string>{"abc"});
     EXPECT_EQ(changes, (std::vector<std::string>{"é12", "é1", "é", "", "abc"}));
@@ -184,24 +184,24 @@ TEST_F(Typing, TypedTextGoesToTheSelectedFieldAndEnterSubmitsIt) {
 TEST_F(Typing, NothingTypedReachesAFieldThatIsNotSelectedOrNotInteractable) {
     h.scene().input().typeText("x");
     h.frame();
-    EXPECT_EQ(field.text, "");
+    EXPECT_EQ(field->text, "");
     tap(h, {10, 10});
-    field.interactable = false;
+    field->interactable = false;
     h.scene().input().typeText("y");
     h.frame();
-    EXPECT_EQ(field.text, "");
+    EXPECT_EQ(field->text, "");
     // Code writing the text directly: the shown text follows by the frame end.
-    field.interactable = true;
-    field.text = "direct";
+    field->interactable = true;
+    field->text = "direct";
     h.frame();
-    EXPECT_EQ(shown.text, "direct");
+    EXPECT_EQ(shown->text, "direct");
     EXPECT_TRUE(changes.empty());
 }
 
 TEST_F(Typing, TheCharacterLimitStopsTyping) {
-    field.characterLimit = 3;
+    field->characterLimit = 3;
     ASSERT_TRUE(testing_support::typeInto(h, "Canvas/Pass", "àbcd"));
-    EXPECT_EQ(field.text, "àbc");
+    EXPECT_EQ(field->text, "àbc");
 }
 
 }  // namespace

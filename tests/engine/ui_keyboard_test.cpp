@@ -19,16 +19,16 @@ using engine::Key;
 struct Keyboard : ::testing::Test {
     testing_support::Harness h;
     engine::Scene& s = h.scene();
-    engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
-    engine::Image& panel = ui::panel(s, canvas.object(), "Form", ui::fill());
-    engine::InputField& pseudo = ui::input(s, panel.object(), "Pseudo", ui::at(0, 100, 300, 40));
-    engine::InputField& password =
-        ui::input(s, panel.object(), "Password", ui::at(0, 50, 300, 40), "", true);
-    engine::Button& login = button("Login", ui::at(0, 0, 200, 40));
+    engine::Ref<engine::Canvas> canvas = ui::canvas(s, nullptr, "Canvas");
+    engine::Ref<engine::Image> panel = ui::panel(s, canvas->object(), "Form", ui::fill());
+    engine::Ref<engine::InputField> pseudo = ui::input(s, panel->object(), "Pseudo", ui::at(0, 100, 300, 40));
+    engine::Ref<engine::InputField> password =
+        ui::input(s, panel->object(), "Password", ui::at(0, 50, 300, 40), "", true);
+    engine::Ref<engine::Button> login = button("Login", ui::at(0, 0, 200, 40));
     std::vector<std::string> clicks;
 
     engine::Button& button(const std::string& name, const ui::Placement& at) {
-        return ui::button(s, panel.object(), name, name, at,
+        return ui::button(s, panel->object(), name, name, at,
                           [this, name] { clicks.push_back(name); });
     }
     void press(Key k, bool shift = false) {
@@ -59,7 +59,7 @@ TEST_F(Keyboard, TabWalksTheReachableControlsInOrderAndGoesRound) {
     button("Off", ui::at(0, -100, 200, 40)).interactable = false;
     button("Flat", ui::at(0, -150, 200, 0));  // no height: no pointer reaches it
     button("Covered", ui::at(300, -200, 200, 40));
-    ui::panel(s, panel.object(), "Popup", ui::at(300, -200, 260, 100));  // over "Covered"
+    ui::panel(s, panel->object(), "Popup", ui::at(300, -200, 260, 100));  // over "Covered"
     button("Last", ui::at(-300, -200, 200, 40));
     h.frame();
 
@@ -73,28 +73,28 @@ TEST_F(Keyboard, TabWalksTheReachableControlsInOrderAndGoesRound) {
 }
 
 TEST_F(Keyboard, TabThenTypingFillsTheFormAndEnterInAFieldPressesItsFormButton) {
-    pseudo.formButton = login;
-    password.formButton = login;
+    pseudo->formButton = login;
+    password->formButton = login;
     press(Key::Tab);
     s.input().typeText("roi");
     press(Key::Tab);
     s.input().typeText("secret\t");  // the Tab character is not text
     h.frame();
-    EXPECT_EQ(pseudo.text, "roi");
-    EXPECT_EQ(password.text, "secret");
+    EXPECT_EQ(pseudo->text, "roi");
+    EXPECT_EQ(password->text, "secret");
 
     std::vector<std::string> submitted;
-    password.onSubmit.addListener([&](const std::string& t) { submitted.push_back(t); });
+    password->onSubmit.addListener([&](const std::string& t) { submitted.push_back(t); });
     press(Key::Enter);
     EXPECT_EQ(submitted, std::vector<std::string>{"secret"});
     EXPECT_EQ(clicks, std::vector<std::string>{"Login"});
 
     // A form button that cannot be pressed stays unpressed; a field without
     // one submits only itself.
-    login.interactable = false;
+    login->interactable = false;
     press(Key::Enter);
-    login.interactable = true;
-    password.formButton = nullptr;
+    login->interactable = true;
+    password->formButton = nullptr;
     press(Key::Enter);
     EXPECT_EQ(clicks, std::vector<std::string>{"Login"});
     EXPECT_EQ(submitted.size(), 3u);

@@ -70,19 +70,19 @@ TEST(UiRectTransform, OffsetsMoveOneCornerOnly) {
 // (left 10, right 20, top 30, bottom 40) and spacing 5.
 struct VerticalGroup : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& canvas = ui_fixture::canvas(h.scene());
-    engine::Object& group = ui_fixture::box(h.scene(), "Group", canvas, {100, 100}, {300, 400});
-    engine::VerticalLayoutGroup& layout = group.addComponent<engine::VerticalLayoutGroup>();
+    engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
+    engine::Ref<engine::Object> group = ui_fixture::box(h.scene(), "Group", *canvas, {100, 100}, {300, 400});
+    engine::Ref<engine::VerticalLayoutGroup> layout = group->addComponent<engine::VerticalLayoutGroup>();
 
     VerticalGroup() {
-        layout.setPadding({10, 20, 30, 40});
-        layout.setSpacing(5);
-        layout.setChildForceExpandWidth(true);
-        layout.setChildForceExpandHeight(false);
-        layout.setChildAlignment(engine::TextAnchor::UpperCenter);
+        layout->setPadding({10, 20, 30, 40});
+        layout->setSpacing(5);
+        layout->setChildForceExpandWidth(true);
+        layout->setChildForceExpandHeight(false);
+        layout->setChildAlignment(engine::TextAnchor::UpperCenter);
     }
     engine::Object& row(const char* name, float preferredHeight, float preferredWidth = -1) {
-        auto& o = ui_fixture::box(h.scene(), name, group, {0, 0}, {1, 1});
+        auto& o = ui_fixture::box(h.scene(), name, *group, {0, 0}, {1, 1});
         auto& e = o.addComponent<engine::LayoutElement>();
         e.setPreferredHeight(preferredHeight);
         e.setPreferredWidth(preferredWidth);
@@ -99,7 +99,7 @@ TEST_F(VerticalGroup, StacksChildrenFromTheTopWithSpacingPaddingAndPreferredHeig
     EXPECT_EQ(rectOf(a), (Rect{110, 370, 270, 100}));
     EXPECT_EQ(rectOf(b), (Rect{110, 315, 270, 50}));
     EXPECT_EQ(rectOf(c), (Rect{110, 290, 270, 20}));
-    EXPECT_FLOAT_EQ(layout.preferredSize(1), 30 + 100 + 5 + 50 + 5 + 20 + 40);
+    EXPECT_FLOAT_EQ(layout->preferredSize(1), 30 + 100 + 5 + 50 + 5 + 20 + 40);
 }
 
 TEST_F(VerticalGroup, HiddenAndIgnoredChildrenTakeNoPlaceAndOrderFollowsSiblingIndex) {
@@ -120,7 +120,7 @@ TEST_F(VerticalGroup, HiddenAndIgnoredChildrenTakeNoPlaceAndOrderFollowsSiblingI
 }
 
 TEST_F(VerticalGroup, CrossAxisUsesPreferredWidthWithoutForceExpand) {
-    layout.setChildForceExpandWidth(false);
+    layout->setChildForceExpandWidth(false);
     auto& a = row("A", 100, 70);
     auto& wide = row("Wide", 10, 1000);  // no wider than the inner area
     h.frame();
@@ -130,7 +130,7 @@ TEST_F(VerticalGroup, CrossAxisUsesPreferredWidthWithoutForceExpand) {
 }
 
 TEST_F(VerticalGroup, ForceExpandHeightSharesTheSpareHeight) {
-    layout.setChildForceExpandHeight(true);
+    layout->setChildForceExpandHeight(true);
     auto& a = row("A", 100);
     auto& b = row("B", 50);
     h.frame();
@@ -141,7 +141,7 @@ TEST_F(VerticalGroup, ForceExpandHeightSharesTheSpareHeight) {
 }
 
 TEST_F(VerticalGroup, LowerAlignmentPutsTheBlockAtTheBottom) {
-    layout.setChildAlignment(engine::TextAnchor::LowerLeft);
+    layout->setChildAlignment(engine::TextAnchor::LowerLeft);
     auto& a = row("A", 100);
     h.frame();
     EXPECT_EQ(rectOf(a), (Rect{110, 140, 270, 100}));

@@ -15,56 +15,56 @@ namespace {
 
 struct DropdownFixture : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& canvas = ui_fixture::canvas(h.scene());
-    engine::Object& object = ui_fixture::box(h.scene(), "Percent", canvas, {100, 400}, {200, 30});
-    engine::Dropdown& dropdown = object.addComponent<engine::Dropdown>();
-    engine::Text& caption = h.scene().create("Label", &object).addComponent<engine::Text>();
+    engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
+    engine::Ref<engine::Object> object = ui_fixture::box(h.scene(), "Percent", *canvas, {100, 400}, {200, 30});
+    engine::Ref<engine::Dropdown> dropdown = object->addComponent<engine::Dropdown>();
+    engine::Ref<engine::Text> caption = h.scene().create("Label", object.get()).addComponent<engine::Text>();
     std::vector<int> heard;
 
     DropdownFixture() {
-        object.addComponent<engine::Image>();
-        dropdown.captionText = &caption;
-        dropdown.onValueChanged.addListener([this](int v) { heard.push_back(v); });
+        object->addComponent<engine::Image>();
+        dropdown->captionText = caption.get();
+        dropdown->onValueChanged.addListener([this](int v) { heard.push_back(v); });
     }
 };
 
 TEST_F(DropdownFixture, ClearedAndRefilledItGoesBackToTheFirstOptionWithoutTheEvent) {
-    dropdown.addOptions(std::vector<std::string>{"", "10", "20", "30"});
-    dropdown.setValue(2);
-    EXPECT_EQ(caption.text, "20");
-    dropdown.clearOptions();
-    EXPECT_EQ(dropdown.value(), 0);
-    EXPECT_EQ(caption.text, "");
-    dropdown.addOptions(std::vector<std::string>{"", "pacte", "guerre"});
-    EXPECT_EQ(dropdown.value(), 0);
-    EXPECT_EQ(dropdown.options.size(), 3u);
-    EXPECT_EQ(dropdown.options[2].text, "guerre");
+    dropdown->addOptions(std::vector<std::string>{"", "10", "20", "30"});
+    dropdown->setValue(2);
+    EXPECT_EQ(caption->text, "20");
+    dropdown->clearOptions();
+    EXPECT_EQ(dropdown->value(), 0);
+    EXPECT_EQ(caption->text, "");
+    dropdown->addOptions(std::vector<std::string>{"", "pacte", "guerre"});
+    EXPECT_EQ(dropdown->value(), 0);
+    EXPECT_EQ(dropdown->options.size(), 3u);
+    EXPECT_EQ(dropdown->options[2].text, "guerre");
     // Out of range is clamped; setting the same value again is silent.
-    dropdown.setValue(9);
-    dropdown.setValue(2);
-    dropdown.setValue(-3);
+    dropdown->setValue(9);
+    dropdown->setValue(2);
+    dropdown->setValue(-3);
     EXPECT_EQ(heard, (std::vector<int>{2, 2, 0}));
-    dropdown.setValueWithoutNotify(1);
-    EXPECT_EQ(caption.text, "pacte");
+    dropdown->setValueWithoutNotify(1);
+    EXPECT_EQ(caption->text, "pacte");
     EXPECT_EQ(heard.size(), 3u);
 }
 
 TEST_F(DropdownFixture, ATapOpensTheListAndATapOnAnOptionChoosesIt) {
-    dropdown.addOptions(std::vector<std::string>{"bois", "terre", "pierre"});
+    dropdown->addOptions(std::vector<std::string>{"bois", "terre", "pierre"});
     testing_support::tap(h, {200, 415});
-    ASSERT_TRUE(dropdown.isExpanded());
+    ASSERT_TRUE(dropdown->isExpanded());
     ASSERT_TRUE(testing_support::pressButton(h, "Canvas/Dropdown List/Item 2: pierre"));
-    EXPECT_FALSE(dropdown.isExpanded());
-    EXPECT_EQ(dropdown.value(), 2);
-    EXPECT_EQ(caption.text, "pierre");
+    EXPECT_FALSE(dropdown->isExpanded());
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(caption->text, "pierre");
     // Opened again, a tap beside the list closes it and changes nothing.
     testing_support::tap(h, {200, 415});
-    ASSERT_TRUE(dropdown.isExpanded());
+    ASSERT_TRUE(dropdown->isExpanded());
     testing_support::tap(h, {1000, 100});
-    EXPECT_FALSE(dropdown.isExpanded());
+    EXPECT_FALSE(dropdown->isExpanded());
     EXPECT_EQ(heard, std::vector<int>{2});
     h.frame();
-    EXPECT_EQ(canvas.find("Dropdown List"), nullptr);
+    EXPECT_EQ(canvas->find("Dropdown List"), nullptr);
 }
 
 TEST(UiSlider, ValueIsClampedRoundedAndReported) {

@@ -41,71 +41,71 @@ std::shared_ptr<engine::AnimatorController> fighter() {
 
 struct Figure : ::testing::Test {
     testing_support::Harness h;
-    Object& o = h.scene().create("Figure");
-    engine::Animator& animator = o.addComponent<engine::Animator>();
-    Hooks& hooks = o.addComponent<Hooks>();
-    Figure() { animator.controller = fighter(); }
+    engine::Ref<Object> o = h.scene().create("Figure");
+    engine::Ref<engine::Animator> animator = o->addComponent<engine::Animator>();
+    engine::Ref<Hooks> hooks = o->addComponent<Hooks>();
+    Figure() { animator->controller = fighter(); }
 };
 
 TEST_F(Figure, ABooleanDrivesTheTransitionAndTheRunCarriesTheFigureForward) {
-    o.transform().setLocalEulerAngles({0, 90, 0});  // facing +x
+    o->transform().setLocalEulerAngles({0, 90, 0});  // facing +x
     h.frame();
-    EXPECT_EQ(animator.currentState(), "idle");
+    EXPECT_EQ(animator->currentState(), "idle");
     h.runFor(1.0);
-    EXPECT_NEAR(glm::length(o.transform().position()), 0, 1e-5);
-    animator.setBool("courir", true);
+    EXPECT_NEAR(glm::length(o->transform().position()), 0, 1e-5);
+    animator->setBool("courir", true);
     h.frame();
-    EXPECT_EQ(animator.currentState(), "run");
-    glm::vec3 start = o.transform().position();
+    EXPECT_EQ(animator->currentState(), "run");
+    glm::vec3 start = o->transform().position();
     h.runFor(2.0);
     // 3 units per second for 2 s, along the facing.
-    glm::vec3 moved = o.transform().position() - start;
+    glm::vec3 moved = o->transform().position() - start;
     EXPECT_NEAR(moved.x, 6.0f, 3.0f / 60 + 1e-3);
     EXPECT_NEAR(moved.z, 0.0f, 1e-4);
-    animator.setBool("courir", false);
+    animator->setBool("courir", false);
     h.frame();
-    EXPECT_EQ(animator.currentState(), "idle");
-    glm::vec3 stopped = o.transform().position();
+    EXPECT_EQ(animator->currentState(), "idle");
+    glm::vec3 stopped = o->transform().position();
     h.runFor(0.5);
-    EXPECT_EQ(o.transform().position(), stopped);
+    EXPECT_EQ(o->transform().position(), stopped);
 }
 
 TEST_F(Figure, AnEventFiresOncePerLoopWhateverTheFrameTimes) {
-    animator.setBool("courir", true);
+    animator->setBool("courir", true);
     // 2 s of 0.5-s loops: four times, at 60 fps, in long frames and in short ones.
     for (double dt : {1.0 / 60, 0.3, 0.01}) {
         SCOPED_TRACE(dt);
-        hooks.calls.clear();
-        animator.play("run");
+        hooks->calls.clear();
+        animator->play("run");
         h.runFor(2.0, dt);
-        EXPECT_EQ(hooks.calls, std::vector<std::string>(4, "Marche(pas)"));
+        EXPECT_EQ(hooks->calls, std::vector<std::string>(4, "Marche(pas)"));
     }
     // A frame longer than a loop still fires each loop's event.
-    hooks.calls.clear();
-    animator.play("run");
+    hooks->calls.clear();
+    animator->play("run");
     h.frame(1.2);
-    EXPECT_EQ(hooks.calls.size(), 2u);
+    EXPECT_EQ(hooks->calls.size(), 2u);
 }
 
 TEST_F(Figure, AOneShotStatePlaysOnceAndHandsOnAtItsEnd) {
     h.frame();
-    animator.setBool("attaquer", true);
+    animator->setBool("attaquer", true);
     h.frame();
-    EXPECT_EQ(animator.currentState(), "strike");
+    EXPECT_EQ(animator->currentState(), "strike");
     // Entered from any state; with the flag off again it plays through once.
-    animator.setBool("attaquer", false);
+    animator->setBool("attaquer", false);
     h.runFor(0.3);
-    EXPECT_EQ(hooks.calls, std::vector<std::string>{"DepartAnime()"});
-    EXPECT_EQ(animator.currentState(), "strike");
+    EXPECT_EQ(hooks->calls, std::vector<std::string>{"DepartAnime()"});
+    EXPECT_EQ(animator->currentState(), "strike");
     h.runFor(0.2);
-    EXPECT_EQ(animator.currentState(), "recover");
-    EXPECT_EQ(hooks.calls.size(), 1u);
+    EXPECT_EQ(animator->currentState(), "recover");
+    EXPECT_EQ(hooks->calls.size(), 1u);
     // An event no component knows is logged, not lost silently.
     engine::AnimationEvent unknown{0.0f, "Inconnu", ""};
     auto c = fighter();
     c->states[3].events.push_back(unknown);
-    animator.controller = c;
-    animator.play("recover");
+    animator->controller = c;
+    animator->play("recover");
     h.frame();
     EXPECT_TRUE(h.log.contains("animation event Inconnu on Figure has no receiver"));
 }

@@ -12,6 +12,7 @@ using engine::Object;
 
 struct Walk : ::testing::Test {
     testing_support::Harness h;
+    // A system of the harness's scene, which owns it for the scene's whole life.
     engine::Navigation& nav = engine::Navigation::of(h.scene());
 
     Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40}; }

@@ -15,10 +15,10 @@ namespace {
 // A main camera at the origin looking along +z, and boxes on its axis.
 struct Town : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& camObject = h.scene().create("Main Camera");
-    engine::Camera& cam = camObject.addComponent<engine::Camera>();
+    engine::Ref<engine::Object> camObject = h.scene().create("Main Camera");
+    engine::Ref<engine::Camera> cam = camObject->addComponent<engine::Camera>();
 
-    Town() { camObject.tag = "MainCamera"; }
+    Town() { camObject->tag = "MainCamera"; }
     engine::Object& boxAt(const char* name, glm::vec3 at, float side = 2) {
         auto& o = h.scene().create(name);
         o.transform().localPosition = at;
@@ -27,7 +27,7 @@ struct Town : ::testing::Test {
     }
     glm::vec2 centre() { return h.scene().input().screenSize * 0.5f; }
     engine::Object* hitAt(glm::vec2 p, uint32_t mask = engine::Physics::kDefaultRaycastLayers) {
-        auto hit = engine::Physics::raycast(h.scene(), cam.screenPointToRay(p),
+        auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(p),
                                             std::numeric_limits<float>::infinity(), mask);
         return hit ? hit->object.get() : nullptr;
     }
@@ -38,12 +38,12 @@ TEST_F(Town, TheRayThroughTheScreenCentreHitsTheNearerBoxAndSkipsAHiddenOne) {
     auto& near = boxAt("Near", {0, 0, 10});
     boxAt("Far", {0, 0, 20});
     hidden.setActive(false);
-    ASSERT_EQ(engine::Camera::main(h.scene()), &cam);
-    auto hit = engine::Physics::raycast(h.scene(), cam.screenPointToRay(centre()));
+    ASSERT_EQ(engine::Camera::main(h.scene()), cam.get());
+    auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(centre()));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object.get(), &near);
     EXPECT_NEAR(hit->point.z, 9, 1e-4);
-    EXPECT_NEAR(hit->distance, 9 - cam.nearClipPlane, 1e-4);
+    EXPECT_NEAR(hit->distance, 9 - cam->nearClipPlane, 1e-4);
     // A disabled collider does not count either; nor does a box on the
     // layer ray casts leave out.
     near.getComponent<engine::BoxCollider>()->setEnabled(false);
@@ -55,33 +55,33 @@ TEST_F(Town, TheRayThroughTheScreenCentreHitsTheNearerBoxAndSkipsAHiddenOne) {
 
 TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     // 1280 x 720: the top edge of the view is fov/2 above the axis.
-    cam.fieldOfView = 90;
+    cam->fieldOfView = 90;
     boxAt("Top", {0, 10, 10}, 1);
     EXPECT_EQ(hitAt({640, 719.9f})->name(), "Top");
     EXPECT_EQ(hitAt(centre()), nullptr);
-    cam.fieldOfView = 30;
+    cam->fieldOfView = 30;
     EXPECT_EQ(hitAt({640, 719.9f}), nullptr);
     // Turned to look along +x: a box there sits in the middle of the screen.
     boxAt("East", {10, 0, 0});
-    camObject.transform().setLocalEulerAngles({0, 90, 0});
+    camObject->transform().setLocalEulerAngles({0, 90, 0});
     EXPECT_EQ(hitAt(centre())->name(), "East");
     // Rotated boxes and scaled spheres are hit where they are.
     auto& ball = h.scene().create("Ball");
     ball.transform().localPosition = {0, 0, -10};
     ball.transform().localScale = glm::vec3(4);
     ball.addComponent<engine::SphereCollider>().radius = 0.5f;  // 2 units
-    camObject.transform().setLocalEulerAngles({0, 180, 0});
-    auto hit = engine::Physics::raycast(h.scene(), cam.screenPointToRay(centre()));
+    camObject->transform().setLocalEulerAngles({0, 180, 0});
+    auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(centre()));
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->object->name(), "Ball");
     EXPECT_NEAR(hit->point.z, -8, 1e-3);
 }
 
 TEST_F(Town, AnOrthographicCameraCastsParallelRays) {
-    cam.orthographic = true;
-    cam.orthographicSize = 10;
+    cam->orthographic = true;
+    cam->orthographicSize = 10;
     boxAt("Corner", {-16, 8, 30}, 2);  // aspect 16:9: x spans +-17.8
-    auto ray = cam.screenPointToRay({40, 680});
+    auto ray = cam->screenPointToRay({40, 680});
     EXPECT_NEAR(glm::length(ray.direction - glm::vec3(0, 0, 1)), 0, 1e-6);
     EXPECT_EQ(hitAt({40, 680})->name(), "Corner");
 }
@@ -89,8 +89,8 @@ TEST_F(Town, AnOrthographicCameraCastsParallelRays) {
 TEST_F(Town, TheMainCameraIsTheFirstLiveOneTaggedSo) {
     auto& other = h.scene().create("Other").addComponent<engine::Camera>();
     (void)other;
-    EXPECT_EQ(engine::Camera::main(h.scene()), &cam);
-    cam.setEnabled(false);
+    EXPECT_EQ(engine::Camera::main(h.scene()), cam.get());
+    cam->setEnabled(false);
     EXPECT_EQ(engine::Camera::main(h.scene()), nullptr);
 }
 

@@ -13,40 +13,40 @@ void expectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
 
 struct Tree : ::testing::Test {
     testing_support::Harness h;
-    engine::Object& parent = h.scene().create("Parent");
-    engine::Object& child = h.scene().create("Child", &parent);
-    engine::Object& other = h.scene().create("Other");
+    engine::Ref<engine::Object> parent = h.scene().create("Parent");
+    engine::Ref<engine::Object> child = h.scene().create("Child", parent.get());
+    engine::Ref<engine::Object> other = h.scene().create("Other");
 
     Tree() {
-        parent.transform().localPosition = {10, 0, 0};
-        parent.transform().setLocalEulerAngles({0, 90, 0});  // its +z is the world's +x
-        parent.transform().localScale = glm::vec3(2);
-        child.transform().localPosition = {0, 0, 1};
-        other.transform().localPosition = {0, 5, 0};
+        parent->transform().localPosition = {10, 0, 0};
+        parent->transform().setLocalEulerAngles({0, 90, 0});  // its +z is the world's +x
+        parent->transform().localScale = glm::vec3(2);
+        child->transform().localPosition = {0, 0, 1};
+        other->transform().localPosition = {0, 5, 0};
     }
 };
 
 TEST_F(Tree, WorldPositionGoesThroughTheParents) {
-    expectNear(child.transform().position(), {12, 0, 0}, "child");
-    expectNear(child.transform().forward(), {1, 0, 0}, "forward");
-    child.transform().setPosition({10, 4, 0});
-    expectNear(child.transform().localPosition, {0, 2, 0}, "local after setPosition");
+    expectNear(child->transform().position(), {12, 0, 0}, "child");
+    expectNear(child->transform().forward(), {1, 0, 0}, "forward");
+    child->transform().setPosition({10, 4, 0});
+    expectNear(child->transform().localPosition, {0, 2, 0}, "local after setPosition");
 }
 
 TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
-    child.setParent(&other, true);
-    expectNear(child.transform().position(), {12, 0, 0}, "kept");
-    expectNear(child.transform().forward(), {1, 0, 0}, "kept forward");
-    expectNear(child.transform().lossyScale(), glm::vec3(2), "kept scale");
-    child.setParent(&parent, false);
+    child->setParent(other.get(), true);
+    expectNear(child->transform().position(), {12, 0, 0}, "kept");
+    expectNear(child->transform().forward(), {1, 0, 0}, "kept forward");
+    expectNear(child->transform().lossyScale(), glm::vec3(2), "kept scale");
+    child->setParent(parent.get(), false);
     // The local values stay as they were under Other, now read under Parent.
-    glm::vec3 local = child.transform().localPosition;
-    expectNear(child.transform().position(), parent.transform().transformPoint(local),
+    glm::vec3 local = child->transform().localPosition;
+    expectNear(child->transform().position(), parent->transform().transformPoint(local),
                "local kept");
 }
 
 TEST_F(Tree, RotationsAboutLocalAndWorldAxesAndLookAt) {
-    auto& t = other.transform();
+    auto& t = other->transform();
     t.rotateLocal({0, 1, 0}, 90);
     expectNear(t.forward(), {1, 0, 0}, "yaw 90");
     t.rotateLocal({1, 0, 0}, 90);  // its own right axis is now the world's -z
