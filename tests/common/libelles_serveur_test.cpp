@@ -13,14 +13,14 @@ using common::ReponseServeur;
 class CommonLibelles : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& ecran = h.scene().create("Register");
+    engine::Ref<engine::Object> ecran = h.scene().create("Register");
     const ReponseServeur reponse{
         R"({"register":{"titre":"Inscription","pseudo":"Votre pseudo","nombre":3},)"
         R"("tags":["Or","Fer","Bois"],"langue":{"soldate":"Soldate","tank":"Tank"}})"};
 };
 
 TEST_F(CommonLibelles, CopieLesTextes) {
-    auto& titre = h.scene().create("Titre", &ecran).addComponent<engine::Text>("ancien");
+    auto& titre = h.scene().create("Titre", ecran.get()).addComponent<engine::Text>("ancien");
     common::copierLibelle(reponse["register"], "titre", titre);
     EXPECT_EQ(titre.text, "Inscription");
     // A member the reply lacks, or one that is no text, empties the caption.
@@ -33,7 +33,7 @@ TEST_F(CommonLibelles, CopieLesTextes) {
 }
 
 TEST_F(CommonLibelles, CopieLePlaceholder) {
-    auto& champ = h.scene().create("Pseudo", &ecran).addComponent<engine::InputField>();
+    auto& champ = h.scene().create("Pseudo", ecran.get()).addComponent<engine::InputField>();
     auto& indice = h.scene().create("Placeholder", &champ.object()).addComponent<engine::Text>();
     champ.placeholder = indice;
     common::copierPlaceholder(reponse["register"], "pseudo", champ);
@@ -42,7 +42,7 @@ TEST_F(CommonLibelles, CopieLePlaceholder) {
 }
 
 TEST_F(CommonLibelles, ListeVideePuisRemplie) {
-    auto& liste = h.scene().create("Tags", &ecran).addComponent<engine::Dropdown>();
+    auto& liste = h.scene().create("Tags", ecran.get()).addComponent<engine::Dropdown>();
     liste.addOptions(std::vector<std::string>{"ancien1", "ancien2"});
     liste.setValue(1);
     common::remplirListe(liste, reponse["tags"]);

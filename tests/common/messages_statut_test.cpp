@@ -23,17 +23,17 @@ struct CasMessages {
 class CommonMessagesStatut : public ::testing::TestWithParam<CasMessages> {
   protected:
     testing_support::Harness h;
-    engine::Object& panel = h.scene().create("MessageSuccessPanel");
-    engine::Text& texte =
-        h.scene().create("MessageSuccessTexts", &panel).addComponent<engine::Text>("ancien");
+    engine::Ref<engine::Object> panel = h.scene().create("MessageSuccessPanel");
+    engine::Ref<engine::Text> texte =
+        h.scene().create("MessageSuccessTexts", panel.get()).addComponent<engine::Text>("ancien");
 };
 
 TEST_P(CommonMessagesStatut, DernierMessageNonVide) {
     const auto& cas = GetParam();
-    panel.setActive(cas.panelOuvertAvant);
+    panel->setActive(cas.panelOuvertAvant);
     common::appliquerMessages(ReponseServeur(cas.reponse), panel, texte);
-    EXPECT_EQ(panel.activeSelf(), cas.panelOuvertApres);
-    EXPECT_EQ(texte.text, cas.texteApres);
+    EXPECT_EQ(panel->activeSelf(), cas.panelOuvertApres);
+    EXPECT_EQ(texte->text, cas.texteApres);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,9 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
 class CommonMessagesCouleur : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& panel = h.scene().create("MessageSuccessPanel");
-    engine::Text& texte =
-        h.scene().create("MessageSuccessTexts", &panel).addComponent<engine::Text>();
+    engine::Ref<engine::Object> panel = h.scene().create("MessageSuccessPanel");
+    engine::Ref<engine::Text> texte =
+        h.scene().create("MessageSuccessTexts", panel.get()).addComponent<engine::Text>();
     const glm::vec4 normale{0.2f, 0.3f, 0.4f, 1.0f};
     const ReponseServeur danger{R"({"message":{"messageDanger":"Non"}})"};
     const ReponseServeur avertissement{R"({"message":{"messageWarning":"Tiens"}})"};
@@ -81,44 +81,44 @@ class CommonMessagesCouleur : public ::testing::Test {
 };
 
 TEST_F(CommonMessagesCouleur, SansPeintureLaCouleurNeChangePas) {
-    texte.color = normale;
+    texte->color = normale;
     common::appliquerMessages(danger, panel, texte);
-    EXPECT_EQ(texte.color, normale);
+    EXPECT_EQ(texte->color, normale);
 }
 
 // Screens that paint a refusal red never set the colour back.
 TEST_F(CommonMessagesCouleur, RougeQuiReste) {
-    texte.color = normale;
+    texte->color = normale;
     common::appliquerMessagesRouge(avertissement, panel, texte);
-    EXPECT_EQ(texte.color, normale);
+    EXPECT_EQ(texte->color, normale);
     common::appliquerMessagesRouge(danger, panel, texte);
-    EXPECT_EQ(texte.color, common::kRougeDanger);
+    EXPECT_EQ(texte->color, common::kRougeDanger);
     common::appliquerMessagesRouge(avertissement, panel, texte);
-    EXPECT_EQ(texte.text, "Tiens");
-    EXPECT_EQ(texte.color, common::kRougeDanger);
+    EXPECT_EQ(texte->text, "Tiens");
+    EXPECT_EQ(texte->color, common::kRougeDanger);
 }
 
 TEST_F(CommonMessagesCouleur, CouleurQuiSuitLeMessage) {
-    texte.color = normale;
+    texte->color = normale;
     common::appliquerMessagesCouleur(danger, panel, texte, normale);
-    EXPECT_EQ(texte.color, common::kRougeDanger);
+    EXPECT_EQ(texte->color, common::kRougeDanger);
     common::appliquerMessagesCouleur(rien, panel, texte, normale);
-    EXPECT_EQ(texte.color, common::kRougeDanger);
-    EXPECT_EQ(texte.text, "Non");
+    EXPECT_EQ(texte->color, common::kRougeDanger);
+    EXPECT_EQ(texte->text, "Non");
     common::appliquerMessagesCouleur(avertissement, panel, texte, normale);
-    EXPECT_EQ(texte.text, "Tiens");
-    EXPECT_EQ(texte.color, normale);
+    EXPECT_EQ(texte->text, "Tiens");
+    EXPECT_EQ(texte->color, normale);
     common::appliquerMessagesCouleur(
         ReponseServeur(R"({"message":{"messageWarning":"A","messageDanger":"B"}})"), panel, texte,
         normale);
-    EXPECT_EQ(texte.color, common::kRougeDanger);
+    EXPECT_EQ(texte->color, common::kRougeDanger);
 }
 
 TEST_F(CommonMessagesCouleur, ReferencesDetruites) {
     engine::Ref<engine::Object> perdu;
     engine::Ref<engine::Text> aucun;
     EXPECT_EQ(common::appliquerMessages(danger, perdu, aucun), "Non");
-    h.scene().destroy(panel);
+    h.scene().destroy(*panel);
     h.frame();
     EXPECT_EQ(common::appliquerMessagesRouge(danger, engine::Ref<engine::Object>(),
                                              engine::Ref<engine::Text>()),

@@ -62,30 +62,30 @@ class EcranQuiInterroge : public engine::Component {
 class CommonRafraichissementEcran : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    EcranQuiInterroge& ecran = h.scene().create("MonArmees").addComponent<EcranQuiInterroge>();
+    engine::Ref<EcranQuiInterroge> ecran = h.scene().create("MonArmees").addComponent<EcranQuiInterroge>();
 };
 
 TEST_F(CommonRafraichissementEcran, TempsAZeroInterrogeDesLaPremiereImage) {
     h.scene().clock().setTime(29.5);
     h.frame(0.5);  // the clock reads 30.0 in this frame
-    EXPECT_EQ(ecran.envois, 1);
-    EXPECT_FLOAT_EQ(ecran.temps, 30.0f);
-    EXPECT_FALSE(ecran.test);
+    EXPECT_EQ(ecran->envois, 1);
+    EXPECT_FLOAT_EQ(ecran->temps, 30.0f);
+    EXPECT_FALSE(ecran->test);
     EXPECT_EQ(h.transport.countTo("http://jeu.test/myarmy?id=moi"), 1u);
 }
 
 TEST_F(CommonRafraichissementEcran, PasAExactementLIntervalleMaisJusteApres) {
-    ecran.temps = 10.0f;
+    ecran->temps = 10.0f;
     h.scene().clock().setTime(29.5);
     h.frame(0.5);  // 30.0: exactly 20 s after temps
-    EXPECT_EQ(ecran.envois, 0);
+    EXPECT_EQ(ecran->envois, 0);
     h.frame(0.25);  // 30.25
-    EXPECT_EQ(ecran.envois, 1);
-    EXPECT_FLOAT_EQ(ecran.temps, 30.25f);
+    EXPECT_EQ(ecran->envois, 1);
+    EXPECT_FLOAT_EQ(ecran->temps, 30.25f);
     h.runFor(19.5, 0.25);
-    EXPECT_EQ(ecran.envois, 1);
+    EXPECT_EQ(ecran->envois, 1);
     h.runFor(0.75, 0.25);  // 50.5: more than 20 s after 30.25
-    EXPECT_EQ(ecran.envois, 2);
+    EXPECT_EQ(ecran->envois, 2);
 }
 
 }  // namespace

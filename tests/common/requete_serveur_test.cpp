@@ -89,22 +89,22 @@ INSTANTIATE_TEST_SUITE_P(
 class CommonRequeteServeur : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Component& ecran = h.scene().create("Ecran").addComponent<engine::Component>();
+    engine::Ref<engine::Component> ecran = h.scene().create("Ecran").addComponent<engine::Component>();
 };
 
 TEST_F(CommonRequeteServeur, LitterauxEtDrapeauxNonEncodes) {
-    RequeteServeur creer(ecran, "/Empire/creerEmpire?first_colony&nom=");
+    RequeteServeur creer(*ecran, "/Empire/creerEmpire?first_colony&nom=");
     creer.valeur("Mon empire").litteral("&creer").litteral("&id=").valeur("moi");
     EXPECT_EQ(creer.adresse(),
               "http://jeu.test/Empire/creerEmpire?first_colony&nom=Mon%20empire&creer&id=moi");
 
-    RequeteServeur histoire(ecran, "/Empire/histoire");
+    RequeteServeur histoire(*ecran, "/Empire/histoire");
     EXPECT_EQ(histoire.adresse(), "http://jeu.test/Empire/histoire");
 }
 
 // The base address is the resource's whole text, as it stands now.
 TEST_F(CommonRequeteServeur, AdresseDeBaseLueAChaqueFois) {
-    RequeteServeur r(ecran, "/connexion");
+    RequeteServeur r(*ecran, "/connexion");
     EXPECT_EQ(r.adresse(), "http://jeu.test/connexion");
     h.resources.set("paramettre", " http://autre.test:8080/ \n");
     EXPECT_EQ(r.adresse(), " http://autre.test:8080/ \n/connexion");
@@ -120,7 +120,7 @@ TEST_F(CommonRequeteServeur, SansRessourceLaBaseEstVide) {
 }
 
 TEST_F(CommonRequeteServeur, NombresEcritsPuisEncodes) {
-    RequeteServeur r(ecran, "/x?a=");
+    RequeteServeur r(*ecran, "/x?a=");
     r.valeur(-42).litteral("&b=").valeur(1234567890123LL).litteral("&c=").valeur(1234.5f);
     r.litteral("&d=").valeur(12345678.0f).litteral("&e=").valeur(7u).litteral("&f=").valeur(0.5);
     EXPECT_EQ(r.adresse(),
@@ -128,7 +128,7 @@ TEST_F(CommonRequeteServeur, NombresEcritsPuisEncodes) {
 }
 
 TEST_F(CommonRequeteServeur, MethodesEtCorps) {
-    RequeteServeur r(ecran, "/globals?id=");
+    RequeteServeur r(*ecran, "/globals?id=");
     r.valeur("moi");
     engine::HttpRequest post = r.post();
     EXPECT_EQ(post.method, engine::HttpMethod::Post);
@@ -148,7 +148,7 @@ TEST_F(CommonRequeteServeur, MethodesEtCorps) {
 
 // Nothing that carries a password reaches the log.
 TEST_F(CommonRequeteServeur, ValeurSecreteJamaisJournalisee) {
-    RequeteServeur connexion(ecran, "/connexion/login?pseudo=");
+    RequeteServeur connexion(*ecran, "/connexion/login?pseudo=");
     connexion.valeur("moi")
         .litteral("&password=")
         .valeurSecrete("s3cr&t")
@@ -162,7 +162,7 @@ TEST_F(CommonRequeteServeur, ValeurSecreteJamaisJournalisee) {
               "http://jeu.test/connexion/login?pseudo=moi&password=***&x=1");
     EXPECT_EQ(connexion.adresseJournal().find("s3cr"), std::string::npos);
 
-    RequeteServeur liste(ecran, "/classement?id=");
+    RequeteServeur liste(*ecran, "/classement?id=");
     liste.valeur("moi");
     EXPECT_FALSE(liste.contientMotDePasse());
     EXPECT_TRUE(liste.peutJournaliser());

@@ -42,13 +42,13 @@ class EcranDeTest : public engine::Component {
 class CommonRequete : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Object& racine = h.scene().create("Globals");
-    engine::Object& chargement = h.scene().create("Chargement", &racine);
-    EcranDeTest& ecran = racine.addComponent<EcranDeTest>();
+    engine::Ref<engine::Object> racine = h.scene().create("Globals");
+    engine::Ref<engine::Object> chargement = h.scene().create("Chargement", racine.get());
+    engine::Ref<EcranDeTest> ecran = racine->addComponent<EcranDeTest>();
 
     void SetUp() override {
-        chargement.setActive(false);
-        ecran.Chargement = chargement;
+        chargement->setActive(false);
+        ecran->Chargement = chargement;
     }
 };
 
@@ -66,12 +66,12 @@ class CommonChargement : public CommonRequete,
 
 TEST_P(CommonChargement, DecideAuDepartCacheALaFin) {
     const auto& cas = GetParam();
-    ecran.test = cas.testAuDepart;
-    ecran.Lister();
-    EXPECT_EQ(chargement.activeSelf(), cas.visiblePendant);
-    ecran.test = cas.testPendant;
+    ecran->test = cas.testAuDepart;
+    ecran->Lister();
+    EXPECT_EQ(chargement->activeSelf(), cas.visiblePendant);
+    ecran->test = cas.testPendant;
     h.frame();
-    EXPECT_EQ(chargement.activeSelf(), cas.visiblePendant);
+    EXPECT_EQ(chargement->activeSelf(), cas.visiblePendant);
     if (cas.reussite)
         ASSERT_TRUE(
             h.transport.reply("http://jeu.test/globals?id=moi", R"({"globals":{"pseudo":"Zoe"}})"));
@@ -79,8 +79,8 @@ TEST_P(CommonChargement, DecideAuDepartCacheALaFin) {
         ASSERT_TRUE(
             h.transport.fail("http://jeu.test/globals?id=moi", "Could not connect to server"));
     h.frame();
-    EXPECT_EQ(chargement.activeSelf(), cas.visibleApres);
-    EXPECT_EQ(ecran.appliques, cas.reussite ? 1 : 0);
+    EXPECT_EQ(chargement->activeSelf(), cas.visibleApres);
+    EXPECT_EQ(ecran->appliques, cas.reussite ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,40 +94,40 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.nom); });
 
 TEST_F(CommonRequete, EchecEcritUneLigneEtNeChangeRien) {
-    ecran.test = true;
-    ecran.dernierPseudo = "avant";
-    ecran.Lister();
+    ecran->test = true;
+    ecran->dernierPseudo = "avant";
+    ecran->Lister();
     h.frame();
     ASSERT_TRUE(h.transport.fail("", "The requested URL returned error: 500"));
     h.frame();
     EXPECT_EQ(h.log.texts(),
               std::vector<std::string>{"Error downloading: The requested URL returned error: 500"});
-    EXPECT_EQ(ecran.dernierPseudo, "avant");
-    EXPECT_TRUE(chargement.activeSelf());
+    EXPECT_EQ(ecran->dernierPseudo, "avant");
+    EXPECT_TRUE(chargement->activeSelf());
 
     // A later reply of the same screen takes the overlay down.
-    ecran.test = false;
-    ecran.Lister();
+    ecran->test = false;
+    ecran->Lister();
     h.frame();
     ASSERT_TRUE(h.transport.reply("", R"({"globals":{"pseudo":"Zoe"}})"));
     h.frame();
-    EXPECT_FALSE(chargement.activeSelf());
-    EXPECT_EQ(ecran.dernierPseudo, "Zoe");
+    EXPECT_FALSE(chargement->activeSelf());
+    EXPECT_EQ(ecran->dernierPseudo, "Zoe");
     EXPECT_EQ(h.log.lines().size(), 1u);
 }
 
 TEST_F(CommonRequete, EchecSilencieuxSansLigne) {
-    ecran.silencieux = true;
-    ecran.Lister();
+    ecran->silencieux = true;
+    ecran->Lister();
     h.frame();
     ASSERT_TRUE(h.transport.fail("", "Connection refused"));
     h.frame();
     EXPECT_TRUE(h.log.lines().empty());
-    EXPECT_EQ(ecran.appliques, 0);
+    EXPECT_EQ(ecran->appliques, 0);
 }
 
 TEST_F(CommonRequete, LaRequeteEnvoyeeEstUnPostAFormulaireVide) {
-    ecran.Lister();
+    ecran->Lister();
     ASSERT_EQ(h.transport.requests().size(), 1u);
     const auto& envoyee = h.transport.requests()[0];
     EXPECT_EQ(envoyee.method, engine::HttpMethod::Post);

@@ -83,10 +83,10 @@ TEST(Legendes, AWarningNamesItsLineAndALaterEntryWins) {
 struct LegendesTree : ::testing::Test {
     testing_support::Harness h;
     engine::Scene& s = h.scene();
-    engine::Object& canvas = ui::canvas(s, nullptr, "Canvas").object();
+    engine::Ref<engine::Object> canvas = ui::canvas(s, nullptr, "Canvas").object();
 
     engine::Button& button(const std::string& name, const std::string& caption) {
-        return ui::button(s, canvas, name, caption, ui::at(0, 0, 120, 30));
+        return ui::button(s, *canvas, name, caption, ui::at(0, 0, 120, 30));
     }
     static std::string caption(engine::Button& b) {
         engine::Text* t = ui::captionOf(b);
@@ -110,7 +110,7 @@ TEST_F(LegendesTree, AButtonGetsItsCaptionUnlessSomethingElseCaptionedIt) {
         "bouton Vide Accueil\nbouton BtnMenu Accueil\nbouton LoginLoginButton Connexion\n"
         "bouton Cache Fermer\nbouton Nu Bois\nbouton DiamantButton Diamants\n",
         nullptr);
-    EXPECT_EQ(shell::appliquerLegendes(s, canvas, e), 5);
+    EXPECT_EQ(shell::appliquerLegendes(s, *canvas, e), 5);
 
     EXPECT_EQ(caption(empty), "Accueil");
     EXPECT_EQ(caption(named), "Accueil");
@@ -125,14 +125,14 @@ TEST_F(LegendesTree, AButtonGetsItsCaptionUnlessSomethingElseCaptionedIt) {
 }
 
 TEST_F(LegendesTree, PicturesGetTheirPlaceholdersAndAFigureAnIconBesideIt) {
-    engine::Image& mark = ui::image(s, canvas, "ImagefalseNom", ui::at(0, 0, 200, 30), "false");
-    engine::Text& stock = ui::text(s, canvas, "CaurisText", ui::at(0, 40, 120, 22), "1200");
+    engine::Image& mark = ui::image(s, *canvas, "ImagefalseNom", ui::at(0, 0, 200, 30), "false");
+    engine::Text& stock = ui::text(s, *canvas, "CaurisText", ui::at(0, 40, 120, 22), "1200");
     shell::Legendes e = shell::lireLegendes(
         "image ImagefalseNom croix Pseudo incorrect\nimage CaurisText bois Bois\n"
         "sprite Avatar3 portrait Portrait 3\n",
         nullptr);
-    shell::appliquerLegendes(s, canvas, e);
-    shell::appliquerLegendes(s, canvas, e);
+    shell::appliquerLegendes(s, *canvas, e);
+    shell::appliquerLegendes(s, *canvas, e);
 
     EXPECT_EQ(mark.placeholder.shape, Shape::Cross);
     EXPECT_EQ(mark.placeholder.label, "Pseudo incorrect");
