@@ -47,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<engine::Scene> scene_;
+    // Systems of scene_, which owns them until it goes: never dangling here.
     engine::EventSystem* events_ = nullptr;
     engine::LayoutSystem* layout_ = nullptr;
 };
