@@ -22,10 +22,10 @@ struct LoginScreen : WindowTest {
         engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
         panel = ui::panel(s, canvas.object(), "Login", ui::fill());
         pseudo = ui::input(s, panel->object(), "Pseudo", ui::at(-350, 280, 300, 40), "Pseudo");
-        password = ui::input(s, panel->object(), "Password", ui::at(0, 60, 300, 40),
-                              "Mot de passe", true);
+        password =
+            ui::input(s, panel->object(), "Password", ui::at(0, 60, 300, 40), "Mot de passe", true);
         button = ui::button(s, panel->object(), "Tologin", "Connexion", ui::at(-350, 180, 220, 50),
-                             [this] { ++clicks; });
+                            [this] { ++clicks; });
     }
     glm::vec2 buttonCentre() const { return centreOf(button->object()); }
     // The point the button would be at with the y axis upside down.

@@ -26,10 +26,10 @@ struct SdlScaledWindow : sdl_fixture::WindowTest {
         canvas = ui::canvas(s, nullptr, "Canvas");
         ui::panel(s, canvas->object(), "Back", ui::fill());
         corner = ui::button(s, canvas->object(), "Corner", "Coin",
-                             {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {240, 80}},
-                             [this] { clicks.push_back("Corner"); });
+                            {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {240, 80}},
+                            [this] { clicks.push_back("Corner"); });
         centre = ui::button(s, canvas->object(), "Centre", "Milieu", ui::at(0, 0, 300, 100),
-                             [this] { clicks.push_back("Centre"); });
+                            [this] { clicks.push_back("Centre"); });
     }
     // The control's rectangle on the screen, in pixels.
     engine::Rect onScreen(const engine::Button& b) const {

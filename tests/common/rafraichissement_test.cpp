@@ -62,7 +62,8 @@ class EcranQuiInterroge : public engine::Component {
 class CommonRafraichissementEcran : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Ref<EcranQuiInterroge> ecran = h.scene().create("MonArmees").addComponent<EcranQuiInterroge>();
+    engine::Ref<EcranQuiInterroge> ecran =
+        h.scene().create("MonArmees").addComponent<EcranQuiInterroge>();
 };
 
 TEST_F(CommonRafraichissementEcran, TempsAZeroInterrogeDesLaPremiereImage) {

@@ -89,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
 class CommonRequeteServeur : public ::testing::Test {
   protected:
     testing_support::Harness h;
-    engine::Ref<engine::Component> ecran = h.scene().create("Ecran").addComponent<engine::Component>();
+    engine::Ref<engine::Component> ecran =
+        h.scene().create("Ecran").addComponent<engine::Component>();
 };
 
 TEST_F(CommonRequeteServeur, LitterauxEtDrapeauxNonEncodes) {

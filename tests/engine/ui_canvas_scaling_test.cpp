@@ -40,7 +40,7 @@ struct Scaled : ::testing::Test {
         for (const ui::Placement& at : places) {
             std::string name = "B" + std::to_string(i++);
             buttons.push_back(ui::button(s, canvas->object(), name, name, at,
-                                          [this, name] { clicks.push_back(name); }));
+                                         [this, name] { clicks.push_back(name); }));
         }
     }
     void screen(glm::vec2 size) {

@@ -143,11 +143,14 @@ TEST_F(Taps, ThePressSelectsAndEnterSubmitsTheSelectedButton) {
 struct Typing : ::testing::Test {
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
-    engine::Ref<engine::Object> fieldObject = ui_fixture::box(h.scene(), "Pass", *canvas, {0, 0}, {300, 40});
+    engine::Ref<engine::Object> fieldObject =
+        ui_fixture::box(h.scene(), "Pass", *canvas, {0, 0}, {300, 40});
     engine::Ref<engine::InputField> field = fieldObject->addComponent<engine::InputField>();
-    engine::Ref<engine::Text> shown = h.scene().create("Text", fieldObject.get()).addComponent<engine::Text>();
-    engine::Ref<engine::Text> hint =
-        h.scene().create("Placeholder", fieldObject.get()).addComponent<engine::Text>("Mot de passe");
+    engine::Ref<engine::Text> shown =
+        h.scene().create("Text", fieldObject.get()).addComponent<engine::Text>();
+    engine::Ref<engine::Text> hint = h.scene()
+                                         .create("Placeholder", fieldObject.get())
+                                         .addComponent<engine::Text>("Mot de passe");
     std::vector<std::string> submitted;
     std::vector<std::string> changes;
 

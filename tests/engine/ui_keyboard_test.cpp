@@ -21,7 +21,8 @@ struct Keyboard : ::testing::Test {
     engine::Scene& s = h.scene();
     engine::Ref<engine::Canvas> canvas = ui::canvas(s, nullptr, "Canvas");
     engine::Ref<engine::Image> panel = ui::panel(s, canvas->object(), "Form", ui::fill());
-    engine::Ref<engine::InputField> pseudo = ui::input(s, panel->object(), "Pseudo", ui::at(0, 100, 300, 40));
+    engine::Ref<engine::InputField> pseudo =
+        ui::input(s, panel->object(), "Pseudo", ui::at(0, 100, 300, 40));
     engine::Ref<engine::InputField> password =
         ui::input(s, panel->object(), "Password", ui::at(0, 50, 300, 40), "", true);
     engine::Ref<engine::Button> login = button("Login", ui::at(0, 0, 200, 40));

@@ -71,8 +71,10 @@ TEST(UiRectTransform, OffsetsMoveOneCornerOnly) {
 struct VerticalGroup : ::testing::Test {
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
-    engine::Ref<engine::Object> group = ui_fixture::box(h.scene(), "Group", *canvas, {100, 100}, {300, 400});
-    engine::Ref<engine::VerticalLayoutGroup> layout = group->addComponent<engine::VerticalLayoutGroup>();
+    engine::Ref<engine::Object> group =
+        ui_fixture::box(h.scene(), "Group", *canvas, {100, 100}, {300, 400});
+    engine::Ref<engine::VerticalLayoutGroup> layout =
+        group->addComponent<engine::VerticalLayoutGroup>();
 
     VerticalGroup() {
         layout->setPadding({10, 20, 30, 40});

@@ -19,7 +19,8 @@ namespace {
 struct ScrollArea : ::testing::Test {
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
-    engine::Ref<engine::Object> view = ui_fixture::box(h.scene(), "List", *canvas, {100, 100}, {300, 500});
+    engine::Ref<engine::Object> view =
+        ui_fixture::box(h.scene(), "List", *canvas, {100, 100}, {300, 500});
     engine::Ref<engine::ScrollRect> scroll = view->addComponent<engine::ScrollRect>();
     engine::Ref<engine::RectTransform> content;
     std::vector<glm::vec2> heard;

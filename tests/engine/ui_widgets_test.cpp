@@ -16,9 +16,11 @@ namespace {
 struct DropdownFixture : ::testing::Test {
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas = ui_fixture::canvas(h.scene());
-    engine::Ref<engine::Object> object = ui_fixture::box(h.scene(), "Percent", *canvas, {100, 400}, {200, 30});
+    engine::Ref<engine::Object> object =
+        ui_fixture::box(h.scene(), "Percent", *canvas, {100, 400}, {200, 30});
     engine::Ref<engine::Dropdown> dropdown = object->addComponent<engine::Dropdown>();
-    engine::Ref<engine::Text> caption = h.scene().create("Label", object.get()).addComponent<engine::Text>();
+    engine::Ref<engine::Text> caption =
+        h.scene().create("Label", object.get()).addComponent<engine::Text>();
     std::vector<int> heard;
 
     DropdownFixture() {

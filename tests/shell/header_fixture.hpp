@@ -39,7 +39,8 @@ class HeaderFixture : public ::testing::Test {
   protected:
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas = h.scene().create("Canvas");
-    engine::Ref<engine::Text> pseudo = h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("moi");
+    engine::Ref<engine::Text> pseudo =
+        h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("moi");
     engine::Ref<engine::Object> chargement = h.scene().create("Chargement", canvas.get());
     engine::Ref<engine::Object> cadeau = h.scene().create("FinirConctruction", canvas.get());
     engine::Ref<engine::Object> popups = h.scene().create("Popups", canvas.get());

@@ -165,10 +165,14 @@ TEST_F(HeaderFixture, UnlockObjectivesPaintEachRequirement) {
         // The soldiers' house does not count for the first two bands.
         {x->lok1, x->CaserneText1, x->AssembleeText1, nullptr, false, kVert, kVert, {}},
         {x->lok2, x->CaserneText2, x->AssembleeText2, nullptr, true, kRouge, kVert, {}},
-        {x->lok3, x->CaserneText3, x->AssembleeText3, x->MaisonSofaText3, true, kVert, kVert, kRouge},
-        {x->lok4, x->CaserneText4, x->AssembleeText4, x->MaisonSofaText4, true, kVert, kRouge, kVert},
-        {x->lok5, x->CaserneText5, x->AssembleeText5, x->MaisonSofaText5, false, kVert, kVert, kVert},
-        {x->lok6, x->CaserneText6, x->AssembleeText6, x->MaisonSofaText6, true, kRouge, kVert, kVert},
+        {x->lok3, x->CaserneText3, x->AssembleeText3, x->MaisonSofaText3, true, kVert, kVert,
+         kRouge},
+        {x->lok4, x->CaserneText4, x->AssembleeText4, x->MaisonSofaText4, true, kVert, kRouge,
+         kVert},
+        {x->lok5, x->CaserneText5, x->AssembleeText5, x->MaisonSofaText5, false, kVert, kVert,
+         kVert},
+        {x->lok6, x->CaserneText6, x->AssembleeText6, x->MaisonSofaText6, true, kRouge, kVert,
+         kVert},
     };
     for (size_t i = 0; i < std::size(attendus); ++i) {
         SCOPED_TRACE("objective " + std::to_string(i + 1));

@@ -35,7 +35,8 @@ class InformationsPopup : public ::testing::Test {
     engine::Ref<engine::Object> canvas = h.scene().create("Canvas");
     engine::Ref<engine::Object> cadeau = h.scene().create("FinirConctruction", canvas.get());
     engine::Ref<engine::Object> popups = h.scene().create("Popups", canvas.get());
-    engine::Ref<PanneauBatiment> panneau = h.scene().create("Panneau", canvas.get()).addComponent<PanneauBatiment>();
+    engine::Ref<PanneauBatiment> panneau =
+        h.scene().create("Panneau", canvas.get()).addComponent<PanneauBatiment>();
 
     const std::string description =
         std::string(testing_support::Harness::kBase) + "/batiments/description?id=";
@@ -56,7 +57,8 @@ class InformationsPopup : public ::testing::Test {
 };
 
 TEST_F(InformationsPopup, HeaderButtonAsksForItsKeyAndFillsTheCopy) {
-    engine::Text& pseudo = h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("a b");
+    engine::Text& pseudo =
+        h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("a b");
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), *canvas);
     bar.header->accueillogin = pseudo;
     bar.header->Information = shell::prefabInformations(cadeau);
@@ -142,7 +144,8 @@ TEST_F(InformationsPopup, OpenerAsksWithItsRememberedKey) {
     EXPECT_EQ(popups->childCount(), 2u);
 
     // Each copy is filled by its own reply, whatever order they come in.
-    PanneauBatiment& autre = h.scene().create("Autre", canvas.get()).addComponent<PanneauBatiment>();
+    PanneauBatiment& autre =
+        h.scene().create("Autre", canvas.get()).addComponent<PanneauBatiment>();
     autre.Information = panneau->Information;
     autre.parents = popups;
     Informations* silo = autre.Btnescription("silo");
