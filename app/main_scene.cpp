@@ -46,6 +46,7 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
+#include "shell/startup_widgets.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 
@@ -59,6 +60,9 @@ using engine::Scene;
 namespace {
 
 inline constexpr const char* kEcranChargement = "LoadingCanvas";
+// The share of the login screen's width its panels take, left of the social
+// column.
+inline constexpr float kPartPanneaux = 0.72f;
 
 // Puts the loading scene's display away when the main scene wakes.
 class RangerChargement : public engine::Component {
@@ -135,7 +139,7 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     fond.setAsFirstSibling();
     a.inscription = shell::buildRegister(scene, loginParent);
     a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
-    ui::button(scene, *a.motDePassePerdu.root, "Retour", "Retour", ui::at(0, -220, 200, 40));
+    shell::widgets::button(scene, *a.motDePassePerdu.root, "Retour", "Retour");
     a.histoire = shell::buildHistoire(scene, loginParent, false);
     // The quit button, in the login screen's lower left corner.
     shell::ApplicationManagerWiring quitter = shell::buildApplicationManager(scene, loginParent);
@@ -147,9 +151,11 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     }
     // The way to the registration panel: the hub switches it with the login
     // panel.
-    ui::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte", ui::at(0, 0, 320, 40));
-    // The social service's own buttons, in a column beside the login panel.
-    if (auto* rt = engine::rectOf(*a.login.LoginPanel)) rt->setAnchors({0, 0}, {0.72f, 1});
+    shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte");
+    // The social service's own buttons, in a column beside the panels: each
+    // panel keeps to the part of the screen the column leaves.
+    for (const Ref<Object>* panneau : {&a.login.LoginPanel, &a.inscription.root, &a.motDePassePerdu.root, &a.histoire.root})
+        if (auto* rt = *panneau ? engine::rectOf(**panneau) : nullptr) rt->setAnchors({0, 0}, {kPartPanneaux, 1});
     shell::FacebookWiring social = shell::buildFacebook(scene, loginParent);
     if (auto* rt = engine::rectOf(*social.root)) {
         rt->setAnchors({1, 0.5f}, {1, 0.5f});

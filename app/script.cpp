@@ -294,16 +294,11 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
                     b->click();
                     return Status::Running;
                 }
-                engine::LayoutSystem::layoutNow(scene);
-                glm::vec2 p =
-                    canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
-                if (auto* events = engine::EventSystem::of(scene)) {
-                    engine::Graphic* hit = events->raycast(scene, p);
-                    engine::Object* touche = hit ? &hit->object() : nullptr;
-                    if (touche != o && !(touche && touche->isChildOf(*o)))
-                        return fail(s, "a tap on " + s.path + " lands on " +
-                                           (touche ? touche->path() : std::string("nothing")));
-                }
+                auto* events = engine::EventSystem::of(scene);
+                if (!events) return fail(s, "no event system to tap " + s.path);
+                engine::EventSystem::Aim aim = events->aimAt(scene, *o);
+                if (!aim.point) return fail(s, aim.why);
+                const glm::vec2 p = *aim.point;
                 input.pressPointer(p);
                 input.releasePointer(p);
                 holdFrames_ = 1;

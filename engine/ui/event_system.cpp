@@ -125,6 +125,29 @@ Object* EventSystem::hitObject(Scene& scene, glm::vec2 screenPoint) {
     return hits.empty() ? nullptr : hits.front().object;
 }
 
+EventSystem::Aim EventSystem::aimAt(Scene& scene, Object& element) {
+    if (!element.activeInHierarchy() || element.destroyPending()) return {{}, element.path() + " is hidden"};
+    RectTransform* rt = rectOf(element);
+    Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+    if (!canvas || canvas->renderMode == RenderMode::WorldSpace)
+        return {{}, element.path() + " is not on a screen-space canvas"};
+    if (!canvas->isShown()) return {{}, element.path() + " is on a canvas that is not shown"};
+    LayoutSystem::layoutNow(scene);
+    const Rect r = rt->rect();
+    const glm::vec2 size = canvas->canvasToScreen(r.size());
+    if (size.x < 1 || size.y < 1)
+        return {{}, element.path() + " is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                        " pixels: too small to be hit"};
+    const glm::vec2 p = canvas->canvasToScreen(r.center());
+    const glm::vec2 screen = scene.input().screenSize;
+    if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
+        return {{}, element.path() + " has its centre outside the window"};
+    Object* over = hitObject(scene, p);
+    if (over != &element && !(over && over->isChildOf(element)))
+        return {{}, "a tap on " + element.path() + " lands on " + (over ? over->path() : std::string("nothing"))};
+    return {p, {}};
+}
+
 bool EventSystem::isPointerOverUI(Scene& scene) {
     return hitObject(scene, scene.input().pointerPosition()) != nullptr;
 }
@@ -288,17 +311,10 @@ std::vector<Selectable*> EventSystem::navigable(Scene& scene) {
     LayoutSystem::layoutNow(scene);
     std::vector<Selectable*> out;
     for (Selectable* s : scene.findComponents<Selectable>()) {
-        if (!s->isInteractable() || s->object().destroyPending()) continue;
-        RectTransform* rt = rectOf(s->object());
-        Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
-        if (!canvas || !canvas->isShown() || canvas->renderMode == RenderMode::WorldSpace) continue;
-        Rect r = rt->rect();
-        if (r.width < 1 || r.height < 1) continue;
+        if (!s->isInteractable()) continue;
         // Only what a tap could reach: a control under a popup, or clipped
         // away by its list, is skipped.
-        Object* over = hitObject(scene, canvas->canvasToScreen(r.center()));
-        if (over != &s->object() && !(over && over->isChildOf(s->object()))) continue;
-        out.push_back(s);
+        if (aimAt(scene, s->object()).point) out.push_back(s);
     }
     return out;
 }

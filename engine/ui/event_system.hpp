@@ -24,6 +24,7 @@
 //    first, Shift+Tab the last.
 // The layout is brought up to date before every hit test.
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.hpp"
@@ -50,6 +51,17 @@ class EventSystem : public SceneSystem {
     // scroll area's where its viewport shows no row; nullptr when nothing
     // is there. Valid for this frame.
     Object* hitObject(Scene& scene, glm::vec2 screenPoint);
+    // Where a tap on the element would be aimed, and whether it reaches it:
+    // the centre of its rectangle in screen pixels (bottom-left origin). A
+    // tap is refused (no point, and `why` says what stands in the way) when
+    // the element has no rectangle on a screen-space canvas, is less than one
+    // screen pixel wide or high, has its centre outside the window, or lies
+    // under another element there. A hidden element is refused too.
+    struct Aim {
+        std::optional<glm::vec2> point;
+        std::string why;
+    };
+    Aim aimAt(Scene& scene, Object& element);
     // Whether a UI element (or a list's viewport) is under the pointer (the
     // town and the map ignore presses there).
     bool isPointerOverUI(Scene& scene);

@@ -11,6 +11,9 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/input_field.hpp"
+#include "engine/ui/selectable.hpp"
+#include "app/screens.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view.hpp"
@@ -348,6 +351,124 @@ TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
     }
     EXPECT_GT(vus, 5) << "the shell's screens have buttons";
 }
+
+// ---- every control within reach, at two screen sizes ----------------------------
+
+// Every shown, interactable button and input under `root` is at least a pixel
+// wide and high on the screen, lies wholly inside the window and is the
+// topmost element at its centre. Returns how many were checked.
+int expectReachable(testing_support::Harness& h, const std::string& root) {
+    engine::Object* r = objectAt(h, root);
+    if (!r || !r->activeInHierarchy()) {
+        ADD_FAILURE() << root << " is not shown";
+        return 0;
+    }
+    std::vector<engine::Selectable*> controles;
+    for (engine::Button* b : r->getComponentsInChildren<engine::Button>()) controles.push_back(b);
+    for (engine::InputField* f : r->getComponentsInChildren<engine::InputField>()) controles.push_back(f);
+    const glm::vec2 fenetre = h.scene().input().screenSize;
+    int vus = 0;
+    for (engine::Selectable* c : controles) {
+        engine::Object& o = c->object();
+        if (!o.activeInHierarchy() || !c->isInteractable()) continue;
+        ++vus;
+        engine::EventSystem::Aim aim = h.events().aimAt(h.scene(), o);
+        EXPECT_TRUE(aim.point.has_value()) << aim.why;
+        const engine::Canvas* canvas = engine::rectOf(o)->rootCanvas();
+        const engine::Rect rect = engine::rectOf(o)->rect();
+        const glm::vec2 bas = canvas->canvasToScreen(rect.min()), haut = canvas->canvasToScreen(rect.max());
+        constexpr float kMarge = 0.5f;  // rounding of the scale
+        EXPECT_TRUE(bas.x >= -kMarge && bas.y >= -kMarge && haut.x <= fenetre.x + kMarge &&
+                    haut.y <= fenetre.y + kMarge)
+            << o.path() << " reaches out of the " << fenetre.x << " x " << fenetre.y << " window: (" << bas.x
+            << ", " << bas.y << ") to (" << haut.x << ", " << haut.y << ")";
+    }
+    return vus;
+}
+
+class ControlsWithinReach : public Client, public ::testing::WithParamInterface<glm::vec2> {
+  protected:
+    void SetUp() override {
+        h.scene().input().screenSize = GetParam();
+        answerGameScreens();
+    }
+};
+
+TEST_P(ControlsWithinReach, OnEveryLoginPanel) {
+    h.transport.on(url("/connexion"), loginReply(0, "", 0));
+    h.transport.on(url("/inscription"), R"({"register":{"titre":"Inscription","inscrire":"S'inscrire"}})");
+    h.transport.on(url("/recup"), "{}");
+    h.transport.on(url("/Empire/histoire"), "{}");
+    h.transport.on(url("/Empire/creerEmpire"), R"({"creer":{"pseudo":"zoé"}})");
+    start();
+    h.frames(2);
+    int vus = 0;
+    // Each step leads from the panel shown to the next one.
+    const std::pair<const char*, const char*> pas[] = {
+        {"", kLoginRoot},
+        {"CanvasLogin/LoginParent/LoginPanel/connexionButton", kLoginRoot},
+        {"CanvasLogin/LoginParent/LoginPanel/RetournerButton", kLoginRoot},
+        {"CanvasLogin/LoginParent/LoginPanel/Btnregister", kRegisterPanel},
+        {"CanvasLogin/LoginParent/RegisterPanel/RegisterSeConnecterButton", kLoginRoot},
+        {"CanvasLogin/LoginParent/LoginPanel/MotDePassePerduButton", "CanvasLogin/LoginParent/MotDePassePerdu"},
+        {"CanvasLogin/LoginParent/MotDePassePerdu/Retour", kLoginRoot},
+        {"CanvasLogin/LoginParent/LoginPanel/HistoireButton", "CanvasLogin/LoginParent/HistoirePanel"},
+    };
+    for (const auto& [bouton, panneau] : pas) {
+        SCOPED_TRACE(std::string(bouton) + " -> " + panneau);
+        if (*bouton) {
+            ASSERT_TRUE(pressButton(h, bouton));
+        }
+        h.frame();
+        vus += expectReachable(h, panneau);
+    }
+    // Empire creation, for a player without a colony.
+    h.transport.on(url("/connexion"), loginReply(1, "zoé", 0));
+    h.runFor(6);
+    ASSERT_TRUE(isShown(h, kCreationPanel));
+    vus += expectReachable(h, kCreationPanel);
+    EXPECT_GT(vus, 20);
+}
+
+TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
+    ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+    h.transport.on(url("/connexion/Accueil"), homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)",
+                                                        R"(,"quiz":{"nombre":1})"));
+    start();
+    h.frames(2);
+    ASSERT_TRUE(gameOpen());
+    int vus = expectReachable(h, "Canvas/Header") + expectReachable(h, kHubButtons);
+    for (const MenuPress& p : menuPresses()) {
+        if (p.shows.rfind("Canvas/Ecrans/", 0) != 0) continue;
+        SCOPED_TRACE(p.button);
+        ASSERT_TRUE(pressButton(h, p.button));
+        h.frame();
+        vus += expectReachable(h, p.shows);
+    }
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnMenu")));
+    // The popups, each opened alone over the game.
+    engine::Object* popups = objectAt(h, "Canvas/Popups");
+    ASSERT_NE(popups, nullptr);
+    for (const app::Ecran& e : app::registreEcrans()) {
+        if (!e.chemin.empty() || !e.construire) continue;
+        SCOPED_TRACE(e.racine);
+        engine::Object* popup = h.scene().instantiate(app::modele(e, app::Contexte{}), popups);
+        ASSERT_NE(popup, nullptr);
+        // A popup that waits for its reply to show itself is shown as that reply would.
+        popup->setActive(true);
+        h.frame();
+        vus += expectReachable(h, popup->path());
+        h.scene().destroy(*popup);
+        h.frame();
+    }
+    EXPECT_GT(vus, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,
+                         ::testing::Values(glm::vec2(1280, 720), glm::vec2(800, 600)),
+                         [](const auto& info) {
+                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                         });
 
 // The text of the row under a screen point of the list; "" when none is there.
 std::string rowAt(testing_support::Harness& h, glm::vec2 point) {

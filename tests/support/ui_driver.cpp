@@ -3,6 +3,7 @@
 #include "engine/core/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -37,18 +38,6 @@ AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centr
     return AssertionSuccess();
 }
 
-namespace {
-// What a tap at the point would reach, for the failure message.
-std::string describeHit(Harness& h, glm::vec2 p) {
-    engine::Graphic* g = h.events().raycast(h.scene(), p);
-    return g ? g->object().path() : std::string("nothing");
-}
-
-bool reaches(engine::Object* hit, const engine::Object& target) {
-    return hit && (hit == &target || hit->isChildOf(target));
-}
-}  // namespace
-
 AssertionResult pressButton(Harness& h, std::string_view path, PressMode mode) {
     engine::Object* o = objectAt(h, path);
     if (!o) return AssertionFailure() << "no object at " << path;
@@ -59,12 +48,10 @@ AssertionResult pressButton(Harness& h, std::string_view path, PressMode mode) {
         if (!b->click()) return AssertionFailure() << path << " is not interactable";
         return AssertionSuccess();
     }
-    glm::vec2 p;
-    if (auto r = screenCentre(h, path, p); !r) return r;
-    engine::Graphic* hit = h.events().raycast(h.scene(), p);
-    if (!reaches(hit ? &hit->object() : nullptr, *o))
-        return AssertionFailure() << "a tap on " << path << " lands on " << describeHit(h, p);
+    engine::EventSystem::Aim aim = h.events().aimAt(h.scene(), *o);
+    if (!aim.point) return AssertionFailure() << aim.why;
     if (!b->isInteractable()) return AssertionFailure() << path << " is not interactable";
+    const glm::vec2 p = *aim.point;
     tap(h, p);
     return AssertionSuccess();
 }

@@ -24,7 +24,8 @@ namespace testing_support {
 
 enum class PressMode {
     // Press and release at the centre of the button's rectangle, through the
-    // event system: fails when another element covers that point.
+    // event system: fails when the button is less than a pixel wide or high,
+    // its centre is outside the window, or another element covers it there.
     Tap,
     // Button::click(), no frame: for buttons a test cannot reach by a tap.
     DirectClick,
