@@ -29,7 +29,7 @@ engine::Routine CiclularProgress::RadialProgress(float) {
     startRoutine(Telecharger(etat));
     while (!etat->fini) {
         const float progres = 0.0f;
-        log().info(common::texteFlottant(progres));
+        log().debug(common::texteFlottant(progres));
         if (bar) bar->fillAmount = std::min(progres * 100.0f, 1.0f);
         co_await engine::nextFrame();
     }

@@ -94,7 +94,7 @@ void facebook::AuthCallback(const engine::SocialLoginResult&) {
     }
     demanderProfil();
     if (std::optional<engine::SocialAccessToken> token = sdk->currentAccessToken())
-        for (const std::string& permission : token->permissions) log().info(permission);
+        for (const std::string& permission : token->permissions) log().debug(permission);
 }
 
 void facebook::demanderProfil() {
@@ -114,19 +114,19 @@ void facebook::demanderProfil() {
 
 void facebook::graphCallback(const engine::SocialGraphResult& result) {
     // The profile's id, names and e-mail are read by nothing else here.
-    log().info("hi= " + result.rawResult);
+    log().debug("hi= " + result.rawResult);
 }
 
 void facebook::ProfilePhotoCallback(const engine::SocialGraphResult&) {}
 
 void facebook::FriendInfoCallback(const engine::SocialGraphResult& result) {
-    log().info("hi= " + result.rawResult);
+    log().debug("hi= " + result.rawResult);
     if (!result.hasData) return;
     Friends.insert(Friends.end(), result.data.begin(), result.data.end());
     std::string liste = "[";
     for (size_t i = 0; i < result.data.size(); ++i) liste += (i ? "," : "") + result.data[i];
-    log().info("friendsList= " + liste + "]");
-    for (const std::string& ami : Friends) log().info(ami);
+    log().debug("friendsList= " + liste + "]");
+    for (const std::string& ami : Friends) log().debug(ami);
 }
 
 // ---- prefab ----

@@ -74,7 +74,7 @@ void Histoire::Jouer() {
         return;
     }
     common::RequeteServeur inscription(*this, "/Inscription/Incrire");
-    log().info(inscription.adresse());
+    log().debug(inscription.adresse());
     startRoutine(Joue(inscription.post()));
 }
 
@@ -111,7 +111,7 @@ engine::Routine Histoire::Joue(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
-    log().info(resultat.text);
+    log().debug(resultat.text);
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
         if (canvaslogin) canvaslogin->text = login["pseudo"].texte();

@@ -40,10 +40,7 @@ engine::Routine Informations::InfosDescription(std::string url, std::string Nom)
     // copy is destroyed.
     engine::HttpRequest requete = common::requetePost(std::move(url) + "&nom=" + common::encoder(Nom));
     engine::HttpResult resultat = co_await engine::send(requete);
-    if (!resultat.ok) {
-        log().error(common::ligneEchec(resultat.error));
-        co_return;
-    }
+    if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
     common::Valeur element = Tableau[Nom];
     if (Description) Description->text = element["description"].texte();

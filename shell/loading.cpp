@@ -85,7 +85,7 @@ engine::Routine AsyncOperationProgressExample::Charger() {
         lancerChargement(*this, kSceneBatiments, engine::LoadSceneMode::Single);
     if (!chargement) co_return;
     chargement->allowSceneActivation = true;
-    log().info("Pro :" + common::texteFlottant(chargement->progress()));
+    log().debug("Pro :" + common::texteFlottant(chargement->progress()));
     while (!chargement->isDone()) {
         if (m_Text)
             m_Text->text =

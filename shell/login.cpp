@@ -228,7 +228,7 @@ engine::Routine Login::Tologin(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
-    log().info(resultat.text);
+    log().debug(resultat.text);
 
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {

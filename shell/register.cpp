@@ -76,7 +76,7 @@ engine::Routine Register::Inscription(engine::HttpRequest requete) {
         dossier = fichier.chemin().string();
         if (!fichier.existe()) {
             fichier.ecrireSiAbsent(pseudo);
-            log().info(pseudo);
+            log().debug(pseudo);
         }
         if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
             creation->object().setActive(true);

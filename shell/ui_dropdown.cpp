@@ -32,7 +32,7 @@ void UIDropdown::journaliser(int index) {
     std::string texte;
     if (index >= 0 && static_cast<size_t>(index) < liste->options.size())
         texte = liste->options[static_cast<size_t>(index)].text;
-    log().info("Item: " + texte + " | Id: " + common::texteEntier(index));
+    log().debug("Item: " + texte + " | Id: " + common::texteEntier(index));
 }
 
 void UIDropdown::AddItemToDropdown(const std::string& item, bool selectOnAdd) {

@@ -14,7 +14,7 @@ void DiscussionControleurBehaviourScript::start() {
     TableView* list = tableView.get();
     if (!list) return;
     list->Lien(lien);
-    log().info(list->Lien());
+    log().debug(list->Lien());
     list->Delegate(this);
     list->DataSource(this);
     list->RegisterTemplateForCellReuseIdentifier(rowTemplate, kExampleReuseIdentifier);

@@ -89,12 +89,12 @@ void TableView::lateUpdate() {
 // One GET per list copy: a failure leaves the copy empty for its whole life,
 // without a message; the screen's next copy downloads again.
 engine::Routine TableView::Listearmys(std::string address) {
-    log().info(address);
+    log().debug(address);
     engine::HttpRequest requete = common::requeteGet(address);
     engine::HttpResult resultat = co_await engine::send(requete);
     if (common::echouerEnSilence(resultat)) co_return;
     tableau = common::ReponseServeur(resultat.text);
-    log().info(resultat.text);
+    log().debug(resultat.text);
 }
 
 // ---- reload ----

@@ -36,11 +36,11 @@ common::Valeur TableViewCell::Element() const {
 }
 
 void TableViewCell::logCellSetHighlighted() {
-    log().info("CellSetHighlighted : " + common::texteEntier(rowNumber));
+    log().debug("CellSetHighlighted : " + common::texteEntier(rowNumber));
 }
 
 void TableViewCell::logCellSetSelected() {
-    log().info("CellSetSelected : " + common::texteEntier(rowNumber));
+    log().debug("CellSetSelected : " + common::texteEntier(rowNumber));
 }
 
 }  // namespace shell

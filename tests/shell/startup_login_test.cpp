@@ -155,6 +155,24 @@ TEST_F(StartupLogin, TheFormSendsTypedTextEncodedAndKeepsThePasswordOutOfTheLog)
     }
 }
 
+// A normal run's console shows the failure, not the reply bodies.
+TEST_F(StartupLogin, TheReplyBodyIsADebugLineAndTheFailureAWarning) {
+    build();
+    const std::string corps = reponseLogin(0, "", 0);
+    reply("/connexion", corps);
+    h.runFor(5.1, 0.1);
+    ASSERT_TRUE(h.transport.fail(url("/connexion"), "Connection refused"));
+    h.frame();
+    auto niveau = [&](const std::string& texte) {
+        for (const auto& l : h.log.lines())
+            if (l.text == texte) return static_cast<int>(l.level);
+        ADD_FAILURE() << "no line " << texte;
+        return -1;
+    };
+    EXPECT_EQ(niveau(corps), static_cast<int>(engine::LogLevel::Debug));
+    EXPECT_EQ(niveau("Error downloading: Connection refused"), static_cast<int>(engine::LogLevel::Warning));
+}
+
 TEST_F(StartupLogin, TheQuickSignUpIsALoginRequest) {
     build();
     reply("/connexion", reponseLogin(0, "", 0));
