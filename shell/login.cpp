@@ -78,14 +78,15 @@ void Login::Logins() {
                              .valeur(common::lire(LoginUsernameInput))
                              .litteral("&password=")
                              .valeurSecrete(common::lire(LoginPasswordInput))
-                             .post()));
+                             .post(),
+                         Envoi::Formulaire));
     common::afficher(connexionButton, true);
     common::afficher(RetournerButton, false);
 }
 
 void Login::ActiverRegister() {
     test = true;
-    startRoutine(Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post()));
+    startRoutine(Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post(), Envoi::Formulaire));
     common::afficher(connexionButton, true);
     common::afficher(RetournerButton, false);
 }
@@ -224,7 +225,7 @@ engine::HttpRequest Login::connexion() const {
     return common::RequeteServeur(*this, "/connexion").post();
 }
 
-engine::Routine Login::Tologin(engine::HttpRequest requete) {
+engine::Routine Login::Tologin(engine::HttpRequest requete, Envoi envoi) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
@@ -246,11 +247,14 @@ engine::Routine Login::Tologin(engine::HttpRequest requete) {
         common::copierLibelle(login, "password", LoginPasswordInputPlaceholder);
         common::copierLibelle(login, "connecter", LoginLoginButtonText);
         common::copierLibelle(login, "inscrire", LoginRegisterButtonText);
-        // Each reply marks the fields it finds wrong, and clears a mark once
-        // the field is right again.
-        common::Valeur message = Tableau["message"];
-        common::afficher(ImagefalseNom, !message["messageDanger2"].texte().empty());
-        common::afficher(ImagefalsePass, !message["messageDanger1"].texte().empty());
+        // A reply to the form marks the fields it finds wrong, and clears a
+        // mark once the field is right again; the check's replies know
+        // nothing of what was typed and leave the marks.
+        if (envoi == Envoi::Formulaire) {
+            common::Valeur message = Tableau["message"];
+            common::afficher(ImagefalseNom, !message["messageDanger2"].texte().empty());
+            common::afficher(ImagefalsePass, !message["messageDanger1"].texte().empty());
+        }
     }
     common::cacherChargement(Chargement);
 }

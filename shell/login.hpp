@@ -88,8 +88,14 @@ class Login : public engine::Component {
     void graphCallback(const engine::SocialGraphResult& result);
     void graphCallbacks(const engine::SocialGraphResult& result);
 
-    // Sends a login request and applies its reply.
-    engine::Routine Tologin(engine::HttpRequest requete);
+    // What a login request carries: the form's fields (the form's login,
+    // the quick sign-up), or nothing the player typed (the check, the social
+    // login).
+    enum class Envoi { Verification, Formulaire };
+    // Sends a login request and applies its reply; only the reply to a
+    // request that carried the form's fields moves the wrong-name and
+    // wrong-password marks, so that a player sees them until the next try.
+    engine::Routine Tologin(engine::HttpRequest requete, Envoi envoi = Envoi::Verification);
 
   protected:
     void awake() override;

@@ -18,7 +18,7 @@ namespace shell {
 
 void Register::start() {
     test = true;
-    startRoutine(Inscription(common::RequeteServeur(*this, "/inscription").post()));
+    startRoutine(Inscription(common::RequeteServeur(*this, "/inscription").post(), false));
 }
 
 void Register::update() {
@@ -37,12 +37,13 @@ void Register::Registers() {
                                  .valeurSecrete(common::lire(RegisterNewPasswordInput))
                                  .litteral("&confirm_pass=")
                                  .valeurSecrete(common::lire(RegisterConfirmPasswordInput))
-                                 .post()));
+                                 .post(),
+                             true));
 }
 
 // ---- request routines ----
 
-engine::Routine Register::Inscription(engine::HttpRequest requete) {
+engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulaire) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(resultat.text);
@@ -57,11 +58,11 @@ engine::Routine Register::Inscription(engine::HttpRequest requete) {
     common::copierLibelle(textes, "inscrire", RegisterRegisterButtonText);
     common::copierLibelle(textes, "connecter", RegisterSeConnecterButtonText);
 
-    // Each reply marks the fields it refuses and clears the marks of the
-    // fields it accepts.
+    // A reply to the form marks the fields it refuses and clears the marks
+    // of the fields it accepts.
     common::Valeur message = reponse["message"];
     const engine::Ref<engine::Object>* marques[] = {&img1, &img2, &img3, &img4};
-    for (int k = 0; k < 4; ++k)
+    for (int k = 0; formulaire && k < 4; ++k)
         common::afficher(*marques[k], !message["messageDanger" + std::to_string(k + 1)].texte().empty());
 
     const std::string succes = message["messageSuccess"].texte();

@@ -59,7 +59,9 @@ class Register : public engine::Component {
     void update() override;
 
   private:
-    engine::Routine Inscription(engine::HttpRequest requete);
+    // `formulaire`: the request carried the form's fields; only its reply
+    // moves the marks (the opening request's reply fills the captions).
+    engine::Routine Inscription(engine::HttpRequest requete, bool formulaire);
 };
 
 // What buildRegister wired: the registration panel "RegisterPanel" (hidden),

@@ -129,6 +129,38 @@ TEST_F(StartupLogin, WithoutAnEmpireTheFormIsFilledAndEachMarkFollowsItsKey) {
     EXPECT_FALSE(canvas->activeSelf());
 }
 
+// The marks say what the last attempt got wrong: the 5-second check knows
+// nothing of the form and leaves them, the next attempt moves them.
+TEST_F(StartupLogin, TheMarksStayAcrossTheCheckAndMoveWithTheNextAttempt) {
+    build();
+    reply("/connexion", reponseLogin(0, "", 0, "", "Pseudo inconnu."));
+    EXPECT_FALSE(login.login->ImagefalseNom->activeSelf()) << "the check marked the name";
+    struct Pas {
+        const char* quoi;
+        std::string chemin;         // the request the step answers
+        const char* danger1;        // wrong password
+        const char* danger2;        // wrong name
+        bool nomMarque, passeMarque;
+    };
+    const Pas pas[] = {
+        {"form", "/connexion/login", "Mot de passe incorrect.", "", false, true},
+        {"check", "/connexion", "", "", false, true},
+        {"check", "/connexion", "", "Pseudo inconnu.", false, true},
+        {"form", "/connexion/login", "", "Pseudo inconnu.", true, false},
+        {"check", "/connexion", "Mot de passe incorrect.", "", true, false},
+        {"quick sign-up", "/inscription/Incrire", "", "", false, false},
+    };
+    for (const Pas& p : pas) {
+        SCOPED_TRACE(std::string(p.quoi) + " " + p.danger1 + "|" + p.danger2);
+        if (p.chemin == "/connexion/login") login.login->Logins();
+        else if (p.chemin == "/inscription/Incrire") login.login->ActiverRegister();
+        else h.runFor(5.1, 0.1);
+        reply(p.chemin, reponseLogin(0, "", 0, p.danger1, p.danger2));
+        EXPECT_EQ(login.login->ImagefalseNom->activeSelf(), p.nomMarque);
+        EXPECT_EQ(login.login->ImagefalsePass->activeSelf(), p.passeMarque);
+    }
+}
+
 TEST_F(StartupLogin, TheFormSendsTypedTextEncodedAndKeepsThePasswordOutOfTheLog) {
     build();
     ASSERT_TRUE(
