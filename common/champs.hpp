@@ -8,6 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/ui/canvas.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 
@@ -21,6 +22,22 @@ template <class C>
     requires std::is_base_of_v<engine::Component, C>
 void afficher(const engine::Ref<C>& composant, bool visible) {
     if (composant) composant->object().setActive(visible);
+}
+
+// Layers: what is opened later lies above what was there. Opening a screen,
+// a popup or a prompt moves it, and each of its ancestors under its canvas,
+// to the last place among their siblings (drawn and hit last).
+inline void auPremierPlan(engine::Object& objet) {
+    for (engine::Object* o = &objet; o && o->parent() && !o->getComponent<engine::Canvas>(); o = o->parent())
+        o->setAsLastSibling();
+}
+// Shows a screen, a popup or a prompt above the rest when it was hidden; one
+// shown already keeps its place (a reply that shows it again does not lift
+// it over what the player opened since).
+inline void ouvrir(const engine::Ref<engine::Object>& objet) {
+    if (!objet) return;
+    if (!objet->activeSelf()) auPremierPlan(*objet);
+    objet->setActive(true);
 }
 
 // The text of a text or of an input field; "" when it is gone.

@@ -156,7 +156,7 @@ void Header::conseiller(const common::Valeur& r) {
     const int palier = palierConseiller(p.attaque, p.defense, p.heroSoldate, p.avatar);
     if (palier == 0) return;  // the panel stays as it is; only its answer hides it
     const common::Valeur bataille = r[kBatailles[static_cast<size_t>(palier - 1)]];
-    common::afficher(MessageZimor, true);
+    common::ouvrir(MessageZimor);
     if (MessageZimorText) MessageZimorText->text = bataille["contenu"].texte();
     // The type goes back to the server as it came; one too large for the
     // field reads as 0, like a value of another type.
@@ -174,7 +174,7 @@ void Header::heros(const common::Valeur& r) {
         if (!exigencesBande(r, b.cle, b.avecChambre).toutes()) continue;
         if (r[b.compagnon]["existe"].entier() != 0) continue;
         const common::Valeur bande = r[b.cle];
-        common::afficher(MessageDeSofas, true);
+        common::ouvrir(MessageDeSofas);
         if (MessageDeSofasText) MessageDeSofasText->text = bande["contenu"].texte();
         if (NomDeSofasText) NomDeSofasText->text = bande["nom"].texte();
         TypeSofas = bande["type"].texte();
@@ -190,7 +190,7 @@ void Header::prediction(const common::Valeur& r) {
         common::afficher(MessagePrediction, false);
         return;
     }
-    common::afficher(MessagePrediction, true);
+    common::ouvrir(MessagePrediction);
     if (MessagePredictionText) MessagePredictionText->text = contenu;
     if (NomPredictionText) NomPredictionText->text = message["nom"].texte();
     // The reply names the figures in their own spelling, not the description keys.

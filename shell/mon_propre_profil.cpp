@@ -1,5 +1,6 @@
 #include "shell/mon_propre_profil.hpp"
 
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/reponse_serveur.hpp"
@@ -71,7 +72,7 @@ void MonPropreProfil::appliquer(const common::ReponseServeur& reponse) {
 }
 
 void MonPropreProfil::modifierProfil() {
-    if (ParametrePanel) ParametrePanel->setActive(true);
+    common::ouvrir(ParametrePanel);
 }
 
 void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }

@@ -1,5 +1,6 @@
 #include "shell/popup_requete.hpp"
 
+#include "common/champs.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 
@@ -15,7 +16,9 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
         if (auto* cible = dynamic_cast<engine::Trackable*>(popup))
             ouvreur.startRoutine(popup->premiereRequete(std::move(url)), *cible);
     }
-    // A template may keep its root hidden; the copy is shown once its request runs.
+    // A template may keep its root hidden; the copy is shown once its request
+    // runs, above what is shown already.
+    common::auPremierPlan(*copie);
     copie->setActive(true);
     return copie;
 }

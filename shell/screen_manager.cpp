@@ -77,7 +77,7 @@ void ScreenManager::basculerEcran(Racine& racine, bool on, Racine* fleche) {
         return;
     }
     if (!racine) rebatir(racine);
-    common::afficher(racine, true);
+    common::ouvrir(racine);
     if (fleche) common::afficher(*fleche, false);
     common::afficher(Empire, true);
 }

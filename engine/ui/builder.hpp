@@ -53,7 +53,7 @@ inline Placement top(float height, float y = 0) {
 
 inline const glm::vec4 kBlack{0, 0, 0, 1};
 inline const glm::vec4 kWhite{1, 1, 1, 1};
-inline const glm::vec4 kPanel{0.16f, 0.13f, 0.10f, 0.94f};
+inline const glm::vec4 kPanel{0.16f, 0.13f, 0.10f, 1.0f};
 inline const glm::vec4 kButton{0.55f, 0.36f, 0.16f, 1};
 inline const glm::vec4 kField{0.95f, 0.93f, 0.88f, 1};
 

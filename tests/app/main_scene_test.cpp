@@ -470,6 +470,62 @@ INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,
                              return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
                          });
 
+// ---- layers ---------------------------------------------------------------------
+
+// The place of the object in drawing order: objects later in the hierarchy
+// are drawn, and hit, over earlier ones of the same canvas.
+int ordreDeDessin(testing_support::Harness& h, const std::string& chemin) {
+    const engine::Object* cible = objectAt(h, chemin);
+    int n = 0, trouve = -1;
+    auto visite = [&](auto&& self, const engine::Object& o) -> void {
+        if (&o == cible) trouve = n;
+        ++n;
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    visite(visite, h.scene().root());
+    EXPECT_GE(trouve, 0) << "no object at " << chemin;
+    return trouve;
+}
+
+TEST_F(OpenGame, WhatOpensLastLiesAboveThePromptsAndScreensOpenedBefore) {
+    // A home reply with the hero and prediction prompts.
+    h.transport.on(url("/connexion/Accueil"), R"({"accueil":{"tutorielEnCours":0},
+        "condition":{"LVL_CASERNE":3,"LVL_LABORATOIRE":3,"LVL_CHAMBRE_SOLDATES":3},
+        "fugasse":{"caserne":1,"laboratoire":1,"contenu":"Un héros t'attend","nom":"Rikkam","type":"fugasse"},
+        "fugasse_type":{"existe":0},
+        "message":{"contenu":"Une attaque se prépare","nom":"Mori","type":"Mori","id_attaque":"77"}})");
+    start();
+    h.frames(2);
+    ASSERT_TRUE(gameOpen());
+    const char* const invites[] = {"Canvas/Header/MessageDeSofas", "Canvas/Header/MessagePrediction"};
+    for (const char* invite : invites) ASSERT_TRUE(isShown(h, invite)) << invite;
+
+    // The renaming screen, opened after the prompts, is over them and takes typing.
+    const std::string renommer = "Canvas/Ecrans/RenommerEmpireParent";
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnRenommerEmpire")));
+    h.frame();
+    for (const char* invite : invites) EXPECT_GT(ordreDeDessin(h, renommer), ordreDeDessin(h, invite)) << invite;
+    expectReachable(h, renommer);
+    const std::string champ = renommer + "/NomInput";
+    glm::vec2 centre{};
+    ASSERT_TRUE(testing_support::screenCentre(h, champ, centre));
+    testing_support::tap(h, centre);
+    h.scene().input().typeText("Mandé");
+    h.frame();
+    EXPECT_EQ(objectAt(h, champ)->getComponent<engine::InputField>()->text, "Mandé");
+
+    // The settings opened from the own profile's "Modifier" are over the profile.
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnMonProfil")));
+    h.frames(2);
+    ASSERT_TRUE(pressButton(h, "Canvas/Ecrans/MonProfilParent/modifierProfil"));
+    ASSERT_TRUE(isShown(h, "Canvas/Ecrans/ParametreParent"));
+    EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, "Canvas/Ecrans/MonProfilParent"));
+
+    // A prompt shown again by a later home reply stays under what was opened since.
+    h.runFor(11);
+    for (const char* invite : invites) EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, invite));
+}
+
 // The text of the row under a screen point of the list; "" when none is there.
 std::string rowAt(testing_support::Harness& h, glm::vec2 point) {
     engine::Graphic* hit = h.events().raycast(h.scene(), point);
