@@ -24,6 +24,7 @@
 #include "engine/services/social_sdk.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/layout_element.hpp"
 #include "engine/ui/layout_system.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
@@ -151,7 +152,10 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     }
     // The way to the registration panel: the hub switches it with the login
     // panel.
-    shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte");
+    // A line of the panel's stack, under the story's, above the social
+    // login's own fields.
+    engine::Object& inscrire = shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte").button->object();
+    if (Object* social = a.login.LoginPanel->find("Facebook")) inscrire.setSiblingIndex(social->siblingIndex());
     // The social service's own buttons, in a column beside the panels: each
     // panel keeps to the part of the screen the column leaves.
     for (const Ref<Object>* panneau : {&a.login.LoginPanel, &a.inscription.root, &a.motDePassePerdu.root, &a.histoire.root})
@@ -185,8 +189,11 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     shell::HeaderPrefab header = shell::buildHeader(scene, c);
     a.header = header.header;
     a.headerPrefab = std::make_unique<shell::HeaderPrefab>(header);
+    // The player's pseudo, in the bar's row of the tier, out of the bar's
+    // stacking (stacked, it fell below the bar, under the screens).
     a.contexte.pseudo = ui::text(scene, *header.objet, "PseudoCourant",
-                                 ui::Placement{{0, 0}, {0, 0}, {0, 0}, {8, 4}, {300, 22}}, "", 14);
+                                 ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
+    a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;

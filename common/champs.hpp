@@ -9,6 +9,7 @@
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 
@@ -27,7 +28,10 @@ void afficher(const engine::Ref<C>& composant, bool visible) {
 // Layers: what is opened later lies above what was there. Opening a screen,
 // a popup or a prompt moves it, and each of its ancestors under its canvas,
 // to the last place among their siblings (drawn and hit last).
+// An object outside any canvas (the town, the map) keeps its place.
 inline void auPremierPlan(engine::Object& objet) {
+    const engine::RectTransform* rt = engine::rectOf(objet);
+    if (!rt || !rt->rootCanvas()) return;
     for (engine::Object* o = &objet; o && o->parent() && !o->getComponent<engine::Canvas>(); o = o->parent())
         o->setAsLastSibling();
 }

@@ -181,7 +181,7 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
     // opens it, and not again while it is up.
     if (r["construction"]["id"].entier() >= 1 && FinirConctruction1 &&
         !FinirConctruction1->activeSelf())
-        FinirConctruction1->setActive(true);
+        common::ouvrir(FinirConctruction1);
 }
 
 // ---- prefab --------------------------------------------------------------
@@ -257,7 +257,9 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.NombreEnConsommationText = f.texte("NombreEnConsommationText", stocks);
     engine::Object& diamant = f.bouton("DiamantButton", stocks).object();
     h.DiamantButton = diamant;
-    h.NombreDeDiamantText = f.texte("NombreDeDiamantText", diamant);
+    // The count in the button's left part, beside its centred caption.
+    h.NombreDeDiamantText = engine::ui::text(scene, diamant, "NombreDeDiamantText",
+                                             engine::ui::Placement{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {4, 0}, {-4, 0}}, "", 13);
     h.MandingNombreDeDiamantText = f.texte("MandingNombreDeDiamantText", stocks);
     h.NomEmpireText = f.texte("NomEmpireText", stocks);
     h.m_avatar = f.image("m_avatar", stocks);
@@ -293,11 +295,14 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
         h.*e.legende = *legende;
     }
     engine::Object& messagerie = *menu.find("MessagerieButton");
+    // The unread count: a badge in the button's right end, its number inside it.
     h.NombreMessagessPanel =
-        engine::ui::panel(scene, messagerie, "NombreMessagessPanel", engine::ui::at(42, 8, 20, 16),
+        engine::ui::panel(scene, messagerie, "NombreMessagessPanel",
+                          engine::ui::Placement{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-3, 0}, {20, 16}},
                           {0.8f, 0.1f, 0.1f, 1.0f})
             .object();
-    h.NombreMessageText = f.texte("NombreMessageText", *h.NombreMessagessPanel);
+    h.NombreMessageText =
+        engine::ui::text(scene, *h.NombreMessagessPanel, "NombreMessageText", engine::ui::fill(), "", 11);
     h.TutoButton = f.bouton("TutoButton", menu, nullptr, false).object();
     h.QuizButton = f.bouton("QuizButton", menu, nullptr, false);
     h.InfoColonisationButton = f.bouton("InfoColonisationButton", menu, nullptr, false).object();
