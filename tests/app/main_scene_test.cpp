@@ -355,8 +355,10 @@ TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
 // ---- every control within reach, at two screen sizes ----------------------------
 
 // Every shown, interactable button and input under `root` is at least a pixel
-// wide and high on the screen, lies wholly inside the window and is the
-// topmost element at its centre. Returns how many were checked.
+// wide and high on the screen, lies wholly inside the window, is the topmost
+// element at its centre and overlaps no other of them (a control inside
+// another, such as a field's clear button, is left out). Returns how many
+// were checked.
 int expectReachable(testing_support::Harness& h, const std::string& root) {
     engine::Object* r = objectAt(h, root);
     if (!r || !r->activeInHierarchy()) {
@@ -368,10 +370,19 @@ int expectReachable(testing_support::Harness& h, const std::string& root) {
     for (engine::InputField* f : r->getComponentsInChildren<engine::InputField>()) controles.push_back(f);
     const glm::vec2 fenetre = h.scene().input().screenSize;
     int vus = 0;
+    std::vector<std::pair<engine::Object*, engine::Rect>> places;
     for (engine::Selectable* c : controles) {
         engine::Object& o = c->object();
         if (!o.activeInHierarchy() || !c->isInteractable()) continue;
         ++vus;
+        const engine::Rect ici = engine::rectOf(o)->rect();
+        for (const auto& [autre, la] : places) {
+            if (o.isChildOf(*autre) || autre->isChildOf(o)) continue;
+            const float large = std::min(ici.xMax(), la.xMax()) - std::max(ici.xMin(), la.xMin());
+            const float haut = std::min(ici.yMax(), la.yMax()) - std::max(ici.yMin(), la.yMin());
+            EXPECT_FALSE(large > 1 && haut > 1) << o.path() << " overlaps " << autre->path();
+        }
+        places.push_back({&o, ici});
         engine::EventSystem::Aim aim = h.events().aimAt(h.scene(), o);
         EXPECT_TRUE(aim.point.has_value()) << aim.why;
         const engine::Canvas* canvas = engine::rectOf(o)->rootCanvas();
