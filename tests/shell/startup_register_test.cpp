@@ -78,6 +78,20 @@ TEST_F(StartupRegister, OpensWithItsCaptionsAndSendsTheFormEncoded) {
         EXPECT_EQ(line.find("p%26ss"), std::string::npos) << line;
 }
 
+TEST_F(StartupRegister, TheOpeningRepliesCaptionsLeaveTheMarksOfTheForm) {
+    build();
+    reply("/connexion", reponseLogin(0, "", 0));
+    inscription.root->setActive(true);
+    h.frame();  // "/inscription" goes out and waits
+    fill("Awa");
+    inscription.RegisterRegisterButton->click();
+    reply("/inscription?", reponseInscription("", {"", "Pris", "", ""}));
+    ASSERT_TRUE(r().img2->activeSelf());
+    reply("/inscription", reponseInscription(""));
+    EXPECT_EQ(r().RegisterTitle->text, "Inscription");
+    EXPECT_TRUE(r().img2->activeSelf()) << "the captions' reply cleared a mark of the form";
+}
+
 TEST_F(StartupRegister, EachReplyMarksTheRefusedFieldsAndClearsTheOthers) {
     open();
     fill("Awa");
