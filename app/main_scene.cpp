@@ -154,12 +154,17 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     // panel.
     // A line of the panel's stack, under the story's, above the social
     // login's own fields.
-    engine::Object& inscrire = shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte").button->object();
-    if (Object* social = a.login.LoginPanel->find("Facebook")) inscrire.setSiblingIndex(social->siblingIndex());
+    engine::Object& inscrire =
+        shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte")
+            .button->object();
+    if (Object* social = a.login.LoginPanel->find("Facebook"))
+        inscrire.setSiblingIndex(social->siblingIndex());
     // The social service's own buttons, in a column beside the panels: each
     // panel keeps to the part of the screen the column leaves.
-    for (const Ref<Object>* panneau : {&a.login.LoginPanel, &a.inscription.root, &a.motDePassePerdu.root, &a.histoire.root})
-        if (auto* rt = *panneau ? engine::rectOf(**panneau) : nullptr) rt->setAnchors({0, 0}, {kPartPanneaux, 1});
+    for (const Ref<Object>* panneau :
+         {&a.login.LoginPanel, &a.inscription.root, &a.motDePassePerdu.root, &a.histoire.root})
+        if (auto* rt = *panneau ? engine::rectOf(**panneau) : nullptr)
+            rt->setAnchors({0, 0}, {kPartPanneaux, 1});
     shell::FacebookWiring social = shell::buildFacebook(scene, loginParent);
     if (auto* rt = engine::rectOf(*social.root)) {
         rt->setAnchors({1, 0.5f}, {1, 0.5f});
@@ -191,8 +196,9 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.headerPrefab = std::make_unique<shell::HeaderPrefab>(header);
     // The player's pseudo, in the bar's row of the tier, out of the bar's
     // stacking (stacked, it fell below the bar, under the screens).
-    a.contexte.pseudo = ui::text(scene, *header.objet, "PseudoCourant",
-                                 ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
+    a.contexte.pseudo =
+        ui::text(scene, *header.objet, "PseudoCourant",
+                 ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
     a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);

@@ -9,8 +9,8 @@
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
 namespace common {
@@ -32,7 +32,8 @@ void afficher(const engine::Ref<C>& composant, bool visible) {
 inline void auPremierPlan(engine::Object& objet) {
     const engine::RectTransform* rt = engine::rectOf(objet);
     if (!rt || !rt->rootCanvas()) return;
-    for (engine::Object* o = &objet; o && o->parent() && !o->getComponent<engine::Canvas>(); o = o->parent())
+    for (engine::Object* o = &objet; o && o->parent() && !o->getComponent<engine::Canvas>();
+         o = o->parent())
         o->setAsLastSibling();
 }
 // Shows a screen, a popup or a prompt above the rest when it was hidden; one

@@ -258,8 +258,9 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     engine::Object& diamant = f.bouton("DiamantButton", stocks).object();
     h.DiamantButton = diamant;
     // The count in the button's left part, beside its centred caption.
-    h.NombreDeDiamantText = engine::ui::text(scene, diamant, "NombreDeDiamantText",
-                                             engine::ui::Placement{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {4, 0}, {-4, 0}}, "", 13);
+    h.NombreDeDiamantText = engine::ui::text(
+        scene, diamant, "NombreDeDiamantText",
+        engine::ui::Placement{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {4, 0}, {-4, 0}}, "", 13);
     h.MandingNombreDeDiamantText = f.texte("MandingNombreDeDiamantText", stocks);
     h.NomEmpireText = f.texte("NomEmpireText", stocks);
     h.m_avatar = f.image("m_avatar", stocks);
@@ -301,8 +302,8 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
                           engine::ui::Placement{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-3, 0}, {20, 16}},
                           {0.8f, 0.1f, 0.1f, 1.0f})
             .object();
-    h.NombreMessageText =
-        engine::ui::text(scene, *h.NombreMessagessPanel, "NombreMessageText", engine::ui::fill(), "", 11);
+    h.NombreMessageText = engine::ui::text(scene, *h.NombreMessagessPanel, "NombreMessageText",
+                                           engine::ui::fill(), "", 11);
     h.TutoButton = f.bouton("TutoButton", menu, nullptr, false).object();
     h.QuizButton = f.bouton("QuizButton", menu, nullptr, false);
     h.InfoColonisationButton = f.bouton("InfoColonisationButton", menu, nullptr, false).object();

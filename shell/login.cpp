@@ -86,7 +86,8 @@ void Login::Logins() {
 
 void Login::ActiverRegister() {
     test = true;
-    startRoutine(Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post(), Envoi::Formulaire));
+    startRoutine(
+        Tologin(common::RequeteServeur(*this, "/inscription/Incrire").post(), Envoi::Formulaire));
     common::afficher(connexionButton, true);
     common::afficher(RetournerButton, false);
 }

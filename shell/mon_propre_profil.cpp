@@ -8,8 +8,8 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
-#include "shell/panneaux.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/panneaux.hpp"
 
 namespace shell {
 

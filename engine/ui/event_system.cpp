@@ -126,7 +126,8 @@ Object* EventSystem::hitObject(Scene& scene, glm::vec2 screenPoint) {
 }
 
 EventSystem::Aim EventSystem::aimAt(Scene& scene, Object& element) {
-    if (!element.activeInHierarchy() || element.destroyPending()) return {{}, element.path() + " is hidden"};
+    if (!element.activeInHierarchy() || element.destroyPending())
+        return {{}, element.path() + " is hidden"};
     RectTransform* rt = rectOf(element);
     Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
     if (!canvas || canvas->renderMode == RenderMode::WorldSpace)
@@ -136,15 +137,18 @@ EventSystem::Aim EventSystem::aimAt(Scene& scene, Object& element) {
     const Rect r = rt->rect();
     const glm::vec2 size = canvas->canvasToScreen(r.size());
     if (size.x < 1 || size.y < 1)
-        return {{}, element.path() + " is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                        " pixels: too small to be hit"};
+        return {{},
+                element.path() + " is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                    " pixels: too small to be hit"};
     const glm::vec2 p = canvas->canvasToScreen(r.center());
     const glm::vec2 screen = scene.input().screenSize;
     if (p.x < 0 || p.y < 0 || p.x > screen.x || p.y > screen.y)
         return {{}, element.path() + " has its centre outside the window"};
     Object* over = hitObject(scene, p);
     if (over != &element && !(over && over->isChildOf(element)))
-        return {{}, "a tap on " + element.path() + " lands on " + (over ? over->path() : std::string("nothing"))};
+        return {{},
+                "a tap on " + element.path() + " lands on " +
+                    (over ? over->path() : std::string("nothing"))};
     return {p, {}};
 }
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/screens.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
-#include "engine/ui/selectable.hpp"
-#include "app/screens.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/selectable.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view.hpp"
 #include "tests/app/client_fixture.hpp"
@@ -367,7 +367,8 @@ int expectReachable(testing_support::Harness& h, const std::string& root) {
     }
     std::vector<engine::Selectable*> controles;
     for (engine::Button* b : r->getComponentsInChildren<engine::Button>()) controles.push_back(b);
-    for (engine::InputField* f : r->getComponentsInChildren<engine::InputField>()) controles.push_back(f);
+    for (engine::InputField* f : r->getComponentsInChildren<engine::InputField>())
+        controles.push_back(f);
     const glm::vec2 fenetre = h.scene().input().screenSize;
     int vus = 0;
     std::vector<std::pair<engine::Object*, engine::Rect>> places;
@@ -387,12 +388,13 @@ int expectReachable(testing_support::Harness& h, const std::string& root) {
         EXPECT_TRUE(aim.point.has_value()) << aim.why;
         const engine::Canvas* canvas = engine::rectOf(o)->rootCanvas();
         const engine::Rect rect = engine::rectOf(o)->rect();
-        const glm::vec2 bas = canvas->canvasToScreen(rect.min()), haut = canvas->canvasToScreen(rect.max());
+        const glm::vec2 bas = canvas->canvasToScreen(rect.min()),
+                        haut = canvas->canvasToScreen(rect.max());
         constexpr float kMarge = 0.5f;  // rounding of the scale
         EXPECT_TRUE(bas.x >= -kMarge && bas.y >= -kMarge && haut.x <= fenetre.x + kMarge &&
                     haut.y <= fenetre.y + kMarge)
-            << o.path() << " reaches out of the " << fenetre.x << " x " << fenetre.y << " window: (" << bas.x
-            << ", " << bas.y << ") to (" << haut.x << ", " << haut.y << ")";
+            << o.path() << " reaches out of the " << fenetre.x << " x " << fenetre.y << " window: ("
+            << bas.x << ", " << bas.y << ") to (" << haut.x << ", " << haut.y << ")";
     }
     return vus;
 }
@@ -407,7 +409,8 @@ class ControlsWithinReach : public Client, public ::testing::WithParamInterface<
 
 TEST_P(ControlsWithinReach, OnEveryLoginPanel) {
     h.transport.on(url("/connexion"), loginReply(0, "", 0));
-    h.transport.on(url("/inscription"), R"({"register":{"titre":"Inscription","inscrire":"S'inscrire"}})");
+    h.transport.on(url("/inscription"),
+                   R"({"register":{"titre":"Inscription","inscrire":"S'inscrire"}})");
     h.transport.on(url("/recup"), "{}");
     h.transport.on(url("/Empire/histoire"), "{}");
     h.transport.on(url("/Empire/creerEmpire"), R"({"creer":{"pseudo":"zoé"}})");
@@ -421,9 +424,11 @@ TEST_P(ControlsWithinReach, OnEveryLoginPanel) {
         {"CanvasLogin/LoginParent/LoginPanel/RetournerButton", kLoginRoot},
         {"CanvasLogin/LoginParent/LoginPanel/Btnregister", kRegisterPanel},
         {"CanvasLogin/LoginParent/RegisterPanel/RegisterSeConnecterButton", kLoginRoot},
-        {"CanvasLogin/LoginParent/LoginPanel/MotDePassePerduButton", "CanvasLogin/LoginParent/MotDePassePerdu"},
+        {"CanvasLogin/LoginParent/LoginPanel/MotDePassePerduButton",
+         "CanvasLogin/LoginParent/MotDePassePerdu"},
         {"CanvasLogin/LoginParent/MotDePassePerdu/Retour", kLoginRoot},
-        {"CanvasLogin/LoginParent/LoginPanel/HistoireButton", "CanvasLogin/LoginParent/HistoirePanel"},
+        {"CanvasLogin/LoginParent/LoginPanel/HistoireButton",
+         "CanvasLogin/LoginParent/HistoirePanel"},
     };
     for (const auto& [bouton, panneau] : pas) {
         SCOPED_TRACE(std::string(bouton) + " -> " + panneau);
@@ -443,8 +448,9 @@ TEST_P(ControlsWithinReach, OnEveryLoginPanel) {
 
 TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
     ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
-    h.transport.on(url("/connexion/Accueil"), homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)",
-                                                        R"(,"quiz":{"nombre":1})"));
+    h.transport.on(
+        url("/connexion/Accueil"),
+        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
     start();
     h.frames(2);
     ASSERT_TRUE(gameOpen());
@@ -478,7 +484,8 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(800, 600)),
                          [](const auto& info) {
-                             return std::to_string(int(info.param.x)) + "x" + std::to_string(int(info.param.y));
+                             return std::to_string(int(info.param.x)) + "x" +
+                                    std::to_string(int(info.param.y));
                          });
 
 // ---- layers ---------------------------------------------------------------------
@@ -508,14 +515,16 @@ TEST_F(OpenGame, WhatOpensLastLiesAboveThePromptsAndScreensOpenedBefore) {
     start();
     h.frames(2);
     ASSERT_TRUE(gameOpen());
-    const char* const invites[] = {"Canvas/Header/MessageDeSofas", "Canvas/Header/MessagePrediction"};
+    const char* const invites[] = {"Canvas/Header/MessageDeSofas",
+                                   "Canvas/Header/MessagePrediction"};
     for (const char* invite : invites) ASSERT_TRUE(isShown(h, invite)) << invite;
 
     // The renaming screen, opened after the prompts, is over them and takes typing.
     const std::string renommer = "Canvas/Ecrans/RenommerEmpireParent";
     ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnRenommerEmpire")));
     h.frame();
-    for (const char* invite : invites) EXPECT_GT(ordreDeDessin(h, renommer), ordreDeDessin(h, invite)) << invite;
+    for (const char* invite : invites)
+        EXPECT_GT(ordreDeDessin(h, renommer), ordreDeDessin(h, invite)) << invite;
     expectReachable(h, renommer);
     const std::string champ = renommer + "/NomInput";
     glm::vec2 centre{};
@@ -530,11 +539,13 @@ TEST_F(OpenGame, WhatOpensLastLiesAboveThePromptsAndScreensOpenedBefore) {
     h.frames(2);
     ASSERT_TRUE(pressButton(h, "Canvas/Ecrans/MonProfilParent/modifierProfil"));
     ASSERT_TRUE(isShown(h, "Canvas/Ecrans/ParametreParent"));
-    EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, "Canvas/Ecrans/MonProfilParent"));
+    EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"),
+              ordreDeDessin(h, "Canvas/Ecrans/MonProfilParent"));
 
     // A prompt shown again by a later home reply stays under what was opened since.
     h.runFor(11);
-    for (const char* invite : invites) EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, invite));
+    for (const char* invite : invites)
+        EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, invite));
 }
 
 // The text of the row under a screen point of the list; "" when none is there.

@@ -137,9 +137,9 @@ TEST_F(StartupLogin, TheMarksStayAcrossTheCheckAndMoveWithTheNextAttempt) {
     EXPECT_FALSE(login.login->ImagefalseNom->activeSelf()) << "the check marked the name";
     struct Pas {
         const char* quoi;
-        std::string chemin;         // the request the step answers
-        const char* danger1;        // wrong password
-        const char* danger2;        // wrong name
+        std::string chemin;   // the request the step answers
+        const char* danger1;  // wrong password
+        const char* danger2;  // wrong name
         bool nomMarque, passeMarque;
     };
     const Pas pas[] = {
@@ -152,9 +152,12 @@ TEST_F(StartupLogin, TheMarksStayAcrossTheCheckAndMoveWithTheNextAttempt) {
     };
     for (const Pas& p : pas) {
         SCOPED_TRACE(std::string(p.quoi) + " " + p.danger1 + "|" + p.danger2);
-        if (p.chemin == "/connexion/login") login.login->Logins();
-        else if (p.chemin == "/inscription/Incrire") login.login->ActiverRegister();
-        else h.runFor(5.1, 0.1);
+        if (p.chemin == "/connexion/login")
+            login.login->Logins();
+        else if (p.chemin == "/inscription/Incrire")
+            login.login->ActiverRegister();
+        else
+            h.runFor(5.1, 0.1);
         reply(p.chemin, reponseLogin(0, "", 0, p.danger1, p.danger2));
         EXPECT_EQ(login.login->ImagefalseNom->activeSelf(), p.nomMarque);
         EXPECT_EQ(login.login->ImagefalsePass->activeSelf(), p.passeMarque);
@@ -202,7 +205,8 @@ TEST_F(StartupLogin, TheReplyBodyIsADebugLineAndTheFailureAWarning) {
         return -1;
     };
     EXPECT_EQ(niveau(corps), static_cast<int>(engine::LogLevel::Debug));
-    EXPECT_EQ(niveau("Error downloading: Connection refused"), static_cast<int>(engine::LogLevel::Warning));
+    EXPECT_EQ(niveau("Error downloading: Connection refused"),
+              static_cast<int>(engine::LogLevel::Warning));
 }
 
 TEST_F(StartupLogin, TheQuickSignUpIsALoginRequest) {
