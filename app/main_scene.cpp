@@ -119,8 +119,9 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     soleil.addComponent<engine::Light>();
     soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
 
-    // The town and the map are built by their own areas; until then their
-    // roots stand empty, hidden until the game opens.
+    // The town root is filled with the town's rows once the interface exists
+    // (sectionInterface); the map is built by its own area. Both stay hidden
+    // until the game opens.
     Object& empire = scene.create("Empire", &parent);
     empire.setActive(false);
     a.empire = empire;
@@ -227,6 +228,12 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
         Construit construit = construireEcran(e, scene, *lieu, a.contexte);
         if (coupe == std::string::npos) a.contexte.enregistrer(e.racine, construit.racine);
         a.construits.push_back({&e, construit});
+    }
+    // The town's rows fill the world's town root, now that the pseudo and the
+    // popups' parent exist.
+    for (const Ecran& e : registreEcrans()) {
+        if (e.chemin.rfind("Empire/", 0) != 0) continue;
+        a.construits.push_back({&e, construireEcran(e, scene, *a.empire, a.contexte)});
     }
     // The map's side panel belongs to the interface.
     a.conquerantCartePanel = a.contexte.racine("ConauerantcartePanel");

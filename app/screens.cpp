@@ -22,6 +22,7 @@
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
 #include "social/new_message.hpp"
+#include "town/ville_prefab.hpp"
 
 namespace app {
 
@@ -198,6 +199,18 @@ std::vector<Ecran> lignes() {
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = shell::buildInformations(s, p, c.finirConstruction);
                      return Construit{w.objet, w.informations};
+                 }, nullptr});
+
+    // ---- the town, under the world's town root "Empire" ----
+    e.push_back({"ExtendedFlycam", "Ville", "Empire/Ville", {"/empire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::construireVille(s, p, c.pseudo, c.popups);
+                     return Construit{w.racine, w.vue};
+                 }, nullptr});
+    e.push_back({"Empire", "NiveauxEmpire", "Empire/NiveauxEmpire", {"/empire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::construireEmpire(s, p, c.pseudo);
+                     return Construit{w.racine, w.empire};
                  }, nullptr});
     return e;
 }

@@ -1,0 +1,472 @@
+#include "town/extended_flycam.hpp"
+
+#include <array>
+#include <cstdlib>
+
+#include "common/rafraichissement.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/world/transform.hpp"
+#include "shell/header.hpp"
+#include "town/chantier.hpp"
+#include "town/follow_mouse.hpp"
+#include "town/objets_ville.hpp"
+
+namespace town {
+
+namespace NE = common::NumeroEmplacement;
+
+namespace {
+
+constexpr double kRafraichissement = 5.0;  // seconds between snapshot requests
+
+// A position from an anchor's (x, y, z): each axis times `facteur`, plus
+// `decalage`; and a turn about the vertical axis, in degrees.
+struct Place {
+    glm::vec3 facteur{1.0f};
+    glm::vec3 decalage{0.0f};
+    float rotationY = 0;
+    glm::vec3 appliquer(glm::vec3 p) const { return p * facteur + decalage; }
+};
+constexpr Place fois(float x, float y, float z, float rot = 0) {
+    return {{x, y, z}, {0, 0, 0}, rot};
+}
+constexpr Place plus(float x, float y, float z) {
+    return {{1, 1, 1}, {x, y, z}, 0};
+}
+
+// What the start build adds to a kind's model, in its order.
+enum class Extra { Site, Silo, Marcheur, Marche, Etable, Terrain };
+
+struct PlaceConstruction {
+    std::string_view kind;
+    Place modele;
+    Place etiquette;
+    Extra extra;
+};
+
+// The start build's positions.
+constexpr std::array<PlaceConstruction, 15> kPlacesConstruction{{
+    {"silo", fois(0.99f, 1.27f, 1.005f), plus(-1, 0.3f, -1.5f), Extra::Silo},
+    {"entrepot", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.5f), Extra::Site},
+    {"chambre_ouvrieres", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.2f), Extra::Marcheur},
+    {"ambassade", plus(-1, -0.02f, 0), plus(1, 0.3f, -1.5f), Extra::Site},
+    {"loge", fois(0.99f, 1.3f, 1.005f), plus(-0.5f, 0.3f, -1.8f), Extra::Site},
+    {"tour_espionnage", fois(0.99f, 1.01f, 1.01f, -30), plus(-1, 0.3f, -1.5f), Extra::Site},
+    {"chambre_soldates", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.8f), Extra::Site},
+    {"laboratoire", fois(1, 1, 1), plus(-1, 0.3f, -2), Extra::Site},
+    {"caserne", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.8f), Extra::Site},
+    {"marche", {{1, 1.03f, 1}, {-3, 0, 0}, 0}, plus(-3, 0.3f, -1.5f), Extra::Marche},
+    {"chambre_sexuees", fois(1, 1.24f, 1), plus(-1.2f, 0.3f, -4.2f), Extra::Site},
+    {"atelier", fois(0.99f, 1.27f, 1.005f), plus(-1.8f, 0.3f, -1), Extra::Site},
+    {"solarium", fois(0.99f, 1.05f, 1.005f), plus(-0.5f, 0.3f, -1), Extra::Site},
+    {"etable", fois(1, 1, 1), plus(-2, 0.3f, -1.8f), Extra::Etable},
+    {"terrain", fois(1, 1.01f, 1), plus(-0.5f, 0.3f, -1), Extra::Terrain},
+}};
+
+struct PlaceOperation {
+    std::string_view kind;
+    Place modele;
+    Place etiquette;
+};
+
+// AfficherBatiments' own positions, which differ from the start build's for
+// several kinds; a building placed so keeps them until the next start.
+constexpr std::array<PlaceOperation, 15> kPlacesOperation{{
+    {"silo", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.5f)},
+    {"entrepot", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.5f)},
+    {"chambre_ouvrieres", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.2f)},
+    {"ambassade", plus(1, 0.3f, -1.5f), plus(1.3f, 0.3f, -1.5f)},
+    {"loge", fois(0.99f, 1.29f, 1.005f), fois(0.99f, 1.05f, 1.005f)},
+    {"tour_espionnage", {{0.99f, 1, 1.01f}, {0, 2, 0}, -30}, plus(-1, 0.3f, -1.5f)},
+    {"chambre_soldates", fois(0.99f, 1.27f, 1.005f), fois(0.99f, 1.05f, 1.005f)},
+    {"laboratoire", fois(1.13f, 1.21f, 1.26f), plus(-1, 0.3f, -2)},
+    {"caserne", fois(0.99f, 1.27f, 1.005f), plus(-0.5f, 0.3f, -1.8f)},
+    {"marche", fois(1, 1.03f, 1), plus(-3, 0.3f, -1.5f)},
+    {"chambre_sexuees", fois(1, 1.24f, 1), plus(-1.2f, 0.3f, -4.2f)},
+    {"atelier", fois(0.99f, 1.27f, 1.005f), plus(-1.8f, 0.3f, -1)},
+    {"solarium", fois(0.99f, 1.05f, 1.005f), plus(-0.5f, 0.3f, -1)},
+    {"etable", fois(1, 1, 1), plus(-0.5f, 0.3f, -1.5f)},
+    {"terrain", fois(1, 1.01f, 1), plus(-0.5f, 0.3f, -1)},
+}};
+
+template <class Table>
+const typename Table::value_type* chercher(const Table& table, std::string_view kind) {
+    for (const auto& ligne : table)
+        if (ligne.kind == kind) return &ligne;
+    return nullptr;
+}
+
+// The field object's place and turn, by kind (wood, earth, stone, food).
+constexpr std::array<Place, 4> kPlacesChamp{{
+    fois(1, 1.01f, 1, -180),
+    fois(1, 1.01f, 1, -180),
+    {{1, 1.01f, 1}, {-0.5f, 0, 0}, 0},
+    {{1, 1.01f, 1}, {-0.5f, 0, 0}, -45},
+}};
+
+// The training keys, each with the figure template of its name.
+constexpr std::array<std::string_view, 7> kEntrainements{
+    "entr_olbarek",  "entr_kelbrun_patrev", "entr_yoltan_venhald", "entr_bremuto",
+    "entr_quorrine", "entr_telvio",         "entr_rikkam"};
+
+bool estEntrainement(std::string_view cle) {
+    for (std::string_view k : kEntrainements)
+        if (k == cle) return true;
+    return false;
+}
+
+// A plot record's key is its plot number in decimal.
+bool estNumero(const std::string& cle) {
+    if (cle.empty()) return false;
+    for (char c : cle)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+size_t indexKind(std::string_view cle) {
+    for (size_t i = 0; i < common::kTypesRessource.size(); ++i)
+        if (common::kTypesRessource[i].cle == cle) return i;
+    return common::kTypesRessource.size();
+}
+
+}  // namespace
+
+// ---- snapshot reads ----
+
+common::Valeur ExtendedFlycam::enregistrement(long long plot) const {
+    if (!NE::emplacementValide(plot)) return {};
+    const common::Valeur racine = Tableau.racine();
+    const auto k = static_cast<size_t>(plot - 1);
+    // Read by position; a member there that is no plot record (a short reply
+    // reaching the field groups, or a value that is no object) is an empty
+    // record, so that no other member's data is read for the plot.
+    if (!estNumero(racine.cle(k))) return {};
+    common::Valeur r = racine.membre(k);
+    return r.estObjet() ? r : common::Valeur();
+}
+
+common::Valeur ExtendedFlycam::champ(std::string_view lettre, long long slot) const {
+    const common::TypeRessource* r = common::typeRessourceParLettre(lettre);
+    if (!r || !NE::champValide(slot)) return {};
+    return Tableau[r->groupe][std::string(r->lettre) + std::to_string(slot)];
+}
+
+engine::Object* ExtendedFlycam::ancre(long long plot) const {
+    if (!NE::emplacementValide(plot) || static_cast<size_t>(plot) > Batiment.size()) return nullptr;
+    return Batiment[static_cast<size_t>(plot - 1)].get();
+}
+
+engine::Object* ExtendedFlycam::ancreChamp(std::string_view cle, long long slot) const {
+    const std::vector<engine::Ref<engine::Object>>* ancres[] = {&Cauris, &Or, &Fer, &Nourriture};
+    const size_t i = indexKind(cle);
+    if (i >= 4 || !NE::champValide(slot) || static_cast<size_t>(slot) > ancres[i]->size())
+        return nullptr;
+    return (*ancres[i])[static_cast<size_t>(slot - 1)].get();
+}
+
+// ---- lifecycle ----
+
+void ExtendedFlycam::start() {
+    temps = time();
+    header = scene().findComponent<shell::Header>();
+    startRoutine(Instantane(true));
+    // So that the first refresh follows more than 5 seconds after the start.
+    temps = time();
+    if (m_AudioSource.empty()) {
+        for (int i = 0; i < m_AudioSourceCount; ++i) {
+            auto& source = object().addComponent<engine::AudioSource>();
+            source.rolloffMode = engine::AudioRolloffMode::Linear;
+            m_AudioSource.push_back(source);
+        }
+    }
+}
+
+void ExtendedFlycam::update() {
+    if (common::echeance(time(), temps, kRafraichissement)) startRoutine(Instantane(false));
+}
+
+engine::Routine ExtendedFlycam::Instantane(bool premiere) {
+    engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
+                                      .valeur(empirelogin ? empirelogin->text : "")
+                                      .post();
+    if (premiere) log().debug(requete.url);
+    engine::Ref<engine::Object> sansIncrustation;
+    engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
+    if (!common::reussi(*this, resultat)) co_return;
+    Tableau = common::ReponseServeur(resultat.text);
+    instantaneRecu = true;
+    // Built from the first reply that holds a snapshot, whichever request
+    // brought it; a reply that is no JSON object builds nothing.
+    if (!construite && Tableau.racine().estObjet()) {
+        construite = true;
+        construire();
+    }
+}
+
+// ---- the build ----
+
+engine::Object* ExtendedFlycam::copier(const engine::Prefab& modele, engine::Object* parent,
+                                       glm::vec3 position, float rotationY) {
+    if (!modele || !parent) return nullptr;
+    engine::Object* o = scene().instantiate(modele, parent);
+    if (!o) return nullptr;
+    o->transform().setPosition(position);
+    if (rotationY != 0) o->transform().setEulerAngles({0, rotationY, 0});
+    return o;
+}
+
+NiveaubatiementScript* ExtendedFlycam::etiquette(glm::vec3 position, const std::string& texte) {
+    engine::Object* o = copier(niveaubatiementScript, MaisonParent.get(), position);
+    auto* label = o ? o->getComponent<NiveaubatiementScript>() : nullptr;
+    if (label) label->ecrire(texte);
+    return label;
+}
+
+void ExtendedFlycam::cadenas(glm::vec3 position, int emplacement, std::string_view types) {
+    engine::Object* o = copier(LockModele, MaisonParent.get(), position);
+    auto* lock = o ? o->getComponent<CadenasScript>() : nullptr;
+    if (!lock) return;
+    lock->login = empirelogin;
+    lock->Emplacement = emplacement;
+    if (!types.empty()) lock->types = std::string(types);
+    lock->ExtendedFlycams = *this;
+}
+
+void ExtendedFlycam::figure(long long plot, std::string_view cle, glm::vec3 position) {
+    if (!estEntrainement(cle)) return;
+    auto it = modeles.find(cle);
+    if (it == modeles.end()) return;
+    engine::Object* o = copier(it->second, MaisonParent.get(), position);
+    if (auto* f = o ? o->getComponent<EntrainementScript>() : nullptr) {
+        f->j = plot;
+        f->extendedFlycam = *this;
+    }
+}
+
+void ExtendedFlycam::champObjet(const common::TypeRessource& kind, int slot, glm::vec3 a,
+                                NiveaubatiementScript* label) {
+    auto it = modeles.find(kind.modele);
+    if (it == modeles.end()) return;
+    const Place& place = kPlacesChamp[indexKind(kind.cle)];
+    engine::Object* o =
+        copier(it->second, RessourceParent.get(), place.appliquer(a), place.rotationY);
+    if (auto* f = o ? o->getComponent<RessourcesScript>() : nullptr) {
+        f->j = slot;
+        f->types = std::string(kind.lettre);
+        f->ExtendedFlycams = *this;
+        f->niveaubatiementScript = label;
+    }
+}
+
+void ExtendedFlycam::construire() {
+    for (const common::TypeRessource& kind : common::kTypesRessource) {
+        for (int slot = 1; slot <= NE::kChamps; ++slot) {
+            engine::Object* a = ancreChamp(kind.cle, slot);
+            if (!a) continue;
+            const glm::vec3 p = a->transform().position();
+            const common::Valeur r = champ(kind.lettre, slot);
+            if (r["executer"].entier() == 1) {
+                NiveaubatiementScript* label =
+                    etiquette(p + glm::vec3(1, 0.3f, -1.5f), r["niveau"].texte());
+                champObjet(kind, slot, p, label);
+            } else if (r["possible"].entier() == 0) {
+                cadenas(p * glm::vec3(1, 1.11f, 1), slot, kind.lettreCadenas);
+            }
+        }
+    }
+    for (int plot = 1; plot <= NE::kEmplacements; ++plot) {
+        engine::Object* a = ancre(plot);
+        if (!a) continue;
+        const glm::vec3 p = a->transform().position();
+        current_position = p;
+        const common::Valeur r = enregistrement(plot);
+        const std::string kind = r["emplacement"].texte();
+        const common::TypeBatiment* type = common::typeBatiment(kind);
+        const PlaceConstruction* place = chercher(kPlacesConstruction, kind);
+        auto modele = type ? modeles.find(type->modele) : modeles.end();
+        if (place && modele != modeles.end()) {
+            engine::Object* o = copier(modele->second, MaisonParent.get(),
+                                       place->modele.appliquer(p), place->modele.rotationY);
+            auto* maison = o ? o->getComponent<MaisonRoyalBehaviourScript>() : nullptr;
+            if (o) o->setName("B" + std::to_string(plot));
+            if (maison) {
+                maison->login = empirelogin;
+                maison->Emplacement = plot;
+                maison->nom = kind;
+                maison->ExtendedFlycams = *this;
+            }
+            const long long temps = r["TempsEncours"].entier();
+            auto site = [&] {
+                if (temps >= 1) AfficherConstruction(plot, temps);
+            };
+            auto label = [&] {
+                NiveaubatiementScript* l = etiquette(
+                    place->etiquette.appliquer(p), std::to_string(r["emplacementniveau"].entier()));
+                if (maison) maison->niveaubatiementScript = l;
+            };
+            switch (place->extra) {
+                case Extra::Site:
+                    label();
+                    site();
+                    break;
+                case Extra::Silo:
+                    label();
+                    if (o) o->tag = "silo";
+                    site();
+                    break;
+                case Extra::Marcheur: {
+                    label();
+                    engine::Object* w =
+                        copier(marchescript, MaisonParent.get(), p + glm::vec3(0.5f, 0, 0));
+                    if (w) {
+                        if (auto* f = w->getComponent<FollowMouse>()) f->typebatiment = "m";
+                        w->setActive(Tableau["tutoriel"]["en_cours"].entier() != 1);
+                    }
+                    site();
+                    break;
+                }
+                case Extra::Marche:
+                    label();
+                    if (r["executer"].entier() == 1) site();
+                    break;
+                case Extra::Etable:
+                    site();
+                    label();
+                    break;
+                case Extra::Terrain:
+                    site();
+                    figure(plot, r["entr_type"].texte(), p);
+                    label();
+                    break;
+            }
+        } else if (r["possible"].entier() == 0) {
+            cadenas(p * glm::vec3(1.005f, 1, 1.005f), plot, "");
+        }
+        if (r["possible"].entier() == 1 && r["executer"].entier() == 1 &&
+            static_cast<size_t>(plot) <= Indicateur.size())
+            if (Indicateur[static_cast<size_t>(plot - 1)])
+                Indicateur[static_cast<size_t>(plot - 1)]->setActive(false);
+    }
+}
+
+// ---- placement operations ----
+
+void ExtendedFlycam::AfficherBatiments(long long plot, std::string_view kind) {
+    const common::TypeBatiment* type = common::typeBatiment(kind);
+    const PlaceOperation* place = chercher(kPlacesOperation, kind);
+    engine::Object* a = ancre(plot);
+    if (!type || !place || !a) return;
+    auto modele = modeles.find(type->modele);
+    if (modele == modeles.end()) return;
+    const glm::vec3 p = a->transform().position();
+    current_position = p;
+    engine::Object* o = copier(modele->second, MaisonParent.get(), place->modele.appliquer(p),
+                               place->modele.rotationY);
+    if (!o) return;
+    o->setName("B" + std::to_string(plot));
+    const common::Valeur r = enregistrement(plot);
+    NiveaubatiementScript* l =
+        etiquette(place->etiquette.appliquer(p), std::to_string(r["emplacementniveau"].entier()));
+    if (auto* maison = o->getComponent<MaisonRoyalBehaviourScript>()) {
+        maison->login = empirelogin;
+        maison->Emplacement = plot;
+        maison->nom = std::string(kind);
+        maison->ExtendedFlycams = *this;
+        maison->niveaubatiementScript = l;
+    }
+    if (static_cast<size_t>(plot) <= Indicateur.size() && Indicateur[static_cast<size_t>(plot - 1)])
+        Indicateur[static_cast<size_t>(plot - 1)]->setActive(false);
+    r.definirEntier("executer", 1);
+}
+
+TimerBatment* ExtendedFlycam::compteRebours(glm::vec3 position, long long secondes) {
+    engine::Object* o = copier(timerBatmentModele, MaisonParent.get(), position);
+    auto* t = o ? o->getComponent<TimerBatment>() : nullptr;
+    if (t) t->dure = secondes;
+    return t;
+}
+
+void ExtendedFlycam::AfficherConstruction(long long plot, long long secondes) {
+    engine::Object* a = ancre(plot);
+    if (!a) return;
+    const glm::vec3 p = a->transform().position();
+    current_position = p;
+    const std::string nom = "CC" + std::to_string(plot);
+    // One site and one countdown per plot: a second call gives them the new
+    // time, so that the building rises one level, not one per call.
+    engine::Object* existant = MaisonParent ? MaisonParent->find(nom) : nullptr;
+    auto* site = existant ? existant->getComponent<ConstructeursEncours>() : nullptr;
+    if (site) {
+        site->relancer(secondes);
+    } else if (engine::Object* o =
+                   copier(limModele, MaisonParent.get(), p * glm::vec3(0.99f, 1.3f, 1.005f))) {
+        o->setName(nom);
+        if (auto* s = o->getComponent<ConstructeursEncours>()) {
+            s->dure = secondes;
+            s->id = plot;
+            s->ExtendedFlycams = *this;
+        }
+    }
+    engine::Ref<TimerBatment>& compte = comptesConstruction_[plot];
+    if (compte)
+        compte->relancer(secondes);
+    else
+        compte = compteRebours(p + glm::vec3(0, 1.5f, 0), secondes);
+}
+
+void ExtendedFlycam::AfficherRessources(std::string_view kind, long long slot) {
+    const common::TypeRessource* r = common::typeRessource(kind);
+    engine::Object* a = r ? ancreChamp(kind, slot) : nullptr;
+    if (!a) return;
+    current_position = a->transform().position();
+    champObjet(*r, static_cast<int>(slot), current_position, nullptr);
+}
+
+void ExtendedFlycam::AffichesRessources(std::string_view lettre, long long slot,
+                                        NiveaubatiementScript* label) {
+    if (!instantaneRecu) return;
+    const common::TypeRessource* kind = common::typeRessourceParLettre(lettre);
+    if (!kind || !NE::champValide(slot)) return;
+    const common::Valeur r = champ(lettre, slot);
+    if (label) label->ecrire(r["niveau"].texte());
+    const std::string nom = std::string(kind->marqueur) + std::to_string(slot);
+    engine::Object* marqueur = MaisonParent ? MaisonParent->find(nom) : nullptr;
+    if (r["ressource_trouve"].flottant() > 0) {
+        if (marqueur) return;
+        engine::Object* a = ancreChamp(kind->cle, slot);
+        auto modele = modeles.find(kind->modeleMarqueur);
+        if (!a || modele == modeles.end()) return;
+        if (engine::Object* m = copier(modele->second, MaisonParent.get(),
+                                       a->transform().position() * glm::vec3(1, 1.01f, 1)))
+            m->setName(nom);
+    } else if (marqueur) {
+        scene().destroy(*marqueur);
+    }
+}
+
+void ExtendedFlycam::EntrainementAffiche(long long plot, std::string_view cle, long long secondes) {
+    engine::Object* a = ancre(plot);
+    if (!a) return;
+    const glm::vec3 p = a->transform().position();
+    current_position = p;
+    figure(plot, cle, p);
+    compteRebours(p + glm::vec3(0, 1.5f, 0), secondes);
+}
+
+bool ExtendedFlycam::Entrainement(long long plot) const {
+    return !enregistrement(plot)["entr_type"].estTexte();
+}
+
+int ExtendedFlycam::DestoryCle(long long plot) const {
+    if (!instantaneRecu) return 0;
+    return enregistrement(plot)["possible"].entier() == 1 ? 1 : 0;
+}
+
+bool ExtendedFlycam::ChampNourriture(long long) const {
+    return false;
+}
+
+}  // namespace town

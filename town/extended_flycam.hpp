@@ -1,0 +1,101 @@
+#pragma once
+// ExtendedFlycam: the town view. It fetches the town snapshot
+// ("/empire?id=" with the pseudo), builds the town from it once, keeps it
+// current with a 5-second refresh that only replaces `Tableau`, and offers
+// the placement operations that panels and the town's own objects call.
+//
+// The build runs on the first successful snapshot reply, start or refresh,
+// while the town is not built: a failed start request does not leave the town
+// unbuilt for the run.
+#include <glm/glm.hpp>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/reponse_serveur.hpp"
+#include "common/types_ville.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/ui/text.hpp"
+#include "engine/world/audio_source.hpp"
+
+namespace shell {
+class Header;
+}
+
+namespace town {
+
+class NiveaubatiementScript;
+class TimerBatment;
+
+class ExtendedFlycam : public engine::Component {
+  public:
+    engine::Ref<engine::Text> empirelogin;
+    std::vector<engine::Ref<engine::Object>> Batiment;    // plot anchors, index plot - 1
+    std::vector<engine::Ref<engine::Object>> Indicateur;  // free-plot markers, index plot - 1
+    std::vector<engine::Ref<engine::Object>> Cauris, Or, Fer,
+        Nourriture;  // field anchors, index slot - 1
+    // The templates by name: the building models (common::TypeBatiment's
+    // `modele`), the field objects, produce markers and harvest effects
+    // (common::TypeRessource's), and the training figures by training key.
+    std::map<std::string, engine::Prefab, std::less<>> modeles;
+    engine::Prefab LockModele, niveaubatiementScript, limModele, timerBatmentModele, marchescript;
+    engine::Prefab SettingsDetailBatiments, ChoixBatiement, RessourcesCauriss;
+    engine::Ref<engine::Object> MaisonParent, RessourceParent, parents;
+    int m_AudioSourceCount = 2;
+    engine::AudioClip m_Audio_Button1, m_Audio_Button2;
+    std::vector<engine::Ref<engine::AudioSource>> m_AudioSource;
+
+    common::ReponseServeur Tableau;
+    bool instantaneRecu = false;  // false until a first snapshot reply
+    bool construite = false;      // the town's objects were built
+    double temps = 0;             // engine time of the last snapshot request
+    engine::Ref<shell::Header> header;
+    glm::vec3 current_position{0.0f};
+    std::string noms, Types;
+
+    // The record of a plot (1 to 113), read by position; missing (an empty
+    // record: a free, locked plot) outside the range, past the reply's end,
+    // or where the member there is no plot record.
+    common::Valeur enregistrement(long long plot) const;
+    // The field record of a field letter ("C", "m", "f", "n") and slot.
+    common::Valeur champ(std::string_view lettre, long long slot) const;
+    // The anchor of a plot, or of a resource kind's slot; null out of range.
+    engine::Object* ancre(long long plot) const;
+    engine::Object* ancreChamp(std::string_view cle, long long slot) const;
+
+    // ---- placement operations (they send nothing) ----
+    void AfficherBatiments(long long plot, std::string_view kind);
+    void AfficherConstruction(long long plot, long long secondes);
+    void AfficherRessources(std::string_view kind, long long slot);
+    void AffichesRessources(std::string_view lettre, long long slot, NiveaubatiementScript* label);
+    void EntrainementAffiche(long long plot, std::string_view cle, long long secondes);
+    bool Entrainement(long long plot) const;
+    int DestoryCle(long long plot) const;
+    bool ChampNourriture(long long slot) const;
+
+  protected:
+    void start() override;
+    void update() override;
+
+  private:
+    engine::Routine Instantane(bool premiere);
+    void construire();
+    engine::Object* copier(const engine::Prefab& modele, engine::Object* parent, glm::vec3 position,
+                           float rotationY = 0);
+    NiveaubatiementScript* etiquette(glm::vec3 position, const std::string& texte);
+    void cadenas(glm::vec3 position, int emplacement, std::string_view types);
+    void figure(long long plot, std::string_view cle, glm::vec3 position);
+    TimerBatment* compteRebours(glm::vec3 position, long long secondes);
+    void champObjet(const common::TypeRessource& kind, int slot, glm::vec3 ancre,
+                    NiveaubatiementScript* label);
+
+    // One countdown per plot under construction (the sites are "CC" + plot).
+    std::map<long long, engine::Ref<TimerBatment>> comptesConstruction_;
+};
+
+}  // namespace town

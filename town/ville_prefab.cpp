@@ -1,0 +1,305 @@
+#include "town/ville_prefab.hpp"
+
+#include <string>
+
+#include "common/types_ville.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world/collider.hpp"
+#include "engine/world/mesh.hpp"
+#include "engine/world/physics.hpp"
+#include "engine/world/transform.hpp"
+#include "town/ancrages_ville.hpp"
+#include "town/chantier.hpp"
+#include "town/follow_mouse.hpp"
+#include "town/objets_ville.hpp"
+
+namespace town {
+
+namespace ui = engine::ui;
+using engine::MeshShape;
+using engine::Object;
+using engine::Scene;
+
+namespace {
+
+constexpr int kNiveauxModele = 6;  // level parts of a building model
+
+Object& forme(Scene& scene, Object& parent, const std::string& nom, MeshShape shape,
+              glm::vec3 taille, glm::vec4 couleur, glm::vec3 position = glm::vec3(0.0f)) {
+    Object& o = scene.create(nom, &parent);
+    o.addComponent<engine::Mesh>(shape, taille, couleur);
+    o.transform().localPosition = position;
+    // What the town view places is never what a tap hits.
+    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    return o;
+}
+
+struct Allure {
+    std::string_view kind;
+    MeshShape shape;
+    glm::vec3 taille;
+    glm::vec4 couleur;
+};
+
+// Each kind's look: a base, then its level parts stacked on it.
+constexpr Allure kAllures[] = {
+    {"silo", MeshShape::Cylinder, {2.4f, 1.2f, 2.4f}, {0.85f, 0.72f, 0.35f, 1}},
+    {"entrepot", MeshShape::Box, {3.2f, 1.0f, 2.4f}, {0.55f, 0.38f, 0.22f, 1}},
+    {"loge", MeshShape::Box, {2.6f, 1.0f, 2.6f}, {0.72f, 0.45f, 0.55f, 1}},
+    {"laboratoire", MeshShape::Box, {3.6f, 1.4f, 3.6f}, {0.35f, 0.55f, 0.80f, 1}},
+    {"solarium", MeshShape::Sphere, {2.6f, 1.4f, 2.6f}, {0.45f, 0.78f, 0.40f, 1}},
+    {"caserne", MeshShape::Box, {3.4f, 1.2f, 2.8f}, {0.70f, 0.25f, 0.20f, 1}},
+    {"terrain", MeshShape::Plane, {4.0f, 0.1f, 3.0f}, {0.60f, 0.50f, 0.30f, 1}},
+    {"marche", MeshShape::Box, {3.6f, 0.8f, 2.4f}, {0.90f, 0.55f, 0.15f, 1}},
+    {"ambassade", MeshShape::Box, {2.8f, 1.6f, 2.2f}, {0.85f, 0.85f, 0.80f, 1}},
+    {"atelier", MeshShape::Box, {2.6f, 1.0f, 2.2f}, {0.40f, 0.40f, 0.45f, 1}},
+    {"etable", MeshShape::Box, {3.6f, 0.9f, 2.6f}, {0.50f, 0.32f, 0.18f, 1}},
+    {"chambre_ouvrieres", MeshShape::Cylinder, {2.2f, 1.0f, 2.2f}, {0.78f, 0.60f, 0.42f, 1}},
+    {"chambre_soldates", MeshShape::Cylinder, {2.4f, 1.2f, 2.4f}, {0.62f, 0.30f, 0.28f, 1}},
+    {"chambre_sexuees", MeshShape::Box, {4.0f, 2.0f, 4.0f}, {0.80f, 0.68f, 0.20f, 1}},
+    {"tour_espionnage", MeshShape::Cylinder, {1.4f, 3.0f, 1.4f}, {0.25f, 0.25f, 0.35f, 1}},
+};
+
+engine::Prefab batiment(const Allure& a) {
+    return engine::Prefab{
+        std::string(common::typeBatiment(a.kind)->modele), [a](Scene& s, Object& p) -> Object& {
+            Object& o = s.create(std::string(a.kind), &p);
+            auto& maison = o.addComponent<MaisonRoyalBehaviourScript>();
+            forme(s, o, "Base", a.shape, a.taille, a.couleur, {0, a.taille.y * 0.5f, 0});
+            float y = a.taille.y;
+            for (int i = 0; i < kNiveauxModele; ++i) {
+                const float f = 0.8f - 0.08f * static_cast<float>(i);
+                const glm::vec3 t{a.taille.x * f, 0.35f, a.taille.z * f};
+                glm::vec4 c = a.couleur * (0.8f + 0.04f * static_cast<float>(i));
+                c.a = 1;
+                Object& partie = forme(s, o, "Niveau" + std::to_string(i + 1), MeshShape::Box, t, c,
+                                       {0, y + 0.175f, 0});
+                y += 0.37f;
+                partie.setActive(false);
+                maison.objets.push_back(partie);
+            }
+            return o;
+        }};
+}
+
+// A world-space canvas over the town, turned as the town camera looks, that
+// no tap hits.
+Object& panneauMonde(Scene& s, Object& p, const std::string& nom, glm::vec2 taille) {
+    auto& canvas = ui::canvas(s, &p, nom, 5);
+    canvas.renderMode = engine::RenderMode::WorldSpace;
+    Object& o = canvas.object();
+    if (auto* rt = engine::rectOf(o)) rt->setSizeDelta(taille);
+    o.transform().localScale = glm::vec3(0.02f);
+    o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    return o;
+}
+
+engine::Prefab etiquette() {
+    return engine::Prefab{
+        "niveaubatiementScript", [](Scene& s, Object& p) -> Object& {
+            Object& o = panneauMonde(s, p, "Niveau", {80, 40});
+            auto& label = o.addComponent<NiveaubatiementScript>();
+            auto& fond = ui::image(s, o, "Fond", ui::fill(), "", {0.1f, 0.1f, 0.1f, 0.7f});
+            fond.raycastTarget = false;
+            auto& t = ui::text(s, o, "Texte", ui::fill(), "", 28);
+            t.alignment = engine::TextAnchor::MiddleCenter;
+            t.raycastTarget = false;
+            label.niveaubatiements = t;
+            return o;
+        }};
+}
+
+engine::Prefab compteRebours() {
+    return engine::Prefab{
+        "timerBatmentModele", [](Scene& s, Object& p) -> Object& {
+            Object& o = panneauMonde(s, p, "TimerBatment", {200, 56});
+            auto& timer = o.addComponent<TimerBatment>();
+            ui::image(s, o, "Fond", ui::fill(), "", {0.1f, 0.1f, 0.1f, 0.8f}).raycastTarget = false;
+            auto& barre =
+                ui::image(s, o, "LoadingBar1", ui::at(0, -18, 190, 12), "", {0.3f, 0.8f, 0.3f, 1});
+            barre.raycastTarget = false;
+            barre.fillAmount = 0;
+            auto& t = ui::text(s, o, "TexttempsConstruction", ui::at(0, 8, 200, 32), "", 24);
+            t.alignment = engine::TextAnchor::MiddleCenter;
+            t.raycastTarget = false;
+            timer.LoadingBar1 = barre;
+            timer.TexttempsConstruction = t;
+            return o;
+        }};
+}
+
+engine::Prefab figure(const std::string& nom, glm::vec4 couleur) {
+    return engine::Prefab{
+        nom, [nom, couleur](Scene& s, Object& p) -> Object& {
+            Object& o = forme(s, p, nom, MeshShape::Capsule, {0.5f, 1.2f, 0.5f}, couleur);
+            o.addComponent<EntrainementScript>();
+            return o;
+        }};
+}
+
+engine::Prefab marcheur(const std::string& nom, glm::vec4 couleur) {
+    return engine::Prefab{nom, [nom, couleur](Scene& s, Object& p) -> Object& {
+                              Object& o = forme(s, p, nom, MeshShape::Capsule, {0.35f, 0.8f, 0.35f},
+                                                couleur, {0, 0.4f, 0});
+                              o.addComponent<FollowMouse>();
+                              return o;
+                          }};
+}
+
+engine::Prefab chantier(engine::Prefab ouvrier) {
+    return engine::Prefab{
+        "limModele", [ouvrier](Scene& s, Object& p) -> Object& {
+            Object& o = s.create("Chantier", &p);
+            o.layer = engine::Physics::kIgnoreRaycastLayer;
+            auto& site = o.addComponent<ConstructeursEncours>();
+            site.followMouse = ouvrier;
+            // Workers come out of the granaries.
+            site.typebatiment = "silo";
+            site.TypeBatiment = "constructeur";
+            const glm::vec4 bois{0.65f, 0.50f, 0.30f, 1};
+            for (int i = 0; i < 4; ++i) {
+                const float x = (i % 2 ? 1.3f : -1.3f), z = (i / 2 ? 1.3f : -1.3f);
+                forme(s, o, "Poteau" + std::to_string(i + 1), MeshShape::Box, {0.15f, 2.4f, 0.15f},
+                      bois, {x, 1.2f, z});
+            }
+            forme(s, o, "Planche", MeshShape::Box, {2.8f, 0.12f, 2.8f}, bois, {0, 2.4f, 0});
+            return o;
+        }};
+}
+
+engine::Prefab champ(const common::TypeRessource& r, glm::vec4 couleur) {
+    const bool nourriture = r.lettre == "n";
+    return engine::Prefab{
+        std::string(r.modele), [couleur, nourriture](Scene& s, Object& p) -> Object& {
+            Object& o = forme(s, p, "Champ", MeshShape::Box, {3.2f, 0.2f, 3.2f}, couleur);
+            auto& script = o.addComponent<RessourcesScript>();
+            if (nourriture) {
+                Object& f = forme(s, o, "Cultivateur", MeshShape::Capsule, {0.3f, 0.7f, 0.3f},
+                                  {0.9f, 0.8f, 0.6f, 1}, {0, 0.45f, 0});
+                script.cultivateur = f;
+            }
+            return o;
+        }};
+}
+
+engine::Prefab marqueur(const common::TypeRessource& r, glm::vec4 couleur) {
+    return engine::Prefab{std::string(r.modeleMarqueur), [couleur](Scene& s, Object& p) -> Object& {
+                              return forme(s, p, "Marqueur", MeshShape::Sphere, glm::vec3(0.7f),
+                                           couleur, {0, 1.4f, 0});
+                          }};
+}
+
+engine::Prefab cadenas() {
+    return engine::Prefab{"LockModele", [](Scene& s, Object& p) -> Object& {
+                              Object& o = forme(s, p, "Cadenas", MeshShape::Box, {1.0f, 0.8f, 0.4f},
+                                                {0.75f, 0.70f, 0.20f, 1}, {0, 0.5f, 0});
+                              forme(s, o, "Anse", MeshShape::Cylinder, {0.7f, 0.5f, 0.2f},
+                                    {0.5f, 0.5f, 0.5f, 1}, {0, 0.55f, 0});
+                              o.addComponent<CadenasScript>();
+                              return o;
+                          }};
+}
+
+constexpr glm::vec4 kCouleursRessource[4] = {{0.30f, 0.22f, 0.10f, 1},
+                                             {0.62f, 0.40f, 0.22f, 1},
+                                             {0.55f, 0.55f, 0.58f, 1},
+                                             {0.45f, 0.65f, 0.20f, 1}};
+
+}  // namespace
+
+void donnerModeles(ExtendedFlycam& vue) {
+    for (const Allure& a : kAllures)
+        vue.modeles[std::string(common::typeBatiment(a.kind)->modele)] = batiment(a);
+    for (size_t i = 0; i < common::kTypesRessource.size(); ++i) {
+        const common::TypeRessource& r = common::kTypesRessource[i];
+        vue.modeles[std::string(r.modele)] = champ(r, kCouleursRessource[i]);
+        vue.modeles[std::string(r.modeleMarqueur)] = marqueur(r, glm::vec4(0.95f, 0.85f, 0.2f, 1));
+    }
+    const char* entrainements[] = {"entr_olbarek", "entr_kelbrun_patrev", "entr_yoltan_venhald",
+                                   "entr_bremuto", "entr_quorrine",       "entr_telvio",
+                                   "entr_rikkam"};
+    for (int i = 0; i < 7; ++i)
+        vue.modeles[entrainements[i]] =
+            figure(entrainements[i], {0.2f + 0.1f * i, 0.3f, 0.8f - 0.1f * i, 1});
+    vue.LockModele = cadenas();
+    vue.niveaubatiementScript = etiquette();
+    vue.timerBatmentModele = compteRebours();
+    vue.limModele = chantier(marcheur("Ouvrier", {0.95f, 0.55f, 0.15f, 1}));
+    vue.marchescript = marcheur("Marcheur", {0.2f, 0.6f, 0.9f, 1});
+}
+
+VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Text> pseudo,
+                            engine::Ref<Object> parents) {
+    Object& root = scene.create("Ville", &parent);
+    Object& sol = scene.create("TerrainOri", &root);
+    sol.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(200, 0, 200),
+                                   glm::vec4(0.42f, 0.55f, 0.28f, 1));
+    sol.addComponent<engine::GroundCollider>().size = {200, 200};
+    sol.transform().localPosition = {-10, 0, 20};
+
+    auto& vue = root.addComponent<ExtendedFlycam>();
+    vue.empirelogin = pseudo;
+    vue.parents = parents;
+    Object& ancres = scene.create("Emplacements", &root);
+    Object& indicateurs = scene.create("Indicateurs", &root);
+    for (size_t k = 0; k < kAncresEmplacements.size(); ++k) {
+        Object& a = scene.create(std::to_string(k + 1), &ancres);
+        a.transform().localPosition = kAncresEmplacements[k];
+        auto& c = a.addComponent<engine::BoxCollider>();
+        c.size = {4, 1, 4};
+        vue.Batiment.push_back(a);
+        Object& m = forme(scene, indicateurs, "Indicateur" + std::to_string(k + 1),
+                          MeshShape::Cylinder, {3.0f, 0.05f, 3.0f}, {0.85f, 0.85f, 0.75f, 1},
+                          kAncresEmplacements[k] - glm::vec3(0, 0.45f, 0));
+        vue.Indicateur.push_back(m);
+    }
+    Object& champs = scene.create("Champs", &root);
+    std::vector<engine::Ref<Object>>* listes[] = {&vue.Cauris, &vue.Or, &vue.Fer, &vue.Nourriture};
+    for (size_t i = 0; i < common::kTypesRessource.size(); ++i) {
+        for (size_t slot = 0; slot < 6; ++slot) {
+            Object& a = scene.create(
+                std::string(common::kTypesRessource[i].lettre) + std::to_string(slot + 1), &champs);
+            a.transform().localPosition = kAncresChamps[i][slot];
+            a.addComponent<engine::BoxCollider>().size = {3.4f, 1, 3.4f};
+            forme(scene, a, "Sillons", MeshShape::Plane, {3.4f, 0, 3.4f},
+                  kCouleursRessource[i] * 0.7f, {0, -0.48f, 0});
+            listes[i]->push_back(a);
+        }
+    }
+    vue.MaisonParent = scene.create("MaisonParent", &root);
+    vue.RessourceParent = scene.create("RessourceParent", &root);
+    donnerModeles(vue);
+    return {root, vue};
+}
+
+EmpirePrefab construireEmpire(Scene& scene, Object& parent, engine::Ref<engine::Text> pseudo) {
+    Object& root = scene.create("NiveauxEmpire", &parent);
+    auto& empire = root.addComponent<Empire>();
+    empire.empirelogin = pseudo;
+    // A row of small monuments per kind along the town's southern edge.
+    for (size_t k = 0; k < Empire::kNiveaux.size(); ++k) {
+        const Empire::Niveaux& n = Empire::kNiveaux[k];
+        Object& rangee = scene.create(std::string(n.kind), &root);
+        for (int i = 0; i < 5; ++i) {
+            Object& m = forme(
+                scene, rangee, "Modele" + std::to_string(i + 1), MeshShape::Cylinder,
+                {0.5f, 0.8f + 0.2f * i, 0.5f}, {0.7f, 0.6f, 0.45f + 0.05f * k, 1},
+                {-44.0f + 12.0f * static_cast<float>(k) + 1.6f * static_cast<float>(i), 0.5f, -46});
+            m.setActive(false);
+            (empire.*n.liste).push_back(m);
+        }
+    }
+    // Its overlay stands in the town, not over the interface: the decoration
+    // fetch must not keep the player's taps from the menus.
+    Object& chargement = forme(scene, root, "Chargement", MeshShape::Sphere, glm::vec3(0.8f),
+                               {0.95f, 0.95f, 0.95f, 1}, {-46, 1.5f, -46});
+    chargement.setActive(false);
+    empire.Chargement = chargement;
+    return {root, empire};
+}
+
+}  // namespace town
