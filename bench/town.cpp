@@ -1,0 +1,143 @@
+// The town: (a) the 50 KB snapshot parsed and the whole town built from it,
+// in the frame its reply arrives, beside a plain 1,000-object prefab
+// instantiated and destroyed; target, the whole town within one 60 fps frame
+// (16.7 ms). (b) One frame of the built town, plain and with every 5-second
+// check due at once (every object's and the refresh request; its reply is
+// parsed a frame later); target, within 1% of 16.7 ms.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "bench/instantane_ville.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/object.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/services/random.hpp"
+#include "engine/services/resources.hpp"
+#include "engine/services/scripted_transport.hpp"
+#include "engine/ui/builder.hpp"
+#include "town/ville_prefab.hpp"
+
+namespace {
+
+constexpr const char* kBase = "http://jeu.test";
+constexpr double kDt = 1.0 / 60.0;
+
+class SilentLog : public engine::Log {
+  public:
+    void write(engine::LogLevel, std::string_view) override {}
+};
+
+struct Monde {
+    SilentLog log;
+    engine::ScriptedTransport transport;
+    engine::Resources resources;
+    engine::Random random{7};
+    std::unique_ptr<engine::Scene> scene;
+    town::VillePrefab ville;
+
+    Monde() {
+        resources.set("paramettre", kBase);
+        engine::Services s;
+        s.log = &log;
+        s.transport = &transport;
+        s.resources = &resources;
+        s.random = &random;
+        scene = std::make_unique<engine::Scene>(s);
+        auto& canvas = engine::ui::canvas(*scene, nullptr, "Canvas");
+        engine::Ref<engine::Text> pseudo = engine::ui::text(*scene, canvas.object(), "Pseudo",
+                                                            engine::ui::at(0, 0, 100, 20), "demo");
+        engine::Object& racine = scene->create("Empire");
+        ville = town::construireVille(*scene, racine, pseudo, engine::Ref<engine::Object>());
+        scene->frame(kDt);  // the start request
+    }
+    // The start reply: parsed, and the town built, in this frame; its
+    // objects start in the next.
+    void construire() {
+        transport.reply(std::string(kBase) + "/empire", bench_ville::snapshot());
+        scene->frame(kDt);
+    }
+};
+
+void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
+    size_t objets = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto monde = std::make_unique<Monde>();
+        state.ResumeTiming();
+        monde->construire();
+        monde->scene->frame(kDt);
+        state.PauseTiming();
+        objets = monde->ville.vue->MaisonParent->childCount() +
+                 monde->ville.vue->RessourceParent->childCount();
+        monde.reset();
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(objets);
+}
+BENCHMARK(BM_TownBuiltFromTheSnapshot)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_PlainPrefabOf1000ObjectsInstantiatedAndDestroyed(benchmark::State& state) {
+    Monde monde;
+    engine::Prefab prefab{"Mille", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
+                              engine::Object& racine = s.create("Mille", &p);
+                              for (int i = 0; i < 10; ++i) {
+                                  engine::Object& g = s.create("G", &racine);
+                                  for (int j = 0; j < 99; ++j) s.create("O", &g);
+                              }
+                              return racine;
+                          }};
+    engine::Object& parent = monde.scene->create("Parent");
+    for (auto _ : state) {
+        engine::Object* o = monde.scene->instantiate(prefab, &parent);
+        monde.scene->destroy(*o);
+        monde.scene->frame(kDt);
+    }
+}
+BENCHMARK(BM_PlainPrefabOf1000ObjectsInstantiatedAndDestroyed)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BuiltTownFrame(benchmark::State& state) {
+    Monde monde;
+    monde.construire();
+    monde.scene->frame(kDt);
+    for (auto _ : state) monde.scene->frame(kDt);
+}
+BENCHMARK(BM_BuiltTownFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_BuiltTownFrameWithEveryCheckDue(benchmark::State& state) {
+    Monde monde;
+    monde.construire();
+    monde.scene->frame(kDt);
+    // Every refresh is answered with the snapshot, parsed in the next frame.
+    monde.transport.on(std::string(kBase) + "/empire", bench_ville::snapshot());
+    for (auto _ : state) {
+        // A step of just over 5 s: the refresh and every building's, lock's
+        // and field's check fall due in this one frame.
+        monde.scene->frame(5.01);
+        // The refresh's reply is parsed in the next frame: left out here,
+        // measured by bench_reply_parse.
+        state.PauseTiming();
+        monde.scene->frame(kDt);
+        monde.transport.clearRecords();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuiltTownFrameWithEveryCheckDue)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();
