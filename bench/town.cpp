@@ -18,6 +18,7 @@
 #include "engine/services/resources.hpp"
 #include "engine/services/scripted_transport.hpp"
 #include "engine/ui/builder.hpp"
+#include "town/objets_ville.hpp"
 #include "town/ville_prefab.hpp"
 
 namespace {
@@ -122,9 +123,18 @@ void BM_BuiltTownFrameWithEveryCheckDue(benchmark::State& state) {
     // Every refresh is answered with the snapshot, parsed in the next frame.
     monde.transport.on(std::string(kBase) + "/empire", bench_ville::snapshot());
     for (auto _ : state) {
-        // A step of just over 5 s: the refresh and every building's, lock's
-        // and field's check fall due in this one frame.
-        monde.scene->frame(5.01);
+        // Every clock set so that the next frame is just past its 5 seconds:
+        // the refresh and every building's, lock's and field's check fall
+        // due in that one frame.
+        state.PauseTiming();
+        const double due = monde.scene->time() - 5.0 + kDt / 2;
+        monde.ville.vue->temps = due;
+        for (auto* m : monde.scene->findComponents<town::MaisonRoyalBehaviourScript>())
+            m->temps = due;
+        for (auto* c : monde.scene->findComponents<town::CadenasScript>()) c->temps = due;
+        for (auto* r : monde.scene->findComponents<town::RessourcesScript>()) r->temps = due;
+        state.ResumeTiming();
+        monde.scene->frame(kDt);
         // The refresh's reply is parsed in the next frame: left out here,
         // measured by bench_reply_parse.
         state.PauseTiming();
@@ -133,6 +143,7 @@ void BM_BuiltTownFrameWithEveryCheckDue(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
+
 BENCHMARK(BM_BuiltTownFrameWithEveryCheckDue)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
