@@ -11,6 +11,7 @@
 #include "standin/server.hpp"
 #include "tests/app/client_fixture.hpp"
 #include "town/chantier.hpp"
+#include "town/extended_flycam.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
 
@@ -69,6 +70,8 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
     ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
                             std::chrono::seconds(5)))
         << "the town was not built";
+    auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
+    EXPECT_TRUE(vue->header);
     bool demande = false;
     for (const auto& r : server->requests())
         demande |= r.method == "POST" && r.target == "/empire?id=demo";

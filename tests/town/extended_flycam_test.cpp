@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/world/audio_source.hpp"
+#include "engine/world/physics.hpp"
 #include "tests/town/ville_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/follow_mouse.hpp"
@@ -266,6 +267,30 @@ TEST_F(Ville, AReplyThatIsNoObjectBuildsNothing) {
     ASSERT_TRUE(h.transport.reply(kAdresse, instantane({{12, batiment("caserne", 1)}})));
     h.frame();
     EXPECT_NE(objet("B12"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace town_tests;
+
+// A tap ray meets the plot and field anchors only, whatever stands on them.
+TEST_F(Ville, TheTapRayMeetsOnlyTheAnchors) {
+    construire(instantane(
+        {{12, batiment("caserne", 3, R"(,"TempsEncours":60)")}, {13, R"({"possible":0})"}},
+        {{"C1", R"({"executer":1,"possible":1,"niveau":"1","ressource_trouve":3})"}}));
+    struct Cas {
+        glm::vec3 point;
+        const char* nom;
+    } cas[] = {{ancre(12), "12"}, {ancre(13), "13"}, {ancreChamp(0, 1), "C1"}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        engine::Ray rayon{c.point + glm::vec3(0, 40, 0), {0, -1, 0}};
+        auto touche = engine::Physics::raycast(h.scene(), rayon);
+        ASSERT_TRUE(touche);
+        EXPECT_EQ(touche->object->name(), c.nom);
+    }
 }
 
 }  // namespace
