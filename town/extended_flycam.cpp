@@ -1,5 +1,6 @@
 #include "town/extended_flycam.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -392,6 +393,9 @@ TimerBatment* ExtendedFlycam::compteRebours(glm::vec3 position, long long second
 void ExtendedFlycam::AfficherConstruction(long long plot, long long secondes) {
     engine::Object* a = ancre(plot);
     if (!a) return;
+    // A time of 0 or less ends at the first frame either way; held as 0, the
+    // countdown's subtraction cannot run past the smallest integer.
+    secondes = std::max(secondes, 0LL);
     const glm::vec3 p = a->transform().position();
     current_position = p;
     const std::string nom = "CC" + std::to_string(plot);
@@ -453,7 +457,7 @@ void ExtendedFlycam::EntrainementAffiche(long long plot, std::string_view cle, l
     const glm::vec3 p = a->transform().position();
     current_position = p;
     figure(plot, cle, p);
-    compteRebours(p + glm::vec3(0, 1.5f, 0), secondes);
+    compteRebours(p + glm::vec3(0, 1.5f, 0), std::max(secondes, 0LL));
 }
 
 bool ExtendedFlycam::Entrainement(long long plot) const {

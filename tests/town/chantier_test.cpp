@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/town/ville_fixture.hpp"
 #include "town/follow_mouse.hpp"
 
@@ -33,6 +35,8 @@ TEST_F(Chantier, TheCountdownReadsTheTimeLeftAndLeavesAtZero) {
         {600, 600, "", 0},
         {0, 0, "", 0},
         {-5, 0, "", 0},
+        {std::numeric_limits<long long>::min(), 3, "", 0},
+        {std::numeric_limits<long long>::max(), 0, "106751991167300j:15h:30m:07s", 0},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.dure) + " s, " + std::to_string(c.ecoule));
