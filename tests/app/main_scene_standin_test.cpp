@@ -8,44 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "engine/backends/curl/curl_transport.hpp"
-#include "standin/server.hpp"
-#include "tests/app/client_fixture.hpp"
+#include "tests/app/standin_client_fixture.hpp"
 
 namespace app_test {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-class ClientOnStandin : public Client {
+class ClientOnDemo : public ClientOnStandin {
   protected:
-    engine::CurlTransport curl;
-    std::unique_ptr<standin::Server> server;
-
-    void SetUp() override {
-        std::string error;
-        auto scenario = standin::Scenario::load(
-            std::filesystem::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
-        ASSERT_TRUE(scenario) << error;
-        server = std::make_unique<standin::Server>(std::move(*scenario));
-        ASSERT_TRUE(server->start(0, "", error)) << error;
-        h.resources.set("paramettre", server->baseUrl());
-        h.scene().mutableServices().transport = &curl;
-    }
-
-    // Frames of `dt` engine seconds, a little real time apart so that replies
-    // come in, until `done` or the real-time limit.
-    template <class F>
-    bool framesUntil(F done, double dt, std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            h.frame(dt);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
     size_t homeRequests() const {
         size_t n = 0;
         for (const auto& r : server->requests())
@@ -54,7 +23,7 @@ class ClientOnStandin : public Client {
     }
 };
 
-TEST_F(ClientOnStandin, StartsWithoutTheLoginFileLogsInReachesTheGameAndPollsTheHome) {
+TEST_F(ClientOnDemo, StartsWithoutTheLoginFileLogsInReachesTheGameAndPollsTheHome) {
     start();
     // A fresh stand-in knows nobody: once the start-up check is answered the
     // login form is there, and demo/demo logs in.

@@ -7,9 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/backends/curl/curl_transport.hpp"
-#include "standin/server.hpp"
-#include "tests/app/client_fixture.hpp"
+#include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/follow_mouse.hpp"
@@ -17,37 +15,11 @@
 
 namespace app_test {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 using testing_support::pressButton;
 using testing_support::typeInto;
 
-class TownOnStandin : public Client {
+class TownOnStandin : public ClientOnStandin {
   protected:
-    engine::CurlTransport curl;
-    std::unique_ptr<standin::Server> server;
-
-    void SetUp() override {
-        std::string error;
-        auto scenario = standin::Scenario::load(
-            std::filesystem::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
-        ASSERT_TRUE(scenario) << error;
-        server = std::make_unique<standin::Server>(std::move(*scenario));
-        ASSERT_TRUE(server->start(0, "", error)) << error;
-        h.resources.set("paramettre", server->baseUrl());
-        h.scene().mutableServices().transport = &curl;
-    }
-
-    template <class F>
-    bool framesUntil(F done, double dt, std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
-            h.frame(dt);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
     engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
     template <class T>
     std::vector<T*> tous() {

@@ -1,0 +1,50 @@
+#pragma once
+// The assembled client on the real transport, against an in-process stand-in
+// server with the demo scenario.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "engine/backends/curl/curl_transport.hpp"
+#include "standin/server.hpp"
+#include "tests/app/client_fixture.hpp"
+
+namespace app_test {
+
+class ClientOnStandin : public Client {
+  protected:
+    using Clock = std::chrono::steady_clock;
+
+    engine::CurlTransport curl;
+    std::unique_ptr<standin::Server> server;
+
+    void SetUp() override {
+        std::string error;
+        auto scenario = standin::Scenario::load(
+            std::filesystem::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
+        ASSERT_TRUE(scenario) << error;
+        server = std::make_unique<standin::Server>(std::move(*scenario));
+        ASSERT_TRUE(server->start(0, "", error)) << error;
+        h.resources.set("paramettre", server->baseUrl());
+        h.scene().mutableServices().transport = &curl;
+    }
+
+    // Frames of `dt` engine seconds, a little real time apart so that replies
+    // come in, until `done` or the real-time limit.
+    template <class F>
+    bool framesUntil(F done, double dt, std::chrono::milliseconds limit) {
+        const auto end = Clock::now() + limit;
+        while (Clock::now() < end) {
+            h.frame(dt);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+};
+
+}  // namespace app_test
