@@ -50,6 +50,7 @@
 #include "shell/startup_widgets.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
+#include "town/extended_flycamera2.hpp"
 
 namespace app {
 
@@ -105,6 +106,7 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     camera.transform().setPosition(shell::kVueDefaut.position);
     camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     cam.fieldOfView = shell::kVueDefaut.champ;
+    camera.addComponent<town::ExtendedFlycamera2>();
     a.cameraVille = cam;
 
     Object& carte = scene.create("CameraCarte", &parent);
