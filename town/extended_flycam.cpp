@@ -9,11 +9,15 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/world/input.hpp"
+#include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/header.hpp"
 #include "town/chantier.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
+#include "town/panneaux_ville.hpp"
 
 namespace town {
 
@@ -187,6 +191,7 @@ void ExtendedFlycam::start() {
 
 void ExtendedFlycam::update() {
     if (common::echeance(time(), temps, kRafraichissement)) startRoutine(Instantane(false));
+    pointeur();
 }
 
 engine::Routine ExtendedFlycam::Instantane(bool premiere) {
@@ -351,6 +356,229 @@ void ExtendedFlycam::construire() {
             if (Indicateur[static_cast<size_t>(plot - 1)])
                 Indicateur[static_cast<size_t>(plot - 1)]->setActive(false);
     }
+}
+
+// ---- taps ----
+
+namespace {
+
+// Objects a tap passes over: the ground closes rings, the decoration does
+// too, and "collider" (the camera's guard) does nothing at all.
+constexpr std::array<std::string_view, 4> kTagsExclus{"point", "gueleAssemblee", "marcherarret",
+                                                      "construction"};
+
+bool tagExclu(std::string_view tag) {
+    return std::find(kTagsExclus.begin(), kTagsExclus.end(), tag) != kTagsExclus.end();
+}
+
+// "C1".."n6": the kind and slot of a field name; null for any other name.
+const common::TypeRessource* champParNom(const std::string& nom, int& slot) {
+    if (nom.size() != 2 || nom[1] < '1' || nom[1] > '6') return nullptr;
+    slot = nom[1] - '0';
+    return common::typeRessourceParLettre(nom.substr(0, 1));
+}
+
+}  // namespace
+
+void ExtendedFlycam::pointeur() {
+    engine::Scene& s = scene();
+    // A control of the interface over the town takes the tap.
+    if (engine::EventSystem* es = engine::EventSystem::of(s); es && es->isPointerOverUI(s)) return;
+    const engine::Camera* camera = engine::Camera::main(s);
+    if (!camera) return;
+    auto hit = engine::Physics::raycast(s, camera->screenPointToRay(s.input().pointerPosition()));
+    if (!hit || !hit->object || !instantaneRecu) return;
+    engine::Object& o = *hit->object;
+    const std::string nom = o.name();
+    const glm::vec3 p = o.transform().position();
+    if (nom != "TerrainOri" && nom != "collider" && !tagExclu(o.tag))
+        afficher(nom, p);
+    else if (nom == "TerrainOri" || tagExclu(o.tag))
+        afficher1(nom, p);
+}
+
+void ExtendedFlycam::onControllerColliderHit(const engine::ControllerColliderHit& hit) {
+    if (!instantaneRecu || !hit.object) return;
+    afficher(hit.object->name(), hit.object->transform().position());
+}
+
+void ExtendedFlycam::afficher1(const std::string&, glm::vec3) {
+    if (scene().input().pointerPressed()) fermerAnneaux();
+}
+
+void ExtendedFlycam::afficher(const std::string& nom, glm::vec3 positions) {
+    if (!scene().input().pointerPressed()) return;
+    const common::Valeur tuto = Tableau["tutoriel"];
+    const long long enCours = tuto["en_cours"].entier();
+    const long long stade = tuto["stade"].entier();
+    if (enCours == 0) {
+        complet(nom, positions);
+    } else if (enCours == 1 && stade == 8) {
+        if (!estNumero(nom)) return;
+        const common::Valeur r = enregistrement(std::atoll(nom.c_str()));
+        if (r["emplacement"].texte() != "laboratoire") return;
+        clic();
+        ouvrirAnneau(nom, positions, "laboratoire");
+    } else if (enCours == 1 && stade == 5) {
+        clic();
+        int slot = 0;
+        const common::TypeRessource* kind = champParNom(nom, slot);
+        if (!kind || slot != 1) return;
+        noms = "1";
+        Types = std::string(kind->cle);
+        clic();
+        ouvrirChamp();
+    }
+}
+
+void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
+    const std::pair<const char*, engine::Ref<engine::Object>*> etres[] = {
+        {"mori", &mori}, {"colo", &colo}, {"tourabou", &tourabou}, {"djina", &djina}};
+    for (const auto& [etre, panneau] : etres) {
+        if (nom != etre) continue;
+        clic();
+        // A screen that destroyed itself shows nothing.
+        if (!settingsPrediction) return;
+        settingsPrediction->setActive(true);
+        for (const auto& [autre, p] : etres)
+            if (*p) (*p)->setActive(p == panneau);
+        return;
+    }
+    int slot = 0;
+    if (const common::TypeRessource* kind = champParNom(nom, slot)) {
+        Types = std::string(kind->cle);
+        noms = std::to_string(slot);
+        engine::Object* a = ancreChamp(kind->cle, slot);
+        if (a) current_position = a->transform().position();
+        const common::Valeur r = champ(kind->lettre, slot);
+        const long long possible = r["possible"].entier();
+        if (possible != 1 && r["executer"].entier() != 1) {
+            if (possible == 0) clic();
+            return;
+        }
+        if (r["ressource_trouve"].flottant() > 0)
+            recolter(*kind, slot, a ? a->transform().position() : positions);
+        else {
+            clic();
+            ouvrirChamp();
+        }
+        return;
+    }
+    if (!estNumero(nom) || nom.size() > 3) return;
+    const long long plot = std::atoll(nom.c_str());
+    if (!NE::emplacementValide(plot)) return;
+    const common::Valeur r = enregistrement(plot);
+    const long long possible = r["possible"].entier();
+    if (r["executer"].entier() == 1) {
+        if (estEntrainement(r["entr_type"].texte())) return;
+        clic();
+        fermerAnneaux();
+        ouvrirAnneau(nom, positions, r["emplacement"].texte());
+    } else if (possible == 1) {
+        clic();
+        for (ChoixBatiements* menu : scene().findComponents<ChoixBatiements>())
+            scene().destroy(menu->object());
+        ouvrirChoix(nom, positions);
+    } else if (possible == 0) {
+        clic();
+    }
+}
+
+void ExtendedFlycam::fermerAnneaux() {
+    for (SettingsDetailBatimentMin* anneau : scene().findComponents<SettingsDetailBatimentMin>())
+        scene().destroy(anneau->object());
+}
+
+void ExtendedFlycam::ouvrirChamp() {
+    if (!RessourcesCauriss || !parents) return;
+    engine::Object* o = scene().instantiate(RessourcesCauriss, parents.get());
+    auto* panneau = o ? o->getComponent<RessourcesCauris>() : nullptr;
+    if (!panneau) return;
+    panneau->ListeRessourcesCauris(
+        common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).post().url,
+        Types, noms);
+    o->setActive(true);
+}
+
+void ExtendedFlycam::ouvrirChoix(const std::string& plot, glm::vec3 positions) {
+    if (!ChoixBatiement || !parents) return;
+    engine::Object* o = scene().instantiate(ChoixBatiement, parents.get());
+    auto* menu = o ? o->getComponent<ChoixBatiements>() : nullptr;
+    if (!menu) return;
+    menu->ListeCXhoixBatiments(
+        common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).post().url,
+        plot);
+    o->setActive(true);
+    menu->positions = positions;
+    menu->ExtendedFlycams = *this;
+}
+
+void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
+                                  const std::string& kind) {
+    if (!SettingsDetailBatiments) return;
+    engine::Object* o = scene().instantiate(SettingsDetailBatiments, nullptr);
+    auto* anneau = o ? o->getComponent<SettingsDetailBatimentMin>() : nullptr;
+    if (!anneau) return;
+    o->transform().setPosition(positions + glm::vec3(3, -2, -4));
+    anneau->ExtendedFlycams = *this;
+    anneau->Assembleelogin = empirelogin;
+    o->setActive(true);
+    anneau->Listebatiments(
+        common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).post().url,
+        kind, plot);
+}
+
+void ExtendedFlycam::recolter(const common::TypeRessource& kind, int slot, glm::vec3 a) {
+    if (auto effet = modeles.find(kind.effet); effet != modeles.end())
+        if (engine::Object* o = copier(effet->second, MaisonParent.get(),
+                                       {a.x, a.y * 1.01f, a.z}))
+            o->transform().setEulerAngles({-90, 0, 0});
+    clic();
+    const std::string url = common::RequeteServeur(*this, "/ressources/recolteressources?id=")
+                                .valeur(pseudo())
+                                .litteral("&type=")
+                                .litteral(kind.cle)
+                                .litteral("&emplacement=")
+                                .valeur(slot)
+                                .post()
+                                .url;
+    startRoutine(MyRessources(url));
+    champ(kind.lettre, slot).definirEntier("ressource_trouve", 0);
+    if (MaisonParent)
+        if (engine::Object* m = MaisonParent->find(std::string(kind.marqueur) + std::to_string(slot)))
+            scene().destroy(*m);
+}
+
+engine::Routine ExtendedFlycam::MyRessources(std::string url) {
+    engine::HttpRequest requete = common::requetePost(url);
+    engine::Ref<engine::Object> sansIncrustation;
+    engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
+    if (!common::reussi(*this, resultat)) co_return;
+    const common::ReponseServeur reponse(resultat.text);
+    if (!header) co_return;
+    const common::Valeur stock = reponse["Stock"];
+    // Only what the reply carries: a refusal without `Stock` leaves the
+    // header's figures as they were.
+    const std::pair<const char*, engine::Ref<engine::Text>*> textes[] = {
+        {"nourriture", &header->NourritureText},
+        {"terre", &header->OrText},
+        {"pierre", &header->FerText},
+        {"bois", &header->CaurisText}};
+    for (const auto& [cle, texte] : textes)
+        if (stock[cle].existe() && *texte) (*texte)->text = stock[cle].texte();
+}
+
+void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) {
+    for (const engine::Ref<engine::AudioSource>& source : m_AudioSource) {
+        if (!source || source->isPlaying()) continue;
+        source->playOneShot(clip);
+        return;
+    }
+}
+
+void ExtendedFlycam::PlaySound() {
+    m_Audio_Button1 = {};
+    m_Audio_Button2 = {};
 }
 
 // ---- placement operations ----

@@ -22,6 +22,7 @@
 #include "engine/core/routine.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/world/audio_source.hpp"
+#include "engine/world/contacts.hpp"
 
 namespace shell {
 class Header;
@@ -32,7 +33,7 @@ namespace town {
 class NiveaubatiementScript;
 class TimerBatment;
 
-class ExtendedFlycam : public engine::Component {
+class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
   public:
     engine::Ref<engine::Text> empirelogin;
     std::vector<engine::Ref<engine::Object>> Batiment;    // plot anchors, index plot - 1
@@ -46,6 +47,9 @@ class ExtendedFlycam : public engine::Component {
     engine::Prefab LockModele, niveaubatiementScript, limModele, timerBatmentModele, marchescript;
     engine::Prefab SettingsDetailBatiments, ChoixBatiement, RessourcesCauriss;
     engine::Ref<engine::Object> MaisonParent, RessourceParent, parents;
+    // The prediction-bonus screen and its four being panels (gone once the
+    // screen destroys itself: a tap on a being then shows nothing).
+    engine::Ref<engine::Object> settingsPrediction, mori, colo, tourabou, djina;
     int m_AudioSourceCount = 2;
     engine::AudioClip m_Audio_Button1, m_Audio_Button2;
     std::vector<engine::Ref<engine::AudioSource>> m_AudioSource;
@@ -68,6 +72,21 @@ class ExtendedFlycam : public engine::Component {
     engine::Object* ancre(long long plot) const;
     engine::Object* ancreChamp(std::string_view cle, long long slot) const;
 
+    // ---- taps (the pointer step runs in update(), after the refresh check) ----
+    // The dispatch on the object named `nom` at `positions`; it acts only on
+    // the frame of a press.
+    void afficher(const std::string& nom, glm::vec3 positions);
+    // On a press, destroys every open building menu ring.
+    void afficher1(const std::string& nom, glm::vec3 positions);
+    // The first of the audio sources not playing plays `clip`; none free, it
+    // is dropped.
+    void PlayOneShot(const engine::AudioClip& clip);
+    void PlaySoundButton1() { PlayOneShot(m_Audio_Button1); }
+    void PlaySoundButton2() { PlayOneShot(m_Audio_Button2); }
+    // Silences the town's clicks for good.
+    void PlaySound();
+    void onControllerColliderHit(const engine::ControllerColliderHit& hit) override;
+
     // ---- placement operations (they send nothing) ----
     void AfficherBatiments(long long plot, std::string_view kind);
     void AfficherConstruction(long long plot, long long secondes);
@@ -84,6 +103,16 @@ class ExtendedFlycam : public engine::Component {
 
   private:
     engine::Routine Instantane(bool premiere);
+    engine::Routine MyRessources(std::string url);
+    void pointeur();
+    void complet(const std::string& nom, glm::vec3 positions);
+    void clic() { PlayOneShot(m_Audio_Button2); }
+    std::string pseudo() const { return empirelogin ? empirelogin->text : std::string(); }
+    void ouvrirChamp();
+    void ouvrirAnneau(const std::string& plot, glm::vec3 positions, const std::string& kind);
+    void ouvrirChoix(const std::string& plot, glm::vec3 positions);
+    void fermerAnneaux();
+    void recolter(const common::TypeRessource& kind, int slot, glm::vec3 ancre);
     void construire();
     engine::Object* copier(const engine::Prefab& modele, engine::Object* parent, glm::vec3 position,
                            float rotationY = 0);

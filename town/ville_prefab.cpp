@@ -270,6 +270,20 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
             listes[i]->push_back(a);
         }
     }
+    // The four secret-service beings, each named as the dispatch knows it.
+    const std::pair<const char*, glm::vec3> etres[] = {
+        {"mori", {-30, 0.8f, -30}}, {"colo", {-26, 0.8f, -30}},
+        {"tourabou", {-22, 0.8f, -30}}, {"djina", {-18, 0.8f, -30}}};
+    Object& etresParent = scene.create("Etres", &root);
+    for (const auto& [nom, position] : etres) {
+        Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
+                          {0.35f, 0.2f, 0.45f, 1}, position);
+        auto& c = e.addComponent<engine::CapsuleCollider>();
+        c.radius = 0.5f;
+        c.height = 1.6f;
+    }
+    vue.m_Audio_Button1 = {"bouton1", 0.15};
+    vue.m_Audio_Button2 = {"bouton2", 0.15};
     vue.MaisonParent = scene.create("MaisonParent", &root);
     vue.RessourceParent = scene.create("RessourceParent", &root);
     donnerModeles(vue);
