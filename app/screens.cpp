@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "town/extended_flycam.hpp"
 #include "guidance/renommer_empire.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
@@ -206,7 +207,29 @@ std::vector<Ecran> lignes() {
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::construireVille(s, p, c.pseudo, c.popups);
                      return Construit{w.racine, w.vue};
-                 }, nullptr});
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     auto* vue = dynamic_cast<town::ExtendedFlycam*>(b.composant.get());
+                     if (!vue) return;
+                     Scene& s = vue->scene();
+                     // The prediction-bonus root gets one panel per being, which a
+                     // tap on that being shows alone, and its close button.
+                     engine::Ref<Object> prediction = c.racine("BonusPredictionParent");
+                     if (!prediction) return;
+                     engine::Ref<Object>* panneaux[] = {&vue->mori, &vue->colo, &vue->tourabou,
+                                                        &vue->djina};
+                     const char* noms[] = {"mori", "colo", "tourabou", "djina"};
+                     for (size_t i = 0; i < 4; ++i) {
+                         Object& panneau =
+                             engine::ui::panel(s, *prediction, noms[i], engine::ui::fill()).object();
+                         panneau.setActive(false);
+                         *panneaux[i] = panneau;
+                     }
+                     engine::ui::button(s, *prediction, "fermer", "Fermer",
+                                        engine::ui::at(0, -60, 160, 40),
+                                        engine::ui::call(*prediction, &Object::setActive, false));
+                     vue->settingsPrediction = prediction;
+                 }});
     e.push_back({"Empire", "NiveauxEmpire", "Empire/NiveauxEmpire", {"/empire"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::construireEmpire(s, p, c.pseudo);

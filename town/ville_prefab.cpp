@@ -278,6 +278,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
                           {0.35f, 0.2f, 0.45f, 1}, position);
+        e.layer = 0;  // unlike the placed decoration, a being takes taps
         auto& c = e.addComponent<engine::CapsuleCollider>();
         c.radius = 0.5f;
         c.height = 1.6f;

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/script.hpp"
+#include "shell/header.hpp"
+#include "shell/screen_manager.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/extended_flycam.hpp"
@@ -72,6 +75,66 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
     for (auto* w : tous<town::FollowMouse>())
         EXPECT_TRUE(w->typebatiment == "m") << "a worker is left";
     EXPECT_EQ(maison->niveaubatiementScript->texte(), std::to_string(std::stoll(avant) + 1));
+}
+
+// A replayed script: the wood view, a tap on a wood field with produce, a
+// drag; the harvest's one request writes the header's stocks.
+TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
+    start();
+    ASSERT_TRUE(framesUntil(
+        [&] { return !testing_support::isShown(h, "CanvasLogin/LoginParent/Chargement"); },
+        1.0 / 60, std::chrono::seconds(5)));
+    ASSERT_TRUE(pressButton(h, std::string(kLoginPanel) + "/connexionButton"));
+    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginUsernameInput", "demo"));
+    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginPasswordInput", "demo"));
+    ASSERT_TRUE(pressButton(h, std::string(kLoginForm) + "/LoginLoginButton"));
+    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
+                            std::chrono::seconds(5)));
+    std::string error;
+    auto script = app::Script::parse(std::string("press ") + kHubButtons +
+                                         "/BtnAfficherRessourcesC\n"
+                                         "frames 3\n"
+                                         "tapworld Empire/Ville/Champs/C1\n"
+                                         "frames 3\n",
+                                     error);
+    ASSERT_TRUE(script) << error;
+    engine::Object* camera = h.scene().findPath("Main Camera");
+    ASSERT_NE(camera, nullptr);
+    glm::vec3 vueBois{0.0f};
+    app::Script::Status status = app::Script::Status::Running;
+    for (int i = 0; i < 60 && status == app::Script::Status::Running; ++i) {
+        status = script->beforeFrame(h.scene());
+        h.frame();
+        if (i == 2) vueBois = camera->transform().position();
+    }
+    ASSERT_EQ(status, app::Script::Status::Done) << script->error();
+    auto recoltes = [&] {
+        size_t n = 0;
+        for (const auto& r : server->requests())
+            n += r.method == "POST" &&
+                 r.target == "/ressources/recolteressources?id=demo&type=bois&emplacement=1";
+        return n;
+    };
+    auto* header = h.scene().findComponent<shell::Header>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1290"; }, 1.0 / 60,
+                            std::chrono::seconds(5)));
+    EXPECT_EQ(recoltes(), 1u);
+    EXPECT_EQ(header->OrText->text, "860");
+    EXPECT_EQ(vueBois, shell::kVueBois.position);
+    EXPECT_EQ(camera->transform().position(), vueBois);
+
+    // A drag to the right brings z back toward the town's bounds.
+    auto drag = app::Script::parse("drag 640 360 900 360\nframes 3\n", error);
+    ASSERT_TRUE(drag) << error;
+    status = app::Script::Status::Running;
+    for (int i = 0; i < 60 && status == app::Script::Status::Running; ++i) {
+        status = drag->beforeFrame(h.scene());
+        h.frame();
+    }
+    ASSERT_EQ(status, app::Script::Status::Done) << drag->error();
+    EXPECT_LT(camera->transform().position().z, vueBois.z);
+    EXPECT_FLOAT_EQ(camera->transform().position().y, 40.6f);
 }
 
 }  // namespace

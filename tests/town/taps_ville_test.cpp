@@ -205,6 +205,28 @@ TEST_F(TapsVille, PlaySoundSilencesTheClicks) {
     EXPECT_EQ(clics(), 0);
 }
 
+TEST_F(TapsVille, ABeingShowsThePredictionScreenWithItsPanelAlone) {
+    Object& ecran = h.scene().create("BonusPredictionParent");
+    ecran.setActive(false);
+    vue().settingsPrediction = ecran;
+    engine::Ref<Object>* panneaux[] = {&vue().mori, &vue().colo, &vue().tourabou, &vue().djina};
+    const char* noms[] = {"mori", "colo", "tourabou", "djina"};
+    for (int i = 0; i < 4; ++i) *panneaux[i] = h.scene().create(noms[i], &ecran);
+    construire(instantane({}));
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(noms[i]);
+        presser(noms[i]);
+        EXPECT_TRUE(ecran.activeSelf());
+        for (int j = 0; j < 4; ++j) EXPECT_EQ((*panneaux[j])->activeSelf(), i == j);
+    }
+    EXPECT_EQ(clics(), 4);
+    // Once the screen is gone, a tap clicks and shows nothing.
+    h.scene().destroy(ecran);
+    h.frame();
+    presser("mori");
+    EXPECT_EQ(clics(), 5);
+}
+
 struct TapsEntete : TapsVille {
     shell::Header* entete = nullptr;
     TapsEntete() {
