@@ -18,6 +18,9 @@
 #include "engine/services/resources.hpp"
 #include "engine/services/scripted_transport.hpp"
 #include "engine/ui/builder.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/transform.hpp"
+#include "town/extended_flycamera2.hpp"
 #include "town/objets_ville.hpp"
 #include "town/ville_prefab.hpp"
 
@@ -112,6 +115,26 @@ void BM_BuiltTownFrame(benchmark::State& state) {
     for (auto _ : state) monde.scene->frame(kDt);
 }
 BENCHMARK(BM_BuiltTownFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The same frame with the pointer over the town seen through the town
+// camera: the town view's tap ray and the camera's guard ray, every frame.
+void BM_BuiltTownFrameWithThePointerStep(benchmark::State& state) {
+    Monde monde;
+    monde.construire();
+    engine::Object& camera = monde.scene->create("Main Camera");
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>().fieldOfView = 6.0f;
+    camera.transform().setPosition({-45.06f, 40.6f, -6.0f});
+    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    camera.addComponent<town::ExtendedFlycamera2>();
+    monde.scene->input().movePointer({640, 360});
+    monde.scene->frame(kDt);
+    for (auto _ : state) monde.scene->frame(kDt);
+}
+BENCHMARK(BM_BuiltTownFrameWithThePointerStep)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
