@@ -24,17 +24,9 @@ class ClientOnDemo : public ClientOnStandin {
 };
 
 TEST_F(ClientOnDemo, StartsWithoutTheLoginFileLogsInReachesTheGameAndPollsTheHome) {
-    start();
     // A fresh stand-in knows nobody: once the start-up check is answered the
-    // login form is there, and demo/demo logs in.
-    const std::string panel = kLoginPanel, form = kLoginForm;
-    ASSERT_TRUE(framesUntil([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); },
-                            1.0 / 60, std::chrono::seconds(5)));
-    ASSERT_FALSE(gameOpen());
-    ASSERT_TRUE(pressButton(h, panel + "/connexionButton"));
-    ASSERT_TRUE(typeInto(h, form + "/LoginUsernameInput", "demo"));
-    ASSERT_TRUE(typeInto(h, form + "/LoginPasswordInput", "demo"));
-    ASSERT_TRUE(pressButton(h, form + "/LoginLoginButton"));
+    // login form is there (the game closed), and demo/demo logs in.
+    ASSERT_TRUE(loginAsDemo());
     ASSERT_TRUE(framesUntil([&] { return gameOpen(); }, 1.0 / 60, std::chrono::seconds(5)))
         << "the game interface did not open";
     EXPECT_EQ(textAt(h, kPseudo), "demo");

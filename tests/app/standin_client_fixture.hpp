@@ -45,6 +45,19 @@ class ClientOnStandin : public Client {
         }
         return done();
     }
+
+    // From a start without the login file: the login form once the start-up
+    // check is answered, then demo/demo sent. False when a step fails.
+    bool loginAsDemo() {
+        start();
+        const std::string panel = kLoginPanel, form = kLoginForm;
+        return framesUntil([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); },
+                           1.0 / 60, std::chrono::seconds(5)) &&
+               !gameOpen() && testing_support::pressButton(h, panel + "/connexionButton") &&
+               testing_support::typeInto(h, form + "/LoginUsernameInput", "demo") &&
+               testing_support::typeInto(h, form + "/LoginPasswordInput", "demo") &&
+               testing_support::pressButton(h, form + "/LoginLoginButton");
+    }
 };
 
 }  // namespace app_test

@@ -18,8 +18,6 @@
 
 namespace app_test {
 namespace {
-using testing_support::pressButton;
-using testing_support::typeInto;
 
 class TownOnStandin : public ClientOnStandin {
   protected:
@@ -34,14 +32,7 @@ class TownOnStandin : public ClientOnStandin {
 };
 
 TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
-    start();
-    ASSERT_TRUE(framesUntil(
-        [&] { return !testing_support::isShown(h, "CanvasLogin/LoginParent/Chargement"); },
-        1.0 / 60, std::chrono::seconds(5)));
-    ASSERT_TRUE(pressButton(h, std::string(kLoginPanel) + "/connexionButton"));
-    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginUsernameInput", "demo"));
-    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginPasswordInput", "demo"));
-    ASSERT_TRUE(pressButton(h, std::string(kLoginForm) + "/LoginLoginButton"));
+    ASSERT_TRUE(loginAsDemo());
     ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
                             std::chrono::seconds(5)))
         << "the town was not built";
@@ -80,14 +71,7 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
 // A replayed script: the wood view, a tap on a wood field with produce, a
 // drag; the harvest's one request writes the header's stocks.
 TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
-    start();
-    ASSERT_TRUE(framesUntil(
-        [&] { return !testing_support::isShown(h, "CanvasLogin/LoginParent/Chargement"); },
-        1.0 / 60, std::chrono::seconds(5)));
-    ASSERT_TRUE(pressButton(h, std::string(kLoginPanel) + "/connexionButton"));
-    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginUsernameInput", "demo"));
-    ASSERT_TRUE(typeInto(h, std::string(kLoginForm) + "/LoginPasswordInput", "demo"));
-    ASSERT_TRUE(pressButton(h, std::string(kLoginForm) + "/LoginLoginButton"));
+    ASSERT_TRUE(loginAsDemo());
     ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
                             std::chrono::seconds(5)));
     std::string error;
