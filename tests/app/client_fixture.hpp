@@ -97,6 +97,17 @@ class Client : public ::testing::Test {
         h.transport.on(url("/liste/exemple"), listReply(listRows));
     }
 
+    // The game opened at start (the login file must be there), with a home
+    // reply that offers the quiz and the colonisation info besides the
+    // diamond shop, so that every menu button is shown.
+    void openWithEveryMenuButton() {
+        h.transport.on(
+            url("/connexion/Accueil"),
+            homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
+        start();
+        h.frames(2);
+    }
+
     bool gameOpen() {
         return testing_support::isShown(h, kInterface) && testing_support::isShown(h, kTown) &&
                !testing_support::isShown(h, kMap) && !testing_support::isShown(h, kLoginRoot);

@@ -288,13 +288,7 @@ std::vector<MenuPress> menuPresses() {
 }
 
 TEST_F(OpenGame, EveryMenuButtonShowsItsScreenAndHidesEveryOther) {
-    // A home reply that offers the quiz and the colonisation info besides the
-    // diamond shop.
-    h.transport.on(
-        url("/connexion/Accueil"),
-        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
-    start();
-    h.frames(2);
+    openWithEveryMenuButton();
     ASSERT_TRUE(gameOpen());
 
     // Each press starts from another screen, so every press must hide one.
@@ -324,11 +318,7 @@ TEST_F(OpenGame, EveryMenuButtonShowsItsScreenAndHidesEveryOther) {
 }
 
 TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
-    h.transport.on(
-        url("/connexion/Accueil"),
-        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
-    start();
-    h.frames(2);
+    openWithEveryMenuButton();
     ASSERT_TRUE(gameOpen());
     int vus = 0;
     for (const MenuPress& p : menuPresses()) {
@@ -448,11 +438,7 @@ TEST_P(ControlsWithinReach, OnEveryLoginPanel) {
 
 TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
     ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
-    h.transport.on(
-        url("/connexion/Accueil"),
-        homeReply(R"("tutorielEnCours":0,"NombreColonisation":1)", R"(,"quiz":{"nombre":1})"));
-    start();
-    h.frames(2);
+    openWithEveryMenuButton();
     ASSERT_TRUE(gameOpen());
     int vus = expectReachable(h, "Canvas/Header") + expectReachable(h, kHubButtons);
     for (const MenuPress& p : menuPresses()) {
