@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
@@ -27,10 +28,7 @@ namespace {
 
 constexpr double kDt = 1.0 / 60.0;
 
-class SilentLog : public engine::Log {
-  public:
-    void write(engine::LogLevel, std::string_view) override {}
-};
+using bench_support::SilentLog;
 
 struct Bed {
     SilentLog log;

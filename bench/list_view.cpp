@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -25,10 +26,7 @@
 
 namespace {
 
-class SilentLog : public engine::Log {
-  public:
-    void write(engine::LogLevel, std::string_view) override {}
-};
+using bench_support::SilentLog;
 
 std::string rows(long n) {
     std::string out = "[";

@@ -12,6 +12,7 @@
 // rows) is set beside the list alone (bench_list_view) and the idle frame.
 // A label that moves every frame, as one that follows a figure in the world
 // does, makes every frame's layout pass a dirty one.
+#include "bench/bench_support.hpp"
 #include "app/main_scene.hpp"
 
 #include <benchmark/benchmark.h>
@@ -40,10 +41,7 @@ namespace {
 constexpr const char* kBase = "http://jeu.test";
 constexpr double kDt = 1.0 / 60.0;
 
-class SilentLog : public engine::Log {
-  public:
-    void write(engine::LogLevel, std::string_view) override {}
-};
+using bench_support::SilentLog;
 
 std::string rows(long n) {
     std::string out = "[";

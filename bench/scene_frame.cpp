@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -40,15 +41,7 @@ class Toggled : public engine::Component {
     void onDisable() override { ++changes; }
 };
 
-struct Bed {
-    engine::CapturedLog log;
-    std::unique_ptr<engine::Scene> scene;
-    Bed() {
-        engine::Services s;
-        s.log = &log;
-        scene = std::make_unique<engine::Scene>(s);
-    }
-};
+using bench_support::Bed;
 
 // 100 panels of 99 children each: 10,000 objects.
 template <class C, class Child = C>

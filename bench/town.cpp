@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_support.hpp"
 #include "bench/instantane_ville.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -29,10 +30,7 @@ namespace {
 constexpr const char* kBase = "http://jeu.test";
 constexpr double kDt = 1.0 / 60.0;
 
-class SilentLog : public engine::Log {
-  public:
-    void write(engine::LogLevel, std::string_view) override {}
-};
+using bench_support::SilentLog;
 
 struct Monde {
     SilentLog log;

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -22,15 +23,7 @@
 
 namespace {
 
-struct Bed {
-    engine::CapturedLog log;
-    std::unique_ptr<engine::Scene> scene;
-    Bed() {
-        engine::Services s;
-        s.log = &log;
-        scene = std::make_unique<engine::Scene>(s);
-    }
-};
+using bench_support::Bed;
 
 // On touching a fighter of the other side: push it away, as the battle does.
 class Fighter : public engine::Component, public engine::ContactHandler {
