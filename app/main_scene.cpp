@@ -9,7 +9,7 @@
 //   3. the game interface canvas "Canvas": the header bar, the hub, the global
 //      figures, the own profile, the renaming panel, a sample list, every other
 //      screen's root (empty until its area is built), the popups' parent and the
-//      shared construction-gift object;
+//      shared construction-gift popup;
 //   4. the references between screens, and the captions and placeholders of
 //      the resource "legendes".
 #include "app/main_scene.hpp"
@@ -190,9 +190,6 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
 
     // The screens' area first, then the bar, the hub and the popups over them.
     Object& ecrans = ui::element(scene, c, "Ecrans", shell::zoneEcrans());
-    Object& finir = scene.create("FinirConctruction", &c);
-    finir.setActive(false);
-    a.contexte.finirConstruction = finir;
 
     shell::HeaderPrefab header = shell::buildHeader(scene, c);
     a.header = header.header;
@@ -203,6 +200,8 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
         ui::text(scene, *header.objet, "PseudoCourant",
                  ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
     a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
+    // The shared construction-gift popup, before every screen that watches it.
+    a.contexte.finirConstruction = construireEcran(ecran("FinirConctruction"), scene, c, a.contexte).racine;
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;

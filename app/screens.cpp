@@ -5,6 +5,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "town/extended_flycam.hpp"
+#include "town/finir_conctruction.hpp"
 #include "guidance/renommer_empire.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
@@ -111,6 +112,15 @@ std::vector<Ecran> lignes() {
                  [](Scene& s, Object& p, const Contexte&) {
                      auto w = shell::buildScreenManager(s, p, p);
                      return Construit{w.objet, w.hub};
+                 }, nullptr});
+
+    // The shared construction-gift popup, which the header bar shows and the
+    // screens built after it watch.
+    e.push_back({"FinirConctruction", "FinirConctruction", "Canvas/FinirConctruction",
+                 {"/batiments/constructioncadeau"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildFinirConctruction(s, p, c.pseudo);
+                     return Construit{w.racine, w.popup};
                  }, nullptr});
 
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----

@@ -184,6 +184,13 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
         common::ouvrir(FinirConctruction1);
 }
 
+void Header::ecrireStocks(const common::Valeur& stock) {
+    const std::pair<const char*, Texte*> textes[] = {
+        {"nourriture", &NourritureText}, {"terre", &OrText}, {"pierre", &FerText}, {"bois", &CaurisText}};
+    for (const auto& [cle, texte] : textes)
+        if (stock[cle].existe()) ecrire(*texte, stock[cle].texte());
+}
+
 // ---- prefab --------------------------------------------------------------
 
 namespace {

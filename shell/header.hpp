@@ -120,6 +120,12 @@ class Header : public engine::Component {
     // Applies one home reply, every step in order.
     void appliquerAccueil(const common::ReponseServeur& reponse);
 
+    // What other screens write after a spend or a gain: each stock that
+    // `stock` (a reply's `Stock`) carries goes to its text; a stock it lacks,
+    // or a reply without `Stock`, leaves that text as it was until the next
+    // home reply.
+    void ecrireStocks(const common::Valeur& stock);
+
   protected:
     void start() override;
     void update() override;
