@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/screens.hpp"
+#include "common/champs.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
@@ -464,6 +465,11 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
         h.scene().destroy(*popup);
         h.frame();
     }
+    // The construction gift, as the header bar shows it.
+    const engine::Ref<engine::Object> cadeau(objectAt(h, "Canvas/FinirConctruction"));
+    common::ouvrir(cadeau);
+    h.frame();
+    vus += expectReachable(h, "Canvas/FinirConctruction");
     EXPECT_GT(vus, 40);
 }
 
