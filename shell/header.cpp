@@ -185,8 +185,10 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
 }
 
 void Header::ecrireStocks(const common::Valeur& stock) {
-    const std::pair<const char*, Texte*> textes[] = {
-        {"nourriture", &NourritureText}, {"terre", &OrText}, {"pierre", &FerText}, {"bois", &CaurisText}};
+    const std::pair<const char*, Texte*> textes[] = {{"nourriture", &NourritureText},
+                                                     {"terre", &OrText},
+                                                     {"pierre", &FerText},
+                                                     {"bois", &CaurisText}};
     for (const auto& [cle, texte] : textes)
         if (stock[cle].existe()) ecrire(*texte, stock[cle].texte());
 }

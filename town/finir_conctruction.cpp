@@ -18,7 +18,9 @@ constexpr const char* kChemin = "/batiments/constructioncadeau?id=";
 
 // The gift's id as the server gave it: a text goes as its content, anything
 // else (a number) as its JSON text, so 42 and "42" both go as 42.
-std::string texteId(const common::Valeur& id) { return id.estTexte() ? id.texte() : id.json(); }
+std::string texteId(const common::Valeur& id) {
+    return id.estTexte() ? id.texte() : id.json();
+}
 
 void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
     if (texte) texte->text = std::move(valeur);
@@ -61,7 +63,9 @@ void FinirConctruction::collecter() {
     object().setActive(false);
 }
 
-void FinirConctruction::DestroyScriptInstance() { object().setActive(false); }
+void FinirConctruction::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- request -------------------------------------------------------------
 
@@ -92,7 +96,8 @@ void FinirConctruction::appliquer(const common::ReponseServeur& reponse) {
 FinirConctructionPrefab buildFinirConctruction(engine::Scene& scene, engine::Object& parent,
                                                engine::Ref<engine::Text> pseudo) {
     namespace ui = engine::ui;
-    engine::Object& racine = ui::panel(scene, parent, "FinirConctruction", ui::at(0, 0, 560, 360)).object();
+    engine::Object& racine =
+        ui::panel(scene, parent, "FinirConctruction", ui::at(0, 0, 560, 360)).object();
     racine.setActive(false);
     auto& f = racine.addComponent<FinirConctruction>();
     f.tutorielLogin = std::move(pseudo);
@@ -112,8 +117,9 @@ FinirConctructionPrefab buildFinirConctruction(engine::Scene& scene, engine::Obj
         f.*champ = ui::text(scene, racine, nomTexte, ui::at(20, y, 300, 32), "", 18);
         y -= 40;
     }
-    engine::Button& collecter = ui::button(scene, racine, "collecter", "Collecter", ui::corner({0.5f, 0}, 0, 20, 220, 48),
-                                           ui::call(f, &FinirConctruction::collecter));
+    engine::Button& collecter =
+        ui::button(scene, racine, "collecter", "Collecter", ui::corner({0.5f, 0}, 0, 20, 220, 48),
+                   ui::call(f, &FinirConctruction::collecter));
     f.CadeauButtonText = ui::captionOf(collecter);
     ui::button(scene, racine, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
                ui::call(f, &FinirConctruction::DestroyScriptInstance));

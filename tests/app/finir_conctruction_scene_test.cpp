@@ -52,8 +52,9 @@ class GiftInTheGame : public Client {
         h.frame();
     }
     void rapporterConstruction(bool finie) {
-        h.transport.on(url("/connexion/Accueil"),
-                       homeReply(R"("tutorielEnCours":0)", finie ? R"(,"construction":{"id":42})" : ""));
+        h.transport.on(
+            url("/connexion/Accueil"),
+            homeReply(R"("tutorielEnCours":0)", finie ? R"(,"construction":{"id":42})" : ""));
     }
 };
 
@@ -72,7 +73,8 @@ TEST_F(GiftInTheGame, TheHomeReplyShowsTheGiftAndEveryWatcherGivesWay) {
     h.frame();
     engine::Ref<engine::Object> informations = popups().find("Informations");
     ASSERT_TRUE(informations && profil);
-    for (const char* ecran : {kGlobals, kMonProfil, kRenommer}) ASSERT_TRUE(isShown(h, ecran)) << ecran;
+    for (const char* ecran : {kGlobals, kMonProfil, kRenommer})
+        ASSERT_TRUE(isShown(h, ecran)) << ecran;
     EXPECT_FALSE(isShown(h, kCadeau));
 
     rapporterConstruction(true);
@@ -83,12 +85,14 @@ TEST_F(GiftInTheGame, TheHomeReplyShowsTheGiftAndEveryWatcherGivesWay) {
     ASSERT_EQ(sentToPath("/batiments/constructioncadeau").size(), 1u);
     EXPECT_EQ(sentToPath("/batiments/constructioncadeau")[0]->url,
               url("/batiments/constructioncadeau?id=zo%C3%A9"));
-    for (const char* ecran : {kGlobals, kMonProfil, kRenommer}) EXPECT_FALSE(isShown(h, ecran)) << ecran;
+    for (const char* ecran : {kGlobals, kMonProfil, kRenommer})
+        EXPECT_FALSE(isShown(h, ecran)) << ecran;
     EXPECT_FALSE(informations) << "the description copy is destroyed";
     EXPECT_FALSE(profil) << "the profile copy is destroyed";
     h.frame();
     // The gift lies over everything the interface holds.
-    EXPECT_EQ(objectAt(h, kCadeau), objectAt(h, "Canvas")->child(objectAt(h, "Canvas")->childCount() - 1));
+    EXPECT_EQ(objectAt(h, kCadeau),
+              objectAt(h, "Canvas")->child(objectAt(h, "Canvas")->childCount() - 1));
     EXPECT_EQ(textAt(h, std::string(kCadeau) + "/CadeauPanelText"), "Caserne");
     EXPECT_EQ(textAt(h, "Canvas/Header/Stocks/CaurisText"), "1100");
 

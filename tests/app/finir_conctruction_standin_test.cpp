@@ -34,27 +34,29 @@ TEST_F(GiftOnDemo, TheHomePollShowsTheGiftAndCollectHandsItOver) {
     ASSERT_TRUE(framesUntil([&] { return gameOpen() && homeRequests() >= 1; }, 1.0 / 60,
                             std::chrono::seconds(5)));
     // The first home reply reports no construction.
-    ASSERT_TRUE(framesUntil([&] { return !textAt(h, "Canvas/Header/Stocks/CaurisText").empty(); }, 1.0 / 60,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(framesUntil([&] { return !textAt(h, "Canvas/Header/Stocks/CaurisText").empty(); },
+                            1.0 / 60, std::chrono::seconds(5)));
     EXPECT_FALSE(isShown(h, kCadeau));
 
     // A construction finishes on the server.
     server->responder().setFlag("construction-gift", true);
     ASSERT_TRUE(framesUntil([&] { return isShown(h, kCadeau); }, 0.25, std::chrono::seconds(5)))
         << "the home poll did not show the gift";
-    ASSERT_TRUE(framesUntil([&] { return !textAt(h, std::string(kCadeau) + "/CadeauPanelText").empty(); },
-                            1.0 / 60, std::chrono::seconds(5)))
+    ASSERT_TRUE(
+        framesUntil([&] { return !textAt(h, std::string(kCadeau) + "/CadeauPanelText").empty(); },
+                    1.0 / 60, std::chrono::seconds(5)))
         << "the gift's reply was not applied";
     EXPECT_EQ(sent("/batiments/constructioncadeau?id=demo"), 1u);
     EXPECT_EQ(textAt(h, std::string(kCadeau) + "/collecter/Text"), "Collecter");
 
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
     EXPECT_FALSE(isShown(h, kCadeau));
-    ASSERT_TRUE(framesUntil([&] { return sent("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
-                            1.0 / 60, std::chrono::seconds(5)))
+    ASSERT_TRUE(framesUntil(
+        [&] { return sent("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
+        1.0 / 60, std::chrono::seconds(5)))
         << "the collect did not reach the server";
-    ASSERT_TRUE(framesUntil([&] { return !server->responder().flag("construction-gift"); }, 1.0 / 60,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(framesUntil([&] { return !server->responder().flag("construction-gift"); },
+                            1.0 / 60, std::chrono::seconds(5)));
 
     // The next home reply reports nothing more.
     const size_t polls = homeRequests();

@@ -1,6 +1,8 @@
 // The construction-gift popup built from its row, beside a header bar: its
 // fetch when shown and its 10-second poll while shown, the gift's texts and
 // the stocks it writes into the header, the collect and the close button.
+#include "town/finir_conctruction.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "shell/header.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "town/finir_conctruction.hpp"
 
 namespace {
 
@@ -23,18 +24,21 @@ constexpr const char* kCadeau = "http://jeu.test/batiments/constructioncadeau?id
 constexpr const char* kCollecter = "Canvas/FinirConctruction/collecter";
 
 // A gift reply; `stock` is the rest of the object after "id".
-std::string cadeau(const std::string& id, const std::string& nom = "Caserne",
-                   const std::string& stock =
-                       R"(,"Stock":{"bois":"1100","terre":"900","pierre":"700","nourriture":"1400"})") {
+std::string cadeau(
+    const std::string& id, const std::string& nom = "Caserne",
+    const std::string& stock =
+        R"(,"Stock":{"bois":"1100","terre":"900","pierre":"700","nourriture":"1400"})") {
     return R"({"Collecter":"Collecter","bois":"+250","terre":"+180","pierre":"+120","nourriture":"+300",)"
-           R"("nom":")" + nom + R"(","id":)" + id + stock + "}";
+           R"("nom":")" +
+           nom + R"(","id":)" + id + stock + "}";
 }
 
 class Cadeau : public ::testing::Test {
   protected:
     Harness h;
     engine::Object& canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-    engine::Ref<engine::Text> pseudo = ui::text(h.scene(), canvas, "Pseudo", ui::at(0, 0, 10, 10), "moï");
+    engine::Ref<engine::Text> pseudo =
+        ui::text(h.scene(), canvas, "Pseudo", ui::at(0, 0, 10, 10), "moï");
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), canvas);
     engine::Ref<engine::Object> racine;
     engine::Ref<town::FinirConctruction> popup;
@@ -42,9 +46,11 @@ class Cadeau : public ::testing::Test {
     void SetUp() override {
         app::Contexte contexte;
         contexte.pseudo = pseudo;
-        app::Construit c = app::construireEcran(app::ecran("FinirConctruction"), h.scene(), canvas, contexte);
+        app::Construit c =
+            app::construireEcran(app::ecran("FinirConctruction"), h.scene(), canvas, contexte);
         racine = c.racine;
-        popup = engine::Ref<town::FinirConctruction>(dynamic_cast<town::FinirConctruction*>(c.composant.get()));
+        popup = engine::Ref<town::FinirConctruction>(
+            dynamic_cast<town::FinirConctruction*>(c.composant.get()));
         ASSERT_TRUE(popup);
         for (auto* t : {&bar.header->CaurisText, &bar.header->OrText, &bar.header->FerText,
                         &bar.header->NourritureText})
@@ -73,7 +79,8 @@ class Cadeau : public ::testing::Test {
     }
     std::string stocks() const {
         const shell::Header& x = *bar.header;
-        return x.CaurisText->text + " " + x.OrText->text + " " + x.FerText->text + " " + x.NourritureText->text;
+        return x.CaurisText->text + " " + x.OrText->text + " " + x.FerText->text + " " +
+               x.NourritureText->text;
     }
 };
 
@@ -114,7 +121,8 @@ TEST_F(Cadeau, AReplyShowsTheGiftAndWritesIntoTheHeaderOnlyTheStocksItCarries) {
         {"all four", R"(,"Stock":{"bois":"1100","terre":"900","pierre":"700","nourriture":"1400"})",
          "1100 900 700 1400"},
         {"no Stock", "", "avant avant avant avant"},
-        {"wood and food only", R"(,"Stock":{"bois":"1100","nourriture":"1400"})", "1100 avant avant 1400"},
+        {"wood and food only", R"(,"Stock":{"bois":"1100","nourriture":"1400"})",
+         "1100 avant avant 1400"},
         {"Stock not an object", R"(,"Stock":"vide")", "avant avant avant avant"},
     };
     for (const Cas& c : cas) {
