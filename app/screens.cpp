@@ -23,7 +23,10 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
+#include "social/messagerie.hpp"
 #include "social/new_message.hpp"
+#include "social/type_rapport.hpp"
+#include "social/view_message.hpp"
 #include "town/ville_prefab.hpp"
 
 namespace app {
@@ -126,10 +129,33 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
                             "ColonisationParent", "ActionEnCoursParent", "armeeParent", "TerritoireParent",
-                            "AllianceParent", "ParametreParent", "MessagerieParent", "MandingParent", "TchatParent",
+                            "AllianceParent", "ParametreParent", "MandingParent", "TchatParent",
                             "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent", "TutoParent",
-                            "NouveauMessageParent", "QuizEnCour", "ConauerantcartePanel"})
+                            "QuizEnCour", "ConauerantcartePanel"})
         e.push_back(vide(nom));
+    // The mailbox's compose popup is created in a root of its own, which the
+    // hub's home and close buttons hide: a plain container, nothing to draw.
+    e.push_back({"", "NouveauMessageParent", "Canvas/Ecrans/NouveauMessageParent", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     Object& racine = ui::element(s, p, "NouveauMessageParent", ui::fill());
+                     racine.setActive(false);
+                     return Construit{racine, nullptr};
+                 }, nullptr});
+    e.push_back({"Messagerie", "MessagerieParent", "Canvas/Ecrans/MessagerieParent",
+                 {"/messagerie", std::string("/") + social::kTypesRapport[social::kMessages].lien},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     social::MessagerieLiens liens;
+                     liens.Messagerielogin = c.pseudo;
+                     liens.message = c.modeles.viewMessage;
+                     liens.parentsVues = c.popups;
+                     liens.Messagess = c.modeles.nouveauMessage;
+                     auto w = social::buildMessagerie(s, p, liens);
+                     return Construit{w.root, w.messagerie};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     if (auto* m = dynamic_cast<social::Messagerie*>(b.composant.get()))
+                         m->parents = c.racine("NouveauMessageParent");
+                 }});
     e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = shell::buildGlobals(s, p);
@@ -187,9 +213,14 @@ std::vector<Ecran> lignes() {
 
     // ---- the templates openers create popups from ----
     e.push_back({"NewMessage", "NewMessage", "", {"/messagerie"},
-                 [](Scene& s, Object& p, const Contexte&) {
-                     Object& racine = social::buildNewMessage(s, p);
-                     return Construit{racine, racine.getComponent<social::NewMessage>()};
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildNewMessage(s, p, {c.pseudo, c.finirConstruction});
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"ViewMessage", "ViewMessage", "", {"/messagerie/contenu"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildViewMessage(s, p, {c.pseudo, c.finirConstruction});
+                     return Construit{w.root, w.view};
                  }, nullptr});
     e.push_back({"Convoiter", "Convoiter", "", {"/marche/convoiter"},
                  [](Scene& s, Object& p, const Contexte&) {
@@ -286,6 +317,7 @@ engine::Prefab modele(const Ecran& e, const Contexte& contexte) {
 void construireModeles(Contexte& c) {
     // Later templates hand out the earlier ones.
     c.modeles.nouveauMessage = modele(ecran("NewMessage"), c);
+    c.modeles.viewMessage = modele(ecran("ViewMessage"), c);
     c.modeles.convoiter = modele(ecran("Convoiter"), c);
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.profil = modele(ecran("Profil"), c);

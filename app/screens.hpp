@@ -47,7 +47,7 @@ struct Contexte {
     engine::Ref<shell::ScreenManager> hub;
     // The templates openers create popups from, built from their rows.
     struct Modeles {
-        engine::Prefab informations, profil, nouveauMessage, convoiter, vorkhal;
+        engine::Prefab informations, profil, nouveauMessage, viewMessage, convoiter, vorkhal;
     } modeles;
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a

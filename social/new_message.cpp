@@ -1,56 +1,83 @@
 #include "social/new_message.hpp"
 
+#include "common/champs.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
 
 namespace social {
 
-namespace {
-void placeholder(const engine::Ref<engine::InputField>& champ, const std::string& texte) {
-    if (champ && champ->placeholder) champ->placeholder->text = texte;
-}
-}  // namespace
+void NewMessage::update() { common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau); }
 
-// Runs on the opener, without an overlay: the popup may be gone when the reply comes.
+// Started by the opener for the first request, by the popup for a send.
 engine::Routine NewMessage::NouveauMessage(std::string url) { return shell::requetePopup(this, std::move(url), {}); }
 
 void NewMessage::appliquer(const common::ReponseServeur& reponse) {
-    Tableau = reponse;
-    common::Valeur messagerie = reponse["messagerie"];
-    placeholder(destinataireInput, messagerie["pseudoDestinateur"].texte());
-    placeholder(titreInput, messagerie["titreMessageInputPlaceholder"].texte());
-    placeholder(messageInput, reponse["message"]["sujet"].texte());
-    if (envoyerText) envoyerText->text = messagerie["envoyerMessage"].texte();
-    std::string destinataire = messagerie["destinateurInput"].texte();
-    if (!destinataire.empty() && destinataireInput) destinataireInput->setText(destinataire);
-    common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
+    const common::Valeur messagerie = reponse["messagerie"];
+    auto ecrire = [](const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
+        if (texte) texte->text = valeur.texte();
+    };
+    ecrire(DestinateurNouveauMessageInputPlaceholder, messagerie["pseudoDestinateur"]);
+    ecrire(SujetNouveauMessageInputPlaceholder, messagerie["titreMessageInputPlaceholder"]);
+    ecrire(NouveauMessageInputPlaceholder, reponse["message"]["sujet"]);
+    ecrire(EnvoyerNouveauMessageButtonText, messagerie["envoyerMessage"]);
+    // The recipient comes from the server only: an opener that names one
+    // sends it as "&destinataire=" and the reply gives it back here.
+    const std::string destinataire = messagerie["destinateurInput"].texte();
+    if (!destinataire.empty() && DestinateurNouveauMessageInput) DestinateurNouveauMessageInput->setText(destinataire);
+    common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessText);
 }
 
-void NewMessage::Fermer() { scene().destroy(object()); }
+void NewMessage::BtnEnvoyerMessage() {
+    startRoutine(NouveauMessage(common::RequeteServeur(*this, "/messagerie?id=")
+                                    .valeur(common::lire(Messagerielogin))
+                                    .litteral("&ecrire&destinataire=")
+                                    .valeur(common::lire(DestinateurNouveauMessageInput))
+                                    .litteral("&titre=")
+                                    .valeur(common::lire(SujetNouveauMessageInput))
+                                    .litteral("&contenu=")
+                                    .valeur(common::lire(NouveauMessageInput))
+                                    .adresse()));
+}
 
-engine::Object& buildNewMessage(engine::Scene& scene, engine::Object& parent) {
+void NewMessage::DestroyScriptInstance() {
+    object().setActive(false);
+    scene().destroy(object());
+}
+
+void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+
+NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const NewMessageLiens& liens) {
     namespace ui = engine::ui;
     engine::Object& root = ui::panel(scene, parent, "NewMessage", ui::at(0, 0, 700, 480)).object();
     auto& m = root.addComponent<NewMessage>();
-    m.destinataireInput = ui::input(scene, root, "Destinataire", ui::at(0, 180, 600, 40));
-    m.titreInput = ui::input(scene, root, "Titre", ui::at(0, 120, 600, 40));
-    m.messageInput = ui::input(scene, root, "Message", ui::at(0, 0, 600, 160));
-    auto& envoyer = ui::button(scene, root, "Envoyer", "", ui::at(0, -170, 200, 44));
-    m.envoyerText = ui::captionOf(envoyer);
-    ui::button(scene, root, "Fermer", "X", ui::at(320, 210, 40, 40), ui::call(m, &NewMessage::Fermer));
-    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
+    m.Messagerielogin = liens.Messagerielogin;
+    m.FinirConctruction1 = liens.FinirConctruction1;
+    auto champ = [&](const char* nom, const char* nomPlaceholder, float y, float hauteur,
+                     engine::Ref<engine::InputField>& input, engine::Ref<engine::Text>& placeholder) {
+        auto& f = ui::input(scene, root, nom, ui::at(0, y, 600, hauteur));
+        if (f.placeholder) f.placeholder->object().setName(nomPlaceholder);
+        input = f;
+        placeholder = f.placeholder;
+    };
+    champ("DestinateurNouveauMessageInput", "DestinateurNouveauMessageInputPlaceholder", 170, 44,
+          m.DestinateurNouveauMessageInput, m.DestinateurNouveauMessageInputPlaceholder);
+    champ("SujetNouveauMessageInput", "SujetNouveauMessageInputPlaceholder", 110, 44, m.SujetNouveauMessageInput,
+          m.SujetNouveauMessageInputPlaceholder);
+    champ("NouveauMessageInput", "NouveauMessageInputPlaceholder", -10, 170, m.NouveauMessageInput,
+          m.NouveauMessageInputPlaceholder);
+    auto& envoyer = ui::button(scene, root, "EnvoyerNouveauMessageButton", "", ui::at(0, -160, 220, 48),
+                               ui::call(m, &NewMessage::BtnEnvoyerMessage));
+    m.EnvoyerNouveauMessageButtonText = ui::captionOf(envoyer);
+    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -10, -10, 40, 40),
+               ui::call(m, &NewMessage::DestroyScriptInstance));
+    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     m.MessageSuccessPanel = panneau.panel;
-    m.MessageSuccessTexts = panneau.texte;
-    return root;
-}
-
-engine::Prefab newMessagePrefab() {
-    return engine::Prefab{"NewMessage", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              return buildNewMessage(s, parent);
-                          }};
+    m.MessageSuccessText = panneau.texte;
+    return {&root, &m};
 }
 
 }  // namespace social

@@ -1,9 +1,16 @@
 #pragma once
-// NewMessage: the compose-message popup. Its opener starts `NouveauMessage`
-// (POST "/messagerie?id=...&destinataire=...") on itself; the reply's
-// `messagerie` fills the placeholders, the send caption and the recipient.
+// NewMessage: the compose-message popup. Its opener (the mailbox, or a
+// player's profile card) starts `NouveauMessage` on itself: POST
+// "/messagerie?id=" with the pseudo (the profile adds "&destinataire=" and
+// the player); the reply fills the placeholders and the send caption, and
+// the recipient when the reply names one in `destinateurInput`. The send
+// button posts "/messagerie?id=...&ecrire&destinataire=...&titre=...&contenu=..."
+// from the popup itself; the popup stays open, its inputs keep their texts,
+// and the server's status messages tell the outcome. Every close destroys
+// the copy: each opening makes a new one.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -15,25 +22,44 @@
 namespace social {
 
 class NewMessage : public engine::Component, public shell::PopupRequete {
-public:
-    common::ReponseServeur Tableau;
-    engine::Ref<engine::InputField> destinataireInput;
-    engine::Ref<engine::InputField> titreInput;
-    engine::Ref<engine::InputField> messageInput;
-    engine::Ref<engine::Text> envoyerText;
+  public:
+    engine::Ref<engine::InputField> DestinateurNouveauMessageInput;
+    engine::Ref<engine::InputField> SujetNouveauMessageInput;
+    engine::Ref<engine::InputField> NouveauMessageInput;
+    engine::Ref<engine::Text> DestinateurNouveauMessageInputPlaceholder;
+    engine::Ref<engine::Text> SujetNouveauMessageInputPlaceholder;
+    engine::Ref<engine::Text> NouveauMessageInputPlaceholder;
+    engine::Ref<engine::Text> EnvoyerNouveauMessageButtonText;
     engine::Ref<engine::Object> MessageSuccessPanel;
-    engine::Ref<engine::Text> MessageSuccessTexts;
+    engine::Ref<engine::Text> MessageSuccessText;
+    engine::Ref<engine::Text> Messagerielogin;
+    engine::Ref<engine::Object> FinirConctruction1;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
 
     void appliquer(const common::ReponseServeur& reponse);
-    void Fermer();
 
-protected:
-    // Started by the opener (shell::ouvrirPopup).
+    void BtnEnvoyerMessage();
+    void DestroyScriptInstance();
+    void FermerZimor();
+
+  protected:
+    void update() override;
     engine::Routine NouveauMessage(std::string url);
     engine::Routine premiereRequete(std::string url) override { return NouveauMessage(std::move(url)); }
 };
 
-engine::Object& buildNewMessage(engine::Scene& scene, engine::Object& parent);
-engine::Prefab newMessagePrefab();
+// What every copy of the popup is wired to.
+struct NewMessageLiens {
+    engine::Ref<engine::Text> Messagerielogin;
+    engine::Ref<engine::Object> FinirConctruction1;
+};
+
+struct NewMessagePrefab {
+    engine::Ref<engine::Object> root;
+    engine::Ref<NewMessage> popup;
+};
+
+// The popup's tree under `parent`, as "NewMessage".
+NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const NewMessageLiens& liens = {});
 
 }  // namespace social

@@ -94,6 +94,7 @@ class Client : public ::testing::Test {
         h.transport.on(url("/globals"), "{}");
         h.transport.on(url("/membres"), "{}");
         h.transport.on(url("/Empire/RenommerEmpire"), "{}");
+        h.transport.on(url("/messagerie"), "{}");
         h.transport.on(url("/liste/exemple"), listReply(listRows));
     }
 

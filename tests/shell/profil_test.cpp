@@ -125,10 +125,10 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     h.transport.reply("http://jeu.test/marche", R"({"convoiter":{"nomColonie":"Kita","QuantiteBoisPlaceholder":"Bois"}})");
     h.frame();
     auto* m = parents->find("NewMessage")->getComponent<social::NewMessage>();
-    EXPECT_EQ(m->destinataireInput->text, "bob");
-    EXPECT_EQ(m->destinataireInput->placeholder->text, "A qui ?");
-    EXPECT_EQ(m->messageInput->placeholder->text, "Votre message");
-    EXPECT_EQ(m->envoyerText->text, "Envoyer");
+    EXPECT_EQ(m->DestinateurNouveauMessageInput->text, "bob");
+    EXPECT_EQ(m->DestinateurNouveauMessageInputPlaceholder->text, "A qui ?");
+    EXPECT_EQ(m->NouveauMessageInputPlaceholder->text, "Votre message");
+    EXPECT_EQ(m->EnvoyerNouveauMessageButtonText->text, "Envoyer");
     auto* c = parents->find("Convoiter")->getComponent<market::Convoiter>();
     EXPECT_EQ(c->nomColonie->text, "Kita");
     EXPECT_EQ(c->QuantiteBois->placeholder->text, "Bois");
