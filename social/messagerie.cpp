@@ -10,6 +10,7 @@
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
+#include "social/liens_messagerie.hpp"
 #include "social/lignes_messagerie.hpp"
 
 namespace social {
@@ -71,7 +72,7 @@ void Messagerie::appliquer(const common::ReponseServeur& reponse) {
         const TypeRapport& t = kTypesRapport[k];
         const Onglet& o = onglets[k];
         const std::string compteur = message[t.cleCompteur].texte();
-        if (o.legende) o.legende->text = message[t.cleLegende].texte();
+        ecrireTexte(o.legende, message[t.cleLegende]);
         if (o.compteur) o.compteur->text = compteur;
         // Compared as text: only an exact "0" means none.
         common::afficher(o.badge, compteur != "0");

@@ -17,13 +17,10 @@ engine::Routine NewMessage::NouveauMessage(std::string url) { return shell::requ
 
 void NewMessage::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur messagerie = reponse["messagerie"];
-    auto ecrire = [](const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
-        if (texte) texte->text = valeur.texte();
-    };
-    ecrire(DestinateurNouveauMessageInputPlaceholder, messagerie["pseudoDestinateur"]);
-    ecrire(SujetNouveauMessageInputPlaceholder, messagerie["titreMessageInputPlaceholder"]);
-    ecrire(NouveauMessageInputPlaceholder, reponse["message"]["sujet"]);
-    ecrire(EnvoyerNouveauMessageButtonText, messagerie["envoyerMessage"]);
+    ecrireTexte(DestinateurNouveauMessageInputPlaceholder, messagerie["pseudoDestinateur"]);
+    ecrireTexte(SujetNouveauMessageInputPlaceholder, messagerie["titreMessageInputPlaceholder"]);
+    ecrireTexte(NouveauMessageInputPlaceholder, reponse["message"]["sujet"]);
+    ecrireTexte(EnvoyerNouveauMessageButtonText, messagerie["envoyerMessage"]);
     // The recipient comes from the server only: an opener that names one
     // sends it as "&destinataire=" and the reply gives it back here.
     const std::string destinataire = messagerie["destinateurInput"].texte();
@@ -50,7 +47,7 @@ void NewMessage::DestroyScriptInstance() {
 
 void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
-NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const NewMessageLiens& liens) {
+NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
     engine::Object& root = ui::panel(scene, parent, "NewMessage", ui::at(0, 0, 700, 480)).object();
     auto& m = root.addComponent<NewMessage>();

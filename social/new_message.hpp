@@ -18,6 +18,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "shell/popup_requete.hpp"
+#include "social/liens_messagerie.hpp"
 
 namespace social {
 
@@ -48,18 +49,12 @@ class NewMessage : public engine::Component, public shell::PopupRequete {
     engine::Routine premiereRequete(std::string url) override { return NouveauMessage(std::move(url)); }
 };
 
-// What every copy of the popup is wired to.
-struct NewMessageLiens {
-    engine::Ref<engine::Text> Messagerielogin;
-    engine::Ref<engine::Object> FinirConctruction1;
-};
-
 struct NewMessagePrefab {
     engine::Ref<engine::Object> root;
     engine::Ref<NewMessage> popup;
 };
 
 // The popup's tree under `parent`, as "NewMessage".
-NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const NewMessageLiens& liens = {});
+NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens = {});
 
 }  // namespace social

@@ -18,14 +18,11 @@ engine::Routine ViewMessage::Contenue(std::string url) { return shell::requetePo
 void ViewMessage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     const common::Valeur message = reponse["message"];
-    auto ecrire = [](const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
-        if (texte) texte->text = valeur.texte();
-    };
-    ecrire(MessageTitreText, message["entete"]);
-    ecrire(ContenuMessageText, message["ContenuMessage"]);
-    ecrire(ReponsePlaceholderText, message["placeholder"]);
-    ecrire(RepondreButtonText, message["repondre"]);
-    ecrire(SupprimerButtonText, message["supprimer"]);
+    ecrireTexte(MessageTitreText, message["entete"]);
+    ecrireTexte(ContenuMessageText, message["ContenuMessage"]);
+    ecrireTexte(ReponsePlaceholderText, message["placeholder"]);
+    ecrireTexte(RepondreButtonText, message["repondre"]);
+    ecrireTexte(SupprimerButtonText, message["supprimer"]);
     // Only another player's private message can be answered; identifiers
     // are integers, and one sent as text reads 0.
     const long long expediteur = message["idExpediteur"].entier();
@@ -85,7 +82,7 @@ void ViewMessage::ClosViewParent() { fermer(); }
 void ViewMessage::DestroyScriptInstance() { fermer(); }
 void ViewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
-ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const ViewMessageLiens& liens) {
+ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
     engine::Object& root = ui::panel(scene, parent, "ViewMessage", ui::at(0, 0, 820, 520)).object();
     auto& v = root.addComponent<ViewMessage>();

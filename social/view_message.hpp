@@ -23,6 +23,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/text.hpp"
 #include "shell/popup_requete.hpp"
+#include "social/liens_messagerie.hpp"
 
 namespace social {
 
@@ -64,18 +65,12 @@ class ViewMessage : public engine::Component, public shell::PopupRequete {
     void fermer();
 };
 
-// What every copy of the view is wired to.
-struct ViewMessageLiens {
-    engine::Ref<engine::Text> Messagerielogin;
-    engine::Ref<engine::Object> FinirConctruction1;
-};
-
 struct ViewMessagePrefab {
     engine::Ref<engine::Object> root;
     engine::Ref<ViewMessage> view;
 };
 
 // The view's tree under `parent`, as "ViewMessage".
-ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const ViewMessageLiens& liens = {});
+ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens = {});
 
 }  // namespace social

@@ -2,31 +2,16 @@
 // they write, and the entry they open.
 #include <gtest/gtest.h>
 
-#include "app/screens.hpp"
-#include "engine/ui/builder.hpp"
 #include "social/lignes_messagerie.hpp"
 #include "social/view_message.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/social/messagerie_fixture.hpp"
 
 namespace {
 
 using social::kTypesRapport;
 using social::LigneMessagerie;
 
-struct Lignes : ::testing::Test {
-    testing_support::Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    app::Contexte contexte;
-
-    void SetUp() override {
-        namespace ui = engine::ui;
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        contexte.popups = popups;
-        app::construireModeles(contexte);
-    }
+struct Lignes : social_test::ContexteSocial {
     // A row of kind k as the list hands it its reply.
     LigneMessagerie& ligne(std::size_t k, const std::string& tableau, int row = 0) {
         engine::Object* o = h.scene().instantiate(social::ligneMessageriePrefab(k), canvas.get());

@@ -1,7 +1,8 @@
 #pragma once
-// The mailbox built from its registry row, as the main scene wires it: the
-// current pseudo, the popups' parent, the compose screen's root and the
-// templates of the compose popup and the message view.
+// The mailbox's screens built from their registry rows, as the main scene
+// wires them: the current pseudo "zoé", the popups' parent, the shared
+// construction-gift object and the templates (ContexteSocial); the mailbox
+// itself with the compose screen's root (MessagerieFixture).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,15 +18,16 @@ inline std::string url(const std::string& pathAndQuery) {
     return std::string(testing_support::Harness::kBase) + pathAndQuery;
 }
 
-struct MessagerieFixture : ::testing::Test {
+// Stands for a row or a screen that opens a popup.
+struct Ouvreur : engine::Component {};
+
+struct ContexteSocial : ::testing::Test {
     testing_support::Harness h;
     engine::Ref<engine::Object> canvas;
     engine::Ref<engine::Object> popups;
     engine::Ref<engine::Object> cadeau;
-    engine::Ref<engine::Object> composeRoot;
+    engine::Ref<Ouvreur> ouvreur;  // "Canvas/Row"
     app::Contexte contexte;
-    app::Construit ecran;
-    engine::Ref<social::Messagerie> m;
 
     void SetUp() override {
         namespace ui = engine::ui;
@@ -37,6 +39,17 @@ struct MessagerieFixture : ::testing::Test {
         contexte.popups = popups;
         contexte.finirConstruction = cadeau;
         app::construireModeles(contexte);
+        ouvreur = h.scene().create("Row", canvas.get()).addComponent<Ouvreur>();
+    }
+};
+
+struct MessagerieFixture : ContexteSocial {
+    engine::Ref<engine::Object> composeRoot;
+    app::Construit ecran;
+    engine::Ref<social::Messagerie> m;
+
+    void SetUp() override {
+        ContexteSocial::SetUp();
         for (const char* nom : {"NouveauMessageParent", "MessagerieParent"}) {
             app::Construit c = app::construireEcran(app::ecran(nom), h.scene(), *canvas, contexte);
             contexte.enregistrer(nom, c.racine);

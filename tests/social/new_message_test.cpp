@@ -2,41 +2,18 @@
 // that only the server fills, and its closes.
 #include <gtest/gtest.h>
 
-#include "app/screens.hpp"
-#include "engine/ui/builder.hpp"
 #include "shell/popup_requete.hpp"
 #include "shell/profil.hpp"
 #include "social/new_message.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/social/messagerie_fixture.hpp"
 
 namespace {
 
 constexpr const char* kMessagerie = "http://jeu.test/messagerie?";
 
-struct Opener : engine::Component {};
-
-struct Compose : ::testing::Test {
-    testing_support::Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    engine::Ref<engine::Object> cadeau;
-    engine::Ref<Opener> opener;
-    app::Contexte contexte;
-
-    void SetUp() override {
-        namespace ui = engine::ui;
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        cadeau = h.scene().create("FinirConctruction", canvas.get());
-        cadeau->setActive(false);
-        contexte.popups = popups;
-        contexte.finirConstruction = cadeau;
-        app::construireModeles(contexte);
-        opener = h.scene().create("Mailbox", canvas.get()).addComponent<Opener>();
-    }
+struct Compose : social_test::ContexteSocial {
     engine::Ref<social::NewMessage> ouvrir() {
-        engine::Object* copie = shell::ouvrirPopup(*opener, contexte.modeles.nouveauMessage, popups.get(),
+        engine::Object* copie = shell::ouvrirPopup(*ouvreur, contexte.modeles.nouveauMessage, popups.get(),
                                                    "http://jeu.test/messagerie?id=zo%C3%A9");
         return engine::Ref<social::NewMessage>(copie->getComponent<social::NewMessage>());
     }
@@ -78,7 +55,7 @@ TEST_F(Compose, TheRepliesFillThePlaceholdersAndASendGoesFromThePopupWithTheType
 }
 
 TEST_F(Compose, FromAProfileTheRecipientStaysEmptyUntilTheServerNamesIt) {
-    engine::Object* carte = shell::ouvrirPopup(*opener, contexte.modeles.profil, popups.get(),
+    engine::Object* carte = shell::ouvrirPopup(*ouvreur, contexte.modeles.profil, popups.get(),
                                                "http://jeu.test/membres?id=zoé&nom=bob");
     h.transport.reply("http://jeu.test/membres", R"({"membre":{"pseudo":"bob","moi":"zoé"}})");
     h.frame();

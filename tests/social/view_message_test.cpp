@@ -2,42 +2,19 @@
 // requests, the delete that waits for the server's answer, and its closes.
 #include <gtest/gtest.h>
 
-#include "app/screens.hpp"
-#include "engine/ui/builder.hpp"
 #include "shell/popup_requete.hpp"
 #include "social/view_message.hpp"
-#include "tests/support/harness.hpp"
+#include "tests/social/messagerie_fixture.hpp"
 
 namespace {
 
 constexpr const char* kContenu = "http://jeu.test/messagerie/contenu";
 
-struct Opener : engine::Component {};
-
-struct VueFixture : ::testing::Test {
-    testing_support::Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    engine::Ref<engine::Object> cadeau;
-    engine::Ref<Opener> opener;
-    app::Contexte contexte;
-
-    void SetUp() override {
-        namespace ui = engine::ui;
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        cadeau = h.scene().create("FinirConctruction", canvas.get());
-        cadeau->setActive(false);
-        contexte.popups = popups;
-        contexte.finirConstruction = cadeau;
-        app::construireModeles(contexte);
-        opener = h.scene().create("Row", canvas.get()).addComponent<Opener>();
-    }
+struct VueFixture : social_test::ContexteSocial {
     // A view opened as a row opens it; its first reply given when not empty.
     engine::Ref<social::ViewMessage> ouvrir(const std::string& premiere = "") {
         engine::Object* copie =
-            shell::ouvrirPopup(*opener, contexte.modeles.viewMessage, popups.get(), std::string(kContenu) + "?id=m1&fil=f1");
+            shell::ouvrirPopup(*ouvreur, contexte.modeles.viewMessage, popups.get(), std::string(kContenu) + "?id=m1&fil=f1");
         engine::Ref<social::ViewMessage> v(copie->getComponent<social::ViewMessage>());
         if (!premiere.empty()) {
             EXPECT_TRUE(h.transport.reply(kContenu, premiere));
