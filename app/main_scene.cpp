@@ -29,6 +29,7 @@
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
 #include "guidance/renommer_empire.hpp"
+#include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
@@ -300,6 +301,15 @@ void sectionLiens(Scene& scene, Assembly& a) {
     camera.cameras = a.cameraVille;
     camera.cameraCarte = a.cameraCarte;
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
+    // The tutorial points at the bar's and the hub's buttons and switches
+    // them; its advisor panel is the bar's, the one the hub closes.
+    if (auto* tutoriel = ctx.racine("TutoParent")->getComponent<guidance::Tutoriel>()) {
+        const shell::Header& entete = *a.headerPrefab->header;
+        guidance::cablerTutoriel(scene, *tutoriel,
+                                 guidance::InterfaceTutoriel{&a.headerPrefab->menu, a.boutonsHub.get(),
+                                                             a.empire.get(), &hub, entete.MessageZimor,
+                                                             entete.MessageZimorText, entete.FermerZimor});
+    }
     // The interface renders through the map camera while the map is shown.
     // Every button that gives the town its camera back turns the interface to
     // it too, or the interface would go dark with the map camera.

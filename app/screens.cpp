@@ -7,6 +7,7 @@
 #include "town/extended_flycam.hpp"
 #include "town/finir_conctruction.hpp"
 #include "guidance/renommer_empire.hpp"
+#include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
@@ -130,7 +131,7 @@ std::vector<Ecran> lignes() {
     for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
                             "ColonisationParent", "ActionEnCoursParent", "armeeParent", "TerritoireParent",
                             "AllianceParent", "ParametreParent", "MandingParent", "TchatParent",
-                            "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent", "TutoParent",
+                            "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent",
                             "QuizEnCour", "ConauerantcartePanel"})
         e.push_back(vide(nom));
     // The mailbox's compose popup is created in a root of its own, which the
@@ -156,6 +157,14 @@ std::vector<Ecran> lignes() {
                      if (auto* m = dynamic_cast<social::Messagerie*>(b.composant.get()))
                          m->parents = c.racine("NouveauMessageParent");
                  }});
+    // Its pointers, advisor panel and menu buttons are the interface's, wired
+    // once the bar and the hub are (app/main_scene.cpp).
+    e.push_back({"Tutoriel", "TutoParent", "Canvas/Ecrans/TutoParent", {"/tutoriel"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildTutoriel(s, p);
+                     w.tutoriel->tutorielLogin = c.pseudo;
+                     return Construit{w.root, w.tutoriel};
+                 }, nullptr});
     e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = shell::buildGlobals(s, p);
