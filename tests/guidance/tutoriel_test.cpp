@@ -214,6 +214,16 @@ TEST_F(TutorielFixture, ButtonsSendTheStageRequestsAndHideTheirPanelsBeforeTheRe
 
     ASSERT_TRUE(pressButton(h, std::string(kRacine) + "/DestroyScriptInstance"));
     EXPECT_FALSE(ecran.racine->activeSelf());
+
+    // The advisor panel outlives the closed screen: its close button still
+    // closes it, and sends nothing until the screen is open again.
+    t->MessageSuccessPanel->setActive(true);
+    t->FermerZimor->setActive(true);
+    const size_t fermee = envoyees().size();
+    ASSERT_TRUE(pressButton(h, "Canvas/Header/MessageZimor/FermerZimor"));
+    EXPECT_FALSE(t->MessageSuccessPanel->activeSelf());
+    EXPECT_EQ(envoyees().size(), fermee);
+    EXPECT_FALSE(h.log.contains("routine not started"));
 }
 
 TEST_F(TutorielFixture, EachStageShowsItsAdvisorTextAndItsGiftAtMostOnce) {
