@@ -246,6 +246,7 @@ namespace ui = engine::ui;
 
 const glm::vec4 kJauneFleche{1.0f, 0.78f, 0.1f, 1.0f};
 const glm::vec4 kLumiere{1.0f, 0.9f, 0.3f, 0.35f};
+const glm::vec4 kFondCadeau{0.32f, 0.23f, 0.12f, 1.0f};
 
 // A picture that no tap meets.
 engine::Image& decor(engine::Scene& s, engine::Object& p, const std::string& nom, const ui::Placement& at,
@@ -283,7 +284,7 @@ engine::Object& panneauVille(engine::Scene& s, engine::Object& ville, const std:
     engine::Object& o = canvas.object();
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta({80, 60});
     o.transform().setPosition(position);
-    o.transform().localScale = glm::vec3(0.03f);
+    o.transform().localScale = glm::vec3(0.012f);
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     decor(s, o, "Fond", ui::fill(), couleur);
@@ -326,7 +327,8 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
     // The gift of a completed task, over the screen.
     // Low in the screen, clear of the header bar's advisor panel above it.
     engine::Object& cadeau =
-        ui::panel(scene, root, "CadeauPanel", ui::corner({0.5f, 0}, 0, 76, 460, 240)).object();
+        ui::panel(scene, root, "CadeauPanel", ui::corner({0.5f, 0}, 0, 76, 460, 240), kFondCadeau)
+            .object();
     auto& lignes = cadeau.addComponent<engine::VerticalLayoutGroup>();
     lignes.setPadding({12, 12, 12, 12});
     lignes.setSpacing(6);
@@ -416,7 +418,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
         engine::Object& tuto = s.create("Tutoriel", x.ville);
         engine::Object& ressources = s.create("RessourcesParent", &tuto);
         t.RessourcesParent = ressources;
-        const glm::vec3 haut{0, 2.5f, 0}, plusHaut{0, 5.0f, 0};
+        const glm::vec3 haut{0, 1.0f, 0}, plusHaut{0, 2.2f, 0};
         const char* indices[] = {"Cauris", "Or", "Fer", "Nourriture"};
         Tutoriel::Objet Tutoriel::*const hints[] = {&Tutoriel::Cauris, &Tutoriel::Or, &Tutoriel::Fer,
                                                     &Tutoriel::Nourriture};
@@ -435,7 +437,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
         const glm::vec3 assemblee = town::kAncresEmplacements[111];
         t.BatimentsLimiere = panneauVille(s, tuto, "BatimentsLimiere", assemblee + haut, "", kLumiere);
         t.BatimentsFleche = panneauVille(s, tuto, "BatimentsFleche", assemblee + plusHaut, "v", kJauneFleche);
-        t.BatimentsFleche1 = panneauVille(s, tuto, "BatimentsFleche1", assemblee + glm::vec3(0, 5.0f, 4.0f), "<",
+        t.BatimentsFleche1 = panneauVille(s, tuto, "BatimentsFleche1", assemblee + glm::vec3(0, 2.2f, 2.0f), "<",
                                           kJauneFleche);
         engine::Object& effet = s.create("BatimentsEffect", &tuto);
         effet.transform().setPosition(assemblee);

@@ -361,6 +361,9 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.FermerZimor = f.bouton("FermerZimor", zimor).object();
     engine::Button& bataille = f.bouton("FermerBataille", zimor);
     h.FermerBataille = bataille.object();
+    // The battle answer belongs to a battle prompt, which shows it; the
+    // tutorial's texts use the same panel without it.
+    bataille.object().setActive(false);
     lier(bataille, h, &Header::fermerBataille);
 
     // Hero prompt.
