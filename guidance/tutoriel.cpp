@@ -324,8 +324,8 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
     ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
                ui::call(t, &Tutoriel::DestroyScriptInstance));
 
-    // The gift of a completed task, over the screen.
-    // Low in the screen, clear of the header bar's advisor panel above it.
+    // The gift of a completed task, over the screen, low enough to stay clear
+    // of the header bar's advisor panel.
     engine::Object& cadeau =
         ui::panel(scene, root, "CadeauPanel", ui::corner({0.5f, 0}, 0, 76, 460, 240), kFondCadeau)
             .object();
