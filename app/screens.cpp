@@ -5,8 +5,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "town/extended_flycam.hpp"
-#include "town/finir_conctruction.hpp"
+#include "guidance/faq.hpp"
+#include "guidance/parametre_jeu.hpp"
+#include "guidance/quiz.hpp"
 #include "guidance/renommer_empire.hpp"
+#include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
 #include "shell/creer_empire.hpp"
@@ -28,6 +31,7 @@
 #include "social/new_message.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
+#include "town/finir_conctruction.hpp"
 #include "town/ville_prefab.hpp"
 
 namespace app {
@@ -128,11 +132,11 @@ std::vector<Ecran> lignes() {
                  }, nullptr});
 
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
-    for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "ParametreJeuParent", "MesColoniesParent",
+    for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "MesColoniesParent",
                             "ColonisationParent", "ActionEnCoursParent", "armeeParent", "TerritoireParent",
                             "AllianceParent", "ParametreParent", "MandingParent", "TchatParent",
                             "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent",
-                            "QuizEnCour", "ConauerantcartePanel"})
+                            "ConauerantcartePanel"})
         e.push_back(vide(nom));
     // The mailbox's compose popup is created in a root of its own, which the
     // hub's home and close buttons hide: a plain container, nothing to draw.
@@ -193,10 +197,37 @@ std::vector<Ecran> lignes() {
     e.push_back({"RenommerEmpire", "RenommerEmpireParent", "Canvas/Ecrans/RenommerEmpireParent",
                  {"/Empire/RenommerEmpire"},
                  [](Scene& s, Object& p, const Contexte& c) {
-                     auto w = guidance::buildRenommerEmpire(s, p, "RenommerEmpireParent");
-                     w.panneau->renommerlogin = c.pseudo;
+                     auto w = guidance::buildRenommerEmpire(s, p);
+                     w.panneau->EmpireLoginText = c.pseudo;
                      w.panneau->FinirConctruction1 = c.finirConstruction;
                      return Construit{w.root, w.panneau};
+                 }, nullptr});
+    e.push_back({"Quiz", "QuizEnCour", "Canvas/Ecrans/QuizEnCour", {"/tchat/quiz_encour"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildQuiz(s, p);
+                     w.quiz->QuizLogin = c.pseudo;
+                     return Construit{w.root, w.quiz};
+                 }, nullptr});
+    // The game-information menu, with the staff page and the FAQ in its tabs.
+    e.push_back({"ParametreJeu", "ParametreJeuParent", "Canvas/Ecrans/ParametreJeuParent", {},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildParametreJeu(s, p);
+                     w.menu->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.menu};
+                 }, nullptr});
+    e.push_back({"Staff", "Staff", "Canvas/Ecrans/ParametreJeuParent/ParametreJeuPanel/ParametreJeuStaffPanel/Staff",
+                 {"/staff"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildStaff(s, p);
+                     w.staff->stafflogin = c.pseudo;
+                     return Construit{w.root, w.staff};
+                 }, nullptr});
+    e.push_back({"Faq", "Faq", "Canvas/Ecrans/ParametreJeuParent/ParametreJeuPanel/ParametreJeuFaqPanel/Faq",
+                 {"/faq"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildFaq(s, p);
+                     w.faq->faqlogin = c.pseudo;
+                     return Construit{w.root, w.faq};
                  }, nullptr});
     // The rankings' place holds a sample list until the rankings are built.
     e.push_back({"", "ClassementParent", "Canvas/Ecrans/ClassementParent", {},

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
 #include "common/messages_statut.hpp"
 #include "common/rafraichissement.hpp"
@@ -87,7 +88,8 @@ void Globals::update() {
 }
 
 void Globals::BtnAfficher(const std::string& titre) {
-    if (titre == "NomEmpire" && RenommerPanel) RenommerPanel->setActive(true);
+    // Over the figures, which stay open beneath it.
+    if (titre == "NomEmpire") common::ouvrir(RenommerPanel);
 }
 
 void Globals::BtnClose() { object().setActive(false); }

@@ -95,6 +95,9 @@ class Client : public ::testing::Test {
         h.transport.on(url("/membres"), "{}");
         h.transport.on(url("/Empire/RenommerEmpire"), "{}");
         h.transport.on(url("/messagerie"), "{}");
+        h.transport.on(url("/tchat/quiz_encour"), "{}");
+        h.transport.on(url("/staff"), "{}");
+        h.transport.on(url("/faq"), "{}");
         h.transport.on(url("/liste/exemple"), listReply(listRows));
     }
 

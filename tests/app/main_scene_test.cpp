@@ -518,7 +518,7 @@ TEST_F(OpenGame, WhatOpensLastLiesAboveThePromptsAndScreensOpenedBefore) {
     for (const char* invite : invites)
         EXPECT_GT(ordreDeDessin(h, renommer), ordreDeDessin(h, invite)) << invite;
     expectReachable(h, renommer);
-    const std::string champ = renommer + "/NomInput";
+    const std::string champ = renommer + "/EmpirenameInput";
     glm::vec2 centre{};
     ASSERT_TRUE(testing_support::screenCentre(h, champ, centre));
     testing_support::tap(h, centre);

@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "script line 3: no object at Canvas/Header/Menu/Nulle"},
         FailingStep{"press Canvas/Header/Menu/ArmeeButton",
                     "script line 3: Canvas/Header/Menu/ArmeeButton is hidden"},
-        FailingStep{"type Canvas/Ecrans/RenommerEmpireParent/NomInput Mandé",
-                    "script line 3: Canvas/Ecrans/RenommerEmpireParent/NomInput is hidden"},
+        FailingStep{"type Canvas/Ecrans/RenommerEmpireParent/EmpirenameInput Mandé",
+                    "script line 3: Canvas/Ecrans/RenommerEmpireParent/EmpirenameInput is hidden"},
         FailingStep{"log Canvas/Header/PseudoCourant",
                     "script line 3: Canvas/Header/PseudoCourant is hidden"},
         FailingStep{

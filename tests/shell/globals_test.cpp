@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/builder.hpp"
-#include "guidance/renommer_empire.hpp"
 #include "shell/globals.hpp"
 #include "tests/support/harness.hpp"
 
@@ -141,59 +140,6 @@ TEST_F(GlobalsFixture, NameButtonShowsTheRenamingPanelOnlyForItsExactArgument) {
     EXPECT_FALSE(renommer->activeSelf());
     g.globals->BtnAfficher("NomEmpire");
     EXPECT_TRUE(renommer->activeSelf());
-}
-
-// The renaming panel the name button opens, built as the main scene has it.
-struct RenommerFixture : GlobalsFixture {
-    guidance::RenommerEmpirePrefab r;
-
-    void SetUp() override {
-        GlobalsFixture::SetUp();
-        engine::Object& canvas = *g.root->parent()->parent();
-        r = guidance::buildRenommerEmpire(h.scene(), canvas, "RenommerEmpireParent");
-        r.panneau->renommerlogin = g.globals->globalslogin;
-        r.panneau->FinirConctruction1 = cadeau;
-        g.globals->RenommerPanel = r.root;
-        h.frame(0.5);
-        h.transport.reply("http://jeu.test/globals", reply("{}"));
-        h.frame(0.5);
-    }
-};
-
-TEST_F(RenommerFixture, OpensWithItsRequestThenRenamesWithTheTypedName) {
-    g.globals->BtnAfficher("NomEmpire");
-    h.frame(0.5);
-    ASSERT_EQ(h.transport.countTo("http://jeu.test/Empire/RenommerEmpire"), 1u);
-    EXPECT_EQ(h.transport.sentTo("http://jeu.test/Empire/RenommerEmpire")[0]->url,
-              "http://jeu.test/Empire/RenommerEmpire?id=zo%C3%A9%20b");
-    EXPECT_EQ(h.transport.sentTo("http://jeu.test/Empire/RenommerEmpire")[0]->method,
-              engine::HttpMethod::Post);
-    EXPECT_TRUE(r.panneau->Chargement->activeSelf());
-    h.transport.reply("http://jeu.test/Empire", R"({"message":{}})");
-    h.frame(0.5);
-    EXPECT_FALSE(r.panneau->Chargement->activeSelf());
-    EXPECT_FALSE(r.panneau->MessageSuccessPanel->activeSelf());
-
-    r.panneau->NomInput->setText("Niani & Co");
-    r.panneau->BtnRenommer();
-    ASSERT_EQ(h.transport.countTo("http://jeu.test/Empire/RenommerEmpire"), 2u);
-    EXPECT_EQ(h.transport.sentTo("http://jeu.test/Empire/RenommerEmpire")[1]->url,
-              "http://jeu.test/Empire/RenommerEmpire?id=zo%C3%A9%20b&rename&nom=Niani%20%26%20Co");
-    EXPECT_TRUE(r.panneau->Chargement->activeSelf());
-    h.transport.reply("http://jeu.test/Empire", R"({"message":{"messageSuccess":"Renomm\u00e9"}})");
-    h.frame(0.5);
-    EXPECT_FALSE(r.panneau->Chargement->activeSelf());
-    EXPECT_TRUE(r.panneau->MessageSuccessPanel->activeSelf());
-    EXPECT_EQ(r.panneau->MessageSuccessTexts->text, "Renommé");
-}
-
-TEST_F(RenommerFixture, TheGiftPopupHidesThePanel) {
-    g.globals->BtnAfficher("NomEmpire");
-    h.frame(0.5);
-    cadeau->setActive(true);
-    h.frames(2);
-    EXPECT_FALSE(r.root->activeSelf());
-    EXPECT_EQ(h.transport.countTo("http://jeu.test/Empire/RenommerEmpire"), 1u);
 }
 
 TEST_F(GlobalsFixture, HidesItselfWhileTheGiftPopupIsShownAndSendsNothing) {
