@@ -9,6 +9,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "shell/panneaux.hpp"
 
 namespace guidance {
@@ -177,7 +178,16 @@ FaqPrefab buildFaq(engine::Scene& scene, engine::Object& parent) {
         section.setActive(s == 0);
     }
 
-    f.Chargement = shell::creerChargement(scene, root);
+    // The overlay covers the sections only: the buttons work while the texts
+    // load, and after a failure, which leaves it up.
+    engine::Object& chargement = shell::creerChargement(scene, root);
+    if (engine::RectTransform* rt = engine::rectOf(chargement)) {
+        rt->setAnchors(lieu.anchorMin, lieu.anchorMax);
+        rt->setPivot(lieu.pivot);
+        rt->setAnchoredPosition(lieu.position);
+        rt->setSizeDelta(lieu.size);
+    }
+    f.Chargement = chargement;
     return {&root, &f};
 }
 
