@@ -169,9 +169,10 @@ FaqPrefab buildFaq(engine::Scene& scene, engine::Object& parent) {
             for (size_t i = 0; i < Faq::kTextes.size(); ++i) {
                 if (std::string_view(Faq::kTextes[i].section) != Faq::kSections[s]) continue;
                 const float y = -6.0f - hauteur * static_cast<float>(rang);
+                const bool titre = std::string_view(Faq::kTextes[i].cle).ends_with("DonneT");
                 f.textes[i] = ui::text(scene, section, Faq::kTextes[i].texte,
                                        ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-24, hauteur - 4}},
-                                       rang == 0 ? kBoutons[s].legende : "", rang == 0 ? 18 : 15);
+                                       rang == 0 ? kBoutons[s].legende : "", titre ? 18 : 15);
                 ++rang;
             }
         }

@@ -473,6 +473,25 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
     EXPECT_GT(vus, 40);
 }
 
+TEST_P(ControlsWithinReach, OnTheTabsOfTheGameInformationMenuAndBesideTheQuizVerdict) {
+    h.transport.on(url("/tchat/quiz_encour"),
+                   R"({"quiz":{"nombre":1},"0":{"id":"q1"},"message":{"Reponse_user":"Perdu !"}})");
+    ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+    openWithEveryMenuButton();
+    ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "QuizButton")));
+    h.frames(2);
+    ASSERT_TRUE(isShown(h, "Canvas/Ecrans/QuizEnCour/Cadeau"));
+    int vus = expectReachable(h, "Canvas/Ecrans/QuizEnCour");
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnParametreJeu")));
+    for (const char* onglet : {"BtnFaqs", "BtnStaff", "BtnObjectif"}) {
+        SCOPED_TRACE(onglet);
+        ASSERT_TRUE(pressButton(h, std::string("Canvas/Ecrans/ParametreJeuParent/") + onglet));
+        h.frames(2);
+        vus += expectReachable(h, "Canvas/Ecrans/ParametreJeuParent");
+    }
+    EXPECT_GT(vus, 40);
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(800, 600)),
                          [](const auto& info) {
