@@ -1,8 +1,6 @@
 // The FAQ: its one request, the 40 server texts, and the 24 section buttons.
 #include <gtest/gtest.h>
 
-#include "guidance/faq.hpp"
-#include "guidance/parametre_jeu.hpp"
 #include "tests/guidance/guidance_fixture.hpp"
 
 namespace guidance_test {
@@ -12,10 +10,7 @@ using testing_support::pressButton;
 
 constexpr const char* kBoutons = "Canvas/ParametreJeuParent/ParametreJeuPanel/ParametreJeuFaqPanel/Faq/Boutons";
 
-struct FaqTest : GuidanceFixture {
-    guidance::ParametreJeu& m = construire<guidance::ParametreJeu>("ParametreJeu");
-    guidance::Faq& faq = construire<guidance::Faq>("Faq", m.ParametreJeuFaqPanel.get());
-
+struct FaqTest : MenuFixture {
     void ouvrir() {
         m.object().setActive(true);
         m.BtnFaqs();

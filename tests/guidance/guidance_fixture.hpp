@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/screens.hpp"
+#include "guidance/faq.hpp"
+#include "guidance/parametre_jeu.hpp"
+#include "guidance/staff.hpp"
 #include "engine/ui/builder.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -45,6 +48,14 @@ struct GuidanceFixture : ::testing::Test {
     bool shown(const engine::Ref<C>& c) const {
         return c && c->object().activeInHierarchy();
     }
+};
+
+// The game-information menu with the staff page and the FAQ in their tabs, as
+// the main scene holds them.
+struct MenuFixture : GuidanceFixture {
+    guidance::ParametreJeu& m = construire<guidance::ParametreJeu>("ParametreJeu");
+    guidance::Staff& staff = construire<guidance::Staff>("Staff", m.ParametreJeuStaffPanel.get());
+    guidance::Faq& faq = construire<guidance::Faq>("Faq", m.ParametreJeuFaqPanel.get());
 };
 
 }  // namespace guidance_test

@@ -2,9 +2,6 @@
 // rule, and the staff page in its tab.
 #include <gtest/gtest.h>
 
-#include "guidance/faq.hpp"
-#include "guidance/parametre_jeu.hpp"
-#include "guidance/staff.hpp"
 #include "tests/guidance/guidance_fixture.hpp"
 
 namespace guidance_test {
@@ -14,13 +11,7 @@ using testing_support::pressButton;
 
 constexpr const char* kMenu = "Canvas/ParametreJeuParent";
 
-// The menu with the staff page and the FAQ in their tabs, as the main scene
-// holds them.
-struct Menu : GuidanceFixture {
-    guidance::ParametreJeu& m = construire<guidance::ParametreJeu>("ParametreJeu");
-    guidance::Staff& staff = construire<guidance::Staff>("Staff", m.ParametreJeuStaffPanel.get());
-    guidance::Faq& faq = construire<guidance::Faq>("Faq", m.ParametreJeuFaqPanel.get());
-
+struct Menu : MenuFixture {
     // Staff tab, FAQ tab, information panel, objectives tab.
     std::array<bool, 4> onglets() const {
         return {m.ParametreJeuStaffPanel->activeSelf(), m.ParametreJeuFaqPanel->activeSelf(),
