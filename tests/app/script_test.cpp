@@ -51,6 +51,25 @@ TEST_F(ScriptedRun, LoginFormToTheGameAndAMenuButton) {
     EXPECT_TRUE(h.log.contains("script: Canvas/Ecrans/ClassementParent/Titre = ClassementParent"));
 }
 
+TEST_F(ScriptedRun, TheFaqAndAQuizAnswerFromAScript) {
+    answerGameScreens();
+    h.transport.on(url("/connexion/Accueil"), homeReply(R"("tutorielEnCours":0)", R"(,"quiz":{"nombre":1})"));
+    h.transport.on(url("/faq"), R"({"faq":{"faqdiamantDonne1":"Les diamants"}})");
+    h.transport.on(url("/tchat/quiz_encour"), R"({"quiz":{"nombre":1},"0":{"id":"q1","1":{"statut_reponse":"juste"}}})");
+    h.transport.on(url("/tchat/quiz_encour?id=zo%C3%A9&reponse=q1&statut=juste"),
+                   R"({"quiz":{"nombre":0},"message":{"Reponse_user":"Bravo !"}})");
+    ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+    std::string error;
+    auto script =
+        app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/guidance_walk.txt", error);
+    ASSERT_TRUE(script) << error;
+
+    ASSERT_EQ(replay(*script), app::Script::Status::Done) << script->error();
+    EXPECT_TRUE(h.log.contains("script: Canvas/Ecrans/ParametreJeuParent/ParametreJeuPanel/ParametreJeuFaqPanel/"
+                               "Faq/Diamant/faqdiamant1Text = Les diamants"));
+    EXPECT_TRUE(h.log.contains("script: Canvas/Ecrans/QuizEnCour/Cadeau/QuizBravoText = Bravo !"));
+}
+
 struct FailingStep {
     const char* step;
     const char* error;
