@@ -78,7 +78,8 @@ const std::array<Section, 24> kBoutons{{
     {&Faq::MonArmeeb, "Mon armée", nullptr},
     {&Faq::Territoireb, "Territoire", nullptr},
     {&Faq::Allianceb, "Alliance",
-     "Une alliance réunit plusieurs empires : fondez-la à l'ambassade, invitez vos amis, répartissez "
+     "Une alliance réunit plusieurs empires : fondez-la à l'ambassade, invitez vos amis, "
+     "répartissez "
      "les rangs et attaquez ensemble."},
     {&Faq::VueGlobaleb, "Vue globale", nullptr},
     {&Faq::Mandingb, "Manding",
@@ -90,7 +91,8 @@ const std::array<Section, 24> kBoutons{{
     {&Faq::Messagerieb, "Messagerie",
      "La messagerie garde vos messages privés et les rapports de chasse, de combat, de commerce et "
      "d'espionnage."},
-    {&Faq::Tchatb, "Tchat", "Le tchat général parle à tout le royaume, le tchat d'alliance à vos alliés seuls."},
+    {&Faq::Tchatb, "Tchat",
+     "Le tchat général parle à tout le royaume, le tchat d'alliance à vos alliés seuls."},
     {&Faq::BonusBatailleb, "Bonus bataille",
      "Les bonus de bataille renforcent vos attaques pour un temps ; prolongez-les avant qu'ils ne "
      "s'achèvent."},
@@ -98,7 +100,8 @@ const std::array<Section, 24> kBoutons{{
      "Les devins vous préviennent des attaques qui se préparent contre votre empire."},
     {&Faq::BonusProtectionb, "Bonus protection",
      "Un bonus de protection tient les attaquants à distance pendant sa durée."},
-    {&Faq::BonusHebdomadaireb, "Bonus semaine", "Sept bonus, un par jour de la semaine, à activer chaque semaine."},
+    {&Faq::BonusHebdomadaireb, "Bonus semaine",
+     "Sept bonus, un par jour de la semaine, à activer chaque semaine."},
     {&Faq::Diamantb, "Diamants", nullptr},
     {&Faq::Attaqueb, "Attaque",
      "Choisissez une cible sur la carte, préparez vos troupes et suivez la bataille jusqu'à son "
@@ -146,33 +149,40 @@ FaqPrefab buildFaq(engine::Scene& scene, engine::Object& parent) {
     for (size_t i = 0; i < kBoutons.size(); ++i) {
         const float x = static_cast<float>(i % 6) * (kLarge + kEcartX);
         const float y = -static_cast<float>(i / 6) * (kHaut + kEcartY);
-        engine::Button& b = ui::button(scene, boutons, std::string(Faq::kSections[i]) + "b", kBoutons[i].legende,
-                                       ui::corner({0, 1}, x, y, kLarge, kHaut), ui::call(f, kBoutons[i].operation));
+        engine::Button& b =
+            ui::button(scene, boutons, std::string(Faq::kSections[i]) + "b", kBoutons[i].legende,
+                       ui::corner({0, 1}, x, y, kLarge, kHaut), ui::call(f, kBoutons[i].operation));
         if (engine::Text* legende = ui::captionOf(b)) legende->fontSize = 13;
     }
 
-    const ui::Placement lieu{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(kGrille + 10) / 2}, {0, -(kGrille + 10)}};
+    const ui::Placement lieu{
+        {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(kGrille + 10) / 2}, {0, -(kGrille + 10)}};
     for (size_t s = 0; s < Faq::kSections.size(); ++s) {
-        engine::Object& section = ui::panel(scene, root, Faq::kSections[s], lieu, glm::vec4(0.26f, 0.21f, 0.16f, 1)).object();
+        engine::Object& section =
+            ui::panel(scene, root, Faq::kSections[s], lieu, glm::vec4(0.26f, 0.21f, 0.16f, 1))
+                .object();
         f.sections[s] = section;
         if (kBoutons[s].contenu) {
             ui::text(scene, section, "Titre", ui::top(32, -6), kBoutons[s].legende, 20);
-            ui::text(scene, section, "Texte", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -24}, {-24, -56}},
+            ui::text(scene, section, "Texte",
+                     ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -24}, {-24, -56}},
                      kBoutons[s].contenu, 16);
         } else {
             // The server's texts, one under the other, the section's title first
             // until the reply comes.
             size_t n = 0;
-            for (const Faq::TexteServeur& t : Faq::kTextes) n += std::string_view(t.section) == Faq::kSections[s];
+            for (const Faq::TexteServeur& t : Faq::kTextes)
+                n += std::string_view(t.section) == Faq::kSections[s];
             const float hauteur = 300.0f / static_cast<float>(n);
             size_t rang = 0;
             for (size_t i = 0; i < Faq::kTextes.size(); ++i) {
                 if (std::string_view(Faq::kTextes[i].section) != Faq::kSections[s]) continue;
                 const float y = -6.0f - hauteur * static_cast<float>(rang);
                 const bool titre = std::string_view(Faq::kTextes[i].cle).ends_with("DonneT");
-                f.textes[i] = ui::text(scene, section, Faq::kTextes[i].texte,
-                                       ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-24, hauteur - 4}},
-                                       rang == 0 ? kBoutons[s].legende : "", titre ? 18 : 15);
+                f.textes[i] =
+                    ui::text(scene, section, Faq::kTextes[i].texte,
+                             ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-24, hauteur - 4}},
+                             rang == 0 ? kBoutons[s].legende : "", titre ? 18 : 15);
                 ++rang;
             }
         }

@@ -17,11 +17,11 @@ class Faq : public engine::Component {
   public:
     // The section panels, in this order; each button sets them in it.
     static constexpr std::array<const char*, 24> kSections{
-        "Action",     "Marche",          "Classement",      "Batiment",          "Assemblee", "Armee",
-        "MonArmee",   "Territoire",      "Alliance",        "VueGlobale",        "Manding",   "Ressource",
-        "Profil",     "Messagerie",      "Tchat",           "BonusBataille",     "BonusPrediction",
-        "BonusProtection", "BonusHebdomadaire", "Diamant", "Attaque",          "Vorkhal",   "Abonnement",
-        "Espionnage"};
+        "Action",        "Marche",          "Classement",      "Batiment",          "Assemblee",
+        "Armee",         "MonArmee",        "Territoire",      "Alliance",          "VueGlobale",
+        "Manding",       "Ressource",       "Profil",          "Messagerie",        "Tchat",
+        "BonusBataille", "BonusPrediction", "BonusProtection", "BonusHebdomadaire", "Diamant",
+        "Attaque",       "Vorkhal",         "Abonnement",      "Espionnage"};
 
     // A text fed by the reply: its key under "faq", its name, its section.
     struct TexteServeur {
@@ -32,7 +32,7 @@ class Faq : public engine::Component {
     // In the order they are filled, each topic's title before its body.
     static const std::array<TexteServeur, 40> kTextes;
 
-    engine::Ref<engine::Text> faqlogin;  // the shared current-pseudo text
+    engine::Ref<engine::Text> faqlogin;                    // the shared current-pseudo text
     std::array<engine::Ref<engine::Object>, 24> sections;  // in kSections' order
     std::array<engine::Ref<engine::Text>, 40> textes;      // in kTextes' order
     engine::Ref<engine::Object> Chargement;

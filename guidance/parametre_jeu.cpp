@@ -1,5 +1,6 @@
 #include "guidance/parametre_jeu.hpp"
 
+#include <iterator>
 #include <string>
 
 #include "common/champs.hpp"
@@ -23,7 +24,9 @@ constexpr std::array<const char*, 4> kObjectifs{
 
 }  // namespace
 
-void ParametreJeu::update() { common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau); }
+void ParametreJeu::update() {
+    common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau);
+}
 
 void ParametreJeu::onglets(bool staff, bool faq, bool information, bool objectifs) {
     common::afficher(ParametreJeuStaffPanel, staff);
@@ -32,22 +35,42 @@ void ParametreJeu::onglets(bool staff, bool faq, bool information, bool objectif
     common::afficher(ObjectifsPanel, objectifs);
 }
 
-void ParametreJeu::BtnObjectif() { onglets(false, false, true, true); }
-void ParametreJeu::BtnFaqs() { onglets(false, true, true, false); }
-void ParametreJeu::BtnStaff() { onglets(true, false, true, false); }
-void ParametreJeu::DestroyScriptInstance() { onglets(false, false, false, false); }
-
-void ParametreJeu::page(int numero) {
-    const std::array<const engine::Ref<engine::Object>*, 4> pages{&Objectif1, &Objectif2, &Objectif3, &Objectif4};
-    for (size_t i = 0; i < pages.size(); ++i) common::afficher(*pages[i], static_cast<int>(i) + 1 == numero);
+void ParametreJeu::BtnObjectif() {
+    onglets(false, false, true, true);
+}
+void ParametreJeu::BtnFaqs() {
+    onglets(false, true, true, false);
+}
+void ParametreJeu::BtnStaff() {
+    onglets(true, false, true, false);
+}
+void ParametreJeu::DestroyScriptInstance() {
+    onglets(false, false, false, false);
 }
 
-void ParametreJeu::BtnObjectif1() { page(1); }
-void ParametreJeu::BtnObjectif2() { page(2); }
-void ParametreJeu::BtnObjectif3() { page(3); }
-void ParametreJeu::BtnObjectif4() { page(4); }
+void ParametreJeu::page(int numero) {
+    const std::array<const engine::Ref<engine::Object>*, 4> pages{&Objectif1, &Objectif2,
+                                                                  &Objectif3, &Objectif4};
+    for (size_t i = 0; i < pages.size(); ++i)
+        common::afficher(*pages[i], static_cast<int>(i) + 1 == numero);
+}
 
-void ParametreJeu::DestroyScriptInstance1() { object().setActive(false); }
+void ParametreJeu::BtnObjectif1() {
+    page(1);
+}
+void ParametreJeu::BtnObjectif2() {
+    page(2);
+}
+void ParametreJeu::BtnObjectif3() {
+    page(3);
+}
+void ParametreJeu::BtnObjectif4() {
+    page(4);
+}
+
+void ParametreJeu::DestroyScriptInstance1() {
+    object().setActive(false);
+}
 
 ParametreJeuPrefab buildParametreJeu(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
@@ -58,23 +81,29 @@ ParametreJeuPrefab buildParametreJeu(engine::Scene& scene, engine::Object& paren
 
     // The tab buttons in a column on the left, the information panel beside.
     constexpr float kColonne = 186;
-    const std::pair<const char*, void (ParametreJeu::*)()> onglets[] = {
-        {"Objectifs", &ParametreJeu::BtnObjectif},
-        {"FAQ", &ParametreJeu::BtnFaqs},
-        {"Staff", &ParametreJeu::BtnStaff},
+    struct Onglet {
+        const char* nom;
+        const char* legende;
+        void (ParametreJeu::*operation)();
     };
-    const char* noms[] = {"BtnObjectif", "BtnFaqs", "BtnStaff"};
-    for (size_t i = 0; i < 3; ++i)
-        ui::button(scene, root, noms[i], onglets[i].first,
+    const Onglet onglets[] = {
+        {"BtnObjectif", "Objectifs", &ParametreJeu::BtnObjectif},
+        {"BtnFaqs", "FAQ", &ParametreJeu::BtnFaqs},
+        {"BtnStaff", "Staff", &ParametreJeu::BtnStaff},
+    };
+    for (size_t i = 0; i < std::size(onglets); ++i)
+        ui::button(scene, root, onglets[i].nom, onglets[i].legende,
                    ui::corner({0, 1}, 8, -12.0f - 56.0f * static_cast<float>(i), 170, 44),
-                   ui::call(m, onglets[i].second));
+                   ui::call(m, onglets[i].operation));
     ui::button(scene, root, "DestroyScriptInstance1", "Fermer", ui::corner({0, 0}, 8, 12, 170, 44),
                ui::call(m, &ParametreJeu::DestroyScriptInstance1));
 
     engine::Object& info =
-        ui::panel(scene, root, "ParametreJeuPanel",
-                  ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kColonne - 8) / 2, 0}, {-(kColonne + 8), -16}},
-                  glm::vec4(0.22f, 0.18f, 0.14f, 1))
+        ui::panel(
+            scene, root, "ParametreJeuPanel",
+            ui::Placement{
+                {0, 0}, {1, 1}, {0.5f, 0.5f}, {(kColonne - 8) / 2, 0}, {-(kColonne + 8), -16}},
+            glm::vec4(0.22f, 0.18f, 0.14f, 1))
             .object();
     m.ParametreJeuPanel = info;
     ui::button(scene, info, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 34),
@@ -84,17 +113,21 @@ ParametreJeuPrefab buildParametreJeu(engine::Scene& scene, engine::Object& paren
 
     engine::Object& objectifs = ui::element(scene, info, "ObjectifsPanel", onglet);
     m.ObjectifsPanel = objectifs;
-    const std::array<engine::Ref<engine::Object>*, 4> pages{&m.Objectif1, &m.Objectif2, &m.Objectif3, &m.Objectif4};
+    const std::array<engine::Ref<engine::Object>*, 4> pages{&m.Objectif1, &m.Objectif2,
+                                                            &m.Objectif3, &m.Objectif4};
     void (ParametreJeu::*boutons[])() = {&ParametreJeu::BtnObjectif1, &ParametreJeu::BtnObjectif2,
                                          &ParametreJeu::BtnObjectif3, &ParametreJeu::BtnObjectif4};
     for (size_t i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         ui::button(scene, objectifs, "BtnObjectif" + n, "Objectif " + n,
-                   ui::corner({0, 1}, 10.0f + 160.0f * static_cast<float>(i), -4, 150, 40), ui::call(m, boutons[i]));
-        engine::Object& p = ui::element(scene, objectifs, "Objectif" + n,
-                                        ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -28}, {-20, -64}});
+                   ui::corner({0, 1}, 10.0f + 160.0f * static_cast<float>(i), -4, 150, 40),
+                   ui::call(m, boutons[i]));
+        engine::Object& p =
+            ui::element(scene, objectifs, "Objectif" + n,
+                        ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -28}, {-20, -64}});
         ui::text(scene, p, "Titre", ui::top(34), "Objectif " + n, 20);
-        ui::text(scene, p, "Texte", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -22}, {0, -44}}, kObjectifs[i], 16);
+        ui::text(scene, p, "Texte", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -22}, {0, -44}},
+                 kObjectifs[i], 16);
         p.setActive(i == 0);
         *pages[i] = p;
     }

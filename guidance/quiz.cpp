@@ -23,7 +23,9 @@ void Quiz::awake() {
 }
 
 std::string Quiz::adresse() const {
-    return common::RequeteServeur(*this, "/tchat/quiz_encour?id=").valeur(common::lire(QuizLogin)).adresse();
+    return common::RequeteServeur(*this, "/tchat/quiz_encour?id=")
+        .valeur(common::lire(QuizLogin))
+        .adresse();
 }
 
 void Quiz::start() {
@@ -52,8 +54,12 @@ void Quiz::Fermer() {
     startRoutine(QuizEnCours(adresse()));
 }
 
-void Quiz::Terminer() { object().setActive(false); }
-void Quiz::DestroyScriptInstance() { object().setActive(false); }
+void Quiz::Terminer() {
+    object().setActive(false);
+}
+void Quiz::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 engine::Routine Quiz::QuizEnCours(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
@@ -75,7 +81,8 @@ void Quiz::appliquer(const common::ReponseServeur& reponse) {
         common::copierLibelle(question, "quiz", QuizNumText);
         common::copierLibelle(question, "question", QuizQuestionText);
         // The answers are the question's members "0", "1" and "2".
-        const std::array<const engine::Ref<engine::Text>*, 3> reponses{&reponse1Text, &reponse2Text, &reponse3Text};
+        const std::array<const engine::Ref<engine::Text>*, 3> reponses{&reponse1Text, &reponse2Text,
+                                                                       &reponse3Text};
         for (size_t i = 0; i < reponses.size(); ++i)
             common::copierLibelle(question[std::to_string(i)], "reponse", *reponses[i]);
         common::afficher(FinQuiz, false);
@@ -112,7 +119,8 @@ void Quiz::appliquer(const common::ReponseServeur& reponse) {
     }
 
     // Red for a refusal only: a later warning or success gets its colour back.
-    common::appliquerMessagesCouleur(reponse, MessageSuccessPanel, MessageSuccessTexts, couleurMessages_);
+    common::appliquerMessagesCouleur(reponse, MessageSuccessPanel, MessageSuccessTexts,
+                                     couleurMessages_);
     common::cacherChargement(Chargement);
 }
 
@@ -122,7 +130,8 @@ QuizPrefab buildQuiz(engine::Scene& scene, engine::Object& parent) {
     root.setActive(false);
     ui::panel(scene, root, "Fond", ui::fill());
     auto& q = root.addComponent<Quiz>();
-    auto titre = [&](engine::Object& o, const char* nom, const ui::Placement& at, const char* initial, int taille) {
+    auto titre = [&](engine::Object& o, const char* nom, const ui::Placement& at,
+                     const char* initial, int taille) {
         engine::Text& t = ui::text(scene, o, nom, at, initial, taille);
         t.alignment = engine::TextAnchor::MiddleCenter;
         return engine::Ref<engine::Text>(t);
@@ -142,14 +151,18 @@ QuizPrefab buildQuiz(engine::Scene& scene, engine::Object& parent) {
     engine::Object& question = ui::panel(scene, root, "QuizPanel", gauche).object();
     q.QuizPanel = question;
     q.QuizNumText = titre(question, "QuizNumText", ui::corner({0.5f, 1}, 0, -10, 480, 30), "", 18);
-    q.QuizQuestionText = titre(question, "QuizQuestionText", ui::corner({0.5f, 1}, 0, -50, 480, 110), "", 17);
-    const std::array<engine::Ref<engine::Text>*, 3> textes{&q.reponse1Text, &q.reponse2Text, &q.reponse3Text};
+    q.QuizQuestionText =
+        titre(question, "QuizQuestionText", ui::corner({0.5f, 1}, 0, -50, 480, 110), "", 17);
+    const std::array<engine::Ref<engine::Text>*, 3> textes{&q.reponse1Text, &q.reponse2Text,
+                                                           &q.reponse3Text};
     for (int i = 0; i < 3; ++i) {
         const std::string n = std::to_string(i + 1);
-        engine::Button& b = ui::button(scene, question, "Reponse" + n + "Button", "",
-                                       ui::corner({0.5f, 0}, 0, 170.0f - 70.0f * static_cast<float>(i) - 10, 480, 56),
-                                       ui::call(q, &Quiz::BtnRepondre, std::to_string(i)));
-        *textes[i] = titre(b.object(), ("reponse" + n + "Text").c_str(), ui::fill(4), ("Réponse " + n).c_str(), 16);
+        engine::Button& b = ui::button(
+            scene, question, "Reponse" + n + "Button", "",
+            ui::corner({0.5f, 0}, 0, 170.0f - 70.0f * static_cast<float>(i) - 10, 480, 56),
+            ui::call(q, &Quiz::BtnRepondre, std::to_string(i)));
+        *textes[i] = titre(b.object(), ("reponse" + n + "Text").c_str(), ui::fill(4),
+                           ("Réponse " + n).c_str(), 16);
     }
 
     engine::Object& fin = ui::panel(scene, root, "FinQuiz", gauche).object();
@@ -161,10 +174,10 @@ QuizPrefab buildQuiz(engine::Scene& scene, engine::Object& parent) {
     const std::array<const char*, 3> noms{"Bonnereponse", "Movaisereponse", "Totaldiamant"};
     for (size_t i = 0; i < lignes.size(); ++i) {
         const float y = -30.0f - 60.0f * static_cast<float>(i);
-        *lignes[i].first =
-            ui::text(scene, fin, std::string(noms[i]) + "Text", ui::corner({0, 1}, 20, y, 340, 40), "", 17);
-        *lignes[i].second =
-            ui::text(scene, fin, std::string(noms[i]) + "Data", ui::corner({1, 1}, -20, y, 120, 40), "", 17);
+        *lignes[i].first = ui::text(scene, fin, std::string(noms[i]) + "Text",
+                                    ui::corner({0, 1}, 20, y, 340, 40), "", 17);
+        *lignes[i].second = ui::text(scene, fin, std::string(noms[i]) + "Data",
+                                     ui::corner({1, 1}, -20, y, 120, 40), "", 17);
     }
     ui::button(scene, fin, "Terminer", "Terminer", ui::corner({0.5f, 0}, 0, 20, 220, 44),
                ui::call(q, &Quiz::Terminer));
@@ -172,14 +185,18 @@ QuizPrefab buildQuiz(engine::Scene& scene, engine::Object& parent) {
 
     engine::Object& cadeau = ui::panel(scene, root, "Cadeau", droite).object();
     q.Cadeau = cadeau;
-    q.QuizBravoText = titre(cadeau, "QuizBravoText", ui::corner({0.5f, 1}, 0, -14, 480, 40), "", 24);
-    q.QuizNumBonneReponseText = titre(cadeau, "QuizNumBonneReponseText", ui::corner({0.5f, 1}, 0, -70, 480, 30), "", 16);
-    q.QuizBonneReponseText = titre(cadeau, "QuizBonneReponseText", ui::corner({0.5f, 1}, 0, -110, 480, 60), "", 16);
+    q.QuizBravoText =
+        titre(cadeau, "QuizBravoText", ui::corner({0.5f, 1}, 0, -14, 480, 40), "", 24);
+    q.QuizNumBonneReponseText =
+        titre(cadeau, "QuizNumBonneReponseText", ui::corner({0.5f, 1}, 0, -70, 480, 30), "", 16);
+    q.QuizBonneReponseText =
+        titre(cadeau, "QuizBonneReponseText", ui::corner({0.5f, 1}, 0, -110, 480, 60), "", 16);
     q.QuizPrixText = titre(cadeau, "QuizPrixText", ui::corner({0.5f, 1}, 0, -180, 480, 40), "", 18);
     q.QuizBonneReposeButton = ui::button(scene, cadeau, "QuizBonneReposeButton", "La bonne réponse",
                                          ui::corner({0.5f, 0}, 0, 84, 260, 44));
     engine::Button& continuer =
-        ui::button(scene, cadeau, "Fermer", "Continuer", ui::corner({0.5f, 0}, 0, 20, 220, 44), ui::call(q, &Quiz::Fermer));
+        ui::button(scene, cadeau, "Fermer", "Continuer", ui::corner({0.5f, 0}, 0, 20, 220, 44),
+                   ui::call(q, &Quiz::Fermer));
     q.QuizContinuerButtonText = ui::captionOf(continuer);
     cadeau.setActive(false);
 

@@ -11,12 +11,15 @@
 
 namespace guidance {
 
-std::string RenommerEmpire::pseudo() const { return common::lire(EmpireLoginText); }
+std::string RenommerEmpire::pseudo() const {
+    return common::lire(EmpireLoginText);
+}
 
 void RenommerEmpire::start() {
     // Captions once per run: shown again later, the panel keeps its last reply's.
     test = true;
-    startRoutine(Renommer(common::RequeteServeur(*this, "/Empire/RenommerEmpire?id=").valeur(pseudo()).adresse()));
+    startRoutine(Renommer(
+        common::RequeteServeur(*this, "/Empire/RenommerEmpire?id=").valeur(pseudo()).adresse()));
 }
 
 void RenommerEmpire::update() {
@@ -34,7 +37,9 @@ void RenommerEmpire::BtnRenommer() {
                               .adresse()));
 }
 
-void RenommerEmpire::DestroyScriptInstance() { object().setActive(false); }
+void RenommerEmpire::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 engine::Routine RenommerEmpire::Renommer(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
@@ -59,9 +64,11 @@ RenommerEmpirePrefab buildRenommerEmpire(engine::Scene& scene, engine::Object& p
     root.setActive(false);
     ui::panel(scene, root, "Fond", ui::fill());
     auto& r = root.addComponent<RenommerEmpire>();
-    r.RenommerEmpireText = ui::text(scene, root, "RenommerEmpireText", ui::at(0, 110, 600, 36), "", 22);
+    r.RenommerEmpireText =
+        ui::text(scene, root, "RenommerEmpireText", ui::at(0, 110, 600, 36), "", 22);
     r.RenommerEmpireText->alignment = engine::TextAnchor::MiddleCenter;
-    engine::InputField& champ = ui::input(scene, root, "EmpirenameInput", ui::at(0, 30, 440, 44), "Nouveau nom");
+    engine::InputField& champ =
+        ui::input(scene, root, "EmpirenameInput", ui::at(0, 30, 440, 44), "Nouveau nom");
     r.EmpirenameInput = champ;
     r.EmpirenameInputPlaceholder = champ.placeholder;
     engine::Button& bouton =

@@ -40,11 +40,14 @@ StaffPrefab buildStaff(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     engine::Object& root = ui::element(scene, parent, "Staff", ui::fill());
     auto& s = root.addComponent<Staff>();
-    ui::text(scene, root, "Titre", ui::top(36), "L'équipe du jeu", 22).alignment = engine::TextAnchor::MiddleCenter;
+    ui::text(scene, root, "Titre", ui::top(36), "L'équipe du jeu", 22).alignment =
+        engine::TextAnchor::MiddleCenter;
     for (size_t i = 0; i < Staff::kTextes.size(); ++i)
-        s.textes[i] = ui::text(scene, root, Staff::kTextes[i].texte,
-                               ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, -44.0f - 50.0f * static_cast<float>(i)}, {-20, 44}},
-                               "", 16);
+        s.textes[i] = ui::text(
+            scene, root, Staff::kTextes[i].texte,
+            ui::Placement{
+                {0, 1}, {1, 1}, {0.5f, 1}, {0, -44.0f - 50.0f * static_cast<float>(i)}, {-20, 44}},
+            "", 16);
     s.Chargement = shell::creerChargement(scene, root);
     return {&root, &s};
 }

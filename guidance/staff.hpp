@@ -18,7 +18,7 @@ class Staff : public engine::Component {
     // Key under "staff" and the text it goes to.
     static const std::array<shell::ChampTexte, 8> kTextes;
 
-    engine::Ref<engine::Text> stafflogin;  // the shared current-pseudo text
+    engine::Ref<engine::Text> stafflogin;             // the shared current-pseudo text
     std::array<engine::Ref<engine::Text>, 8> textes;  // Staff1Text to Staff8Text
     engine::Ref<engine::Object> Chargement;
     bool test = false;

@@ -22,7 +22,9 @@ constexpr const char* kGlobals = "Canvas/Ecrans/GlobalsParent";
 constexpr const char* kQuiz = "Canvas/Ecrans/QuizEnCour";
 constexpr const char* kMenu = "Canvas/Ecrans/ParametreJeuParent";
 
-std::string chemin(const char* racine, const std::string& reste) { return std::string(racine) + "/" + reste; }
+std::string chemin(const char* racine, const std::string& reste) {
+    return std::string(racine) + "/" + reste;
+}
 
 class GuidanceInTheGame : public Client {
   protected:
@@ -36,8 +38,9 @@ class GuidanceInTheGame : public Client {
 };
 
 TEST_F(GuidanceInTheGame, TheRenamingPanelOpensFromTheGlobalFiguresAndFromTheHubAndRenames) {
-    h.transport.on(url("/Empire/RenommerEmpire"),
-                   R"({"renomer":{"renommerMonEmpire":"Renommer mon empire","renommerMonEmpireButton":"Renommer"}})");
+    h.transport.on(
+        url("/Empire/RenommerEmpire"),
+        R"({"renomer":{"renommerMonEmpire":"Renommer mon empire","renommerMonEmpireButton":"Renommer"}})");
     ASSERT_TRUE(pressButton(h, chemin(kHubButtons, "BtnGlobals")));
     h.frames(2);
     ASSERT_TRUE(pressButton(h, chemin(kGlobals, "NomEmpire")));
@@ -46,7 +49,8 @@ TEST_F(GuidanceInTheGame, TheRenamingPanelOpensFromTheGlobalFiguresAndFromTheHub
     ASSERT_TRUE(isShown(h, kRenommer));
     EXPECT_TRUE(isShown(h, kGlobals));
     ASSERT_EQ(envoyes("/Empire/RenommerEmpire"), 1u);
-    EXPECT_EQ(sentToPath("/Empire/RenommerEmpire")[0]->url, url("/Empire/RenommerEmpire?id=zo%C3%A9"));
+    EXPECT_EQ(sentToPath("/Empire/RenommerEmpire")[0]->url,
+              url("/Empire/RenommerEmpire?id=zo%C3%A9"));
     EXPECT_EQ(textAt(h, chemin(kRenommer, "RenommerEmpireText")), "Renommer mon empire");
 
     h.transport.on(url("/Empire/RenommerEmpire?id=zo%C3%A9&rename"),
@@ -56,7 +60,8 @@ TEST_F(GuidanceInTheGame, TheRenamingPanelOpensFromTheGlobalFiguresAndFromTheHub
     ASSERT_TRUE(pressButton(h, chemin(kRenommer, "EmpirerenameButton")));
     h.frame();
     EXPECT_EQ(h.transport.last()->url, url("/Empire/RenommerEmpire?id=zo%C3%A9&rename&nom=Niani"));
-    EXPECT_EQ(textAt(h, chemin(kRenommer, "MessageSuccessPanel/MessageSuccessTexts")), "Votre empire a été renommé.");
+    EXPECT_EQ(textAt(h, chemin(kRenommer, "MessageSuccessPanel/MessageSuccessTexts")),
+              "Votre empire a été renommé.");
     ASSERT_TRUE(pressButton(h, chemin(kRenommer, "MessageSuccessPanel/Fermer")));
     ASSERT_TRUE(pressButton(h, chemin(kRenommer, "DestroyScriptInstance")));
     EXPECT_FALSE(isShown(h, kRenommer));
@@ -68,7 +73,9 @@ TEST_F(GuidanceInTheGame, TheRenamingPanelOpensFromTheGlobalFiguresAndFromTheHub
     EXPECT_TRUE(isShown(h, kRenommer));
     EXPECT_FALSE(isShown(h, kGlobals));
     EXPECT_EQ(textAt(h, chemin(kRenommer, "RenommerEmpireText")), "Renommer mon empire");
-    EXPECT_EQ(objectAt(h, chemin(kRenommer, "EmpirenameInput"))->getComponent<engine::InputField>()->text, "Niani");
+    EXPECT_EQ(
+        objectAt(h, chemin(kRenommer, "EmpirenameInput"))->getComponent<engine::InputField>()->text,
+        "Niani");
     EXPECT_EQ(envoyes("/Empire/RenommerEmpire"), 2u);
 }
 
@@ -77,8 +84,9 @@ struct QuizServeur {
     int etape = 1;  // the question to answer; 3 once it is over
     static std::string question(int n) {
         const std::string id = "q" + std::to_string(n);
-        return R"("0":{"quiz":"Question )" + std::to_string(n) + R"(/2","question":"Question )" + std::to_string(n) +
-               R"( ?","id":")" + id + R"(","0":{"reponse":"A","statut_reponse":"faux"},)"
+        return R"("0":{"quiz":"Question )" + std::to_string(n) + R"(/2","question":"Question )" +
+               std::to_string(n) + R"( ?","id":")" + id +
+               R"(","0":{"reponse":"A","statut_reponse":"faux"},)"
                R"("1":{"reponse":"B","statut_reponse":"juste"},"2":{"reponse":"C","statut_reponse":"faux"}},)";
     }
     std::string repondre(const std::string& adresse) {
@@ -87,7 +95,8 @@ struct QuizServeur {
             verdict = adresse.find("statut=juste") != std::string::npos ? "Bravo !" : "Perdu !";
             ++etape;
         }
-        std::string corps = R"({"quiz":{"header":"Quiz du Mandé","quizText":"À toi !","continuer":"Continuer",)";
+        std::string corps =
+            R"({"quiz":{"header":"Quiz du Mandé","quizText":"À toi !","continuer":"Continuer",)";
         if (etape <= 2)
             corps += R"("nombre":1},)" + question(etape);
         else
@@ -116,7 +125,8 @@ TEST_F(GuidanceInTheGame, TheQuizFromTheHeadersButtonToItsTally) {
 
     // A wrong answer: the verdict in red with the good answer's button.
     ASSERT_TRUE(pressButton(h, chemin(kQuiz, "QuizPanel/Reponse1Button")));
-    EXPECT_EQ(h.transport.last()->url, url("/tchat/quiz_encour?id=zo%C3%A9&reponse=q1&statut=faux"));
+    EXPECT_EQ(h.transport.last()->url,
+              url("/tchat/quiz_encour?id=zo%C3%A9&reponse=q1&statut=faux"));
     h.frame();
     ASSERT_TRUE(isShown(h, chemin(kQuiz, "Cadeau")));
     EXPECT_EQ(textAt(h, chemin(kQuiz, "Cadeau/QuizBravoText")), "Perdu !");

@@ -24,7 +24,10 @@ class GuidanceOnDemo : public ClientOnStandin {
         // The first home reply's prompts come before the screens opened here,
         // so that they lie under them.
         ASSERT_TRUE(framesUntil(
-            [&] { return textAt(h, "Canvas/Header/Stocks/CaurisText").find("1200") != std::string::npos; },
+            [&] {
+                return textAt(h, "Canvas/Header/Stocks/CaurisText").find("1200") !=
+                       std::string::npos;
+            },
             1.0 / 60, 5s));
     }
     // Waits for the screen's overlay to go.
@@ -40,12 +43,14 @@ TEST_F(GuidanceOnDemo, ARenameIsRefusedForAnEmptyNameAndAccepted) {
     EXPECT_EQ(textAt(h, panel + "/RenommerEmpireText"), "Renommer mon empire");
     ASSERT_TRUE(pressButton(h, panel + "/EmpirerenameButton"));
     ASSERT_TRUE(repondu(panel));
-    EXPECT_EQ(textAt(h, panel + "/MessageSuccessPanel/MessageSuccessTexts"), "Le nom de l'empire ne peut pas être vide.");
+    EXPECT_EQ(textAt(h, panel + "/MessageSuccessPanel/MessageSuccessTexts"),
+              "Le nom de l'empire ne peut pas être vide.");
     ASSERT_TRUE(pressButton(h, panel + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(replaceText(h, panel + "/EmpirenameInput", "Mandé"));
     ASSERT_TRUE(pressButton(h, panel + "/EmpirerenameButton"));
     ASSERT_TRUE(repondu(panel));
-    EXPECT_EQ(textAt(h, panel + "/MessageSuccessPanel/MessageSuccessTexts"), "Votre empire a été renommé.");
+    EXPECT_EQ(textAt(h, panel + "/MessageSuccessPanel/MessageSuccessTexts"),
+              "Votre empire a été renommé.");
 }
 
 TEST_F(GuidanceOnDemo, TheQuizWalksTwoQuestionsToItsTally) {

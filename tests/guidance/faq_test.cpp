@@ -8,7 +8,8 @@ namespace {
 
 using testing_support::pressButton;
 
-constexpr const char* kBoutons = "Canvas/ParametreJeuParent/ParametreJeuPanel/ParametreJeuFaqPanel/Faq/Boutons";
+constexpr const char* kBoutons =
+    "Canvas/ParametreJeuParent/ParametreJeuPanel/ParametreJeuFaqPanel/Faq/Boutons";
 
 struct FaqTest : MenuFixture {
     void ouvrir() {
@@ -43,7 +44,8 @@ TEST_F(FaqTest, AsksOnceWhenItsTabFirstShowsAndFillsEachTextFromItsKey) {
     std::string membres;
     for (const auto& t : guidance::Faq::kTextes) {
         if (std::string(t.cle) == "faqglobalDonne3") continue;
-        membres += std::string(membres.empty() ? "" : ",") + "\"" + t.cle + "\":\"texte " + t.cle + "\"";
+        membres +=
+            std::string(membres.empty() ? "" : ",") + "\"" + t.cle + "\":\"texte " + t.cle + "\"";
     }
     h.transport.reply("", R"({"faq":{)" + membres + "}}");
     h.frame();

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "app/screens.hpp"
+#include "engine/ui/builder.hpp"
 #include "guidance/faq.hpp"
 #include "guidance/parametre_jeu.hpp"
 #include "guidance/staff.hpp"
-#include "engine/ui/builder.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -29,7 +29,8 @@ struct GuidanceFixture : ::testing::Test {
     GuidanceFixture() {
         namespace ui = engine::ui;
         canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::corner({0, 0}, 0, 0, 10, 10), "zoé b");
+        contexte.pseudo =
+            ui::text(h.scene(), *canvas, "Pseudo", ui::corner({0, 0}, 0, 0, 10, 10), "zoé b");
         engine::Object& finir = h.scene().create("FinirConctruction", canvas.get());
         finir.setActive(false);
         cadeau = finir;
@@ -39,7 +40,8 @@ struct GuidanceFixture : ::testing::Test {
     // The row of that component, under `parent` (the canvas by default).
     template <class T>
     T& construire(const char* composant, engine::Object* parent = nullptr) {
-        app::Construit c = app::construireEcran(app::ecran(composant), h.scene(), parent ? *parent : *canvas, contexte);
+        app::Construit c = app::construireEcran(app::ecran(composant), h.scene(),
+                                                parent ? *parent : *canvas, contexte);
         return static_cast<T&>(*c.composant);
     }
 

@@ -59,7 +59,8 @@ TEST_F(Menu, AnObjectivesPageButtonShowsItsPageAndTouchesNoTab) {
     m.object().setActive(true);
     h.frame();
     EXPECT_EQ(pages(), (std::array<bool, 4>{true, false, false, false}));
-    ASSERT_TRUE(pressButton(h, std::string(kMenu) + "/ParametreJeuPanel/ObjectifsPanel/BtnObjectif3"));
+    ASSERT_TRUE(
+        pressButton(h, std::string(kMenu) + "/ParametreJeuPanel/ObjectifsPanel/BtnObjectif3"));
     EXPECT_EQ(pages(), (std::array<bool, 4>{false, false, true, false}));
     EXPECT_EQ(onglets(), (std::array<bool, 4>{false, false, true, true}));
     m.BtnFaqs();
@@ -97,11 +98,13 @@ TEST_F(Menu, TheStaffPageAsksOnceWhenItsTabFirstShowsAndFillsItsEightTexts) {
     EXPECT_TRUE(shown(staff.Chargement));
     for (auto& t : staff.textes) t->text = "avant";
     // A reply without "staff5" empties that text alone.
-    h.transport.reply("", R"({"staff":{"staff1":"Awa","staff2":"Bakary","staff3":"Fatou","staff4":"Moussa",)"
-                          R"("staff6":"Ibrahima","staff7":"Mariam","staff8":"Écrivez-nous"},)"
-                          R"("message":{"messageSuccess":"ignoré"}})");
+    h.transport.reply(
+        "", R"({"staff":{"staff1":"Awa","staff2":"Bakary","staff3":"Fatou","staff4":"Moussa",)"
+            R"("staff6":"Ibrahima","staff7":"Mariam","staff8":"Écrivez-nous"},)"
+            R"("message":{"messageSuccess":"ignoré"}})");
     h.frame();
-    const char* attendus[] = {"Awa", "Bakary", "Fatou", "Moussa", "", "Ibrahima", "Mariam", "Écrivez-nous"};
+    const char* attendus[] = {"Awa", "Bakary",   "Fatou",  "Moussa",
+                              "",    "Ibrahima", "Mariam", "Écrivez-nous"};
     for (size_t i = 0; i < 8; ++i) EXPECT_EQ(staff.textes[i]->text, attendus[i]) << i;
     EXPECT_EQ(staff.textes[4]->object().name(), "Staff5Text");
     EXPECT_FALSE(shown(staff.Chargement));

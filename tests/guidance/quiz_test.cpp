@@ -1,8 +1,9 @@
 // The quiz: its requests (plain, answer, after the verdict), the question, the
 // verdict and the tally from its replies, and the message colour.
+#include "guidance/quiz.hpp"
+
 #include <gtest/gtest.h>
 
-#include "guidance/quiz.hpp"
 #include "tests/guidance/guidance_fixture.hpp"
 
 namespace guidance_test {
@@ -18,15 +19,18 @@ const glm::vec4 kVert{0, 1, 0, 1};
 // A reply: `nombre` as JSON ("" leaves it out), the question "0", the verdict.
 std::string reponse(const std::string& nombre, const std::string& verdict = "",
                     const std::string& messages = "") {
-    std::string quiz = R"("header":"Quiz","quizText":"Réponds !","continuer":"Suite",)"
-                       R"("bonnereponse":"Bonnes","movaisereponse":"Mauvaises","totaldiamant":"Diamants",)"
-                       R"("bonnereponseData":"2","movaisereponseData":"1","totaldiamantData":"7")";
+    std::string quiz =
+        R"("header":"Quiz","quizText":"Réponds !","continuer":"Suite",)"
+        R"("bonnereponse":"Bonnes","movaisereponse":"Mauvaises","totaldiamant":"Diamants",)"
+        R"("bonnereponseData":"2","movaisereponseData":"1","totaldiamantData":"7")";
     if (!nombre.empty()) quiz += R"(,"nombre":)" + nombre;
-    return R"({"quiz":{)" + quiz + R"(},"0":{"quiz":"Question 3","question":"Capitale ?","id":"q 3",)"
+    return R"({"quiz":{)" + quiz +
+           R"(},"0":{"quiz":"Question 3","question":"Capitale ?","id":"q 3",)"
            R"("0":{"reponse":"Gao","statut_reponse":"non"},"1":{"reponse":"Niani","statut_reponse":"oui"},)"
            R"("2":{"reponse":"Djenné","statut_reponse":"non"}},)"
-           R"("message":{"Reponse_user":")" + verdict +
-           R"(","NumReponse":"2","bonneReponse":"Niani","cadeaux":"3 diamants")" + messages + "}}";
+           R"("message":{"Reponse_user":")" +
+           verdict + R"(","NumReponse":"2","bonneReponse":"Niani","cadeaux":"3 diamants")" +
+           messages + "}}";
 }
 
 struct QuizTest : GuidanceFixture {
@@ -104,7 +108,8 @@ TEST_F(QuizTest, TheVerdictIsALossOnlyForExactlyPerdu) {
         const char* verdict;
         bool perdu;
     };
-    const Cas cas[] = {{"Perdu !", true}, {"Perdu!", false}, {"perdu !", false}, {"Bravo !", false}};
+    const Cas cas[] = {
+        {"Perdu !", true}, {"Perdu!", false}, {"perdu !", false}, {"Bravo !", false}};
     ouvrir(reponse("1"));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.verdict);

@@ -1,8 +1,9 @@
 // The renaming panel: its one caption request, the rename request with the
 // name as typed, the replies' captions and messages, the gift's close rule.
+#include "guidance/renommer_empire.hpp"
+
 #include <gtest/gtest.h>
 
-#include "guidance/renommer_empire.hpp"
 #include "tests/guidance/guidance_fixture.hpp"
 
 namespace guidance_test {
@@ -70,8 +71,9 @@ TEST_F(Renommer, SendsTheNameAsTypedAndKeepsItWhateverTheVerdict) {
         ASSERT_TRUE(pressButton(h, std::string(kPanel) + "/EmpirerenameButton"));
         EXPECT_EQ(h.transport.last()->url, kAdresse + "&rename&nom=" + envoye);
         EXPECT_TRUE(shown(r.Chargement));
-        h.transport.reply("", reponse("Renommer l'empire",
-                                      R"({"messageWarning":"","messageSuccess":"","messageDanger":"Refusé"})"));
+        h.transport.reply(
+            "", reponse("Renommer l'empire",
+                        R"({"messageWarning":"","messageSuccess":"","messageDanger":"Refusé"})"));
         h.frame();
         EXPECT_EQ(r.MessageSuccessTexts->text, "Refusé");
         EXPECT_TRUE(shown(r.MessageSuccessPanel));
