@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/champs.hpp"
 #include "engine/ui/text.hpp"
 #include "tests/app/client_fixture.hpp"
 
@@ -187,6 +188,28 @@ TEST_F(GuidanceInTheGame, TheMenusObjectivesFaqSectionsAndStaffPage) {
     EXPECT_TRUE(isShown(h, info + "/ParametreJeuStaffPanel/Staff"));
     EXPECT_EQ(envoyes("/faq"), 1u);
     EXPECT_EQ(envoyes("/staff"), 1u);
+}
+
+TEST_F(GuidanceInTheGame, TheGiftHidesTheMenuWithItsTabAsItWasAndLeavesTheQuiz) {
+    h.transport.on(url("/batiments/constructioncadeau"), R"({"nom":"Caserne","id":42})");
+    ASSERT_TRUE(pressButton(h, chemin(kHubButtons, "BtnParametreJeu")));
+    ASSERT_TRUE(pressButton(h, chemin(kMenu, "BtnStaff")));
+    common::ouvrir(engine::Ref<engine::Object>(objectAt(h, kQuiz)));
+    h.frame();
+    h.transport.on(url("/connexion/Accueil"),
+                   homeReply(R"("tutorielEnCours":0)", R"(,"construction":{"id":42})"));
+    h.runFor(10.5);
+    ASSERT_TRUE(isShown(h, "Canvas/FinirConctruction"));
+    EXPECT_FALSE(isShown(h, kMenu));
+    // The quiz does not give way to the gift.
+    EXPECT_TRUE(isShown(h, kQuiz));
+
+    ASSERT_TRUE(pressButton(h, "Canvas/FinirConctruction/collecter"));
+    h.transport.on(url("/connexion/Accueil"), homeReply());
+    h.runFor(10.5);
+    ASSERT_TRUE(pressButton(h, chemin(kHubButtons, "BtnParametreJeu")));
+    h.frame();
+    EXPECT_TRUE(isShown(h, chemin(kMenu, "ParametreJeuPanel/ParametreJeuStaffPanel/Staff")));
 }
 
 }  // namespace
