@@ -7,7 +7,7 @@
 //   2. the login canvas: login, registration, lost password, empire creation,
 //      the story and the social buttons;
 //   3. the game interface canvas "Canvas": the header bar, the hub, the global
-//      figures, the own profile, the renaming panel, a sample list, every other
+//      figures, the own profile, the renaming panel, the rankings, every other
 //      screen's root (empty until its area is built), the popups' parent and the
 //      shared construction-gift popup;
 //   4. the references between screens, and the captions and placeholders of
@@ -38,8 +38,6 @@
 #include "shell/histoire.hpp"
 #include "shell/informations.hpp"
 #include "shell/legendes.hpp"
-#include "shell/list_view/ligne_simple.hpp"
-#include "shell/list_view/table_view_prefab.hpp"
 #include "shell/loading.hpp"
 #include "shell/login.hpp"
 #include "shell/mon_propre_profil.hpp"

@@ -18,8 +18,6 @@
 #include "shell/header.hpp"
 #include "shell/histoire.hpp"
 #include "shell/informations.hpp"
-#include "shell/list_view/ligne_simple.hpp"
-#include "shell/list_view/table_view_prefab.hpp"
 #include "shell/loading.hpp"
 #include "shell/login.hpp"
 #include "shell/mon_propre_profil.hpp"
@@ -27,6 +25,7 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
+#include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
 #include "social/type_rapport.hpp"
@@ -229,26 +228,15 @@ std::vector<Ecran> lignes() {
                      w.faq->faqlogin = c.pseudo;
                      return Construit{w.root, w.faq};
                  }, nullptr});
-    // The rankings' place holds a sample list until the rankings are built.
-    e.push_back({"", "ClassementParent", "Canvas/Ecrans/ClassementParent", {},
-                 [](Scene& s, Object& p, const Contexte&) {
-                     Object& racine = racineVide(s, p, "ClassementParent");
-                     ui::element(s, racine, "Liste", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-160, -140}});
-                     return Construit{racine, nullptr};
-                 }, nullptr});
-    e.push_back({"TableView", "TableView", "Canvas/Ecrans/ClassementParent/Liste/TableView", {"/liste/exemple"},
+    e.push_back({"Classement", "ClassementParent", "Canvas/Ecrans/ClassementParent",
+                 {"/classements", "/classements/joueurs/attaque", "/classements/joueurs/defense",
+                  "/classements/joueurs/pillage", "/classements/empires", "/classements/alliances/attaque",
+                  "/classements/alliances/defense", "/classements/alliances/pillage",
+                  "/classements/alliances/territoire"},
                  [](Scene& s, Object& p, const Contexte& c) {
-                     shell::TableViewSettings liste;
-                     liste.name = "TableView";
-                     liste.lien = "liste/exemple";
-                     liste.rowTemplate = shell::ligneSimplePrefab();
-                     liste.abonnementlogin = c.pseudo;
-                     liste.parents = c.popups;
-                     liste.profil = c.modeles.profil;
-                     liste.convoiter = c.modeles.convoiter;
-                     liste.NouveauMessage = c.modeles.nouveauMessage;
-                     auto w = shell::buildTableView(s, p, liste);
-                     return Construit{w.root, w.tableView};
+                     auto w = social::buildClassement(
+                         s, p, social::ClassementLiens{c.pseudo, c.finirConstruction, c.modeles.profil, c.popups});
+                     return Construit{w.root, w.classement};
                  }, nullptr});
 
     // ---- the templates openers create popups from ----

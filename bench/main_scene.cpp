@@ -1,7 +1,7 @@
 // One frame of the whole client as a player sees it most of the time: the main
 // scene loaded by the loading scene, the game interface open from the stored
 // login, the header bar polling its home request every 10 seconds, and the
-// rankings' place showing its sample list of 100 rows. The server is a
+// rankings showing their players' attack list of 100 rows. The server is a
 // scripted transport answering by rules, so the cost is the client's alone.
 //
 // Besides the mean that the library reports, the counter "median_us" is the
@@ -45,10 +45,11 @@ using bench_support::SilentLog;
 
 std::string rows(long n) {
     std::string out = "[";
-    out.reserve(static_cast<size_t>(n) * 24);
+    out.reserve(static_cast<size_t>(n) * 48);
     for (int i = 0; i < n; ++i) {
         if (i) out += ",";
-        out += "{\"nom\":\"ligne " + std::to_string(i) + "\"}";
+        out += R"({"place_classement":")" + std::to_string(i + 1) + R"(","pseudo":"joueur )" +
+               std::to_string(i) + R"("})";
     }
     return out + "]";
 }
@@ -79,7 +80,8 @@ struct Client {
         resources.set("paramettre", kBase);
         files.writeText("login.txt", "zoé");
         transport.on(std::string(kBase) + "/connexion/Accueil", kHome);
-        transport.on(std::string(kBase) + "/liste/exemple", rows(listRows));
+        transport.on(std::string(kBase) + "/classements", R"({"classer":{}})");
+        transport.on(std::string(kBase) + "/classements/", rows(listRows));
         engine::Services s;
         s.log = &log;
         s.transport = &transport;
@@ -100,7 +102,8 @@ struct Client {
         }
         classement->getComponent<engine::Button>()->click();
         for (int i = 0; i < 5; ++i) scene->frame(kDt);
-        engine::Object* liste = scene->findPath("Canvas/Ecrans/ClassementParent/Liste/TableView");
+        engine::Object* liste = scene->findPath(
+            "Canvas/Ecrans/ClassementParent/ClassementJoueur/ClassementJoueurAttaquantParent/TableView");
         list = liste ? liste->getComponent<shell::TableView>() : nullptr;
         if (!list || list->isEmpty || !liste->activeInHierarchy()) error = "the list did not load";
     }

@@ -3,6 +3,7 @@
 // to the sixth of six pictures, an alliance's emblem 0 to 9 one of ten. Any
 // other value, negative ones included, leaves the picture that is shown.
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "engine/core/ref.hpp"
@@ -10,10 +11,10 @@
 
 namespace shell {
 
-template <size_t N>
-void appliquerAvatar(const engine::Ref<engine::Image>& image, const std::array<std::string, N>& images,
-                     long long index) {
-    if (index < 0 || index >= static_cast<long long>(N)) return;
+// `images`: the pictures in index order (an array or a vector of names).
+template <class Images>
+void appliquerAvatar(const engine::Ref<engine::Image>& image, const Images& images, long long index) {
+    if (index < 0 || index >= static_cast<long long>(std::size(images))) return;
     if (engine::Image* img = image.get()) img->sprite = images[static_cast<size_t>(index)];
 }
 

@@ -31,7 +31,9 @@ inline constexpr const char* kPseudo = "Canvas/Header/PseudoCourant";
 inline constexpr const char* kScreens = "Canvas/Ecrans";
 inline constexpr const char* kHeaderMenu = "Canvas/Header/Menu";
 inline constexpr const char* kHubButtons = "Canvas/Navigation";
-inline constexpr const char* kList = "Canvas/Ecrans/ClassementParent/Liste/TableView";
+// The rankings' first list, the players by attack.
+inline constexpr const char* kList =
+    "Canvas/Ecrans/ClassementParent/ClassementJoueur/ClassementJoueurAttaquantParent/TableView";
 
 inline std::string url(std::string_view pathAndQuery) {
     return std::string(testing_support::Harness::kBase) + std::string(pathAndQuery);
@@ -58,12 +60,14 @@ inline std::string homeReply(const std::string& accueil = R"("tutorielEnCours":0
     return out + more + "}";
 }
 
-// A list reply of n rows {"nom":"ligne <i>"}.
+// A ranking reply of n players, "joueur 0" first, as zoé sees them.
 inline std::string listReply(int n) {
     std::string out = "[";
     for (int i = 0; i < n; ++i) {
         if (i) out += ",";
-        out += R"({"nom":"ligne )" + std::to_string(i) + R"("})";
+        out += R"({"place_classement":")" + std::to_string(i + 1) + R"(","pseudo":"joueur )" +
+               std::to_string(i) + R"(","points":")" + std::to_string(1000 - i) +
+               R"(","avatar":)" + std::to_string(i % 6) + R"(,"moi":"zoé"})";
     }
     return out + "]";
 }
@@ -98,7 +102,10 @@ class Client : public ::testing::Test {
         h.transport.on(url("/tchat/quiz_encour"), "{}");
         h.transport.on(url("/staff"), "{}");
         h.transport.on(url("/faq"), "{}");
-        h.transport.on(url("/liste/exemple"), listReply(listRows));
+        h.transport.on(url("/classements"), R"({"classer":{"classementJoueur":"Joueur","classementPoint":"Points",)"
+                                             R"("classementPlace":"Place","classementEmpire":"Empire",)"
+                                             R"("classementTerritoire":"Territoire"}})");
+        h.transport.on(url("/classements/"), listReply(listRows));
     }
 
     // The game opened at start (the login file must be there), with a home

@@ -1,7 +1,7 @@
 // The assembled main scene, end to end on the scripted transport: the roads
 // from start-up to the game interface (stored login, the server's check, the
 // login form, registration and empire creation), the header's home poll, every
-// menu button of the interface, and the sample list.
+// menu button of the interface, and the rankings' first list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,10 +14,11 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
-#include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view.hpp"
+#include "social/classement.hpp"
 #include "tests/app/client_fixture.hpp"
 
 namespace app_test {
@@ -318,6 +319,18 @@ TEST_F(OpenGame, EveryMenuButtonShowsItsScreenAndHidesEveryOther) {
     EXPECT_TRUE(isShown(h, kTown));
 }
 
+// A control in a row of a list counts where the list shows it whole: the list
+// keeps rows on either side of what it shows, clipped away by its mask.
+bool horsDeSaListe(const engine::Object& o) {
+    for (const engine::Object* p = o.parent(); p; p = p->parent()) {
+        if (!p->getComponent<engine::Mask>()) continue;
+        const engine::Rect vue = engine::rectOf(*p)->rect(), ici = engine::rectOf(o)->rect();
+        return ici.xMin() < vue.xMin() || ici.yMin() < vue.yMin() || ici.xMax() > vue.xMax() ||
+               ici.yMax() > vue.yMax();
+    }
+    return false;
+}
+
 TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
     openWithEveryMenuButton();
     ASSERT_TRUE(gameOpen());
@@ -330,6 +343,7 @@ TEST_F(OpenGame, EveryButtonOfEveryShownScreenIsTheTopmostElementAtItsCentre) {
         engine::Object* racine = objectAt(h, p.shows);
         ASSERT_NE(racine, nullptr);
         for (engine::Button* bouton : racine->getComponentsInChildren<engine::Button>()) {
+            if (horsDeSaListe(bouton->object())) continue;
             const std::string chemin = bouton->object().path();
             glm::vec2 centre{};
             ASSERT_TRUE(testing_support::screenCentre(h, chemin, centre));
@@ -365,7 +379,7 @@ int expectReachable(testing_support::Harness& h, const std::string& root) {
     std::vector<std::pair<engine::Object*, engine::Rect>> places;
     for (engine::Selectable* c : controles) {
         engine::Object& o = c->object();
-        if (!o.activeInHierarchy() || !c->isInteractable()) continue;
+        if (!o.activeInHierarchy() || !c->isInteractable() || horsDeSaListe(o)) continue;
         ++vus;
         const engine::Rect ici = engine::rectOf(o)->rect();
         for (const auto& [autre, la] : places) {
@@ -559,25 +573,26 @@ TEST_F(OpenGame, WhatOpensLastLiesAboveThePromptsAndScreensOpenedBefore) {
         EXPECT_GT(ordreDeDessin(h, "Canvas/Ecrans/ParametreParent"), ordreDeDessin(h, invite));
 }
 
-// The text of the row under a screen point of the list; "" when none is there.
+// The player named by the ranking row under a screen point of the list; ""
+// when none is there.
 std::string rowAt(testing_support::Harness& h, glm::vec2 point) {
     engine::Graphic* hit = h.events().raycast(h.scene(), point);
     if (!hit) return {};
-    auto* row = hit->object().getComponentInParent<shell::LigneSimple>();
-    return row && row->texte ? row->texte->text : std::string();
+    auto* row = hit->object().getComponentInParent<social::LigneClassement>();
+    return row && row->textes.size() > 1 && row->textes[1] ? row->textes[1]->text : std::string();
 }
 
 TEST_F(OpenGame, RankingsListDownloadsOnceWhenShownAndScrollsUnderADrag) {
     start();
     h.frames(2);
-    ASSERT_TRUE(h.transport.sentTo(url("/liste/")).empty())
-        << "the list fetched before it was shown";
+    ASSERT_TRUE(h.transport.sentTo(url("/classements")).empty())
+        << "the rankings fetched before they were shown";
 
     ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "ClassementButton")));
     h.frames(3);
-    auto fetches = h.transport.sentTo(url("/liste/"));
+    auto fetches = h.transport.sentTo(url("/classements/"));
     ASSERT_EQ(fetches.size(), 1u);
-    EXPECT_EQ(fetches[0]->url, url("/liste/exemple?id=zo%C3%A9"));
+    EXPECT_EQ(fetches[0]->url, url("/classements/joueurs/attaque?id=zo%C3%A9"));
     EXPECT_EQ(fetches[0]->method, engine::HttpMethod::Get);
 
     auto* list = objectAt(h, kList)->getComponent<shell::TableView>();
@@ -586,12 +601,13 @@ TEST_F(OpenGame, RankingsListDownloadsOnceWhenShownAndScrollsUnderADrag) {
     EXPECT_EQ(list->VisibleRange().first, 0);
     engine::LayoutSystem::layoutNow(h.scene());
     const engine::Rect area = engine::rectOf(*objectAt(h, kList))->rect();
-    const glm::vec2 top{area.center().x, area.max().y - 30};
-    EXPECT_EQ(rowAt(h, top), " ligne 0");
+    // Left of the name buttons, on the row itself.
+    const glm::vec2 top{area.xMin() + 20, area.max().y - 30};
+    EXPECT_EQ(rowAt(h, top), " joueur 0");
 
     // A player's drag upwards, in steps, then the release.
     engine::Input& in = h.scene().input();
-    const glm::vec2 from = area.center();
+    const glm::vec2 from{area.xMin() + 20, area.center().y};
     in.pressPointer(from);
     h.frame();
     for (int i = 1; i <= 10; ++i) {
@@ -604,12 +620,13 @@ TEST_F(OpenGame, RankingsListDownloadsOnceWhenShownAndScrollsUnderADrag) {
     EXPECT_GT(list->Position(), 500.0f);
     EXPECT_GT(list->VisibleRange().first, 0);
     const std::string shown = rowAt(h, top);
-    EXPECT_NE(shown, " ligne 0");
-    EXPECT_EQ(shown.rfind(" ligne ", 0), 0u) << shown;
+    EXPECT_NE(shown, " joueur 0");
+    EXPECT_EQ(shown.rfind(" joueur ", 0), 0u) << shown;
     // Hiding and showing the list again downloads nothing more.
     ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnMenu")));
     ASSERT_TRUE(pressButton(h, under(kHeaderMenu, "ClassementButton")));
-    EXPECT_EQ(h.transport.sentTo(url("/liste/")).size(), 1u);
+    EXPECT_EQ(h.transport.sentTo(url("/classements/")).size(), 1u);
+    EXPECT_EQ(h.transport.sentTo(url("/classements?")).size(), 1u);
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ TEST_F(ScriptedRun, LoginFormToTheGameAndAMenuButton) {
     EXPECT_EQ(h.transport.countTo(url("/connexion/login")), 1u);
     EXPECT_TRUE(gameOpen());
     EXPECT_TRUE(isShown(h, "Canvas/Ecrans/ClassementParent"));
-    EXPECT_EQ(h.transport.countTo(url("/liste/exemple?id=zo%C3%A9")), 1u);
+    EXPECT_EQ(h.transport.countTo(url("/classements/joueurs/attaque?id=zo%C3%A9")), 1u);
     EXPECT_TRUE(h.log.contains("script: Canvas/Header/PseudoCourant = zoé"));
-    EXPECT_TRUE(h.log.contains("script: Canvas/Ecrans/ClassementParent/Titre = ClassementParent"));
+    EXPECT_TRUE(h.log.contains(
+        "script: Canvas/Ecrans/ClassementParent/ClassementJoueur/Entetes/ClassementJoueurJoueurHeader = Joueur"));
 }
 
 TEST_F(ScriptedRun, TheFaqAndAQuizAnswerFromAScript) {
