@@ -34,7 +34,8 @@ namespace {
 // the territory rows never do.
 constexpr bool kSeul = false, kBlanc = true;
 
-FormeLigne formeJoueur(const char* place, const char* joueur, const char* points, const char* bouton) {
+FormeLigne formeJoueur(const char* place, const char* joueur, const char* points,
+                       const char* bouton) {
     return FormeLigne{{{"place_classement", place, kSeul, kBlanc, 0.0f, 0.12f},
                        {"pseudo", joueur, kSeul, kBlanc, 0.25f, 0.70f},
                        {"points", points, kSeul, kBlanc, 0.71f, 1.0f}},
@@ -150,13 +151,14 @@ void LigneClassement::voirProfil() {
 // ---- the screen -----------------------------------------------------------------
 
 const std::array<ListeClassement, 8> kListes{{
-    {TypeClassement::JoueursAttaque, "classements/joueurs/attaque", "ClassementJoueurAttaquantParent",
-     "ClassementJoueurAttaquants"},
-    {TypeClassement::JoueursDefense, "classements/joueurs/defense", "ClassementJoueurDefenseurParent",
-     "ClassementJoueurDefense"},
+    {TypeClassement::JoueursAttaque, "classements/joueurs/attaque",
+     "ClassementJoueurAttaquantParent", "ClassementJoueurAttaquants"},
+    {TypeClassement::JoueursDefense, "classements/joueurs/defense",
+     "ClassementJoueurDefenseurParent", "ClassementJoueurDefense"},
     {TypeClassement::JoueursPillage, "classements/joueurs/pillage", "ClassementJoueurPilleurParent",
      "ClassementJoueurPilleurTableView"},
-    {TypeClassement::Empires, "classements/empires", "ClassementEmpires", "ClassementEmpireTableView"},
+    {TypeClassement::Empires, "classements/empires", "ClassementEmpires",
+     "ClassementEmpireTableView"},
     {TypeClassement::AlliancesAttaque, "classements/alliances/attaque",
      "ClassementAlliancesAttaquantParent", "ClassementAlliancesAttaquants"},
     {TypeClassement::AlliancesDefense, "classements/alliances/defense",
@@ -236,23 +238,38 @@ void Classement::BtnAfficher(const std::string& titre) {
 void Classement::afficherPanneau(const Ref<Object>& panneau) {
     common::afficher(panneau, true);
     for (const Ref<Object>* p :
-         {&ClassementJoueurAttaquantParent, &ClassementJoueurDefenseurParent, &ClassementJoueurPilleurParent,
-          &ClassementAlliancesAttaquantParent, &ClassementAlliancesDefenseurParent,
-          &ClassementAlliancesPilleurParent, &ClassementAlliancesterritoireParent})
+         {&ClassementJoueurAttaquantParent, &ClassementJoueurDefenseurParent,
+          &ClassementJoueurPilleurParent, &ClassementAlliancesAttaquantParent,
+          &ClassementAlliancesDefenseurParent, &ClassementAlliancesPilleurParent,
+          &ClassementAlliancesterritoireParent})
         if (p != &panneau) common::afficher(*p, false);
 }
 
-void Classement::BtnClassementJoueurAttaquant() { afficherPanneau(ClassementJoueurAttaquantParent); }
-void Classement::BtnClassementJoueurDefenseur() { afficherPanneau(ClassementJoueurDefenseurParent); }
-void Classement::BtnClassementJoueurPilleur() { afficherPanneau(ClassementJoueurPilleurParent); }
-void Classement::BtnClassementAlliancesAttaquant() { afficherPanneau(ClassementAlliancesAttaquantParent); }
-void Classement::BtnClassementAlliancesDefenseur() { afficherPanneau(ClassementAlliancesDefenseurParent); }
-void Classement::BtnClassementAlliancesPilleur() { afficherPanneau(ClassementAlliancesPilleurParent); }
+void Classement::BtnClassementJoueurAttaquant() {
+    afficherPanneau(ClassementJoueurAttaquantParent);
+}
+void Classement::BtnClassementJoueurDefenseur() {
+    afficherPanneau(ClassementJoueurDefenseurParent);
+}
+void Classement::BtnClassementJoueurPilleur() {
+    afficherPanneau(ClassementJoueurPilleurParent);
+}
+void Classement::BtnClassementAlliancesAttaquant() {
+    afficherPanneau(ClassementAlliancesAttaquantParent);
+}
+void Classement::BtnClassementAlliancesDefenseur() {
+    afficherPanneau(ClassementAlliancesDefenseurParent);
+}
+void Classement::BtnClassementAlliancesPilleur() {
+    afficherPanneau(ClassementAlliancesPilleurParent);
+}
 void Classement::BtnClassementAlliancesterritoire() {
     afficherPanneau(ClassementAlliancesterritoireParent);
 }
 
-void Classement::DestroyScriptInstance() { object().setActive(false); }
+void Classement::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 engine::Routine Classement::Classements(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
@@ -296,20 +313,23 @@ void construireLigne(Scene& scene, Object& row, LigneClassement& ligne) {
             // The name is the button's caption; only the player and empire
             // rows act on it.
             std::function<void()> action;
-            if (f.profil != ProfilLigne::Aucun) action = ui::call(ligne, &LigneClassement::voirProfil);
-            engine::Button& bouton =
-                ui::button(scene, row, f.bouton, "", colonne(c.debut, c.fin, 12), std::move(action));
+            if (f.profil != ProfilLigne::Aucun)
+                action = ui::call(ligne, &LigneClassement::voirProfil);
+            engine::Button& bouton = ui::button(scene, row, f.bouton, "",
+                                                colonne(c.debut, c.fin, 12), std::move(action));
             texte = ui::captionOf(bouton);
             texte->object().setName(c.texte);
             texte->fontSize = kTailleLigne;
         } else {
-            texte = &ui::text(scene, row, c.texte, colonne(c.debut, c.fin), "", kTailleLigne, kTexteLigne);
+            texte = &ui::text(scene, row, c.texte, colonne(c.debut, c.fin), "", kTailleLigne,
+                              kTexteLigne);
             texte->alignment = engine::TextAnchor::MiddleLeft;
         }
         ligne.textes.emplace_back(*texte);
     }
     if (f.images > 0) {
-        ligne.m_avatar = ui::image(scene, row, "m_avatar", colonne(f.debutImage, f.finImage, 8), "Avatar1");
+        ligne.m_avatar =
+            ui::image(scene, row, "m_avatar", colonne(f.debutImage, f.finImage, 8), "Avatar1");
         for (int k = 1; k <= f.images; ++k) ligne.Avatars.push_back("Avatar" + std::to_string(k));
     }
 }
@@ -328,18 +348,19 @@ engine::Prefab lignePrefab(const char* nom) {
 }  // namespace
 
 engine::Prefab ligneClassementPrefab(const std::string& ligne) {
-    if (ligne == "ClassementJoueurAttaquants") return lignePrefab<ClassementJoueurAttaquants>("ClassementJoueurAttaquants");
-    if (ligne == "ClassementJoueurDefense") return lignePrefab<ClassementJoueurDefense>("ClassementJoueurDefense");
-    if (ligne == "ClassementJoueurPilleurTableView")
-        return lignePrefab<ClassementJoueurPilleurTableView>("ClassementJoueurPilleurTableView");
-    if (ligne == "ClassementEmpireTableView") return lignePrefab<ClassementEmpireTableView>("ClassementEmpireTableView");
-    if (ligne == "ClassementAlliancesAttaquants")
-        return lignePrefab<ClassementAlliancesAttaquants>("ClassementAlliancesAttaquants");
-    if (ligne == "ClassementAlliancesDefenseurs")
-        return lignePrefab<ClassementAlliancesDefenseurs>("ClassementAlliancesDefenseurs");
-    if (ligne == "ClassementAlliancesPilleurs") return lignePrefab<ClassementAlliancesPilleurs>("ClassementAlliancesPilleurs");
-    if (ligne == "ClassementAlliancesTerritoires")
-        return lignePrefab<ClassementAlliancesTerritoires>("ClassementAlliancesTerritoires");
+    using Fabrique = engine::Prefab (*)(const char*);
+    static const std::pair<const char*, Fabrique> kTypes[] = {
+        {"ClassementJoueurAttaquants", &lignePrefab<ClassementJoueurAttaquants>},
+        {"ClassementJoueurDefense", &lignePrefab<ClassementJoueurDefense>},
+        {"ClassementJoueurPilleurTableView", &lignePrefab<ClassementJoueurPilleurTableView>},
+        {"ClassementEmpireTableView", &lignePrefab<ClassementEmpireTableView>},
+        {"ClassementAlliancesAttaquants", &lignePrefab<ClassementAlliancesAttaquants>},
+        {"ClassementAlliancesDefenseurs", &lignePrefab<ClassementAlliancesDefenseurs>},
+        {"ClassementAlliancesPilleurs", &lignePrefab<ClassementAlliancesPilleurs>},
+        {"ClassementAlliancesTerritoires", &lignePrefab<ClassementAlliancesTerritoires>},
+    };
+    for (const auto& [nom, fabrique] : kTypes)
+        if (ligne == nom) return fabrique(nom);
     return {};
 }
 
@@ -354,7 +375,8 @@ constexpr float kHauteurEntetes = 30;
 
 // Below the first `haut` pixels of its parent, to its other edges.
 ui::Placement dessous(float haut, float marge = 0) {
-    return ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (marge - haut) / 2}, {-2 * marge, -haut - marge}};
+    return ui::Placement{
+        {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (marge - haut) / 2}, {-2 * marge, -haut - marge}};
 }
 
 struct Constructeur {
@@ -363,7 +385,8 @@ struct Constructeur {
     const ClassementLiens& liens;
 
     // A caption of the caption table, in its slot.
-    engine::Text& legende(Object& parent, const char* nom, const ui::Placement& at, const std::string& initial) {
+    engine::Text& legende(Object& parent, const char* nom, const ui::Placement& at,
+                          const std::string& initial) {
         engine::Text& t = ui::text(scene, parent, nom, at, initial, 18);
         t.alignment = engine::TextAnchor::MiddleLeft;
         for (size_t i = 0; i < Classement::kLegendes.size(); ++i)
@@ -374,8 +397,9 @@ struct Constructeur {
     // A list button whose caption is the text `texte`.
     void boutonListe(Object& parent, const char* nom, const char* texte, const std::string& initial,
                      float x, void (Classement::*action)()) {
-        engine::Button& b = ui::button(scene, parent, nom, "",
-                                       ui::corner({0, 1}, x, 0, 200, kHauteurBouton - 4), ui::call(c, action));
+        engine::Button& b =
+            ui::button(scene, parent, nom, "", ui::corner({0, 1}, x, 0, 200, kHauteurBouton - 4),
+                       ui::call(c, action));
         engine::Text* caption = ui::captionOf(b);
         caption->object().setName(texte);
         caption->text = initial;
@@ -437,7 +461,8 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
                    ui::call(c, &Classement::BtnAfficher, std::string(titre)));
         x += 190;
     }
-    ui::button(scene, root, "BtnFermer", "X", ui::corner({1, 1}, -kMarge, -kMarge, 40, kHauteurBouton),
+    ui::button(scene, root, "BtnFermer", "X",
+               ui::corner({1, 1}, -kMarge, -kMarge, 40, kHauteurBouton),
                ui::call(c, &Classement::DestroyScriptInstance));
 
     const float hautOnglets = kHauteurBouton + 2 * kMarge;
@@ -452,12 +477,12 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
     // for each list.
     Object& joueur = onglet("ClassementJoueur", true);
     c.ClassementJoueur = joueur;
-    k.boutonListe(joueur, "BtnClassementJoueurAttaquant", "ClassementJoueurButtonText", "Attaquants", 0,
-                  &Classement::BtnClassementJoueurAttaquant);
-    k.boutonListe(joueur, "BtnClassementJoueurDefenseur", "ClassementJoueurDefenseurButtonText", "Défenseurs",
-                  210, &Classement::BtnClassementJoueurDefenseur);
-    k.boutonListe(joueur, "BtnClassementJoueurPilleur", "ClassementJoueurPilleurButtonText", "Pilleurs", 420,
-                  &Classement::BtnClassementJoueurPilleur);
+    k.boutonListe(joueur, "BtnClassementJoueurAttaquant", "ClassementJoueurButtonText",
+                  "Attaquants", 0, &Classement::BtnClassementJoueurAttaquant);
+    k.boutonListe(joueur, "BtnClassementJoueurDefenseur", "ClassementJoueurDefenseurButtonText",
+                  "Défenseurs", 210, &Classement::BtnClassementJoueurDefenseur);
+    k.boutonListe(joueur, "BtnClassementJoueurPilleur", "ClassementJoueurPilleurButtonText",
+                  "Pilleurs", 420, &Classement::BtnClassementJoueurPilleur);
     k.entetes(joueur, ClassementJoueurAttaquants::kForme, -hautBoutons,
               {{"ClassementJoueurPlaceJoueurHeader", "Place"},
                {"ClassementJoueurJoueurHeader", "Joueur"},
@@ -469,7 +494,8 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
         {&c.ClassementJoueurPilleurParent, TypeClassement::JoueursPillage}};
     for (const auto& [champ, type] : panneauxJoueur) {
         const ListeClassement& l = kListes[static_cast<size_t>(type)];
-        Object& p = k.panneau(joueur, l.parent, hautListesJoueur, type == TypeClassement::JoueursAttaque);
+        Object& p =
+            k.panneau(joueur, l.parent, hautListesJoueur, type == TypeClassement::JoueursAttaque);
         *champ = p;
         k.liste(p, type, 0);
     }
@@ -489,14 +515,18 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
     // the first time it is opened.
     Object& alliances = onglet("ClassementAlliances", false);
     c.ClassementAlliances = alliances;
-    k.boutonListe(alliances, "BtnClassementAlliancesAttaquant", "ClassementAlliancesAttanquantButtonText",
-                  "Attaquantes", 0, &Classement::BtnClassementAlliancesAttaquant);
-    k.boutonListe(alliances, "BtnClassementAlliancesDefenseur", "ClassementAlliancesDefenseurButtonText",
-                  "Défenseuses", 210, &Classement::BtnClassementAlliancesDefenseur);
-    k.boutonListe(alliances, "BtnClassementAlliancesPilleur", "ClassementAlliancesPilleurButtonText",
-                  "Pilleuses", 420, &Classement::BtnClassementAlliancesPilleur);
-    k.boutonListe(alliances, "BtnClassementAlliancesterritoire", "ClassementAlliancesTerritoireButtonText",
-                  "Territoire", 630, &Classement::BtnClassementAlliancesterritoire);
+    k.boutonListe(alliances, "BtnClassementAlliancesAttaquant",
+                  "ClassementAlliancesAttanquantButtonText", "Attaquantes", 0,
+                  &Classement::BtnClassementAlliancesAttaquant);
+    k.boutonListe(alliances, "BtnClassementAlliancesDefenseur",
+                  "ClassementAlliancesDefenseurButtonText", "Défenseuses", 210,
+                  &Classement::BtnClassementAlliancesDefenseur);
+    k.boutonListe(alliances, "BtnClassementAlliancesPilleur",
+                  "ClassementAlliancesPilleurButtonText", "Pilleuses", 420,
+                  &Classement::BtnClassementAlliancesPilleur);
+    k.boutonListe(alliances, "BtnClassementAlliancesterritoire",
+                  "ClassementAlliancesTerritoireButtonText", "Territoire", 630,
+                  &Classement::BtnClassementAlliancesterritoire);
     struct PanneauAlliance {
         Ref<Object>* champ;
         TypeClassement type;
@@ -505,30 +535,36 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
         const char* derniere;  // the editor text of the last column
     };
     const PanneauAlliance panneauxAlliance[] = {
-        {&c.ClassementAlliancesAttaquantParent, TypeClassement::AlliancesAttaque,
+        {&c.ClassementAlliancesAttaquantParent,
+         TypeClassement::AlliancesAttaque,
          ClassementAlliancesAttaquants::kForme,
          {"ClassementAlliancesAttaquantPlaceHeader", "ClassementAlliancesAttaquantNomHeader",
           "ClassementAlliancesAttaquantMembreHeader", "ClassementAlliancesAttaquantPointsHeader"},
          "Points"},
-        {&c.ClassementAlliancesDefenseurParent, TypeClassement::AlliancesDefense,
+        {&c.ClassementAlliancesDefenseurParent,
+         TypeClassement::AlliancesDefense,
          ClassementAlliancesDefenseurs::kForme,
          {"ClassementAlliancesDefenseurPlaceHeader", "ClassementAlliancesDefenseurNomHeader",
           "ClassementAlliancesDefenseurMembreHeader", "ClassementAlliancesDefenseurPointsHeader"},
          "Points"},
-        {&c.ClassementAlliancesPilleurParent, TypeClassement::AlliancesPillage,
+        {&c.ClassementAlliancesPilleurParent,
+         TypeClassement::AlliancesPillage,
          ClassementAlliancesPilleurs::kForme,
          {"ClassementAlliancesPilleurPlaceHeader", "ClassementAlliancesPilleurNomHeader",
           "ClassementAlliancesPilleurMembreHeader", "ClassementAlliancesPilleurPointsHeader"},
          "Points"},
-        {&c.ClassementAlliancesterritoireParent, TypeClassement::AlliancesTerritoire,
+        {&c.ClassementAlliancesterritoireParent,
+         TypeClassement::AlliancesTerritoire,
          ClassementAlliancesTerritoires::kForme,
          {"ClassementAlliancesterritoirePlaceHeader", "ClassementAlliancesterritoireNomHeader",
-          "ClassementAlliancesterritoireMembreHeader", "ClassementAlliancesterritoireTerritoireHeader"},
+          "ClassementAlliancesterritoireMembreHeader",
+          "ClassementAlliancesterritoireTerritoireHeader"},
          "Territoire"},
     };
     for (const PanneauAlliance& pa : panneauxAlliance) {
         const ListeClassement& l = kListes[static_cast<size_t>(pa.type)];
-        Object& p = k.panneau(alliances, l.parent, hautBoutons, pa.type == TypeClassement::AlliancesAttaque);
+        Object& p = k.panneau(alliances, l.parent, hautBoutons,
+                              pa.type == TypeClassement::AlliancesAttaque);
         *pa.champ = p;
         k.entetes(p, pa.forme, 0,
                   {{pa.entetes[0], "Place"},

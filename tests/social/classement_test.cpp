@@ -221,24 +221,30 @@ TEST_F(ClassementFixture, EachListButtonShowsItsPanelAloneAcrossBothTabsAndLeave
     EXPECT_TRUE(montre("ClassementAlliancesAttaquantParent"));
 
     void (social::Classement::*const boutons[])() = {
-        &social::Classement::BtnClassementJoueurAttaquant,    &social::Classement::BtnClassementJoueurDefenseur,
-        &social::Classement::BtnClassementJoueurPilleur,      &social::Classement::BtnClassementAlliancesAttaquant,
-        &social::Classement::BtnClassementAlliancesDefenseur, &social::Classement::BtnClassementAlliancesPilleur,
+        &social::Classement::BtnClassementJoueurAttaquant,
+        &social::Classement::BtnClassementJoueurDefenseur,
+        &social::Classement::BtnClassementJoueurPilleur,
+        &social::Classement::BtnClassementAlliancesAttaquant,
+        &social::Classement::BtnClassementAlliancesDefenseur,
+        &social::Classement::BtnClassementAlliancesPilleur,
         &social::Classement::BtnClassementAlliancesterritoire};
     for (size_t b = 0; b < std::size(boutons); ++b) {
         SCOPED_TRACE(kPanneaux[b]);
         (c().*boutons[b])();
-        for (size_t i = 0; i < std::size(kPanneaux); ++i) EXPECT_EQ(montre(kPanneaux[i]), i == b) << kPanneaux[i];
+        for (size_t i = 0; i < std::size(kPanneaux); ++i)
+            EXPECT_EQ(montre(kPanneaux[i]), i == b) << kPanneaux[i];
         EXPECT_TRUE(montre("ClassementJoueur"));
         EXPECT_FALSE(montre("ClassementAlliances"));
     }
 
     // After a players' list, the alliances tab shows no list until one of its
     // buttons is pressed; and the reverse.
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "/ClassementJoueur/BtnClassementJoueurPilleur"));
+    ASSERT_TRUE(testing_support::pressButton(
+        h, std::string(kEcran) + "/ClassementJoueur/BtnClassementJoueurPilleur"));
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "/BtnAfficherAlliances"));
-    for (const char* p : {"ClassementAlliancesAttaquantParent", "ClassementAlliancesDefenseurParent",
-                          "ClassementAlliancesPilleurParent", "ClassementAlliancesterritoireParent"})
+    for (const char* p :
+         {"ClassementAlliancesAttaquantParent", "ClassementAlliancesDefenseurParent",
+          "ClassementAlliancesPilleurParent", "ClassementAlliancesterritoireParent"})
         EXPECT_FALSE(montre(p)) << p;
     ASSERT_TRUE(testing_support::pressButton(
         h, std::string(kEcran) + "/ClassementAlliances/BtnClassementAlliancesterritoire"));
@@ -295,8 +301,10 @@ struct LigneFixture : ::testing::Test {
     engine::Ref<engine::Object> canvas;
     void SetUp() override { canvas = ui::canvas(h.scene(), nullptr, "Canvas").object(); }
 
-    social::LigneClassement& ligne(const std::string& type, const std::string& reponse, int rang = 0) {
-        engine::Object* o = h.scene().instantiate(social::ligneClassementPrefab(type), canvas.get());
+    social::LigneClassement& ligne(const std::string& type, const std::string& reponse,
+                                   int rang = 0) {
+        engine::Object* o =
+            h.scene().instantiate(social::ligneClassementPrefab(type), canvas.get());
         EXPECT_NE(o, nullptr) << type;
         auto* l = o->getComponent<social::LigneClassement>();
         l->Tableau = common::ReponseServeur(reponse);
@@ -315,36 +323,46 @@ TEST_F(LigneFixture, EachRowTypeWritesItsTextsInItsFormAtDisplayAndInEveryFrame)
         const char* type;
         std::vector<std::string> noms;
         std::vector<std::string> affiches;  // after Display
-        std::vector<std::string> ensuite;    // after one frame
+        std::vector<std::string> ensuite;   // after one frame
     };
-    const std::vector<std::string> joueurAffiche{"12", "bob", "300"}, joueurEnsuite{" 12", " bob", " 300"};
+    const std::vector<std::string> joueurAffiche{"12", "bob", "300"},
+        joueurEnsuite{" 12", " bob", " 300"};
     const std::vector<std::string> allianceADP{" 12", " Lions", " 8", "300"};
     const Cas cas[] = {
         {"ClassementJoueurAttaquants",
          {"ClassementJoueurAttaquantPlaceJoueurData", "ClassementJoueurAttaquantJoueurData",
           "ClassementJoueurAttaquantPointsData"},
-         joueurAffiche, joueurEnsuite},
+         joueurAffiche,
+         joueurEnsuite},
         {"ClassementJoueurDefense",
          {"ClassementJoueurDefenseurPlaceJoueurData", "ClassementJoueurDefenseurJoueurData",
           "ClassementJoueurDefenseurPointsData"},
-         joueurAffiche, joueurEnsuite},
+         joueurAffiche,
+         joueurEnsuite},
         {"ClassementJoueurPilleurTableView",
          {"ClassementJoueurPilleurPlaceJoueurData", "ClassementJoueurPilleurJoueurData",
           "ClassementJoueurPilleurPointsData"},
-         joueurAffiche, joueurEnsuite},
+         joueurAffiche,
+         joueurEnsuite},
         {"ClassementEmpireTableView",
          {"ClassementEmpirePlaceData", "ClassementEmpireEmpireData", "ClassementEmpireJoueurData",
           "ClassementEmpireTerritoireData"},
-         {"3", "Niani", "awa", "75"}, {" 3", " Niani", " awa", " 75"}},
+         {"3", "Niani", "awa", "75"},
+         {" 3", " Niani", " awa", " 75"}},
         {"ClassementAlliancesAttaquants",
          {"ClassementAlliancesAttaquantPlaceData", "ClassementAlliancesAttaquantNomData",
           "ClassementAlliancesAttaquantMembreData", "ClassementAlliancesAttaquantPointsData"},
-         allianceADP, allianceADP},
+         allianceADP,
+         allianceADP},
         {"ClassementAlliancesDefenseurs",
          {"ClassementAlliancesDefenseurPlaceData", "ClassementAlliancesDefenseurNomData",
           "ClassementAlliancesDefenseurMembreData", "ClassementAlliancesDefenseurPointsData"},
-         allianceADP, allianceADP},
-        {"ClassementAlliancesPilleurs", {"Place", "Nom", "Membre", "Points"}, allianceADP, allianceADP},
+         allianceADP,
+         allianceADP},
+        {"ClassementAlliancesPilleurs",
+         {"Place", "Nom", "Membre", "Points"},
+         allianceADP,
+         allianceADP},
         {"ClassementAlliancesTerritoires",
          {"Place", "Nom", "Membre", "Territoire"},
          {"12", "Lions", "8", "40"},
@@ -354,14 +372,18 @@ TEST_F(LigneFixture, EachRowTypeWritesItsTextsInItsFormAtDisplayAndInEveryFrame)
         SCOPED_TRACE(k.type);
         social::LigneClassement& l = ligne(k.type, kElement);
         EXPECT_EQ(l.ReuseIdentifier(), "ExampleTableViewCellReuseIdentifier");
-        for (size_t i = 0; i < k.noms.size(); ++i) EXPECT_EQ(texte(l.object(), k.noms[i]), k.affiches[i]) << k.noms[i];
+        for (size_t i = 0; i < k.noms.size(); ++i)
+            EXPECT_EQ(texte(l.object(), k.noms[i]), k.affiches[i]) << k.noms[i];
         // Display again gives the same.
         l.Display();
-        for (size_t i = 0; i < k.noms.size(); ++i) EXPECT_EQ(texte(l.object(), k.noms[i]), k.affiches[i]) << k.noms[i];
+        for (size_t i = 0; i < k.noms.size(); ++i)
+            EXPECT_EQ(texte(l.object(), k.noms[i]), k.affiches[i]) << k.noms[i];
         h.frame();
-        for (size_t i = 0; i < k.noms.size(); ++i) EXPECT_EQ(texte(l.object(), k.noms[i]), k.ensuite[i]) << k.noms[i];
+        for (size_t i = 0; i < k.noms.size(); ++i)
+            EXPECT_EQ(texte(l.object(), k.noms[i]), k.ensuite[i]) << k.noms[i];
         h.frame();
-        for (size_t i = 0; i < k.noms.size(); ++i) EXPECT_EQ(texte(l.object(), k.noms[i]), k.ensuite[i]) << k.noms[i];
+        for (size_t i = 0; i < k.noms.size(); ++i)
+            EXPECT_EQ(texte(l.object(), k.noms[i]), k.ensuite[i]) << k.noms[i];
     }
 }
 
@@ -441,17 +463,19 @@ struct ProfilDepuisLigne : ClassementFixture {
         h.transport.on(kLegendes, "{}");
     }
     std::string cellule(const char* parent, int rang, const char* bouton) {
-        return std::string(kEcran) + "/" + parent + "/TableView/Table View Content/Cell " + std::to_string(rang) +
-               "/" + bouton;
+        return std::string(kEcran) + "/" + parent + "/TableView/Table View Content/Cell " +
+               std::to_string(rang) + "/" + bouton;
     }
     size_t cartes() { return popups->childCount(); }
 };
 
 TEST_F(ProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlayerAlone) {
-    h.transport.on(url("/classements/joueurs/attaque"),
-                   R"([{"moi":"zoé","pseudo":"bob & co","place_classement":"1"},{"moi":"zoé","pseudo":"awa"}])");
-    h.transport.on(url("/classements/empires"),
-                   R"([{"classementValeurMembre":"Soundjata","classementValeurNom":"Niani","moi":"zoé"}])");
+    h.transport.on(
+        url("/classements/joueurs/attaque"),
+        R"([{"moi":"zoé","pseudo":"bob & co","place_classement":"1"},{"moi":"zoé","pseudo":"awa"}])");
+    h.transport.on(
+        url("/classements/empires"),
+        R"([{"classementValeurMembre":"Soundjata","classementValeurNom":"Niani","moi":"zoé"}])");
     montrer();
     h.frames(2);
     const std::string joueur = cellule("ClassementJoueur/ClassementJoueurAttaquantParent", 0,
@@ -462,8 +486,9 @@ TEST_F(ProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlay
     EXPECT_EQ(cartesEnvoyees[0]->url, url("/membres?id=zo%C3%A9&nom=bob%20%26%20co"));
     EXPECT_EQ(cartesEnvoyees[0]->method, engine::HttpMethod::Post);
     // The row runs the request; the card lies under the popups' parent.
-    EXPECT_EQ(cartesEnvoyees[0]->owner,
-              std::string(kEcran) + "/ClassementJoueur/ClassementJoueurAttaquantParent/TableView/Table View Content/Cell 0");
+    EXPECT_EQ(cartesEnvoyees[0]->owner, std::string(kEcran) +
+                                            "/ClassementJoueur/ClassementJoueurAttaquantParent/"
+                                            "TableView/Table View Content/Cell 0");
     ASSERT_EQ(cartes(), 1u);
     engine::Object* carte = popups->child(0);
     EXPECT_TRUE(carte->activeSelf());
@@ -483,7 +508,8 @@ TEST_F(ProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlay
 }
 
 TEST_F(ProfilDepuisLigne, AnAllianceRowOpensNothing) {
-    h.transport.on(url("/classements/alliances/"), R"([{"nom_alliance":"Lions","place_classement":"1"}])");
+    h.transport.on(url("/classements/alliances/"),
+                   R"([{"nom_alliance":"Lions","place_classement":"1"}])");
     montrer();
     c().BtnAfficher("Alliances");
     const std::pair<const char*, const char*> lignes[] = {
@@ -495,7 +521,8 @@ TEST_F(ProfilDepuisLigne, AnAllianceRowOpensNothing) {
         SCOPED_TRACE(panneau);
         descendant(racine(), panneau)->setActive(true);
         h.frames(2);
-        ASSERT_TRUE(testing_support::pressButton(h, cellule((std::string("ClassementAlliances/") + panneau).c_str(), 0, bouton)));
+        ASSERT_TRUE(testing_support::pressButton(
+            h, cellule((std::string("ClassementAlliances/") + panneau).c_str(), 0, bouton)));
         descendant(racine(), panneau)->setActive(false);
     }
     h.frames(2);
@@ -505,7 +532,9 @@ TEST_F(ProfilDepuisLigne, AnAllianceRowOpensNothing) {
 
 TEST_F(ProfilDepuisLigne, ARowParkedBeforeTheCardsReplyDropsItAndTheCardStaysAsCreated) {
     std::string rangs = "[";
-    for (int i = 0; i < 40; ++i) rangs += std::string(i ? "," : "") + R"({"moi":"zoé","pseudo":"j)" + std::to_string(i) + R"("})";
+    for (int i = 0; i < 40; ++i)
+        rangs +=
+            std::string(i ? "," : "") + R"({"moi":"zoé","pseudo":"j)" + std::to_string(i) + R"("})";
     h.transport.on(url("/classements/joueurs/attaque"), rangs + "]");
     montrer();
     h.frames(2);
