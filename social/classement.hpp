@@ -93,45 +93,43 @@ class LigneClassement : public shell::TableViewCell {
     void remplir(bool rafraichi);
 };
 
-class ClassementJoueurAttaquants : public LigneClassement {
+// The eight row types, each with its form.
+template <class Type>
+class LigneDe : public LigneClassement {
   public:
-    static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
+    const FormeLigne& forme() const override { return Type::kForme; }
 };
-class ClassementJoueurDefense : public LigneClassement {
+class ClassementJoueurAttaquants : public LigneDe<ClassementJoueurAttaquants> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementJoueurPilleurTableView : public LigneClassement {
+class ClassementJoueurDefense : public LigneDe<ClassementJoueurDefense> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementEmpireTableView : public LigneClassement {
+class ClassementJoueurPilleurTableView : public LigneDe<ClassementJoueurPilleurTableView> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementAlliancesAttaquants : public LigneClassement {
+class ClassementEmpireTableView : public LigneDe<ClassementEmpireTableView> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementAlliancesDefenseurs : public LigneClassement {
+class ClassementAlliancesAttaquants : public LigneDe<ClassementAlliancesAttaquants> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementAlliancesPilleurs : public LigneClassement {
+class ClassementAlliancesDefenseurs : public LigneDe<ClassementAlliancesDefenseurs> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
 };
-class ClassementAlliancesTerritoires : public LigneClassement {
+class ClassementAlliancesPilleurs : public LigneDe<ClassementAlliancesPilleurs> {
   public:
     static const FormeLigne kForme;
-    const FormeLigne& forme() const override { return kForme; }
+};
+class ClassementAlliancesTerritoires : public LigneDe<ClassementAlliancesTerritoires> {
+  public:
+    static const FormeLigne kForme;
 };
 
 // ---- the screen -----------------------------------------------------------------

@@ -5,11 +5,14 @@
 // their paths in the loaded main scene ("Canvas/Header/Menu/ArmeeButton").
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/main_scene.hpp"
+#include "app/script.hpp"
 #include "engine/services/scene_loader.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -85,6 +88,24 @@ class Client : public ::testing::Test {
         app::buildClient(h.scene(), loader);
         for (int i = 0; i < 30 && !loaded(); ++i) h.frame();
         ASSERT_TRUE(loaded()) << "the main scene did not load";
+    }
+
+    // The client from its first frame, as `empire --script` runs it: the
+    // script's steps before every frame, until it ends or fails. `pause`, real
+    // time between frames, lets the replies of a real server come in.
+    app::Script::Status replay(app::Script& script, int maxFrames = 600,
+                               std::chrono::milliseconds pause = {}) {
+        h.scene().mutableServices().sceneLoader = &loader;
+        app::installSystems(h.scene());
+        app::buildClient(h.scene(), loader);
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < maxFrames; ++i) {
+            status = script.beforeFrame(h.scene());
+            if (status != app::Script::Status::Running) break;
+            h.frame();
+            if (pause.count() > 0) std::this_thread::sleep_for(pause);
+        }
+        return status;
     }
 
     bool loaded() {

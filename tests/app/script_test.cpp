@@ -14,23 +14,8 @@ namespace {
 
 using testing_support::isShown;
 
-class ScriptedRun : public Client {
-  protected:
-    // The client from its first frame, as `empire --script` runs it: the
-    // script's steps before every frame, until it ends or fails.
-    app::Script::Status replay(app::Script& script, int maxFrames = 600) {
-        h.scene().mutableServices().sceneLoader = &loader;
-        app::installSystems(h.scene());
-        app::buildClient(h.scene(), loader);
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < maxFrames; ++i) {
-            status = script.beforeFrame(h.scene());
-            if (status != app::Script::Status::Running) break;
-            h.frame();
-        }
-        return status;
-    }
-};
+// The client from its first frame, as `empire --script` runs it.
+using ScriptedRun = Client;
 
 TEST_F(ScriptedRun, LoginFormToTheGameAndAMenuButton) {
     answerGameScreens();

@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "app/script.hpp"
 #include "shell/list_view/table_view.hpp"
@@ -17,21 +16,6 @@ using app_test::ClientOnStandin;
 
 class ClassementDemo : public ClientOnStandin {
   protected:
-    // The script before every frame, a little real time apart so that the
-    // stand-in's replies come in, until it ends or fails.
-    app::Script::Status replay(app::Script& script, int maxFrames = 6000) {
-        h.scene().mutableServices().sceneLoader = &loader;
-        app::installSystems(h.scene());
-        app::buildClient(h.scene(), loader);
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < maxFrames; ++i) {
-            status = script.beforeFrame(h.scene());
-            if (status != app::Script::Status::Running) break;
-            h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return status;
-    }
     size_t sent(const std::string& method, const std::string& target) const {
         size_t n = 0;
         for (const auto& r : server->requests())
@@ -46,7 +30,8 @@ TEST_F(ClassementDemo, EveryTabAndListTwoCardsAndAScroll) {
     auto script = app::Script::load(
         std::string(EMPIRE_SOURCE_DIR) + "/tests/social/classement_walk.txt", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(replay(*script), app::Script::Status::Done) << script->error();
+    ASSERT_EQ(replay(*script, 6000, std::chrono::milliseconds(2)), app::Script::Status::Done)
+        << script->error();
 
     // The captions once, each list once, by their own paths.
     EXPECT_EQ(sent("POST", "/classements?id=demo"), 1u);

@@ -405,6 +405,14 @@ TEST_F(LigneFixture, APlaceholderElementShowsEmptyTextsAndTheFirstPicture) {
             EXPECT_EQ(l.m_avatar->sprite, "Avatar1");
         }
     }
+    // Before the list hands it its reply, a row writes nothing.
+    engine::Object* seule = h.scene().instantiate(
+        social::ligneClassementPrefab("ClassementJoueurAttaquants"), canvas.get());
+    auto* l = seule->getComponent<social::LigneClassement>();
+    l->textes[0]->text = "gardé";
+    l->Display();
+    h.frame();
+    EXPECT_EQ(l->textes[0]->text, "gardé");
 }
 
 TEST_F(LigneFixture, PicturesFollowTheIndexInRangeAndKeepTheirPictureOtherwise) {
