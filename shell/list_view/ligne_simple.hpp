@@ -1,6 +1,6 @@
 #pragma once
 // LigneSimple: a plain list row showing one text member of its element, the
-// row of the demo list. The servers send one placeholder element whose `nb`
+// row of the list view's own tests and benchmark. The servers send one placeholder element whose `nb`
 // is "0" for an empty list; the row shows its empty-list line for it.
 // Selecting the row writes "CellSetHighlighted : " and the row number to the
 // debug log, clicking or submitting it "CellSetSelected : " and the number.
