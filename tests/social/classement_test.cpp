@@ -44,7 +44,7 @@ std::string texte(engine::Object& o, const std::string& nom) {
 
 // ---- the screen ------------------------------------------------------------------
 
-struct ClassementFixture : ::testing::Test {
+struct ClassementEcran : ::testing::Test {
     Harness h;
     engine::Ref<engine::Object> canvas;
     engine::Ref<engine::Object> popups;
@@ -102,7 +102,7 @@ const char* const kReponseLegendes = R"({"classer":{
     "classementDefenseur":"Défense","classementPilleur":"Pillage",
     "classementAllianceAttaquantNom":"Nom","classementAllianceAttaquantMembre":"Membres·s"}})";
 
-TEST_F(ClassementFixture, OneCaptionRequestForTheWholeRunFillsTheCaptionTable) {
+TEST_F(ClassementEcran, OneCaptionRequestForTheWholeRunFillsTheCaptionTable) {
     EXPECT_TRUE(h.transport.requests().empty());
     montrer();
     ASSERT_EQ(h.transport.countTo(kLegendes), 1u);
@@ -158,7 +158,7 @@ TEST_F(ClassementFixture, OneCaptionRequestForTheWholeRunFillsTheCaptionTable) {
     EXPECT_TRUE(racine().activeSelf());
 }
 
-TEST_F(ClassementFixture, AFailedCaptionRequestKeepsTheEditorCaptionsAndTakesItsOverlayAway) {
+TEST_F(ClassementEcran, AFailedCaptionRequestKeepsTheEditorCaptionsAndTakesItsOverlayAway) {
     montrer();
     ASSERT_TRUE(h.transport.fail(kLegendes, "Connection refused"));
     h.frame();
@@ -171,7 +171,7 @@ TEST_F(ClassementFixture, AFailedCaptionRequestKeepsTheEditorCaptionsAndTakesIts
     EXPECT_EQ(h.transport.countTo(kLegendes), 1u);
 }
 
-TEST_F(ClassementFixture, HiddenBeforeTheCaptionsComeItDropsThemAndTakesItsOverlayAway) {
+TEST_F(ClassementEcran, HiddenBeforeTheCaptionsComeItDropsThemAndTakesItsOverlayAway) {
     montrer();
     racine().setActive(false);
     ASSERT_TRUE(h.transport.reply(kLegendes, kReponseLegendes));
@@ -183,7 +183,7 @@ TEST_F(ClassementFixture, HiddenBeforeTheCaptionsComeItDropsThemAndTakesItsOverl
     EXPECT_EQ(h.transport.countTo(kLegendes), 1u);
 }
 
-TEST_F(ClassementFixture, TabButtonsShowOneTabAndLeaveThePanels) {
+TEST_F(ClassementEcran, TabButtonsShowOneTabAndLeaveThePanels) {
     montrer();
     struct Cas {
         const char* titre;
@@ -208,7 +208,7 @@ TEST_F(ClassementFixture, TabButtonsShowOneTabAndLeaveThePanels) {
     }
 }
 
-TEST_F(ClassementFixture, EachListButtonShowsItsPanelAloneAcrossBothTabsAndLeavesTheTabs) {
+TEST_F(ClassementEcran, EachListButtonShowsItsPanelAloneAcrossBothTabsAndLeavesTheTabs) {
     h.transport.on(kLegendes, "{}");
     montrer();
     h.frame();
@@ -254,7 +254,7 @@ TEST_F(ClassementFixture, EachListButtonShowsItsPanelAloneAcrossBothTabsAndLeave
         EXPECT_FALSE(montre(p)) << p;
 }
 
-TEST_F(ClassementFixture, EachListDownloadsOnceTheFirstTimeItIsShown) {
+TEST_F(ClassementEcran, EachListDownloadsOnceTheFirstTimeItIsShown) {
     montrer();
     EXPECT_EQ(listes(), std::vector<std::string>{url("/classements/joueurs/attaque?id=zo%C3%A9")});
     c().BtnAfficher("Empires");
@@ -296,7 +296,7 @@ TEST_F(ClassementFixture, EachListDownloadsOnceTheFirstTimeItIsShown) {
 // ---- the rows ----------------------------------------------------------------------
 
 // A row made alone from its template, its reply handed over as the list hands it.
-struct LigneFixture : ::testing::Test {
+struct ClassementLigne : ::testing::Test {
     Harness h;
     engine::Ref<engine::Object> canvas;
     void SetUp() override { canvas = ui::canvas(h.scene(), nullptr, "Canvas").object(); }
@@ -318,7 +318,7 @@ const char* const kElement = R"([{"place_classement":"12","pseudo":"bob","points
     "classementValeurPlace":"3","classementValeurNom":"Niani","classementValeurMembre":"awa",
     "classementValeurTerritoire":"75","avatar":2,"moi":"zoé"}])";
 
-TEST_F(LigneFixture, EachRowTypeWritesItsTextsInItsFormAtDisplayAndInEveryFrame) {
+TEST_F(ClassementLigne, EachRowTypeWritesItsTextsInItsFormAtDisplayAndInEveryFrame) {
     struct Cas {
         const char* type;
         std::vector<std::string> noms;
@@ -387,7 +387,7 @@ TEST_F(LigneFixture, EachRowTypeWritesItsTextsInItsFormAtDisplayAndInEveryFrame)
     }
 }
 
-TEST_F(LigneFixture, APlaceholderElementShowsEmptyTextsAndTheFirstPicture) {
+TEST_F(ClassementLigne, APlaceholderElementShowsEmptyTextsAndTheFirstPicture) {
     const std::pair<const char*, std::vector<std::string>> cas[] = {
         {"ClassementJoueurAttaquants", {" ", " ", " "}},
         {"ClassementEmpireTableView", {" ", " ", " ", " "}},
@@ -415,7 +415,7 @@ TEST_F(LigneFixture, APlaceholderElementShowsEmptyTextsAndTheFirstPicture) {
     EXPECT_EQ(l->textes[0]->text, "gardé");
 }
 
-TEST_F(LigneFixture, PicturesFollowTheIndexInRangeAndKeepTheirPictureOtherwise) {
+TEST_F(ClassementLigne, PicturesFollowTheIndexInRangeAndKeepTheirPictureOtherwise) {
     struct Cas {
         const char* type;
         const char* avatar;  // the member as written, "" for none
@@ -448,7 +448,7 @@ TEST_F(LigneFixture, PicturesFollowTheIndexInRangeAndKeepTheirPictureOtherwise) 
     EXPECT_FALSE(ligne("ClassementEmpireTableView", kElement).m_avatar);
 }
 
-TEST_F(LigneFixture, HighlightAndSelectionLinesAllButThePillagingAlliances) {
+TEST_F(ClassementLigne, HighlightAndSelectionLinesAllButThePillagingAlliances) {
     int rang = 0;
     for (const social::ListeClassement& liste : social::kListes) {
         SCOPED_TRACE(liste.ligne);
@@ -465,9 +465,9 @@ TEST_F(LigneFixture, HighlightAndSelectionLinesAllButThePillagingAlliances) {
 
 // ---- a ranked player's card, from a row of a list ----------------------------------
 
-struct ProfilDepuisLigne : ClassementFixture {
+struct ClassementProfilDepuisLigne : ClassementEcran {
     void SetUp() override {
-        ClassementFixture::SetUp();
+        ClassementEcran::SetUp();
         h.transport.on(kLegendes, "{}");
     }
     std::string cellule(const char* parent, int rang, const char* bouton) {
@@ -477,7 +477,7 @@ struct ProfilDepuisLigne : ClassementFixture {
     size_t cartes() { return popups->childCount(); }
 };
 
-TEST_F(ProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlayerAlone) {
+TEST_F(ClassementProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlayerAlone) {
     h.transport.on(
         url("/classements/joueurs/attaque"),
         R"([{"moi":"zoé","pseudo":"bob & co","place_classement":"1"},{"moi":"zoé","pseudo":"awa"}])");
@@ -515,7 +515,7 @@ TEST_F(ProfilDepuisLigne, PlayerRowsSendTheViewerAndThePlayerTheEmpireRowThePlay
     EXPECT_EQ(cartes(), 1u);
 }
 
-TEST_F(ProfilDepuisLigne, AnAllianceRowOpensNothing) {
+TEST_F(ClassementProfilDepuisLigne, AnAllianceRowOpensNothing) {
     h.transport.on(url("/classements/alliances/"),
                    R"([{"nom_alliance":"Lions","place_classement":"1"}])");
     montrer();
@@ -538,7 +538,7 @@ TEST_F(ProfilDepuisLigne, AnAllianceRowOpensNothing) {
     EXPECT_EQ(cartes(), 0u);
 }
 
-TEST_F(ProfilDepuisLigne, ARowParkedBeforeTheCardsReplyDropsItAndTheCardStaysAsCreated) {
+TEST_F(ClassementProfilDepuisLigne, ARowParkedBeforeTheCardsReplyDropsItAndTheCardStaysAsCreated) {
     std::string rangs = "[";
     for (int i = 0; i < 40; ++i)
         rangs +=
