@@ -12,11 +12,13 @@
 #include "engine/ui/builder.hpp"
 #include "shell/list_view/table_view.hpp"
 #include "shell/profil.hpp"
+#include "tests/social/messagerie_fixture.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
 namespace {
 
+using social_test::url;
 using testing_support::Harness;
 namespace ui = engine::ui;
 
@@ -44,23 +46,12 @@ std::string texte(engine::Object& o, const std::string& nom) {
 
 // ---- the screen ------------------------------------------------------------------
 
-struct ClassementEcran : ::testing::Test {
-    Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    engine::Ref<engine::Object> cadeau;
+// The screen built from its registry row, as the main scene wires it.
+struct ClassementEcran : social_test::ContexteSocial {
     app::Construit ecran;
 
     void SetUp() override {
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        app::Contexte contexte;
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        cadeau = h.scene().create("FinirConctruction", canvas.get());
-        cadeau->setActive(false);
-        contexte.popups = popups;
-        contexte.finirConstruction = cadeau;
-        app::construireModeles(contexte);
+        ContexteSocial::SetUp();
         ecran = app::construireEcran(app::ecran("Classement"), h.scene(), *canvas, contexte);
     }
 
@@ -74,7 +65,6 @@ struct ClassementEcran : ::testing::Test {
         engine::Object* o = descendant(racine(), nom);
         return o && o->activeSelf();
     }
-    std::string url(const std::string& chemin) { return std::string(Harness::kBase) + chemin; }
     // The list downloads sent so far, in order.
     std::vector<std::string> listes() {
         std::vector<std::string> out;
