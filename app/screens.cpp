@@ -31,6 +31,9 @@
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
 #include "town/finir_conctruction.hpp"
+#include "town/ouviers_recolte.hpp"
+#include "town/ressources_cauris.hpp"
+#include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 
 namespace app {
@@ -132,11 +135,19 @@ std::vector<Ecran> lignes() {
 
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "MesColoniesParent",
-                            "ColonisationParent", "ActionEnCoursParent", "armeeParent", "TerritoireParent",
-                            "AllianceParent", "ParametreParent", "MandingParent", "TchatParent",
-                            "AbonnementParent", "AchatDiamantParent", "BonusAttaqueParent",
-                            "ConauerantcartePanel"})
+                            "ColonisationParent", "ActionEnCoursParent", "armeeParent", "AllianceParent",
+                            "ParametreParent", "MandingParent", "TchatParent", "AbonnementParent",
+                            "AchatDiamantParent", "BonusAttaqueParent", "ConauerantcartePanel"})
         e.push_back(vide(nom));
+    e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildTerritoire(s, p);
+                     w.ecran->territoirelogin = c.pseudo;
+                     w.ecran->FinirConctruction1 = c.finirConstruction;
+                     w.ecran->parents = c.popups;
+                     w.ecran->OuviersRecoltes = modele(ecran("OuviersRecolte"), c);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
     // The mailbox's compose popup is created in a root of its own, which the
     // hub's home and close buttons hide: a plain container, nothing to draw.
     e.push_back({"", "NouveauMessageParent", "Canvas/Ecrans/NouveauMessageParent", {},
@@ -271,6 +282,21 @@ std::vector<Ecran> lignes() {
                      return Construit{w.objet, w.informations};
                  }, nullptr});
 
+    // ---- the town's field panel and the territory's workers popup ----
+    e.push_back({"RessourcesCauris", "RessourcesCauris", "", {"/ressources/ressources", "/ressources/cauris"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildRessourcesCauris(s, p);
+                     w.panneau->ressourceslogin = c.pseudo;
+                     w.panneau->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"OuviersRecolte", "OuviersRecolte", "", {"/territoire/ouviersrecolte"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildOuviersRecolte(s, p);
+                     w.popup->accueillogin = c.pseudo;
+                     return Construit{w.racine, w.popup};
+                 }, nullptr});
+
     // ---- the town, under the world's town root "Empire" ----
     e.push_back({"ExtendedFlycam", "Ville", "Empire/Ville", {"/empire"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -280,6 +306,7 @@ std::vector<Ecran> lignes() {
                  [](const Contexte& c, const Construit& b) {
                      auto* vue = dynamic_cast<town::ExtendedFlycam*>(b.composant.get());
                      if (!vue) return;
+                     vue->RessourcesCauriss = modele(ecran("RessourcesCauris"), c);
                      Scene& s = vue->scene();
                      // The prediction-bonus root gets one panel per being, which a
                      // tap on that being shows alone, and its close button.

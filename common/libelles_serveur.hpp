@@ -28,4 +28,12 @@ void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::st
 // The texts of an array's elements, or of an object's member values, in order.
 void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options);
 
+// The same refill for a list whose choice the player has not sent yet: when
+// the new options are the texts already offered, in the same order, the
+// chosen option stays chosen; otherwise the choice goes back to the first
+// option, as after any refill. True when the choice was kept. Replies that
+// come while the player chooses (a periodic fetch) thus no longer undo the
+// choice.
+bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options);
+
 }  // namespace common

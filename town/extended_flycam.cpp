@@ -494,9 +494,12 @@ void ExtendedFlycam::ouvrirChamp() {
     engine::Object* o = scene().instantiate(RessourcesCauriss, parents.get());
     auto* panneau = o ? o->getComponent<RessourcesCauris>() : nullptr;
     if (!panneau) return;
-    panneau->ListeRessourcesCauris(
-        common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).post().url,
-        Types, noms);
+    panneau->ExtendedFlycams = *this;
+    // The opening request is the town view's, tied to the copy.
+    startRoutine(panneau->ListeRessourcesCauris(
+                     common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).adresse(),
+                     Types, noms),
+                 *panneau);
     o->setActive(true);
 }
 

@@ -8,21 +8,11 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/text.hpp"
+#include "town/ressources_cauris.hpp"
 
 namespace town {
 
 class ExtendedFlycam;
-
-// The resource-field panel: one kind ("bois"...) and slot ("1".."6").
-class RessourcesCauris : public engine::Component {
-  public:
-    std::string url, Types, noms;
-    void ListeRessourcesCauris(std::string adresse, std::string types, std::string slot) {
-        url = std::move(adresse);
-        Types = std::move(types);
-        noms = std::move(slot);
-    }
-};
 
 // The build-choice menu of a free plot.
 class ChoixBatiements : public engine::Component {

@@ -127,6 +127,7 @@ class Client : public ::testing::Test {
                                              R"("classementPlace":"Place","classementEmpire":"Empire",)"
                                              R"("classementTerritoire":"Territoire"}})");
         h.transport.on(url("/classements/"), listReply(listRows));
+        h.transport.on(url("/territoire"), "{}");
     }
 
     // The game opened at start (the login file must be there), with a home

@@ -134,8 +134,10 @@ TEST_F(TapsVille, StageFiveOpensTheFoodPanelForSlotOne) {
     auto p = ouverts<town::RessourcesCauris>();
     ASSERT_EQ(p.size(), 1u);
     EXPECT_EQ(p[0]->Types, "nourriture");
-    EXPECT_EQ(p[0]->noms, "1");
-    EXPECT_EQ(p[0]->url, "http://jeu.test/ressources/ressources?id=zo%C3%A9");
+    EXPECT_EQ(p[0]->emplacements, "1");
+    ASSERT_EQ(h.transport.countTo("http://jeu.test/ressources/ressources"), 1u);
+    EXPECT_EQ(h.transport.sentTo("http://jeu.test/ressources/ressources")[0]->url,
+              "http://jeu.test/ressources/ressources?id=zo%C3%A9&type=nourriture&emplacement=1");
     EXPECT_EQ(p[0]->object().parent(), panneaux);
 }
 
