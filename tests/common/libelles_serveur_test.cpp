@@ -60,4 +60,39 @@ TEST_F(CommonLibelles, ListeVideePuisRemplie) {
     EXPECT_TRUE(liste.options.empty());
 }
 
+// The player's choice survives a refill with the same options, and only then.
+TEST_F(CommonLibelles, ListeRempliePuisChoixGardeSiLesOptionsSontLesMemes) {
+    const std::vector<std::string> offertes{"Choisir", "1 h", "3 h"};
+    struct Cas {
+        const char* nom;
+        std::vector<std::string> nouvelles;
+        bool garde;
+    };
+    const Cas cas[] = {
+        {"the same texts", offertes, true},
+        {"one text changed", {"Choisir", "1 heure", "3 h"}, false},
+        {"the same texts in another order", {"Choisir", "3 h", "1 h"}, false},
+        {"one more", {"Choisir", "1 h", "3 h", "6 h"}, false},
+        {"one less", {"Choisir", "1 h"}, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        auto& liste = h.scene().create("Durees", ecran.get()).addComponent<engine::Dropdown>();
+        auto& legende = h.scene().create("Legende", &liste.object()).addComponent<engine::Text>();
+        liste.captionText = legende;
+        int evenements = 0;
+        liste.onValueChanged.addListener([&](int) { ++evenements; });
+        common::remplirListe(liste, offertes);
+        liste.setValue(2);
+        evenements = 0;
+        EXPECT_EQ(common::remplirListeEnGardant(liste, c.nouvelles), c.garde);
+        ASSERT_EQ(liste.options.size(), c.nouvelles.size());
+        for (size_t i = 0; i < c.nouvelles.size(); ++i) EXPECT_EQ(liste.options[i].text, c.nouvelles[i]);
+        EXPECT_EQ(liste.value(), c.garde ? 2 : 0);
+        EXPECT_EQ(legende.text, c.garde ? "3 h" : c.nouvelles[0]);
+        EXPECT_EQ(evenements, 0) << "a refill is no choice of the player";
+    }
+    EXPECT_FALSE(common::remplirListeEnGardant(engine::Ref<engine::Dropdown>(), offertes));
+}
+
 }  // namespace
