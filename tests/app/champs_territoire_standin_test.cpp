@@ -1,0 +1,167 @@
+// The resource road in the assembled client, against the stand-in with the
+// demo scenario: a tap on a wood field opens its panel, whose upgrade writes
+// the header's stocks; a tap on an open slot creates a field, which stands
+// once the server accepts it; the territory screen hunts with 12 workers for
+// 6 hours after a periodic reply, and its stone workers popup validates 7.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/script.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/dropdown.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
+#include "shell/header.hpp"
+#include "tests/app/standin_client_fixture.hpp"
+#include "town/objets_ville.hpp"
+#include "town/ouviers_recolte.hpp"
+#include "town/ressources_cauris.hpp"
+#include "town/territoire_behaviour_script.hpp"
+
+namespace app_test {
+namespace {
+
+using std::chrono::seconds;
+constexpr double kDt = 1.0 / 60;
+constexpr const char* kPanneau = "Canvas/Popups/RessourcesCauris";
+constexpr const char* kTerritoire = "Canvas/Ecrans/TerritoireParent/TrerritoireParent";
+
+class ChampsOnStandin : public ClientOnStandin {
+  protected:
+    // Replays `source` to its end; false when a step fails.
+    bool rejouer(const std::string& source) {
+        std::string error;
+        auto script = app::Script::parse(source, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
+            status = script->beforeFrame(h.scene());
+            h.frame(kDt);
+        }
+        EXPECT_EQ(status, app::Script::Status::Done) << script->error();
+        return status == app::Script::Status::Done;
+    }
+    size_t recus(const std::string& cible) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
+        return n;
+    }
+    size_t recusVers(const std::string& chemin) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.target.rfind(chemin + "?", 0) == 0;
+        return n;
+    }
+    bool montre(const std::string& chemin) { return testing_support::isShown(h, chemin); }
+    std::string texte(const std::string& chemin) {
+        engine::Object* o = h.scene().findPath(chemin);
+        auto* t = o ? o->getComponent<engine::Text>() : nullptr;
+        return t ? t->text : std::string();
+    }
+    size_t champs(const char* lettre, long long slot) {
+        size_t n = 0;
+        for (auto* f : h.scene().findComponents<town::RessourcesScript>()) n += f->types == lettre && f->j == slot;
+        return n;
+    }
+    // A tap at a fraction of a control's width, on its middle line.
+    void taperA(const std::string& chemin, float fraction) {
+        engine::Object* o = h.scene().findPath(chemin);
+        ASSERT_NE(o, nullptr) << chemin;
+        glm::vec2 centre{};
+        ASSERT_TRUE(testing_support::screenCentre(h, chemin, centre));  // lays the screen out
+        const engine::RectTransform* rt = engine::rectOf(*o);
+        const engine::Rect r = rt->rect();
+        const glm::vec2 ecran =
+            rt->rootCanvas()->canvasToScreen({r.x + r.width * fraction, r.y + r.height / 2});
+        testing_support::tap(h, ecran);
+    }
+};
+
+TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarvest) {
+    ASSERT_TRUE(loginAsDemo());
+    ASSERT_TRUE(framesUntil([&] { return h.scene().findPath("Empire/Ville/MaisonParent/B112"); }, kDt, seconds(5)))
+        << "the town was not built";
+    auto* header = h.scene().findComponent<shell::Header>();
+    ASSERT_NE(header, nullptr);
+    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1200"; }, kDt, seconds(5)));
+    // The first home reply's prompts, closed as the player does.
+    ASSERT_TRUE(framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
+    ASSERT_TRUE(rejouer("press Canvas/Header/MessageZimor/FermerBataille\n"
+                        "press Canvas/Header/MessageDeSofas/fermerSofas\n"
+                        "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"));
+
+    // The wood field at slot 2, without produce: its panel.
+    ASSERT_TRUE(rejouer(std::string("press ") + kHubButtons +
+                        "/BtnAfficherRessourcesC\nframes 3\ntapworld Empire/Ville/Champs/C2\nframes 2\n"));
+    ASSERT_TRUE(framesUntil([&] { return texte(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisHeader") ==
+                                         "Champ de bois - niveau 2"; },
+                            kDt, seconds(5)));
+    EXPECT_EQ(recus("/ressources/ressources?id=demo&type=bois&emplacement=2"), 1u);
+    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/ExisteCaurisPanel/RessourceCaurisButton\n"));
+    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1080"; }, kDt, seconds(5)));
+    EXPECT_EQ(recus("/ressources/cauris?id=demo&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"),
+              1u);
+    EXPECT_EQ(header->OrText->text, "770");
+    EXPECT_EQ(header->FerText->text, "640");
+    EXPECT_EQ(header->NourritureText->text, "1560");
+    EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisMessageInfoPanel"));
+    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/MessageSuccessPanel/Fermer\npress " + kPanneau +
+                        "/DestroyScriptInstance\nframes 2\n"));
+    EXPECT_EQ(h.scene().findPath(kPanneau), nullptr);
+
+    // The open slot 4 holds no field: created, it stands once the reply has come.
+    ASSERT_EQ(champs("C", 4), 0u);
+    ASSERT_TRUE(rejouer("tapworld Empire/Ville/Champs/C4\nframes 2\n"));
+    ASSERT_TRUE(framesUntil([&] { return montre(std::string(kPanneau) + "/CreationCaurisPanel"); }, kDt, seconds(5)));
+    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/CreationCaurisPanel/BtnCreerCauris\n"));
+    ASSERT_TRUE(framesUntil([&] { return champs("C", 4) == 1; }, kDt, seconds(5)));
+    EXPECT_EQ(recus("/ressources/cauris?id=demo&creer=bois&type=bois&emplacement=4"), 1u);
+    EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel"));
+    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/DestroyScriptInstance\nframes 2\n"));
+
+    // The territory: 12 workers, 6 hours, chosen before a periodic reply.
+    ASSERT_TRUE(rejouer(std::string("press ") + kHeaderMenu + "/TerritoireButton\n"));
+    ASSERT_TRUE(framesUntil([&] { return texte(std::string(kTerritoire) + "/RecolterHeader") == "Récolter des ressources"; },
+                            kDt, seconds(5)));
+    EXPECT_EQ(recus("/territoire?id=demo"), 1u);
+    taperA(std::string(kTerritoire) + "/ChasserSlider", 0.3f);
+    EXPECT_EQ(texte(std::string(kTerritoire) + "/ouvrieresLibresText"), "12/40");
+    taperA(std::string(kTerritoire) + "/m_dropdown", 0.5f);
+    auto* liste = h.scene().findComponent<town::TerritoireBehaviourScript>()->m_dropdown.get();
+    ASSERT_NE(liste->listObject(), nullptr);
+    ASSERT_TRUE(testing_support::pressButton(h, liste->listObject()->child(3)->path()));
+    ASSERT_EQ(liste->value(), 3);
+    // Whole seconds until the territory's next fetch has been answered.
+    ASSERT_TRUE(framesUntil([&] { return recus("/territoire?id=demo") == 2; }, 1.0, seconds(10)));
+    h.frames(5, kDt);
+    ASSERT_TRUE(framesUntil([&] { return !liste->options.empty(); }, kDt, seconds(2)));
+    EXPECT_EQ(liste->value(), 3) << "the periodic reply keeps the chosen duration";
+    ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnChasser\n"));
+    ASSERT_TRUE(framesUntil([&] {
+        return texte("Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/MessageSuccessTexts") ==
+               "Vos ouvrières sont parties à la chasse.";
+    }, kDt, seconds(5)));
+    EXPECT_EQ(recus("/territoire?id=demo&combien_vont_chasser=12&temps=3"), 1u);
+    ASSERT_TRUE(rejouer("press Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/Fermer\n"));
+
+    // The stone workers popup: 4 of 20, moved to 7 and validated.
+    ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnOuvrierRecolte_pierre\n"));
+    ASSERT_TRUE(framesUntil([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; }, kDt,
+                            seconds(5)));
+    // Opened after 60 s of the clock, the popup polls in its first frame too.
+    EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&nom=pierre"), 2u);
+    taperA("Canvas/Popups/OuviersRecolte/mainSlider", 0.35f);
+    EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), "7 /20");
+    ASSERT_TRUE(rejouer("press Canvas/Popups/OuviersRecolte/Valider\n"));
+    ASSERT_TRUE(framesUntil([&] {
+        return texte("Canvas/Popups/OuviersRecolte/MessageSuccessPanel/MessageSuccessTexts") ==
+               "7 ouvrières récoltent désormais cette ressource.";
+    }, kDt, seconds(5)));
+    EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&value=7&nom=pierre"), 1u);
+    EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), " 7 / 20");
+}
+
+}  // namespace
+}  // namespace app_test
