@@ -36,7 +36,8 @@ const std::set<std::string> kCaptionedByTheServer{"ArmeeButton",
                                                   "RegisterRegisterButton",
                                                   "RegisterSeConnecterButton",
                                                   "MotdePassePerduButton",
-                                                  "CreerEmpireButton"};
+                                                  "CreerEmpireButton",
+                                                  "BtnChasser"};
 
 // An identifier of the code rather than a word: "BtnMenu", "Togglefermer",
 // "fermerTchat", "FermerPanelZimor", "wagadou_saba", "mori" (a caption starts
