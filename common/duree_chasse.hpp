@@ -12,8 +12,8 @@ inline constexpr int kAucune = 0;
 inline constexpr std::string_view kChoisir = "Choisir";
 
 struct Duree {
-    int index;               // sent as `temps`
-    std::string_view cle;    // the label's key in the reply
+    int index;             // sent as `temps`
+    std::string_view cle;  // the label's key in the reply
     int heures;
 };
 

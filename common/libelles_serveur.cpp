@@ -18,11 +18,13 @@ void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::st
     liste->addOptions(options);
 }
 
-bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options) {
+bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste,
+                           const std::vector<std::string>& options) {
     if (!liste) return false;
     const int choix = liste->value();
     bool memes = liste->options.size() == options.size();
-    for (size_t i = 0; memes && i < options.size(); ++i) memes = liste->options[i].text == options[i];
+    for (size_t i = 0; memes && i < options.size(); ++i)
+        memes = liste->options[i].text == options[i];
     remplirListe(liste, options);
     if (memes) liste->setValueWithoutNotify(choix);
     return memes;

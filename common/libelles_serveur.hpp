@@ -34,6 +34,7 @@ void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options);
 // option, as after any refill. True when the choice was kept. Replies that
 // come while the player chooses (a periodic fetch) thus no longer undo the
 // choice.
-bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options);
+bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste,
+                           const std::vector<std::string>& options);
 
 }  // namespace common

@@ -496,10 +496,11 @@ void ExtendedFlycam::ouvrirChamp() {
     if (!panneau) return;
     panneau->ExtendedFlycams = *this;
     // The opening request is the town view's, tied to the copy.
-    startRoutine(panneau->ListeRessourcesCauris(
-                     common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).adresse(),
-                     Types, noms),
-                 *panneau);
+    startRoutine(
+        panneau->ListeRessourcesCauris(
+            common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).adresse(),
+            Types, noms),
+        *panneau);
     o->setActive(true);
 }
 

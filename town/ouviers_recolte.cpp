@@ -40,11 +40,13 @@ void OuviersRecolte::Onchanges() {
     if (!mainSlider) return;
     choixJoueur_ = true;
     if (NombresText)
-        NombresText->text =
-            common::texteFlottant(mainSlider->value()) + " /" + common::texteFlottant(mainSlider->maxValue);
+        NombresText->text = common::texteFlottant(mainSlider->value()) + " /" +
+                            common::texteFlottant(mainSlider->maxValue);
 }
 
-void OuviersRecolte::fermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void OuviersRecolte::fermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 void OuviersRecolte::DestroyScriptInstance() {
     object().setActive(false);
@@ -76,7 +78,8 @@ void OuviersRecolte::appliquer(const common::ReponseServeur& reponse) {
     }
     if (!garder) choixJoueur_ = false;
     if (NombresText)
-        NombresText->text = " " + common::texteFlottant(montre) + " / " + common::texteFlottant(maximum);
+        NombresText->text =
+            " " + common::texteFlottant(montre) + " / " + common::texteFlottant(maximum);
     const std::string succes = reponse["message"]["messageSuccess"].texte();
     if (succes.empty()) return;
     common::afficher(MessageSuccessPanel, true);
@@ -85,7 +88,8 @@ void OuviersRecolte::appliquer(const common::ReponseServeur& reponse) {
 
 OuviersRecoltePrefab buildOuviersRecolte(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
-    engine::Object& racine = ui::panel(scene, parent, "OuviersRecolte", ui::at(-94, -75, 560, 300)).object();
+    engine::Object& racine =
+        ui::panel(scene, parent, "OuviersRecolte", ui::at(-94, -75, 560, 300)).object();
     auto& o = racine.addComponent<OuviersRecolte>();
     ui::text(scene, racine, "Titre", ui::top(40, -12), "Ouvrières à la récolte", 20).alignment =
         engine::TextAnchor::MiddleCenter;

@@ -65,8 +65,8 @@ constexpr glm::vec4 kVert{0.1f, 0.75f, 0.2f, 1.0f};
 
 // The field's marks and cost colours: which stock suffices for the next level,
 // for wood, earth, stone and food in that order.
-constexpr std::array<const char*, 4> kSuffisance{"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
-                                                 "ressourcesNourriture"};
+constexpr std::array<const char*, 4> kSuffisance{"ressourcesBois", "ressourcesTerre",
+                                                 "ressourcesPierre", "ressourcesNourriture"};
 
 // The new stocks a success brings, under the field's keys, and the stock each
 // goes to in the header.
@@ -75,7 +75,8 @@ constexpr std::array<std::pair<const char*, const char*>, 4> kNouveauxStocks{
 
 // The slot number of a slot text "1".."6"; 0 for any other text.
 int numeroChamp(const std::string& texte) {
-    if (texte.size() != 1 || texte[0] < '1' || texte[0] > '0' + common::NumeroEmplacement::kChamps) return 0;
+    if (texte.size() != 1 || texte[0] < '1' || texte[0] > '0' + common::NumeroEmplacement::kChamps)
+        return 0;
     return texte[0] - '0';
 }
 
@@ -83,7 +84,9 @@ int numeroChamp(const std::string& texte) {
 
 // ---- lifecycle -----------------------------------------------------------
 
-void RessourcesCauris::start() { header = scene().findComponent<shell::Header>(); }
+void RessourcesCauris::start() {
+    header = scene().findComponent<shell::Header>();
+}
 
 void RessourcesCauris::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
@@ -117,7 +120,8 @@ void RessourcesCauris::BtnCreerCauris() {
 
 void RessourcesCauris::BtnCauris() {
     // The server reads `type` twice on this request.
-    envoyer("&action=construction&type=" + common::encoder(Types) + "&ids=" + common::encoder(common::lire(IdCauris)));
+    envoyer("&action=construction&type=" + common::encoder(Types) +
+            "&ids=" + common::encoder(common::lire(IdCauris)));
 }
 
 void RessourcesCauris::BtnAnnulerCauris() {
@@ -136,9 +140,13 @@ void RessourcesCauris::BtnContinuerCauris() {
     envoyer("&annuler=" + common::encoder(champ()["IDS"].texte()));
 }
 
-void RessourcesCauris::finirCauris() { envoyer("&finirRessource=" + common::encoder(champ()["IDS"].texte())); }
+void RessourcesCauris::finirCauris() {
+    envoyer("&finirRessource=" + common::encoder(champ()["IDS"].texte()));
+}
 
-void RessourcesCauris::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void RessourcesCauris::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 void RessourcesCauris::DestroyScriptInstance() {
     object().setActive(false);
@@ -147,20 +155,26 @@ void RessourcesCauris::DestroyScriptInstance() {
 
 // ---- requests ------------------------------------------------------------
 
-engine::Routine RessourcesCauris::ListeRessourcesCauris(std::string url, std::string Type, std::string emplacement_) {
+engine::Routine RessourcesCauris::ListeRessourcesCauris(std::string url, std::string Type,
+                                                        std::string emplacement_) {
     Types = std::move(Type);
     emplacements = std::move(emplacement_);
-    return requete(url + "&type=" + common::encoder(Types) + "&emplacement=" + common::encoder(emplacements),
-                   Envoi::Liste);
+    return requete(
+        url + "&type=" + common::encoder(Types) + "&emplacement=" + common::encoder(emplacements),
+        Envoi::Liste);
 }
 
 void RessourcesCauris::envoyer(const std::string& suite, Envoi envoi) {
-    const std::string url = common::RequeteServeur(*this, kCauris).valeur(common::lire(ressourceslogin)).adresse();
-    startRoutine(requete(url + suite + "&type=" + common::encoder(Types) + "&emplacement=" + common::encoder(emplacements),
+    const std::string url =
+        common::RequeteServeur(*this, kCauris).valeur(common::lire(ressourceslogin)).adresse();
+    startRoutine(requete(url + suite + "&type=" + common::encoder(Types) +
+                             "&emplacement=" + common::encoder(emplacements),
                          envoi));
 }
 
-void RessourcesCauris::rafraichir() { envoyer(""); }
+void RessourcesCauris::rafraichir() {
+    envoyer("");
+}
 
 engine::Routine RessourcesCauris::requete(std::string url, Envoi envoi) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
@@ -192,7 +206,8 @@ void RessourcesCauris::appliquer(const common::ReponseServeur& reponse, double e
     common::cacherChargement(Chargement);
 }
 
-void RessourcesCauris::appliquerExistant(const common::Valeur& f, const common::ReponseServeur& reponse) {
+void RessourcesCauris::appliquerExistant(const common::Valeur& f,
+                                         const common::ReponseServeur& reponse) {
     using common::afficher;
     afficher(ExisteCaurisPanel, true);
     afficher(ExistePanel, true);
@@ -212,11 +227,13 @@ void RessourcesCauris::appliquerExistant(const common::Valeur& f, const common::
         afficher(RessourceCaurisMessageInfoPanel, true);
         afficher(RessourceCaurisButton, false);
     }
-    if (!f["libelleAnnuler"].texte().empty()) shell::remplirTextes(kTextesAnnulation, textesAnnulation, f);
+    if (!f["libelleAnnuler"].texte().empty())
+        shell::remplirTextes(kTextesAnnulation, textesAnnulation, f);
 
     for (size_t k = 0; k < kSuffisance.size(); ++k) {
         const bool suffit = f[kSuffisance[k]].entier() != 0;
-        if (engine::Text* cout = textesChamp[kCouts[k]].get()) cout->color = suffit ? kVert : common::kRougeDanger;
+        if (engine::Text* cout = textesChamp[kCouts[k]].get())
+            cout->color = suffit ? kVert : common::kRougeDanger;
         afficher(Valide[k], suffit);
         afficher(NonValide[k], !suffit);
     }
@@ -236,7 +253,8 @@ void RessourcesCauris::placerChamp(const common::ReponseServeur& reponse) {
     // Only a creation the server accepted: a garbled reply, a warning or a
     // refusal leaves the town as it is.
     const common::Valeur message = reponse["message"];
-    if (!reponse.valide() || !message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty())
+    if (!reponse.valide() || !message["messageDanger"].texte().empty() ||
+        !message["messageWarning"].texte().empty())
         return;
     const common::TypeRessource* kind = common::typeRessource(Types);
     if (!kind || !common::NumeroEmplacement::champValide(emplacement) || !ExtendedFlycams) return;
@@ -253,9 +271,10 @@ namespace ui = engine::ui;
 
 // The text of that name in `champs`, created under `parent` at `at`.
 template <size_t N>
-engine::Text& placer(engine::Scene& scene, engine::Object& parent, const std::array<shell::ChampTexte, N>& champs,
-                     std::array<engine::Ref<engine::Text>, N>& textes, const char* nom, const ui::Placement& at,
-                     int taille = 16) {
+engine::Text& placer(engine::Scene& scene, engine::Object& parent,
+                     const std::array<shell::ChampTexte, N>& champs,
+                     std::array<engine::Ref<engine::Text>, N>& textes, const char* nom,
+                     const ui::Placement& at, int taille = 16) {
     engine::Text& t = ui::text(scene, parent, nom, at, "", taille);
     for (size_t i = 0; i < N; ++i)
         if (std::strcmp(champs[i].texte, nom) == 0) textes[i] = t;
@@ -268,17 +287,20 @@ RessourcesCaurisPrefab buildRessourcesCauris(engine::Scene& scene, engine::Objec
     using R = RessourcesCauris;
     // Over the town, in the part of the screen that the header bar and the
     // hub's column leave free.
-    engine::Object& racine = ui::panel(scene, parent, "RessourcesCauris", ui::at(-94, -75, 820, 540)).object();
+    engine::Object& racine =
+        ui::panel(scene, parent, "RessourcesCauris", ui::at(-94, -75, 820, 540)).object();
     auto& p = racine.addComponent<R>();
 
     // ---- the existing field ----
     engine::Object& existe = ui::element(scene, racine, "ExisteCaurisPanel", ui::fill());
     p.ExisteCaurisPanel = existe;
-    auto champ = [&](engine::Object& o, const char* nom, const ui::Placement& at, int taille = 16) -> engine::Text& {
+    auto champ = [&](engine::Object& o, const char* nom, const ui::Placement& at,
+                     int taille = 16) -> engine::Text& {
         return placer(scene, o, R::kTextesChamp, p.textesChamp, nom, at, taille);
     };
     p.IdCauris = champ(existe, "IdCauris", ui::corner({0, 1}, 12, -12, 200, 20), 11);
-    champ(existe, "RessourceCaurisHeader", ui::at(0, 232, 600, 34), 22).alignment = engine::TextAnchor::MiddleCenter;
+    champ(existe, "RessourceCaurisHeader", ui::at(0, 232, 600, 34), 22).alignment =
+        engine::TextAnchor::MiddleCenter;
     champ(existe, "RessourceCaurisProductionActuelle", ui::at(0, 194, 700, 26));
 
     engine::Object& figures = ui::element(scene, existe, "ExistePanel", ui::at(0, 120, 700, 100));
@@ -291,57 +313,71 @@ RessourcesCaurisPrefab buildRessourcesCauris(engine::Scene& scene, engine::Objec
         champ(figures, lignes[i][0], ui::at(-150, y, 400, 26));
         if (lignes[i][1]) champ(figures, lignes[i][1], ui::at(230, y, 240, 26));
     }
-    p.RessourceCaurisProdData = ui::text(scene, figures, "RessourceCaurisProdData", ui::at(230, -30, 240, 26), "", 16);
+    p.RessourceCaurisProdData =
+        ui::text(scene, figures, "RessourceCaurisProdData", ui::at(230, -30, 240, 26), "", 16);
 
     champ(existe, "RessourceCaurisEchangeAuNiveau", ui::at(0, 46, 700, 26));
     // The four costs of the next level, each with its sufficiency marks.
-    const char* couts[4] = {"RessourceCaurisCoutCauris", "RessourceCaurisCoutOr", "RessourceCaurisCoutFer",
-                            "RessourceCaurisCoutNourriture"};
+    const char* couts[4] = {"RessourceCaurisCoutCauris", "RessourceCaurisCoutOr",
+                            "RessourceCaurisCoutFer", "RessourceCaurisCoutNourriture"};
     const char* icones[4] = {"Cauris", "Or", "Fer", "Nourriture"};
     for (int k = 0; k < 4; ++k) {
         const float x = -300.0f + 200.0f * static_cast<float>(k);
         champ(existe, couts[k], ui::at(x + 20, 6, 140, 28));
         const std::string n = std::to_string(k + 1);
-        p.Valide[k] = ui::image(scene, existe, "Valide" + n, ui::at(x - 70, 6, 24, 24), std::string("Valide") + icones[k],
-                                kVert).object();
+        p.Valide[k] = ui::image(scene, existe, "Valide" + n, ui::at(x - 70, 6, 24, 24),
+                                std::string("Valide") + icones[k], kVert)
+                          .object();
         p.NonValide[k] = ui::image(scene, existe, "NonValide" + n, ui::at(x - 70, 6, 24, 24),
-                                   std::string("NonValide") + icones[k], common::kRougeDanger).object();
+                                   std::string("NonValide") + icones[k], common::kRougeDanger)
+                             .object();
         p.NonValide[k]->setActive(false);
     }
-    champ(existe, "RessourceCaurisHorloge", ui::at(0, -32, 400, 26)).alignment = engine::TextAnchor::MiddleCenter;
+    champ(existe, "RessourceCaurisHorloge", ui::at(0, -32, 400, 26)).alignment =
+        engine::TextAnchor::MiddleCenter;
 
     // The running upgrade, and the question before cancelling it, in one place
     // above the upgrade button: never both shown.
-    engine::Object& info = ui::panel(scene, existe, "RessourceCaurisMessageInfoPanel", ui::at(0, -128, 780, 140)).object();
+    engine::Object& info =
+        ui::panel(scene, existe, "RessourceCaurisMessageInfoPanel", ui::at(0, -128, 780, 140))
+            .object();
     p.RessourceCaurisMessageInfoPanel = info;
-    auto encours = [&](engine::Object& o, const char* nom, const ui::Placement& at) -> engine::Text& {
+    auto encours = [&](engine::Object& o, const char* nom,
+                       const ui::Placement& at) -> engine::Text& {
         return placer(scene, o, R::kTextesEncours, p.textesEncours, nom, at);
     };
     encours(info, "CaurisMessageInfo", ui::at(-120, 45, 500, 26));
-    p.CaurisInfosTemps = ui::text(scene, info, "CaurisInfosTemps", ui::at(270, 45, 200, 26), "", 18);
+    p.CaurisInfosTemps =
+        ui::text(scene, info, "CaurisInfosTemps", ui::at(270, 45, 200, 26), "", 18);
     encours(info, "CaurisDangerInfosContinuer", ui::at(-200, 12, 340, 22));
     encours(info, "CaurisDangerInfosRetour", ui::at(200, 12, 340, 22));
-    engine::Button& annuler = ui::button(scene, info, "BtnAnnulerCauris", "", ui::at(-150, -38, 260, 44),
-                                         ui::call(p, &R::BtnAnnulerCauris));
+    engine::Button& annuler =
+        ui::button(scene, info, "BtnAnnulerCauris", "", ui::at(-150, -38, 260, 44),
+                   ui::call(p, &R::BtnAnnulerCauris));
     p.textesEncours[1] = ui::captionOf(annuler);
-    engine::Button& finir =
-        ui::button(scene, info, "finirCauris", "", ui::at(150, -38, 260, 44), ui::call(p, &R::finirCauris));
+    engine::Button& finir = ui::button(scene, info, "finirCauris", "", ui::at(150, -38, 260, 44),
+                                       ui::call(p, &R::finirCauris));
     p.textesEncours[4] = ui::captionOf(finir);
     info.setActive(false);
 
-    engine::Object& danger = ui::panel(scene, existe, "RessourceCaurisMessagedangerPanel", ui::at(0, -128, 780, 140)).object();
+    engine::Object& danger =
+        ui::panel(scene, existe, "RessourceCaurisMessagedangerPanel", ui::at(0, -128, 780, 140))
+            .object();
     p.RessourceCaurisMessagedangerPanel = danger;
-    placer(scene, danger, R::kTextesAnnulation, p.textesAnnulation, "CaurisMessageDangeText", ui::at(0, 30, 740, 50));
-    engine::Button& continuer = ui::button(scene, danger, "BtnContinuerCauris", "", ui::at(-150, -38, 260, 44),
-                                           ui::call(p, &R::BtnContinuerCauris));
+    placer(scene, danger, R::kTextesAnnulation, p.textesAnnulation, "CaurisMessageDangeText",
+           ui::at(0, 30, 740, 50));
+    engine::Button& continuer =
+        ui::button(scene, danger, "BtnContinuerCauris", "", ui::at(-150, -38, 260, 44),
+                   ui::call(p, &R::BtnContinuerCauris));
     p.textesAnnulation[1] = ui::captionOf(continuer);
-    engine::Button& retour = ui::button(scene, danger, "BtnAnnulerCauris2", "", ui::at(150, -38, 260, 44),
-                                        ui::call(p, &R::BtnAnnulerCauris2));
+    engine::Button& retour =
+        ui::button(scene, danger, "BtnAnnulerCauris2", "", ui::at(150, -38, 260, 44),
+                   ui::call(p, &R::BtnAnnulerCauris2));
     p.textesAnnulation[2] = ui::captionOf(retour);
     danger.setActive(false);
 
-    engine::Button& ameliorer = ui::button(scene, existe, "RessourceCaurisButton", "", ui::at(0, -232, 300, 44),
-                                           ui::call(p, &R::BtnCauris));
+    engine::Button& ameliorer = ui::button(scene, existe, "RessourceCaurisButton", "",
+                                           ui::at(0, -232, 300, 44), ui::call(p, &R::BtnCauris));
     p.RessourceCaurisButton = ameliorer;
     p.textesChamp[2] = ui::captionOf(ameliorer);
     engine::Text& condition = champ(existe, "RessourceCaurisCondition", ui::at(0, -232, 600, 44));
@@ -352,13 +388,17 @@ RessourcesCaurisPrefab buildRessourcesCauris(engine::Scene& scene, engine::Objec
     // ---- the field to create ----
     engine::Object& creation = ui::element(scene, racine, "CreationCaurisPanel", ui::fill());
     p.CreationCaurisPanel = creation;
-    placer(scene, creation, R::kTextesCreation, p.textesCreation, "RessourceCaurisTitre", ui::at(0, 200, 600, 36), 22)
+    placer(scene, creation, R::kTextesCreation, p.textesCreation, "RessourceCaurisTitre",
+           ui::at(0, 200, 600, 36), 22)
         .alignment = engine::TextAnchor::MiddleCenter;
     placer(scene, creation, R::kTextesCreation, p.textesCreation, "RessourceCaurisDescription",
            ui::at(0, 60, 700, 200));
-    ui::button(scene, creation, "BtnCreerCauris", "Créer", ui::at(0, -200, 260, 48), ui::call(p, &R::BtnCreerCauris));
+    ui::button(scene, creation, "BtnCreerCauris", "Créer", ui::at(0, -200, 260, 48),
+               ui::call(p, &R::BtnCreerCauris));
     creation.setActive(false);
-    p.CaurisCreerFleche = ui::image(scene, racine, "CaurisCreerFleche", ui::at(-190, -200, 60, 40), "Fleche").object();
+    p.CaurisCreerFleche =
+        ui::image(scene, racine, "CaurisCreerFleche", ui::at(-190, -200, 60, 40), "Fleche")
+            .object();
     p.CaurisCreerFleche->setActive(false);
 
     ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),

@@ -67,7 +67,8 @@ class RessourcesCauris : public engine::Component {
 
     engine::Ref<engine::Object> Chargement, MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
-    engine::Ref<engine::Object> ExisteCaurisPanel, ExistePanel, CreationCaurisPanel, CaurisCreerFleche;
+    engine::Ref<engine::Object> ExisteCaurisPanel, ExistePanel, CreationCaurisPanel,
+        CaurisCreerFleche;
     engine::Ref<engine::Object> RessourceCaurisMessageInfoPanel, RessourceCaurisMessagedangerPanel;
     engine::Ref<engine::Button> RessourceCaurisButton;
     engine::Ref<engine::Text> RessourceCaurisCondition;
@@ -84,7 +85,8 @@ class RessourcesCauris : public engine::Component {
     // The opening request, which the town view runs as its own routine tied to
     // this copy: `url` the base address, path and pseudo, to which it adds
     // "&type=" `Type` "&emplacement=" `emplacement`.
-    engine::Routine ListeRessourcesCauris(std::string url, std::string Type, std::string emplacement);
+    engine::Routine ListeRessourcesCauris(std::string url, std::string Type,
+                                          std::string emplacement);
 
     // ---- buttons ----
     void BtnCreerCauris();
@@ -115,7 +117,7 @@ class RessourcesCauris : public engine::Component {
     void appliquerExistant(const common::Valeur& f, const common::ReponseServeur& reponse);
     void placerChamp(const common::ReponseServeur& reponse);
 
-    bool recu_ = false;          // a reply was applied
+    bool recu_ = false;             // a reply was applied
     bool finiPourTableau_ = false;  // the countdown's refresh went for this reply
 };
 

@@ -79,13 +79,15 @@ void TerritoireBehaviourScript::BtnChasser() {
 void TerritoireBehaviourScript::BtnOuvrierRecolte(const std::string& kind) {
     if (common::typeRessource(kind)) nom = kind;
     if (!OuviersRecoltes) return;
-    engine::Object* copie = scene().instantiate(OuviersRecoltes, parents ? parents.get() : object().parent());
+    engine::Object* copie =
+        scene().instantiate(OuviersRecoltes, parents ? parents.get() : object().parent());
     auto* popup = copie ? copie->getComponent<OuviersRecolte>() : nullptr;
     if (!popup) return;
     // The popup's first request is this screen's: hiding the screen drops it,
     // and destroying the popup stops it.
-    const std::string url =
-        common::RequeteServeur(*this, kCheminOuvriers).valeur(common::lire(territoirelogin)).adresse();
+    const std::string url = common::RequeteServeur(*this, kCheminOuvriers)
+                                .valeur(common::lire(territoirelogin))
+                                .adresse();
     startRoutine(popup->ouviersrecolte(url, nom), *popup);
     common::auPremierPlan(*copie);
     copie->setActive(true);
@@ -93,26 +95,33 @@ void TerritoireBehaviourScript::BtnOuvrierRecolte(const std::string& kind) {
 
 void TerritoireBehaviourScript::OnchangeSlider() {
     if (!ChasserSlider || !ouvrieresLibresText) return;
-    ouvrieresLibresText->text =
-        common::texteFlottant(ChasserSlider->value()) + "/" + common::texteFlottant(ChasserSlider->maxValue);
+    ouvrieresLibresText->text = common::texteFlottant(ChasserSlider->value()) + "/" +
+                                common::texteFlottant(ChasserSlider->maxValue);
 }
 
 void TerritoireBehaviourScript::afficherProtection(const engine::Ref<engine::Object>& etre) {
     common::afficher(TrerritoireParent, false);
     common::afficher(BonusProtectionParent, true);
-    for (const engine::Ref<engine::Object>* e : {&MaliSadjo, &Wagadousaba, &Dougamassa, &Konjoba, &Nganba})
+    for (const engine::Ref<engine::Object>* e :
+         {&MaliSadjo, &Wagadousaba, &Dougamassa, &Konjoba, &Nganba})
         common::afficher(*e, e->get() == etre.get());
 }
 
-void TerritoireBehaviourScript::BtnAfficherMaliSadjo() { afficherProtection(MaliSadjo); }
-void TerritoireBehaviourScript::BtnAfficherWagadousaba() { afficherProtection(Wagadousaba); }
+void TerritoireBehaviourScript::BtnAfficherMaliSadjo() {
+    afficherProtection(MaliSadjo);
+}
+void TerritoireBehaviourScript::BtnAfficherWagadousaba() {
+    afficherProtection(Wagadousaba);
+}
 
 void TerritoireBehaviourScript::BtnAfficherTerritoire() {
     common::afficher(BonusProtectionParent, false);
     common::afficher(TrerritoireParent, true);
 }
 
-void TerritoireBehaviourScript::DestroyScriptInstance() { object().setActive(false); }
+void TerritoireBehaviourScript::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- request -------------------------------------------------------------
 
@@ -151,7 +160,8 @@ struct Ligne {
 };
 
 template <size_t N>
-void placer(engine::Scene& scene, engine::Object& parent, const std::array<shell::ChampTexte, N>& champs,
+void placer(engine::Scene& scene, engine::Object& parent,
+            const std::array<shell::ChampTexte, N>& champs,
             std::array<engine::Ref<engine::Text>, N>& textes, const Ligne& ligne) {
     engine::Text& t = ui::text(scene, parent, ligne.nom, ligne.at, "", ligne.taille);
     for (size_t i = 0; i < N; ++i)
@@ -196,40 +206,47 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
     for (size_t i = 0; i < 4; ++i) {
         const float x = i % 2 == 0 ? -390.0f : -150.0f;
         const float y = i < 2 ? 0.0f : -55.0f;
-        ui::button(scene, territoire, std::string("BtnOuvrierRecolte_") + ressources[i].first, ressources[i].second,
-                   ui::at(x, y, 220, 44), ui::call(t, &T::BtnOuvrierRecolte, std::string(ressources[i].first)));
+        ui::button(scene, territoire, std::string("BtnOuvrierRecolte_") + ressources[i].first,
+                   ressources[i].second, ui::at(x, y, 220, 44),
+                   ui::call(t, &T::BtnOuvrierRecolte, std::string(ressources[i].first)));
     }
 
-    engine::Slider& curseur = ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 10, 400, 30), 0, 0);
+    engine::Slider& curseur =
+        ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 10, 400, 30), 0, 0);
     curseur.wholeNumbers = true;
     t.ChasserSlider = curseur;
     auto changer = ui::call(t, &T::OnchangeSlider);
     curseur.onValueChanged.addListener([changer](float) { changer(); });
-    engine::Dropdown& durees = ui::dropdown(scene, territoire, "m_dropdown", ui::at(270, -45, 300, 36));
+    engine::Dropdown& durees =
+        ui::dropdown(scene, territoire, "m_dropdown", ui::at(270, -45, 300, 36));
     t.m_dropdown = durees;
-    engine::Button& chasser =
-        ui::button(scene, territoire, "BtnChasser", "", ui::at(270, -100, 260, 44), ui::call(t, &T::BtnChasser));
+    engine::Button& chasser = ui::button(scene, territoire, "BtnChasser", "",
+                                         ui::at(270, -100, 260, 44), ui::call(t, &T::BtnChasser));
     t.textesChasse[2] = ui::captionOf(chasser);
 
     ui::button(scene, territoire, "BtnAfficherMaliSadjo", "Mali Sadjo", ui::at(-150, -200, 240, 44),
                ui::call(t, &T::BtnAfficherMaliSadjo));
-    ui::button(scene, territoire, "BtnAfficherWagadousaba", "Wagadou sa ba", ui::at(150, -200, 240, 44),
-               ui::call(t, &T::BtnAfficherWagadousaba));
+    ui::button(scene, territoire, "BtnAfficherWagadousaba", "Wagadou sa ba",
+               ui::at(150, -200, 240, 44), ui::call(t, &T::BtnAfficherWagadousaba));
 
     // The protection panel, one being at a time.
     engine::Object& protection = ui::element(scene, racine, "BonusProtectionParent", ui::fill());
     t.BonusProtectionParent = protection;
     const std::pair<const char*, engine::Ref<engine::Object> T::*> etres[] = {
-        {"MaliSadjo", &T::MaliSadjo},   {"Wagadousaba", &T::Wagadousaba}, {"Dougamassa", &T::Dougamassa},
-        {"Konjoba", &T::Konjoba},       {"Nganba", &T::Nganba}};
+        {"MaliSadjo", &T::MaliSadjo},
+        {"Wagadousaba", &T::Wagadousaba},
+        {"Dougamassa", &T::Dougamassa},
+        {"Konjoba", &T::Konjoba},
+        {"Nganba", &T::Nganba}};
     for (const auto& [nomEtre, champ] : etres) {
         engine::Object& etre = ui::element(scene, protection, nomEtre, ui::fill(40));
-        ui::text(scene, etre, "Titre", ui::top(40, -10), nomEtre, 22).alignment = engine::TextAnchor::MiddleCenter;
+        ui::text(scene, etre, "Titre", ui::top(40, -10), nomEtre, 22).alignment =
+            engine::TextAnchor::MiddleCenter;
         etre.setActive(false);
         t.*champ = etre;
     }
-    ui::button(scene, protection, "BtnAfficherTerritoire", "Retour", ui::corner({0.5f, 0}, 0, 20, 220, 44),
-               ui::call(t, &T::BtnAfficherTerritoire));
+    ui::button(scene, protection, "BtnAfficherTerritoire", "Retour",
+               ui::corner({0.5f, 0}, 0, 20, 220, 44), ui::call(t, &T::BtnAfficherTerritoire));
     protection.setActive(false);
 
     ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),

@@ -62,7 +62,8 @@ class ChampsOnStandin : public ClientOnStandin {
     }
     size_t champs(const char* lettre, long long slot) {
         size_t n = 0;
-        for (auto* f : h.scene().findComponents<town::RessourcesScript>()) n += f->types == lettre && f->j == slot;
+        for (auto* f : h.scene().findComponents<town::RessourcesScript>())
+            n += f->types == lettre && f->j == slot;
         return n;
     }
     // A tap at a fraction of a control's width, on its middle line.
@@ -81,41 +82,54 @@ class ChampsOnStandin : public ClientOnStandin {
 
 TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarvest) {
     ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return h.scene().findPath("Empire/Ville/MaisonParent/B112"); }, kDt, seconds(5)))
+    ASSERT_TRUE(framesUntil([&] { return h.scene().findPath("Empire/Ville/MaisonParent/B112"); },
+                            kDt, seconds(5)))
         << "the town was not built";
     auto* header = h.scene().findComponent<shell::Header>();
     ASSERT_NE(header, nullptr);
     ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1200"; }, kDt, seconds(5)));
     // The first home reply's prompts, closed as the player does.
-    ASSERT_TRUE(framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
-    ASSERT_TRUE(rejouer("press Canvas/Header/MessageZimor/FermerBataille\n"
-                        "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-                        "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"));
+    ASSERT_TRUE(
+        framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
+    ASSERT_TRUE(
+        rejouer("press Canvas/Header/MessageZimor/FermerBataille\n"
+                "press Canvas/Header/MessageDeSofas/fermerSofas\n"
+                "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"));
 
     // The wood field at slot 2, without produce: its panel.
-    ASSERT_TRUE(rejouer(std::string("press ") + kHubButtons +
-                        "/BtnAfficherRessourcesC\nframes 3\ntapworld Empire/Ville/Champs/C2\nframes 2\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisHeader") ==
-                                         "Champ de bois - niveau 2"; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(
+        rejouer(std::string("press ") + kHubButtons +
+                "/BtnAfficherRessourcesC\nframes 3\ntapworld Empire/Ville/Champs/C2\nframes 2\n"));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return texte(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisHeader") ==
+                   "Champ de bois - niveau 2";
+        },
+        kDt, seconds(5)));
     EXPECT_EQ(recus("/ressources/ressources?id=demo&type=bois&emplacement=2"), 1u);
-    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/ExisteCaurisPanel/RessourceCaurisButton\n"));
+    ASSERT_TRUE(
+        rejouer(std::string("press ") + kPanneau + "/ExisteCaurisPanel/RessourceCaurisButton\n"));
     ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1080"; }, kDt, seconds(5)));
-    EXPECT_EQ(recus("/ressources/cauris?id=demo&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"),
-              1u);
+    EXPECT_EQ(
+        recus("/ressources/"
+              "cauris?id=demo&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"),
+        1u);
     EXPECT_EQ(header->OrText->text, "770");
     EXPECT_EQ(header->FerText->text, "640");
     EXPECT_EQ(header->NourritureText->text, "1560");
-    EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisMessageInfoPanel"));
-    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/MessageSuccessPanel/Fermer\npress " + kPanneau +
-                        "/DestroyScriptInstance\nframes 2\n"));
+    EXPECT_TRUE(
+        montre(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisMessageInfoPanel"));
+    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/MessageSuccessPanel/Fermer\npress " +
+                        kPanneau + "/DestroyScriptInstance\nframes 2\n"));
     EXPECT_EQ(h.scene().findPath(kPanneau), nullptr);
 
     // The open slot 4 holds no field: created, it stands once the reply has come.
     ASSERT_EQ(champs("C", 4), 0u);
     ASSERT_TRUE(rejouer("tapworld Empire/Ville/Champs/C4\nframes 2\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(std::string(kPanneau) + "/CreationCaurisPanel"); }, kDt, seconds(5)));
-    ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/CreationCaurisPanel/BtnCreerCauris\n"));
+    ASSERT_TRUE(framesUntil([&] { return montre(std::string(kPanneau) + "/CreationCaurisPanel"); },
+                            kDt, seconds(5)));
+    ASSERT_TRUE(
+        rejouer(std::string("press ") + kPanneau + "/CreationCaurisPanel/BtnCreerCauris\n"));
     ASSERT_TRUE(framesUntil([&] { return champs("C", 4) == 1; }, kDt, seconds(5)));
     EXPECT_EQ(recus("/ressources/cauris?id=demo&creer=bois&type=bois&emplacement=4"), 1u);
     EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel"));
@@ -123,8 +137,11 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
 
     // The territory: 12 workers, 6 hours, chosen before a periodic reply.
     ASSERT_TRUE(rejouer(std::string("press ") + kHeaderMenu + "/TerritoireButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(std::string(kTerritoire) + "/RecolterHeader") == "Récolter des ressources"; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return texte(std::string(kTerritoire) + "/RecolterHeader") == "Récolter des ressources";
+        },
+        kDt, seconds(5)));
     EXPECT_EQ(recus("/territoire?id=demo"), 1u);
     taperA(std::string(kTerritoire) + "/ChasserSlider", 0.3f);
     EXPECT_EQ(texte(std::string(kTerritoire) + "/ouvrieresLibresText"), "12/40");
@@ -139,26 +156,32 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     ASSERT_TRUE(framesUntil([&] { return !liste->options.empty(); }, kDt, seconds(2)));
     EXPECT_EQ(liste->value(), 3) << "the periodic reply keeps the chosen duration";
     ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnChasser\n"));
-    ASSERT_TRUE(framesUntil([&] {
-        return texte("Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/MessageSuccessTexts") ==
-               "Vos ouvrières sont parties à la chasse.";
-    }, kDt, seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return texte(
+                       "Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/MessageSuccessTexts") ==
+                   "Vos ouvrières sont parties à la chasse.";
+        },
+        kDt, seconds(5)));
     EXPECT_EQ(recus("/territoire?id=demo&combien_vont_chasser=12&temps=3"), 1u);
     ASSERT_TRUE(rejouer("press Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/Fermer\n"));
 
     // The stone workers popup: 4 of 20, moved to 7 and validated.
     ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnOuvrierRecolte_pierre\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(
+        framesUntil([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; },
+                    kDt, seconds(5)));
     // Opened after 60 s of the clock, the popup polls in its first frame too.
     EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&nom=pierre"), 2u);
     taperA("Canvas/Popups/OuviersRecolte/mainSlider", 0.35f);
     EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), "7 /20");
     ASSERT_TRUE(rejouer("press Canvas/Popups/OuviersRecolte/Valider\n"));
-    ASSERT_TRUE(framesUntil([&] {
-        return texte("Canvas/Popups/OuviersRecolte/MessageSuccessPanel/MessageSuccessTexts") ==
-               "7 ouvrières récoltent désormais cette ressource.";
-    }, kDt, seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return texte("Canvas/Popups/OuviersRecolte/MessageSuccessPanel/MessageSuccessTexts") ==
+                   "7 ouvrières récoltent désormais cette ressource.";
+        },
+        kDt, seconds(5)));
     EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&value=7&nom=pierre"), 1u);
     EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), " 7 / 20");
 }

@@ -87,7 +87,8 @@ TEST_F(CommonLibelles, ListeRempliePuisChoixGardeSiLesOptionsSontLesMemes) {
         evenements = 0;
         EXPECT_EQ(common::remplirListeEnGardant(liste, c.nouvelles), c.garde);
         ASSERT_EQ(liste.options.size(), c.nouvelles.size());
-        for (size_t i = 0; i < c.nouvelles.size(); ++i) EXPECT_EQ(liste.options[i].text, c.nouvelles[i]);
+        for (size_t i = 0; i < c.nouvelles.size(); ++i)
+            EXPECT_EQ(liste.options[i].text, c.nouvelles[i]);
         EXPECT_EQ(liste.value(), c.garde ? 2 : 0);
         EXPECT_EQ(legende.text, c.garde ? "3 h" : c.nouvelles[0]);
         EXPECT_EQ(evenements, 0) << "a refill is no choice of the player";

@@ -26,8 +26,10 @@ constexpr const char* kCauris = "http://jeu.test/ressources/cauris?id=zo%C3%A9";
 
 // A reply for one field of `kind`: the members of F, then the top level's
 // `message` (without braces).
-std::string reponse(const std::string& kind, const std::string& f, const std::string& message = "") {
-    return "{\"" + kind + "\":{" + f + "}" + (message.empty() ? "" : ",\"message\":{" + message + "}") + "}";
+std::string reponse(const std::string& kind, const std::string& f,
+                    const std::string& message = "") {
+    return "{\"" + kind + "\":{" + f + "}" +
+           (message.empty() ? "" : ",\"message\":{" + message + "}") + "}";
 }
 // An existing wood field at level 2; `plus` members come first, so they win.
 std::string existant(const std::string& plus = "") {
@@ -56,7 +58,8 @@ struct Champ : ::testing::Test, town_tests::VilleSeule {
     Champ() {
         cadeau->setActive(false);
         app::Contexte c;
-        c.pseudo = engine::Ref<engine::Text>(h.scene().findPath("Canvas/Pseudo")->getComponent<engine::Text>());
+        c.pseudo = engine::Ref<engine::Text>(
+            h.scene().findPath("Canvas/Pseudo")->getComponent<engine::Text>());
         c.finirConstruction = cadeau;
         c.popups = *popups;
         vue().RessourcesCauriss = app::modele(app::ecran("RessourcesCauris"), c);
@@ -98,12 +101,17 @@ struct Champ : ::testing::Test, town_tests::VilleSeule {
     }
     std::string dernier() const { return h.transport.last() ? h.transport.last()->url : ""; }
     size_t envois(const char* prefixe = kCauris) const { return h.transport.countTo(prefixe); }
-    bool montre(const char* nom) { return testing_support::isShown(h, std::string("Canvas/Popups/RessourcesCauris/") + nom); }
-    std::string texte(const char* nom) { return testing_support::textAt(h, std::string("Canvas/Popups/RessourcesCauris/") + nom); }
+    bool montre(const char* nom) {
+        return testing_support::isShown(h, std::string("Canvas/Popups/RessourcesCauris/") + nom);
+    }
+    std::string texte(const char* nom) {
+        return testing_support::textAt(h, std::string("Canvas/Popups/RessourcesCauris/") + nom);
+    }
     bool chargement() { return montre("Chargement"); }
     std::string stocks() const {
         const shell::Header& x = *bar.header;
-        return x.CaurisText->text + " " + x.OrText->text + " " + x.FerText->text + " " + x.NourritureText->text;
+        return x.CaurisText->text + " " + x.OrText->text + " " + x.FerText->text + " " +
+               x.NourritureText->text;
     }
 };
 
@@ -146,7 +154,8 @@ TEST_F(Champ, OpenedAfterFiftyNineSecondsItRefreshesInItsFirstFrameAfterThem) {
     h.frame(kPas);
     ASSERT_EQ(envois(), 1u);
     // The two requests go out together, with the same kind and slot.
-    EXPECT_EQ(h.transport.sentTo(kOuvrir)[0]->url, std::string(kOuvrir) + "&type=bois&emplacement=2");
+    EXPECT_EQ(h.transport.sentTo(kOuvrir)[0]->url,
+              std::string(kOuvrir) + "&type=bois&emplacement=2");
     EXPECT_EQ(dernier(), std::string(kCauris) + "&type=bois&emplacement=2");
     EXPECT_TRUE(chargement());
 }
@@ -161,8 +170,10 @@ TEST_F(Champ, EachActionSendsItsQueryWithTheKindAndSlotLast) {
         // `type` twice, as the server reads it.
         {"upgrade", &town::RessourcesCauris::BtnCauris,
          "&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"},
-        {"cancel", &town::RessourcesCauris::BtnContinuerCauris, "&annuler=up%207&type=bois&emplacement=2"},
-        {"finish", &town::RessourcesCauris::finirCauris, "&finirRessource=up%207&type=bois&emplacement=2"},
+        {"cancel", &town::RessourcesCauris::BtnContinuerCauris,
+         "&annuler=up%207&type=bois&emplacement=2"},
+        {"finish", &town::RessourcesCauris::finirCauris,
+         "&finirRessource=up%207&type=bois&emplacement=2"},
         {"create", &town::RessourcesCauris::BtnCreerCauris, "&creer=bois&type=bois&emplacement=2"},
     };
     town::RessourcesCauris& p = ouvert();
@@ -198,9 +209,11 @@ TEST_F(Champ, TheReplyChoosesTheFaceAndTheUpgradeButton) {
     const Cas cas[] = {
         {"offered", reponse("bois", existant()), true, true, false, false},
         {"not offered", reponse("bois", existant(R"("statu":0)")), true, false, true, false},
-        {"running", reponse("bois", existant(R"("statu":0,"tempsEncours":90)")), true, false, false, true},
-        {"no field", reponse("bois", R"("niveaupierre":0,"titre":"Champ de bois","description":"À créer")"), false,
-         false, false, false},
+        {"running", reponse("bois", existant(R"("statu":0,"tempsEncours":90)")), true, false, false,
+         true},
+        {"no field",
+         reponse("bois", R"("niveaupierre":0,"titre":"Champ de bois","description":"À créer")"),
+         false, false, false, false},
         {"another kind only", reponse("terre", existant()), false, false, false, false},
     };
     for (const Cas& c : cas) {
@@ -216,7 +229,8 @@ TEST_F(Champ, TheReplyChoosesTheFaceAndTheUpgradeButton) {
             EXPECT_EQ(montre("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel"), c.encours);
             EXPECT_FALSE(montre("ExisteCaurisPanel/RessourceCaurisMessagedangerPanel"));
         } else {
-            EXPECT_EQ(texte("CreationCaurisPanel/RessourceCaurisTitre"), c.json.find("titre") != std::string::npos ? "Champ de bois" : "");
+            EXPECT_EQ(texte("CreationCaurisPanel/RessourceCaurisTitre"),
+                      c.json.find("titre") != std::string::npos ? "Champ de bois" : "");
         }
         panneau()->DestroyScriptInstance();
         h.frame(kPas);
@@ -232,26 +246,32 @@ TEST_F(Champ, TheExistingFaceShowsTheFiguresMarksAndTheRunningUpgrade) {
     EXPECT_EQ(texte("ExisteCaurisPanel/ExistePanel/RessourceCaurisProdData"), "60/h");
     EXPECT_EQ(texte("ExisteCaurisPanel/ExistePanel/RessourceCaurisMaxData"), "1000");
     EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisCondition"), "Ressources insuffisantes");
-    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisMessageInfo"), "Amélioration en cours");
-    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/finirCauris/Text"), "Finir pour 3 diamants");
-    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessagedangerPanel/CaurisMessageDangeText"), "Annuler ?");
-    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessagedangerPanel/BtnContinuerCauris/Text"), "Oui");
+    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisMessageInfo"),
+              "Amélioration en cours");
+    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/finirCauris/Text"),
+              "Finir pour 3 diamants");
+    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessagedangerPanel/CaurisMessageDangeText"),
+              "Annuler ?");
+    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessagedangerPanel/BtnContinuerCauris/Text"),
+              "Oui");
     // Wood and stone suffice, earth and food do not.
-    const char* couts[] = {"RessourceCaurisCoutCauris", "RessourceCaurisCoutOr", "RessourceCaurisCoutFer",
-                           "RessourceCaurisCoutNourriture"};
+    const char* couts[] = {"RessourceCaurisCoutCauris", "RessourceCaurisCoutOr",
+                           "RessourceCaurisCoutFer", "RessourceCaurisCoutNourriture"};
     for (int k = 0; k < 4; ++k) {
         SCOPED_TRACE(k);
         const bool suffit = k % 2 == 0;
         const std::string n = std::to_string(k + 1);
         EXPECT_EQ(montre(("ExisteCaurisPanel/Valide" + n).c_str()), suffit);
         EXPECT_EQ(montre(("ExisteCaurisPanel/NonValide" + n).c_str()), !suffit);
-        const engine::Text* cout = testing_support::objectAt(h, "Canvas/Popups/RessourcesCauris/" + e + couts[k])
-                                       ->getComponent<engine::Text>();
+        const engine::Text* cout =
+            testing_support::objectAt(h, "Canvas/Popups/RessourcesCauris/" + e + couts[k])
+                ->getComponent<engine::Text>();
         EXPECT_EQ(cout->color == common::kRougeDanger, !suffit);
     }
     // The countdown's text comes with the panel's next frame: 3725 - round(0.75).
     h.frame(kPas);
-    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisInfosTemps"), "01:02:04");
+    EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisInfosTemps"),
+              "01:02:04");
 }
 
 TEST_F(Champ, TheCountdownSendsOneRefreshAtZeroAndANewFigureRestartsIt) {
@@ -292,14 +312,17 @@ TEST_F(Champ, ASuccessOnTheExistingFaceWritesTheStocksItCarries) {
         const char* attendu;
     };
     const Cas cas[] = {
-        {"success", reponse("bois", existant(), succes("Amélioration lancée")), "1000 700 600 1500"},
+        {"success", reponse("bois", existant(), succes("Amélioration lancée")),
+         "1000 700 600 1500"},
         {"success, wood and food only",
-         reponse("bois", R"("niveaupierre":2,"boiss":"1000","nourritures":"1500")", succes("Lancée")),
+         reponse("bois", R"("niveaupierre":2,"boiss":"1000","nourritures":"1500")",
+                 succes("Lancée")),
          "1000 avant avant 1500"},
         {"no message", reponse("bois", existant()), "avant avant avant avant"},
         {"refusal", reponse("bois", existant(), R"("messageDanger":"Ressources insuffisantes")"),
          "avant avant avant avant"},
-        {"success on the creation face", reponse("bois", R"("niveaupierre":0,"boiss":"1000")", succes("Créé")),
+        {"success on the creation face",
+         reponse("bois", R"("niveaupierre":0,"boiss":"1000")", succes("Créé")),
          "avant avant avant avant"},
     };
     town::RessourcesCauris& p = ouvert();
@@ -318,7 +341,8 @@ TEST_F(Champ, ASuccessOnTheExistingFaceWritesTheStocksItCarries) {
 TEST_F(Champ, ACreatedFieldStandsOnceTheServerAcceptsItAndOnlyOnce) {
     auto champs = [&] {
         size_t n = 0;
-        for (auto* f : h.scene().findComponents<town::RessourcesScript>()) n += f->types == "C" && f->j == 4;
+        for (auto* f : h.scene().findComponents<town::RessourcesScript>())
+            n += f->types == "C" && f->j == 4;
         return n;
     };
     taper("C4");

@@ -4,8 +4,6 @@
 // popup's first request run by the territory, its slider and texts, its
 // validation, its poll and its closing; and the choices the player has not
 // sent, kept across the replies that offer the same.
-#include "town/territoire_behaviour_script.hpp"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,6 +14,7 @@
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "town/ouviers_recolte.hpp"
+#include "town/territoire_behaviour_script.hpp"
 
 namespace {
 
@@ -34,14 +33,17 @@ const char* const kLibelles1 =
     R"("EnvoyerPour24H":"24 h")";
 
 // A territory reply; `message` the members of `message`.
-std::string territoire(const std::string& libres = "Libres : 40", int max = 40, const std::string& libelles = kLibelles1,
-                       const std::string& message = "") {
+std::string territoire(const std::string& libres = "Libres : 40", int max = 40,
+                       const std::string& libelles = kLibelles1, const std::string& message = "") {
     return R"({"RecolterDesRessources":{"titre":"Récolter","description":"Vos ouvrières récoltent",)"
-           R"("ouvrieresLibres":")" + libres + R"(","territoireInexploite":"12 ha","ouvrierEnChasse":"0 en chasse",)"
-           R"("Reduire":"Réduire","Augmenter":"Augmenter","abonner":"S'abonner",)" + libelles +
+           R"("ouvrieresLibres":")" +
+           libres +
+           R"(","territoireInexploite":"12 ha","ouvrierEnChasse":"0 en chasse",)"
+           R"("Reduire":"Réduire","Augmenter":"Augmenter","abonner":"S'abonner",)" +
+           libelles +
            R"(},"ChasserDuTerritoire":{"titre":"Chasser","description":"À la chasse","chasser":"Chasser",)"
-           R"("soustitre":"Territoire","terre":"48 ha","max":)" + std::to_string(max) +
-           R"(},"message":{)" + message + "}}";
+           R"("soustitre":"Territoire","terre":"48 ha","max":)" +
+           std::to_string(max) + R"(},"message":{)" + message + "}}";
 }
 
 std::string ouvriers(int valeur, int maximum, const std::string& message = "") {
@@ -53,7 +55,8 @@ class Territoire : public ::testing::Test {
   protected:
     Harness h;
     Object& canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-    engine::Ref<engine::Text> pseudo = ui::text(h.scene(), canvas, "Pseudo", ui::at(0, 0, 10, 10), "zoé");
+    engine::Ref<engine::Text> pseudo =
+        ui::text(h.scene(), canvas, "Pseudo", ui::at(0, 0, 10, 10), "zoé");
     Object& ecrans = ui::element(h.scene(), canvas, "Ecrans", ui::fill());
     Object& popups = ui::element(h.scene(), canvas, "Popups", ui::fill());
     engine::Ref<Object> cadeau = h.scene().create("Cadeau", &canvas);
@@ -66,7 +69,8 @@ class Territoire : public ::testing::Test {
         c.pseudo = pseudo;
         c.popups = popups;
         c.finirConstruction = cadeau;
-        app::Construit b = app::construireEcran(app::ecran("TerritoireBehaviourScript"), h.scene(), ecrans, c);
+        app::Construit b =
+            app::construireEcran(app::ecran("TerritoireBehaviourScript"), h.scene(), ecrans, c);
         racine = b.racine;
         ecran = engine::Ref<town::TerritoireBehaviourScript>(
             dynamic_cast<town::TerritoireBehaviourScript*>(b.composant.get()));
@@ -91,18 +95,22 @@ class Territoire : public ::testing::Test {
     }
     size_t envois(const char* prefixe = kTerritoire) const { return h.transport.countTo(prefixe); }
     std::string dernier() const { return h.transport.last() ? h.transport.last()->url : ""; }
-    std::string texte(const std::string& chemin) { return testing_support::textAt(h, kEcran + chemin); }
+    std::string texte(const std::string& chemin) {
+        return testing_support::textAt(h, kEcran + chemin);
+    }
     bool montre(const std::string& chemin) { return testing_support::isShown(h, kEcran + chemin); }
     engine::Slider& curseur() { return *ecran->ChasserSlider; }
     engine::Dropdown& durees() { return *ecran->m_dropdown; }
     // A duration chosen as the player does: the list opened, an option tapped.
     void choisir(int index) {
         glm::vec2 centre{};
-        ASSERT_TRUE(testing_support::screenCentre(h, std::string(kEcran) + "TrerritoireParent/m_dropdown", centre));
+        ASSERT_TRUE(testing_support::screenCentre(
+            h, std::string(kEcran) + "TrerritoireParent/m_dropdown", centre));
         testing_support::tap(h, centre);
         engine::Object* liste = durees().listObject();
         ASSERT_NE(liste, nullptr);
-        ASSERT_TRUE(testing_support::pressButton(h, liste->child(static_cast<size_t>(index))->path()));
+        ASSERT_TRUE(
+            testing_support::pressButton(h, liste->child(static_cast<size_t>(index))->path()));
     }
     town::OuviersRecolte* popup() {
         auto p = h.scene().findComponents<town::OuviersRecolte>();
@@ -146,7 +154,8 @@ TEST_F(Territoire, FetchesWhenFirstShownThenSixtySecondsAfterEachReplyOnlyWhileS
 }
 
 TEST_F(Territoire, TheReplyFillsTheTextsTheSliderAndTheDurationList) {
-    ouvert(territoire("Libres : 40", 40, kLibelles1, R"("messageWarning":"Attention","messageDanger":"Refus")"));
+    ouvert(territoire("Libres : 40", 40, kLibelles1,
+                      R"("messageWarning":"Attention","messageDanger":"Refus")"));
     const std::pair<const char*, const char*> textes[] = {
         {"RecolterHeader", "Récolter"},
         {"RecolterText", "Vos ouvrières récoltent"},
@@ -163,7 +172,8 @@ TEST_F(Territoire, TheReplyFillsTheTextsTheSliderAndTheDurationList) {
         {"ChasserPossedeTerritoireText", "Territoire"},
         {"ChasserPossedeTerritoireDataText", "48 ha"},
     };
-    for (const auto& [nom, attendu] : textes) EXPECT_EQ(texte(std::string("TrerritoireParent/") + nom), attendu) << nom;
+    for (const auto& [nom, attendu] : textes)
+        EXPECT_EQ(texte(std::string("TrerritoireParent/") + nom), attendu) << nom;
     EXPECT_FLOAT_EQ(curseur().maxValue, 40.0f);
     ASSERT_EQ(durees().options.size(), 6u);
     const char* options[] = {"Choisir", "1 h", "3 h", "6 h", "12 h", "24 h"};
@@ -178,12 +188,14 @@ TEST_F(Territoire, TheSliderShowsItsNumberAndTheHuntSendsItWithTheDuration) {
     EXPECT_EQ(texte("TrerritoireParent/ouvrieresLibresText"), "12/40");
     choisir(3);
     EXPECT_EQ(durees().value(), 3);
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnChasser"));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnChasser"));
     ASSERT_EQ(envois(), 2u);
     EXPECT_EQ(dernier(), std::string(kTerritoire) + "&combien_vont_chasser=12&temps=3");
     EXPECT_TRUE(montre("Chargement")) << "the hunt shows the overlay";
     // Its reply puts the server's text back.
-    ASSERT_TRUE(repondre(kTerritoire, territoire("Libres : 28", 28, kLibelles1, R"("messageSuccess":"Partie")")));
+    ASSERT_TRUE(repondre(
+        kTerritoire, territoire("Libres : 28", 28, kLibelles1, R"("messageSuccess":"Partie")")));
     EXPECT_EQ(texte("TrerritoireParent/ouvrieresLibresText"), "Libres : 28");
     EXPECT_FALSE(montre("Chargement"));
     EXPECT_EQ(texte("MessageSuccessPanel/MessageSuccessTexts"), "Partie");
@@ -197,8 +209,11 @@ TEST_F(Territoire, AChosenDurationStaysAcrossAPeriodicReplyUntilTheLabelsChange)
     ASSERT_EQ(envois(), 2u);
     ASSERT_TRUE(repondre(kTerritoire, territoire()));
     EXPECT_EQ(durees().value(), 3);
-    EXPECT_EQ(testing_support::textAt(h, std::string(kEcran) + "TrerritoireParent/m_dropdown/Label"), "6 h");
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnChasser"));
+    EXPECT_EQ(
+        testing_support::textAt(h, std::string(kEcran) + "TrerritoireParent/m_dropdown/Label"),
+        "6 h");
+    ASSERT_TRUE(
+        testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnChasser"));
     EXPECT_EQ(dernier(), std::string(kTerritoire) + "&combien_vont_chasser=12&temps=3");
     ASSERT_TRUE(repondre(kTerritoire, territoire()));
 
@@ -220,14 +235,19 @@ TEST_F(Territoire, TheProtectionButtonsShowOneBeingInPlaceOfTheTerritory) {
         const char* etre;
     };
     const char* etres[] = {"MaliSadjo", "Wagadousaba", "Dougamassa", "Konjoba", "Nganba"};
-    for (const Cas& c : {Cas{"BtnAfficherMaliSadjo", "MaliSadjo"}, Cas{"BtnAfficherWagadousaba", "Wagadousaba"}}) {
+    for (const Cas& c :
+         {Cas{"BtnAfficherMaliSadjo", "MaliSadjo"}, Cas{"BtnAfficherWagadousaba", "Wagadousaba"}}) {
         SCOPED_TRACE(c.bouton);
-        ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/" + c.bouton));
+        ASSERT_TRUE(
+            testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/" + c.bouton));
         EXPECT_FALSE(montre("TrerritoireParent"));
         EXPECT_TRUE(montre("BonusProtectionParent"));
-        for (const char* e : etres) EXPECT_EQ(montre(std::string("BonusProtectionParent/") + e), std::string(e) == c.etre) << e;
+        for (const char* e : etres)
+            EXPECT_EQ(montre(std::string("BonusProtectionParent/") + e), std::string(e) == c.etre)
+                << e;
         EXPECT_EQ(envois(), 1u);
-        ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "BonusProtectionParent/BtnAfficherTerritoire"));
+        ASSERT_TRUE(testing_support::pressButton(
+            h, std::string(kEcran) + "BonusProtectionParent/BtnAfficherTerritoire"));
         EXPECT_TRUE(montre("TrerritoireParent"));
         EXPECT_FALSE(montre("BonusProtectionParent"));
     }
@@ -244,7 +264,8 @@ TEST_F(Territoire, TheGiftHidesTheScreenAndItPollsNoMore) {
 
 TEST_F(Territoire, TheResourceButtonOpensTheWorkersPopupAndRunsItsFirstRequest) {
     ouvert();
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnOuvrierRecolte_pierre"));
+    ASSERT_TRUE(testing_support::pressButton(
+        h, std::string(kEcran) + "TrerritoireParent/BtnOuvrierRecolte_pierre"));
     EXPECT_EQ(ecran->nom, "pierre");
     ASSERT_NE(popup(), nullptr);
     EXPECT_EQ(popup()->object().parent(), &popups);
@@ -274,10 +295,13 @@ class Ouvriers : public Territoire {
     void SetUp() override {
         Territoire::SetUp();
         ouvert();
-        ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "TrerritoireParent/BtnOuvrierRecolte_pierre"));
+        ASSERT_TRUE(testing_support::pressButton(
+            h, std::string(kEcran) + "TrerritoireParent/BtnOuvrierRecolte_pierre"));
     }
     engine::Slider& slider() { return *popup()->mainSlider; }
-    std::string nombres() { return testing_support::textAt(h, std::string(kPopup) + "NombresText"); }
+    std::string nombres() {
+        return testing_support::textAt(h, std::string(kPopup) + "NombresText");
+    }
 };
 
 TEST_F(Ouvriers, TheReplySetsTheRangeThenTheValueAndAMoveShowsThePlayersNumber) {
@@ -286,7 +310,8 @@ TEST_F(Ouvriers, TheReplySetsTheRangeThenTheValueAndAMoveShowsThePlayersNumber) 
         float curseur;
         const char* texte;
     };
-    for (const Cas& c : {Cas{5, 20, 5, " 5 / 20"}, Cas{25, 20, 20, " 25 / 20"}, Cas{0, 0, 0, " 0 / 0"}}) {
+    for (const Cas& c :
+         {Cas{5, 20, 5, " 5 / 20"}, Cas{25, 20, 20, " 25 / 20"}, Cas{0, 0, 0, " 0 / 0"}}) {
         SCOPED_TRACE(c.texte);
         popup()->appliquer(common::ReponseServeur(ouvriers(c.valeur, c.maximum)));
         EXPECT_FLOAT_EQ(slider().minValue, 0);
@@ -304,10 +329,12 @@ TEST_F(Ouvriers, TheReplySetsTheRangeThenTheValueAndAMoveShowsThePlayersNumber) 
 
 TEST_F(Ouvriers, OnlySuccessMessagesShow) {
     const std::string panneau = std::string(kPopup) + "MessageSuccessPanel";
-    ASSERT_TRUE(repondre(kOuvriers, ouvriers(5, 20, R"("messageWarning":"Attention","messageDanger":"Refus")")));
+    ASSERT_TRUE(repondre(
+        kOuvriers, ouvriers(5, 20, R"("messageWarning":"Attention","messageDanger":"Refus")")));
     EXPECT_FALSE(testing_support::isShown(h, panneau));
     popup()->Valider();
-    ASSERT_TRUE(repondre(kOuvriers, ouvriers(7, 20, R"("messageSuccess":"7 ouvrières","messageDanger":"Refus")")));
+    ASSERT_TRUE(repondre(
+        kOuvriers, ouvriers(7, 20, R"("messageSuccess":"7 ouvrières","messageDanger":"Refus")")));
     EXPECT_TRUE(testing_support::isShown(h, panneau));
     EXPECT_EQ(testing_support::textAt(h, panneau + "/MessageSuccessTexts"), "7 ouvrières");
 }
