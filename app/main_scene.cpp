@@ -50,6 +50,7 @@
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 #include "town/extended_flycamera2.hpp"
+#include "town/settings_detail_batiment_min.hpp"
 
 namespace app {
 
@@ -230,6 +231,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
         if (coupe == std::string::npos) a.contexte.enregistrer(e.racine, construit.racine);
         a.construits.push_back({&e, construit});
     }
+    construireModelesVille(a.contexte);
     // The town's rows fill the world's town root, now that the pseudo and the
     // popups' parent exist.
     for (const Ecran& e : registreEcrans()) {
@@ -298,6 +300,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
     shell::changerCamera& camera = *a.changerCamera;
     camera.cameras = a.cameraVille;
     camera.cameraCarte = a.cameraCarte;
+    // A menu button closes the building rings.
+    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
     // The tutorial points at the bar's and the hub's buttons and switches
     // them; its advisor panel is the bar's, the one the hub closes.

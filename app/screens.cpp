@@ -30,9 +30,12 @@
 #include "social/new_message.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
+#include "town/choix_batiments.hpp"
 #include "town/finir_conctruction.hpp"
 #include "town/ouviers_recolte.hpp"
 #include "town/ressources_cauris.hpp"
+#include "town/settings_detail_batiment.hpp"
+#include "town/settings_detail_batiment_min.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 
@@ -297,10 +300,60 @@ std::vector<Ecran> lignes() {
                      return Construit{w.racine, w.popup};
                  }, nullptr});
 
+    // The market's place: its root, its three tabs and a close button until
+    // the market is built; the building panels show it with one tab.
+    e.push_back({"", "MarcheParent", "Canvas/Ecrans/MarcheParent", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     Object& racine = racineVide(s, p, "MarcheParent");
+                     for (const char* onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"}) {
+                         Object& o = ui::element(s, racine, onglet, ui::fill(60));
+                         ui::text(s, o, "Titre", ui::at(0, 0, 400, 40), onglet, 20).alignment =
+                             engine::TextAnchor::MiddleCenter;
+                     }
+                     ui::button(s, racine, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                                ui::call(racine, &Object::setActive, false));
+                     return Construit{racine, nullptr};
+                 }, nullptr});
+
+    // ---- the town's building panels, templates the town view opens ----
+    e.push_back({"ChoixBatiements", "ChoixBatiements", "", {"/batiments/choixbatiment"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildChoixBatiements(s, p, c.pseudo);
+                     return Construit{w.racine, w.menu};
+                 }, nullptr});
+    e.push_back({"SettingsDetailBatiment", "SettingsDetailBatiment", "", {"/batiments/detailbatiments"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildSettingsDetailBatiment(s, p);
+                     town::SettingsDetailBatiment& d = *w.panneau;
+                     d.Assembleelogin = c.pseudo;
+                     d.parents = c.popups;
+                     d.FinirConctruction1 = c.finirConstruction;
+                     d.Information = c.modeles.informations;
+                     if (c.marche) {
+                         d.MarcheParent = c.marche;
+                         d.MarcheEchangesParent = c.marche->find("MarcheEchangesParent");
+                         d.MarcheVentesParent = c.marche->find("MarcheVentesParent");
+                         d.MarcheAchatParent = c.marche->find("MarcheAchatParent");
+                     }
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"SettingsDetailBatimentMin", "SettingsDetailBatimentMin", "", {"/batiments/detailbatiments"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildSettingsDetailBatimentMin(s, p);
+                     town::SettingsDetailBatimentMin& a = *w.anneau;
+                     a.Assembleelogin = c.pseudo;
+                     a.parents = c.popups;
+                     a.Information = c.modeles.informations;
+                     a.SettingsDetailBatiments = c.modeles.detailBatiment;
+                     return Construit{w.racine, w.anneau};
+                 }, nullptr});
+
     // ---- the town, under the world's town root "Empire" ----
     e.push_back({"ExtendedFlycam", "Ville", "Empire/Ville", {"/empire"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::construireVille(s, p, c.pseudo, c.popups);
+                     w.vue->ChoixBatiement = c.modeles.choixBatiment;
+                     w.vue->SettingsDetailBatiments = c.modeles.anneauBatiment;
                      return Construit{w.racine, w.vue};
                  },
                  [](const Contexte& c, const Construit& b) {
@@ -376,6 +429,14 @@ void construireModeles(Contexte& c) {
     c.modeles.convoiter = modele(ecran("Convoiter"), c);
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
+}
+
+void construireModelesVille(Contexte& c) {
+    c.marche = c.racine("MarcheParent");
+    c.modeles.choixBatiment = modele(ecran("ChoixBatiements"), c);
+    // The ring hands its reply to the detail panel.
+    c.modeles.detailBatiment = modele(ecran("SettingsDetailBatiment"), c);
+    c.modeles.anneauBatiment = modele(ecran("SettingsDetailBatimentMin"), c);
 }
 
 std::vector<std::string> racinesVides() {

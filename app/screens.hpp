@@ -48,7 +48,11 @@ struct Contexte {
     // The templates openers create popups from, built from their rows.
     struct Modeles {
         engine::Prefab informations, profil, nouveauMessage, viewMessage, convoiter, vorkhal;
+        // The town's building panels (construireModelesVille).
+        engine::Prefab choixBatiment, anneauBatiment, detailBatiment;
     } modeles;
+    // The market screen's root, whose tabs the building panels show.
+    engine::Ref<engine::Object> marche;
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a
     // name that was never registered: a misspelt root is a build error of
@@ -81,6 +85,9 @@ Construit construireEcran(const Ecran& e, engine::Scene& scene, engine::Object& 
 engine::Prefab modele(const Ecran& e, const Contexte& contexte);
 // Fills contexte.modeles from the template rows.
 void construireModeles(Contexte& contexte);
+// The town's building panels, once the menu screens they show (the market)
+// are built, and before the town that opens them.
+void construireModelesVille(Contexte& contexte);
 
 // The names of the rows with nothing to build yet (in "Canvas/Ecrans").
 std::vector<std::string> racinesVides();

@@ -15,9 +15,11 @@
 #include "engine/world/transform.hpp"
 #include "shell/header.hpp"
 #include "town/chantier.hpp"
+#include "town/choix_batiments.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
 #include "town/panneaux_ville.hpp"
+#include "town/settings_detail_batiment_min.hpp"
 
 namespace town {
 
@@ -509,9 +511,10 @@ void ExtendedFlycam::ouvrirChoix(const std::string& plot, glm::vec3 positions) {
     engine::Object* o = scene().instantiate(ChoixBatiement, parents.get());
     auto* menu = o ? o->getComponent<ChoixBatiements>() : nullptr;
     if (!menu) return;
-    menu->ListeCXhoixBatiments(
-        common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).post().url,
-        plot);
+    startRoutine(menu->ListeCXhoixBatiments(
+                     common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).adresse(),
+                     plot),
+                 *menu);
     o->setActive(true);
     menu->positions = positions;
     menu->ExtendedFlycams = *this;
@@ -527,9 +530,10 @@ void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
     anneau->ExtendedFlycams = *this;
     anneau->Assembleelogin = empirelogin;
     o->setActive(true);
-    anneau->Listebatiments(
-        common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).post().url,
-        kind, plot);
+    startRoutine(anneau->Listebatiments(
+                     common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse(),
+                     kind, plot),
+                 *anneau);
 }
 
 void ExtendedFlycam::recolter(const common::TypeRessource& kind, int slot, glm::vec3 a) {

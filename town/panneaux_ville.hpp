@@ -1,42 +1,46 @@
 #pragma once
-// The panels a tap in the town opens, as far as the town view reaches them:
-// the fields it sets and the first request it starts on them. Each panel's
-// own screen fills in the rest.
+// The panels the town's menus open, as far as their openers reach them: the
+// resource-field panel a tap on a field opens (town/ressources_cauris.hpp),
+// and the contract of the service, training and breeding panels the building
+// menus open. Each panel's own screen fills in the rest.
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/component.hpp"
+#include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/routine.hpp"
 #include "engine/ui/text.hpp"
 #include "town/ressources_cauris.hpp"
+
+namespace engine {
+class Object;
+}
 
 namespace town {
 
 class ExtendedFlycam;
 
-// The build-choice menu of a free plot.
-class ChoixBatiements : public engine::Component {
+// A panel a building menu opens with a key: the service panel (a research or
+// weapon key), the training panel (a training key and the plot) and the
+// breeding panel (an animal). Its first request is the opener's routine, to
+// `url` (base address, path and pseudo) with the key and, for training, the
+// plot ("" for the others).
+class PanneauBatiment {
   public:
-    std::string url, emplacements;
-    glm::vec3 positions{0.0f};
-    engine::Ref<ExtendedFlycam> ExtendedFlycams;
-    void ListeCXhoixBatiments(std::string adresse, std::string plot) {
-        url = std::move(adresse);
-        emplacements = std::move(plot);
-    }
+    virtual ~PanneauBatiment() = default;
+    virtual engine::Routine premiereRequete(std::string url, std::string cle,
+                                            std::string emplacement) = 0;
+    // The town view a training panel keeps for the figure it places.
+    virtual void donnerVille(const engine::Ref<ExtendedFlycam>&) {}
 };
 
-// The building menu ring of a built plot.
-class SettingsDetailBatimentMin : public engine::Component {
-  public:
-    std::string url, kind, emplacements;
-    engine::Ref<ExtendedFlycam> ExtendedFlycams;
-    engine::Ref<engine::Text> Assembleelogin;
-    void Listebatiments(std::string adresse, std::string k, std::string plot) {
-        url = std::move(adresse);
-        kind = std::move(k);
-        emplacements = std::move(plot);
-    }
-};
+// A copy of `modele` under `parent`, its first request run by `ouvreur` and
+// tied to the copy, shown when `montrer`. The copy, valid for this frame;
+// nullptr when the template is empty.
+engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& modele,
+                              engine::Object* parent, std::string url, std::string cle,
+                              std::string emplacement, bool montrer,
+                              const engine::Ref<ExtendedFlycam>& ville = {});
 
 }  // namespace town

@@ -9,7 +9,9 @@
 #include "engine/world/input.hpp"
 #include "shell/header.hpp"
 #include "tests/town/ville_fixture.hpp"
+#include "town/choix_batiments.hpp"
 #include "town/panneaux_ville.hpp"
+#include "town/settings_detail_batiment_min.hpp"
 
 namespace {
 
@@ -147,11 +149,9 @@ TEST_F(TapsVille, StageEightOpensARingPerPress) {
     presser("7", {10, 0, 20});
     auto r = ouverts<town::SettingsDetailBatimentMin>();
     ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(h.transport.countTo("http://jeu.test/batiments/detailbatiments?id=zo%C3%A9&emplacement=7"), 2u);
     for (auto* a : r) {
         proche(a->object().transform().position(), {13, -2, 16});
-        EXPECT_EQ(a->kind, "laboratoire");
-        EXPECT_EQ(a->emplacements, "7");
-        EXPECT_EQ(a->url, "http://jeu.test/batiments/detailbatiments?id=zo%C3%A9");
         EXPECT_EQ(a->ExtendedFlycams.get(), &vue());
         EXPECT_EQ(a->object().parent(), nullptr);
     }
@@ -167,7 +167,8 @@ TEST_F(TapsVille, ABuiltPlotReplacesTheRingAndAFreePlotTheMenu) {
     auto m = ouverts<town::ChoixBatiements>();
     ASSERT_EQ(m.size(), 1u);
     EXPECT_EQ(m[0]->emplacements, "9");
-    EXPECT_EQ(m[0]->url, "http://jeu.test/batiments/choixbatiment?id=zo%C3%A9");
+    EXPECT_EQ(h.transport.requests().back().url,
+              "http://jeu.test/batiments/choixbatiment?id=zo%C3%A9&emplacement=9");
     proche(m[0]->positions, {1, 2, 3});
     EXPECT_EQ(m[0]->ExtendedFlycams.get(), &vue());
     // The ground closes the ring, not the menu.

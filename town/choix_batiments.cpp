@@ -1,0 +1,97 @@
+#include "town/choix_batiments.hpp"
+
+#include "common/champs.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/zone_ecrans.hpp"
+#include "town/extended_flycam.hpp"
+
+namespace town {
+
+// ---- buttons ----
+
+void ChoixBatiements::BteCreer(const std::string& kind) {
+    test = true;
+    const std::string url = common::RequeteServeur(*this, "/batiments/choixbatiment?id=")
+                                .valeur(common::lire(Batimentlogin))
+                                .litteral("&nom=")
+                                .valeur(kind)
+                                .adresse();
+    // The menu's own routine: closing the menu drops the reply, and the
+    // town is then not asked to show the building.
+    startRoutine(ListeCXhoixBatiments(url, emplacements));
+}
+
+void ChoixBatiements::BteConstruire(const std::string&) { DestroyScriptInstance(); }
+void ChoixBatiements::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void ChoixBatiements::DestroyScriptInstance() { scene().destroy(object()); }
+
+void ConditionBatiments::onEnable() { scene().destroy(object(), 1.0); }
+
+// ---- request ----
+
+engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::string plot) {
+    emplacements = std::move(plot);
+    engine::HttpRequest requete = common::requetePost(
+        std::move(url) + "&emplacement=" + common::encoder(emplacements));
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    const common::ReponseServeur reponse(resultat.text);
+    for (size_t i = 0; i < kChoix.size(); ++i) {
+        if (noms[i]) noms[i]->text = reponse[kChoix[i].cle].texte();
+        if (boutons[i]) boutons[i]->text = "construire";
+    }
+    const common::Valeur message = reponse["message"];
+    // The town view ignores a name that is no building kind (the opening
+    // reply has none).
+    if (ExtendedFlycams)
+        ExtendedFlycams->AfficherBatiments(message["emplacement"].entier(), message["nom"].texte());
+    // Only a success shows: a refusal comes as a warning or danger this menu
+    // does not show.
+    if (const std::string succes = message["messageSuccess"].texte(); !succes.empty()) {
+        common::afficher(MessageSuccessPanel, true);
+        if (MessageSuccessText) MessageSuccessText->text = succes;
+    }
+    common::cacherChargement(Chargement);
+}
+
+// ---- prefab ----
+
+ChoixBatimentsPrefab buildChoixBatiements(engine::Scene& scene, engine::Object& parent,
+                                          engine::Ref<engine::Text> pseudo) {
+    namespace ui = engine::ui;
+    // Centred on the screens' area, clear of the header bar and the hub.
+    engine::Object& root = ui::panel(scene, parent, "ChoixBatiements",
+                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
+                                            -shell::kHauteurEntete / 2, 760, 440))
+                               .object();
+    root.setActive(false);
+    auto& menu = root.addComponent<ChoixBatiements>();
+    menu.Batimentlogin = std::move(pseudo);
+    ui::text(scene, root, "Titre", ui::top(40, -8), "Construire", 22).alignment =
+        engine::TextAnchor::MiddleCenter;
+    for (size_t i = 0; i < ChoixBatiements::kChoix.size(); ++i) {
+        const ChoixBatiements::Choix& c = ChoixBatiements::kChoix[i];
+        // Two columns of five.
+        const float x = i < 5 ? -185.0f : 185.0f;
+        const float y = 130.0f - static_cast<float>(i % 5) * 64.0f;
+        menu.noms[i] = ui::text(scene, root, std::string(c.cle), ui::at(x - 70, y, 200, 40), "", 16);
+        engine::Button& b =
+            ui::button(scene, root, "Bt" + std::string(c.cle), "", ui::at(x + 100, y, 140, 44),
+                       ui::call(menu, &ChoixBatiements::BteCreer, std::string(c.kind)));
+        menu.boutons[i] = ui::captionOf(b);
+    }
+    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+               ui::call(menu, &ChoixBatiements::DestroyScriptInstance));
+    shell::PanneauMessage panneau =
+        shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
+    menu.MessageSuccessPanel = panneau.panel;
+    menu.MessageSuccessText = panneau.texte;
+    menu.Chargement = shell::creerChargement(scene, root);
+    return {root, menu};
+}
+
+}  // namespace town

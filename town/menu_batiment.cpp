@@ -1,0 +1,191 @@
+#include "town/menu_batiment.hpp"
+
+#include <cstdlib>
+
+#include "common/champs.hpp"
+#include "common/messages_statut.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "common/types_ville.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/world/transform.hpp"
+#include "shell/informations.hpp"
+#include "town/extended_flycam.hpp"
+#include "town/objets_ville.hpp"
+#include "town/panneaux_ville.hpp"
+
+namespace town {
+
+namespace NE = common::NumeroEmplacement;
+
+namespace {
+
+// The plot of the text, or 0 for anything but a plot number.
+long long numeroEmplacement(const std::string& texte) {
+    if (texte.empty() || texte.size() > 3) return 0;
+    for (char c : texte)
+        if (c < '0' || c > '9') return 0;
+    const long long plot = std::atoll(texte.c_str());
+    return NE::emplacementValide(plot) ? plot : 0;
+}
+
+// A refusal is a danger or a warning message; a success alone, or none, is
+// an acceptance.
+bool refus(const common::ReponseServeur& reponse) {
+    const common::Valeur message = reponse["message"];
+    return !message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty();
+}
+
+}  // namespace
+
+engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& modele,
+                              engine::Object* parent, std::string url, std::string cle,
+                              std::string emplacement, bool montrer,
+                              const engine::Ref<ExtendedFlycam>& ville) {
+    if (!modele) return nullptr;
+    engine::Object* copie = ouvreur.scene().instantiate(modele, parent);
+    if (!copie) return nullptr;
+    if (auto* panneau = copie->getComponentInChildren<PanneauBatiment>(true)) {
+        panneau->donnerVille(ville);
+        if (auto* cible = dynamic_cast<engine::Trackable*>(panneau))
+            ouvreur.startRoutine(
+                panneau->premiereRequete(std::move(url), std::move(cle), std::move(emplacement)),
+                *cible);
+    }
+    if (montrer) {
+        common::auPremierPlan(*copie);
+        copie->setActive(true);
+    }
+    return copie;
+}
+
+std::string MenuBatiment::pseudo() const { return common::lire(Assembleelogin); }
+
+std::string MenuBatiment::adresseDetail() const {
+    return common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse();
+}
+
+void MenuBatiment::ajouterSources() {
+    if (!m_AudioSource.empty()) return;
+    for (int i = 0; i < m_AudioSourceCount; ++i) {
+        auto& source = object().addComponent<engine::AudioSource>();
+        source.rolloffMode = engine::AudioRolloffMode::Linear;
+        m_AudioSource.push_back(source);
+    }
+}
+
+void MenuBatiment::PlayOneShot(const engine::AudioClip& clip) {
+    for (const engine::Ref<engine::AudioSource>& source : m_AudioSource) {
+        if (!source || source->isPlaying()) continue;
+        source->playOneShot(clip);
+        return;
+    }
+}
+
+void MenuBatiment::PlaySound() {
+    m_Audio_Button1 = {};
+    m_Audio_Button2 = {};
+    m_Audio_Button3 = {};
+}
+
+// ---- buttons ----
+
+void MenuBatiment::BtnDemolier() { common::ouvrir(PannelAccepter); }
+void MenuBatiment::BtnAnnuler() { common::afficher(PannelAccepter, false); }
+void MenuBatiment::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void MenuBatiment::DestroyScriptInstance() { scene().destroy(object()); }
+
+void MenuBatiment::Btnescription() {
+    const std::string& cle =
+        shell::CleDescription::retenir(shell::CleDescription::batiments, typeCourant(), TypeBatiment1);
+    shell::Informations::ouvrir(*this, Information, parents.get(), pseudo(), cle);
+}
+
+void MenuBatiment::ouvrirService(const std::string& cle) {
+    ouvrirPanneau(*this, SettingsService, parents.get(),
+                  common::RequeteServeur(*this, "/assemblee/detailserviceassemblee?id=")
+                      .valeur(pseudo())
+                      .adresse(),
+                  cle, "", true);
+}
+
+void MenuBatiment::BtAssemblee(const std::string& cle) { ouvrirService(cle); }
+
+void MenuBatiment::BtEntrainer(const std::string& cle) {
+    ouvrirPanneau(*this, SettingEntrainements, parents.get(),
+                  common::RequeteServeur(*this,
+                                         "/assemblee/detailserviceassemblee?action=construction&id=")
+                      .valeur(pseudo())
+                      .adresse(),
+                  cle, emplacements, false, ExtendedFlycams);
+}
+
+void MenuBatiment::BtEntrainementCondition(const std::string& cle) {
+    ouvrirPanneau(*this, SettingEntrainements, parents.get(),
+                  common::RequeteServeur(*this, "/assemblee/detailserviceassemblee?id=")
+                      .valeur(pseudo())
+                      .adresse(),
+                  cle, emplacements, true);
+}
+
+void MenuBatiment::BtElevage(const std::string& animal) {
+    ouvrirPanneau(*this, Elevages, parents.get(),
+                  common::RequeteServeur(*this, "/assemblee/elevage?id=").valeur(pseudo()).adresse(),
+                  animal, "", true);
+}
+
+// ---- demolish ----
+
+engine::Object* MenuBatiment::batimentVille() const {
+    const long long plot = numeroEmplacement(emplacements);
+    if (plot == 0) return nullptr;
+    const std::string nom = "B" + std::to_string(plot);
+    if (ExtendedFlycams) {
+        const engine::Ref<engine::Object>& maisons = ExtendedFlycams->MaisonParent;
+        return maisons ? maisons->find(nom) : nullptr;
+    }
+    return scene().find(nom);
+}
+
+engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
+    engine::HttpRequest requete = common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
+                                      .valeur(pseudo())
+                                      .litteral("&demolire=demolire")
+                                      .litteral("&emplacement=")
+                                      .valeur(emplacements)
+                                      .post();
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    const common::ReponseServeur reponse(resultat.text);
+    if (refus(reponse)) {
+        // The server keeps the building: so does the town, and the player
+        // reads why.
+        common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
+        common::afficher(PannelAccepter, false);
+        common::cacherChargement(Chargement);
+        co_return;
+    }
+    const long long plot = numeroEmplacement(emplacements);
+    ExtendedFlycam* vue = ExtendedFlycams.get();
+    if (vue && plot > 0 && static_cast<size_t>(plot) <= vue->Indicateur.size())
+        common::afficher(vue->Indicateur[static_cast<size_t>(plot - 1)], true);
+    if (engine::Object* batiment = batimentVille()) {
+        if (effet) {
+            engine::Object* parent = vue ? vue->MaisonParent.get() : nullptr;
+            if (engine::Object* e = scene().instantiate(effet, parent)) {
+                e->transform().setPosition(batiment->transform().position());
+                e->transform().setEulerAngles({-90, 0, 0});
+                e->setActive(true);
+            }
+        }
+        if (auto* maison = batiment->getComponent<MaisonRoyalBehaviourScript>())
+            if (maison->niveaubatiementScript)
+                scene().destroy(maison->niveaubatiementScript->object());
+        scene().destroy(*batiment);
+    }
+    // Unbuilt for the taps until the next snapshot brings the server's state.
+    if (vue && plot > 0) vue->enregistrement(plot).definirEntier("executer", 0);
+    scene().destroy(object());
+}
+
+}  // namespace town

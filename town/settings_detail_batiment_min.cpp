@@ -1,0 +1,229 @@
+#include "town/settings_detail_batiment_min.hpp"
+
+#include <array>
+#include <functional>
+#include <string_view>
+
+#include "common/champs.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world/transform.hpp"
+#include "shell/panneaux.hpp"
+#include "town/settings_detail_batiment.hpp"
+
+namespace town {
+
+namespace {
+
+// The action buttons a kind shows: '1' on, '0' off, '-' as the template set
+// it; in the order demolish, upgrade, description, research, market,
+// weapons, training, breeding. A kind outside the table changes none ("dome").
+struct BoutonsParType {
+    std::string_view kinds[2];
+    std::string_view etats;
+};
+constexpr std::array<BoutonsParType, 11> kBoutonsParType{{
+    {{"silo", "entrepot"}, "11100000"},
+    {{"loge", ""}, "11100000"},
+    {{"laboratoire", ""}, "01110000"},
+    {{"solarium", "caserne"}, "11100000"},
+    {{"terrain", ""}, "11100010"},
+    {{"marche", ""}, "01101000"},
+    {{"ambassade", ""}, "11100000"},
+    {{"atelier", ""}, "11100100"},
+    {{"etable", ""}, "11100001"},
+    {{"chambre_ouvrieres", "chambre_soldates"}, "11100000"},
+    {{"chambre_sexuees", "tour_espionnage"}, "01100000"},
+}};
+
+const BoutonsParType* boutonsDe(std::string_view kind) {
+    if (kind.empty()) return nullptr;
+    for (const BoutonsParType& b : kBoutonsParType)
+        if (b.kinds[0] == kind || b.kinds[1] == kind) return &b;
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void SettingsDetailBatimentMin::start() { ajouterSources(); }
+
+void SettingsDetailBatimentMin::update() {
+    // A ring whose template had no room for sources yet tries again.
+    ajouterSources();
+}
+
+// ---- buttons ----
+
+void SettingsDetailBatimentMin::BtDemolirebatiments() { startRoutine(Demolir(modeleDelete)); }
+
+SettingsDetailBatiment* SettingsDetailBatimentMin::panneauDetail() {
+    if (!SettingsDetailBatiments) return nullptr;
+    engine::Object* copie = scene().instantiate(SettingsDetailBatiments, parents.get());
+    auto* panneau = copie ? copie->getComponent<SettingsDetailBatiment>() : nullptr;
+    if (!panneau) return nullptr;
+    panneau->Tableau = Tableau;
+    panneau->temps = temps;
+    panneau->ExtendedFlycams = ExtendedFlycams;
+    if (!panneau->Assembleelogin) panneau->Assembleelogin = Assembleelogin;
+    // Shown at once from this ring's reply, without a request.
+    panneau->Listebatiments(TypeBatiment, emplacements);
+    common::auPremierPlan(*copie);
+    copie->setActive(true);
+    return panneau;
+}
+
+void SettingsDetailBatimentMin::Btnbatiments() {
+    panneauDetail();
+    DestroyScriptInstance();
+}
+
+void SettingsDetailBatimentMin::Btninstantane() { Btnbatiments(); }
+
+// The market buttons leave the ring open behind the panel.
+void SettingsDetailBatimentMin::BtnMarcheEchanges() {
+    if (SettingsDetailBatiment* p = panneauDetail()) p->BtnRecherche();
+}
+
+void SettingsDetailBatimentMin::BtnMarcheVentes() {
+    if (SettingsDetailBatiment* p = panneauDetail()) p->BtnMarcheVentes();
+}
+
+void SettingsDetailBatimentMin::BtnRecherche() { common::ouvrir(SettingsServicesAssemble); }
+
+// ---- request ----
+
+engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::string,
+                                                          std::string plot) {
+    engine::HttpRequest requete =
+        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(plot));
+    engine::HttpResult resultat = co_await engine::send(requete);
+    // The canvas stays hidden: nothing can be pressed on a ring without its
+    // reply.
+    if (!common::reussi(*this, resultat)) co_return;
+    Tableau = common::ReponseServeur(resultat.text);
+    emplacements = std::move(plot);
+    temps = time();
+    TypeBatiment = Tableau["TypeBatiment"].texte();
+    const common::Valeur batiment = Tableau[TypeBatiment];
+    if (TextNoms) TextNoms->text = batiment["nom"].texte();
+    if (const BoutonsParType* b = boutonsDe(TypeBatiment)) {
+        const engine::Ref<engine::Object>* boutons[] = {
+            &BtnDetruire, &AmeliorerButton, &DetailsButton,   &RechercheButton,
+            &MarcheButton, &ArmeButton,     &EntrainerButton, &ElevageButton};
+        for (size_t i = 0; i < 8; ++i) common::afficher(*boutons[i], b->etats[i] == '1');
+    }
+    if (TypeBatiment == "atelier") PlayOneShot(m_Audio_Button1);
+    if (TypeBatiment == "etable") {
+        PlayOneShot(m_Audio_Button2);
+        PlayOneShot(m_Audio_Button3);
+    }
+    if (batiment["TempsEncours"].entier() >= 1) {
+        common::afficher(PanelProgression, true);
+        common::afficher(PanelBouton, false);
+    }
+    common::afficher(Canvas2, true);
+}
+
+// ---- prefab ----
+
+AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object& parent) {
+    namespace ui = engine::ui;
+    engine::Object& root = scene.create("SettingsDetailBatimentMin", &parent);
+    root.setActive(false);
+    auto& anneau = root.addComponent<SettingsDetailBatimentMin>();
+
+    // Over the building: the ring stands at (+3, -2, -4) from the plot, its
+    // canvas 6 units above the plot, turned as the town camera looks.
+    auto& canvas = ui::canvas(scene, &root, "Canvas2", 6);
+    canvas.renderMode = engine::RenderMode::WorldSpace;
+    engine::Object& c = canvas.object();
+    if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
+    c.transform().localPosition = {-3, 8, 4};
+    c.transform().localScale = glm::vec3(0.02f);
+    c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    c.setActive(false);
+    anneau.Canvas2 = c;
+    ui::panel(scene, c, "Fond", ui::fill());
+    anneau.TextNoms = ui::text(scene, c, "TextNoms", ui::top(44, -6), "", 22);
+    anneau.TextNoms->alignment = engine::TextAnchor::MiddleCenter;
+    ui::button(scene, c, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),
+               ui::call(anneau, &SettingsDetailBatimentMin::DestroyScriptInstance));
+
+    engine::Object& boutons = ui::element(scene, c, "PanelBouton", ui::fill(8));
+    anneau.PanelBouton = boutons;
+    using Ring = SettingsDetailBatimentMin;
+    struct Bouton {
+        const char* nom;
+        const char* legende;
+        engine::Ref<engine::Object> Ring::*champ;
+        std::function<void()> action;
+    };
+    const Bouton liste[] = {
+        {"BtnDetruire", "Démolir", &Ring::BtnDetruire, ui::call(anneau, &Ring::BtnDemolier)},
+        {"AmeliorerButton", "Améliorer", &Ring::AmeliorerButton,
+         ui::call(anneau, &Ring::Btnbatiments)},
+        {"DetailsButton", "Description", &Ring::DetailsButton,
+         ui::call(anneau, &Ring::Btnescription)},
+        {"RechercheButton", "Recherches", &Ring::RechercheButton,
+         ui::call(anneau, &Ring::BtnRecherche)},
+        {"MarcheButton", "Échanges", &Ring::MarcheButton,
+         ui::call(anneau, &Ring::BtnMarcheEchanges)},
+        {"ArmeButton", "Armes", &Ring::ArmeButton,
+         ui::call(anneau, &Ring::BtAssemblee, std::string("arme_kelbrun_patrev"))},
+        {"EntrainerButton", "Entraîner", &Ring::EntrainerButton,
+         ui::call(anneau, &Ring::BtEntrainementCondition, std::string("entr_kelbrun_patrev"))},
+        {"ElevageButton", "Élevage", &Ring::ElevageButton,
+         ui::call(anneau, &Ring::BtElevage, std::string("chevre"))},
+    };
+    for (size_t i = 0; i < std::size(liste); ++i) {
+        const float x = i % 2 ? 100.0f : -100.0f;
+        const float y = 80.0f - static_cast<float>(i / 2) * 56.0f;
+        if (liste[i].champ == &Ring::MarcheButton) {
+            // The market's two ways in: its exchanges and its sales tab.
+            engine::Object& marche = ui::element(scene, boutons, liste[i].nom, ui::at(x, y, 180, 44));
+            ui::button(scene, marche, "BtnMarcheEchanges", liste[i].legende, ui::at(-46, 0, 88, 44),
+                       liste[i].action);
+            ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(46, 0, 88, 44),
+                       ui::call(anneau, &Ring::BtnMarcheVentes));
+            anneau.MarcheButton = marche;
+            continue;
+        }
+        engine::Button& b = ui::button(scene, boutons, liste[i].nom, liste[i].legende,
+                                       ui::at(x, y, 180, 44), liste[i].action);
+        anneau.*(liste[i].champ) = b.object();
+    }
+
+    engine::Object& progression = ui::panel(scene, c, "PanelProgression", ui::fill(8)).object();
+    progression.setActive(false);
+    anneau.PanelProgression = progression;
+    ui::text(scene, progression, "Texte", ui::at(0, 30, 380, 40), "Construction en cours", 18).alignment =
+        engine::TextAnchor::MiddleCenter;
+    ui::button(scene, progression, "Btninstantane", "Terminer", ui::at(0, -40, 200, 44),
+               ui::call(anneau, &Ring::Btninstantane));
+
+    engine::Object& accepter = ui::panel(scene, c, "PannelAccepter", ui::fill(20)).object();
+    accepter.setActive(false);
+    anneau.PannelAccepter = accepter;
+    ui::text(scene, accepter, "Question", ui::at(0, 50, 360, 40), "Démolir ce bâtiment ?", 18).alignment =
+        engine::TextAnchor::MiddleCenter;
+    ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-80, -30, 140, 44),
+               ui::call(anneau, &Ring::BtDemolirebatiments));
+    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(80, -30, 140, 44),
+               ui::call(anneau, &Ring::BtnAnnuler));
+
+    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, c);
+    anneau.MessageSuccessPanel = panneau.panel;
+    anneau.MessageSuccessTexts = panneau.texte;
+    anneau.m_Audio_Button1 = {"atelier", 0.4};
+    anneau.m_Audio_Button2 = {"etable1", 0.4};
+    anneau.m_Audio_Button3 = {"etable2", 0.4};
+    return {root, anneau};
+}
+
+}  // namespace town

@@ -1,0 +1,66 @@
+#pragma once
+// SettingsDetailBatimentMin: the building menu ring beside a built plot. The
+// town view opens it and sends "/batiments/detailbatiments?id=" with the
+// pseudo and "&emplacement=" with the plot; the reply names the building and
+// the ring offers its kind's actions (or the progress panel while a
+// construction runs). Demolish sends the same path with "&demolire=demolire";
+// upgrade hands the reply to a new detail panel, which shows it without a
+// request.
+#include <string>
+
+#include "engine/core/prefab.hpp"
+#include "engine/ui/text.hpp"
+#include "town/menu_batiment.hpp"
+
+namespace town {
+
+class SettingsDetailBatiment;
+
+class SettingsDetailBatimentMin : public MenuBatiment {
+  public:
+    std::string TypeBatiment;  // the kind the reply names
+
+    engine::Ref<engine::Object> Canvas2;  // hidden until a reply is applied
+    engine::Ref<engine::Text> TextNoms;
+    engine::Ref<engine::Object> PanelBouton, PanelProgression;
+    engine::Ref<engine::Object> BtnDetruire, AmeliorerButton, DetailsButton, RechercheButton,
+        MarcheButton, ArmeButton, EntrainerButton, ElevageButton;
+    engine::Prefab SettingsDetailBatiments;  // the detail panel
+    engine::Prefab modeleDelete;             // the effect where a demolished building stood
+    // The laboratory's list of research disciplines; shown by the research
+    // button.
+    engine::Ref<engine::Object> SettingsServicesAssemble;
+
+    // url: base address + "/batiments/detailbatiments?id=" + pseudo; kind is
+    // the snapshot record's (unused: the reply names the kind); plot 1 to 113
+    // as text. The town view runs it as its own routine tied to the ring.
+    engine::Routine Listebatiments(std::string url, std::string kind, std::string plot);
+
+    void BtDemolirebatiments();
+    void Btnbatiments();
+    void Btninstantane();
+    void BtnMarcheEchanges();
+    void BtnMarcheVentes();
+    void BtnRecherche();
+
+    const std::string& typeCourant() const override { return TypeBatiment; }
+
+  protected:
+    void start() override;
+    void update() override;
+
+  private:
+    // A detail panel under `parents` showing this ring's reply; null when the
+    // template is empty.
+    SettingsDetailBatiment* panneauDetail();
+};
+
+struct AnneauPrefab {
+    engine::Ref<engine::Object> racine;
+    engine::Ref<SettingsDetailBatimentMin> anneau;
+};
+// The ring, hidden, with no parent of its own in the town (the town view
+// places it); `parent` is where the template is built.
+AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object& parent);
+
+}  // namespace town
