@@ -1,0 +1,128 @@
+// The build menu of a free plot: its two requests, the captions of its reply,
+// the building the town shows from the reply's message, and what it leaves.
+#include <gtest/gtest.h>
+
+#include "tests/town/panneaux_fixture.hpp"
+
+namespace {
+
+using namespace town_tests;
+using testing_support::isShown;
+using testing_support::pressButton;
+using testing_support::textAt;
+
+constexpr const char* kMenu = "Canvas/Popups/ChoixBatiements";
+
+const std::string kLibelles =
+    R"("Grenier":"Grenier","Entrepot":"Entrepôt","Caserne":"Caserne","MaisonSofas":"Soldates",)"
+    R"("MaisonOuviers":"Ouvrières","Atelier":"Atelier","Elevage":"Étable","Terrain":"Terrain",)"
+    R"("Sante":"Solarium","loge":"Loge")";
+
+struct Choix : PanneauxVilleSeuls {
+    town::ChoixBatiements* menu() { return ouvert<town::ChoixBatiements>(); }
+    // The town built, the free plot 9 pressed and its opening reply applied.
+    void ouvrir() {
+        construire(instantane({}));
+        presser("9");
+        ASSERT_NE(menu(), nullptr);
+        ASSERT_TRUE(h.transport.reply(kChoix, "{" + kLibelles + "}"));
+        h.frame();
+    }
+};
+
+struct ChoixBatiements : ::testing::Test, Choix {};
+
+TEST_F(ChoixBatiements, TheOpeningAndTheBuildRequestsAndWhatTheirRepliesShow) {
+    construire(instantane({}));
+    presser("9");
+    ASSERT_EQ(batiments(), std::vector<std::string>{std::string(kChoix) + "&emplacement=9"});
+    EXPECT_EQ(h.transport.requests().back().body, "");
+    EXPECT_TRUE(isShown(h, std::string(kMenu) + "/Chargement"));
+    EXPECT_TRUE(isShown(h, kMenu));
+
+    // The opening reply: captions only; no building name, nothing in the town.
+    ASSERT_TRUE(h.transport.reply(kChoix, "{" + kLibelles + R"(,"message":{}})"));
+    h.frame();
+    EXPECT_FALSE(isShown(h, std::string(kMenu) + "/Chargement"));
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/Caserne"), "Caserne");
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/Sante"), "Solarium");
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/Btloge/Text"), "construire");
+    EXPECT_EQ(objet("B9"), nullptr);
+
+    ASSERT_TRUE(pressButton(h, std::string(kMenu) + "/BtCaserne"));
+    ASSERT_EQ(batiments().size(), 2u);
+    EXPECT_EQ(batiments()[1], std::string(kChoix) + "&nom=caserne&emplacement=9");
+    EXPECT_TRUE(isShown(h, std::string(kMenu) + "/Chargement"));
+    ASSERT_TRUE(h.transport.reply(
+        kChoix, "{" + kLibelles +
+                    R"(,"message":{"nom":"caserne","emplacement":9,"messageSuccess":"Caserne construite."}})"));
+    h.frame();
+    // Built at once, finished: the model, its marker gone, the record built.
+    ASSERT_NE(objet("B9"), nullptr);
+    EXPECT_FALSE(vue().Indicateur[8]->activeSelf());
+    EXPECT_EQ(vue().enregistrement(9)["executer"].entier(), 1);
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/MessageSuccessPanel/MessageSuccessText"), "Caserne construite.");
+    // The menu stays open with the same captions.
+    EXPECT_TRUE(isShown(h, kMenu));
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/Caserne"), "Caserne");
+}
+
+TEST_F(ChoixBatiements, OnlyABuildingKindIsShownAndOnlyASuccessMessage) {
+    struct Cas {
+        const char* nom;
+        const char* message;
+        bool batiment, panneau;
+    } cas[] = {
+        {"a kind and a success", R"({"nom":"silo","emplacement":9,"messageSuccess":"ok"})", true, true},
+        {"a kind the town draws no model for", R"({"nom":"dome","emplacement":9})", false, false},
+        {"no kind", R"({"nom":"chateau","emplacement":9})", false, false},
+        {"a warning", R"({"messageWarning":"Pas assez de bois"})", false, false},
+        {"a danger", R"({"messageDanger":"Refusé"})", false, false},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Choix f;
+        f.ouvrir();
+        ASSERT_TRUE(f.clic(std::string(kMenu) + "/BtGrenier"));
+        ASSERT_TRUE(f.h.transport.reply(kChoix, std::string(R"({"message":)") + c.message + "}"));
+        f.h.frame();
+        EXPECT_EQ(f.objet("B9") != nullptr, c.batiment);
+        EXPECT_EQ(isShown(f.h, std::string(kMenu) + "/MessageSuccessPanel"), c.panneau);
+        EXPECT_FALSE(isShown(f.h, std::string(kMenu) + "/Chargement"));
+    }
+}
+
+TEST_F(ChoixBatiements, AReplyAfterTheMenuClosedIsDroppedAndAFailureKeepsTheOverlay) {
+    ouvrir();
+    ASSERT_TRUE(clic(std::string(kMenu) + "/BtEntrepot"));
+    ASSERT_TRUE(clic(std::string(kMenu) + "/DestroyScriptInstance"));
+    h.frame();
+    EXPECT_EQ(menu(), nullptr);
+    h.transport.reply(kChoix, R"({"message":{"nom":"entrepot","emplacement":9}})");
+    h.frame();
+    EXPECT_EQ(objet("B9"), nullptr);
+
+    presser("9");
+    ASSERT_TRUE(h.transport.fail(kChoix, "connexion refusée"));
+    h.frame();
+    EXPECT_TRUE(h.log.contains("Error downloading: connexion refusée"));
+    EXPECT_TRUE(isShown(h, std::string(kMenu) + "/Chargement"));
+}
+
+TEST(ComposantsDuChoix, ChoisirBatimentHidesAndConditionBatimentsGoesAfterOneSecond) {
+    testing_support::Harness h;
+    engine::Object& a = h.scene().create("Choisir");
+    auto& choisir = a.addComponent<town::ChoisirBatiment>();
+    engine::Object& b = h.scene().create("Condition");
+    b.setActive(false);
+    b.addComponent<town::ConditionBatiments>();
+    b.setActive(true);
+    choisir.DestroyScriptInstance();
+    EXPECT_FALSE(a.activeSelf());
+    h.runFor(0.9);
+    ASSERT_NE(h.scene().find("Condition"), nullptr);
+    h.runFor(0.2);
+    EXPECT_EQ(h.scene().find("Condition"), nullptr);
+}
+
+}  // namespace
