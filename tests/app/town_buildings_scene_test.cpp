@@ -1,0 +1,75 @@
+// The town's main road in the assembled client, against the stand-in with the
+// demo scenario, replayed from a script (tests/app/town_buildings_walk.txt):
+// a free plot's build menu raises a barracks at once; a tap on it opens its
+// ring; the ring's upgrade opens the detail panel from the ring's reply; the
+// panel's upgrade places the construction site and writes the header's stocks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "app/script.hpp"
+#include "shell/header.hpp"
+#include "tests/app/standin_client_fixture.hpp"
+#include "town/chantier.hpp"
+#include "town/settings_detail_batiment.hpp"
+#include "town/settings_detail_batiment_min.hpp"
+
+namespace app_test {
+namespace {
+
+class TownBuildingsOnStandin : public ClientOnStandin {
+  protected:
+    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
+    size_t envoyes(const std::string& cible) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
+        return n;
+    }
+    // The script's steps before each frame, a little real time apart so that
+    // the stand-in's replies come in between.
+    app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
+            status = script.beforeFrame(h.scene());
+            h.frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return status;
+    }
+};
+
+TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
+    ASSERT_TRUE(loginAsDemo());
+    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
+                            std::chrono::seconds(5)))
+        << "the town was not built";
+    std::string error;
+    auto script = app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
+
+    EXPECT_EQ(envoyes("/batiments/choixbatiment?id=demo&emplacement=25"), 1u);
+    EXPECT_EQ(envoyes("/batiments/choixbatiment?id=demo&nom=caserne&emplacement=25"), 1u);
+    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&emplacement=25"), 1u);
+    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&action=construction&emplacement=25"), 1u);
+    ASSERT_NE(maisons()->find("B25"), nullptr);
+    // The ring gave way to the panel, which shows the accepted upgrade.
+    EXPECT_TRUE(h.scene().findComponents<town::SettingsDetailBatimentMin>().empty());
+    auto* panneau = h.scene().findComponent<town::SettingsDetailBatiment>();
+    ASSERT_NE(panneau, nullptr);
+    EXPECT_EQ(panneau->BatimentHeader->text, "Caserne");
+    EXPECT_EQ(panneau->MessageSuccessTexts->text, "Construction lancée.");
+    engine::Object* site = maisons()->find("CC25");
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(site->getComponent<town::ConstructeursEncours>()->dure, 30);
+    auto* header = h.scene().findComponent<shell::Header>();
+    EXPECT_EQ(header->CaurisText->text, "900");
+    EXPECT_EQ(header->OrText->text, "710");
+    EXPECT_EQ(header->FerText->text, "620");
+    EXPECT_EQ(header->NourritureText->text, "1380");
+}
+
+}  // namespace
+}  // namespace app_test
