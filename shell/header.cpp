@@ -185,10 +185,14 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
 }
 
 void Header::ecrireStocks(const common::Valeur& stock) {
-    const std::pair<const char*, Texte*> textes[] = {{"nourriture", &NourritureText},
-                                                     {"terre", &OrText},
-                                                     {"pierre", &FerText},
-                                                     {"bois", &CaurisText}};
+    ecrireStocks(stock, {"bois", "terre", "pierre", "nourriture"});
+}
+
+void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles) {
+    const std::pair<const char*, Texte*> textes[] = {{cles.nourriture, &NourritureText},
+                                                     {cles.terre, &OrText},
+                                                     {cles.pierre, &FerText},
+                                                     {cles.bois, &CaurisText}};
     for (const auto& [cle, texte] : textes)
         if (stock[cle].existe()) ecrire(*texte, stock[cle].texte());
 }

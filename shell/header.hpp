@@ -125,6 +125,12 @@ class Header : public engine::Component {
     // or a reply without `Stock`, leaves that text as it was until the next
     // home reply.
     void ecrireStocks(const common::Valeur& stock);
+    // The same with the keys a reply of another shape names them by (the
+    // building panels' "boiss", "terres", "pierres", "nourritures").
+    struct ClesStocks {
+        const char *bois, *terre, *pierre, *nourriture;
+    };
+    void ecrireStocks(const common::Valeur& stock, const ClesStocks& cles);
 
   protected:
     void start() override;

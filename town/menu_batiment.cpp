@@ -59,6 +59,8 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
     return copie;
 }
 
+long long MenuBatiment::plot() const { return numeroEmplacement(emplacements); }
+
 std::string MenuBatiment::pseudo() const { return common::lire(Assembleelogin); }
 
 std::string MenuBatiment::adresseDetail() const {
@@ -137,9 +139,8 @@ void MenuBatiment::BtElevage(const std::string& animal) {
 // ---- demolish ----
 
 engine::Object* MenuBatiment::batimentVille() const {
-    const long long plot = numeroEmplacement(emplacements);
-    if (plot == 0) return nullptr;
-    const std::string nom = "B" + std::to_string(plot);
+    if (plot() == 0) return nullptr;
+    const std::string nom = "B" + std::to_string(plot());
     if (ExtendedFlycams) {
         const engine::Ref<engine::Object>& maisons = ExtendedFlycams->MaisonParent;
         return maisons ? maisons->find(nom) : nullptr;
@@ -165,10 +166,10 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
         common::cacherChargement(Chargement);
         co_return;
     }
-    const long long plot = numeroEmplacement(emplacements);
+    const long long n = plot();
     ExtendedFlycam* vue = ExtendedFlycams.get();
-    if (vue && plot > 0 && static_cast<size_t>(plot) <= vue->Indicateur.size())
-        common::afficher(vue->Indicateur[static_cast<size_t>(plot - 1)], true);
+    if (vue && n > 0 && static_cast<size_t>(n) <= vue->Indicateur.size())
+        common::afficher(vue->Indicateur[static_cast<size_t>(n - 1)], true);
     if (engine::Object* batiment = batimentVille()) {
         if (effet) {
             engine::Object* parent = vue ? vue->MaisonParent.get() : nullptr;
@@ -184,7 +185,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
         scene().destroy(*batiment);
     }
     // Unbuilt for the taps until the next snapshot brings the server's state.
-    if (vue && plot > 0) vue->enregistrement(plot).definirEntier("executer", 0);
+    if (vue && n > 0) vue->enregistrement(n).definirEntier("executer", 0);
     scene().destroy(object());
 }
 

@@ -66,6 +66,8 @@ class MenuBatiment : public engine::Component {
 
   protected:
     std::string pseudo() const;
+    // `emplacements` as a plot, 1 to 113; 0 for any other text.
+    long long plot() const;
     // base address + "/batiments/detailbatiments?id=" + pseudo.
     std::string adresseDetail() const;
     // m_AudioSourceCount sources with linear roll-off, when there are none.

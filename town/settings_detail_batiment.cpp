@@ -1,7 +1,6 @@
 #include "town/settings_detail_batiment.hpp"
 
 #include <cmath>
-#include <cstdlib>
 #include <string_view>
 
 #include "common/champs.hpp"
@@ -293,16 +292,9 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         if (secondes < 1) continue;
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
-        if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(std::atoll(emplacements.c_str()), secondes);
+        if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
         if (!header) header = scene().findComponent<shell::Header>();
-        if (header) {
-            const std::pair<Texte*, const char*> stocks[] = {{&header->OrText, "terres"},
-                                                             {&header->CaurisText, "boiss"},
-                                                             {&header->FerText, "pierres"},
-                                                             {&header->NourritureText, "nourritures"}};
-            for (const auto& [texte, cle] : stocks)
-                if (*texte) (*texte)->text = batiment[cle].texte();
-        }
+        if (header) header->ecrireStocks(batiment, {"boiss", "terres", "pierres", "nourritures"});
     }
     common::cacherChargement(Chargement);
 }

@@ -2,7 +2,9 @@
 // demo scenario, replayed from a script (tests/app/town_buildings_walk.txt):
 // a free plot's build menu raises a barracks at once; a tap on it opens its
 // ring; the ring's upgrade opens the detail panel from the ring's reply; the
-// panel's upgrade places the construction site and writes the header's stocks.
+// panel's upgrade places the construction site and writes the header's stocks;
+// the next home poll reports the finished construction, the gift popup shows
+// and the open panel gives way to it, and collect hands the gift over.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +20,8 @@
 
 namespace app_test {
 namespace {
+
+constexpr const char* kCadeau = "Canvas/FinirConctruction";
 
 class TownBuildingsOnStandin : public ClientOnStandin {
   protected:
@@ -69,6 +73,25 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     EXPECT_EQ(header->OrText->text, "710");
     EXPECT_EQ(header->FerText->text, "620");
     EXPECT_EQ(header->NourritureText->text, "1380");
+
+    // The upgrade raised the demo's gift: the header's next poll shows it,
+    // and the panel destroys itself under it.
+    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, kCadeau); }, 1.0 / 60,
+                            std::chrono::seconds(10)))
+        << "the home poll did not show the gift";
+    h.frame();
+    EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
+    EXPECT_EQ(h.scene().findPath("Canvas/Popups/SettingsDetailBatiment"), nullptr);
+    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo") == 1; }, 1.0 / 60,
+                            std::chrono::seconds(5)));
+    ASSERT_TRUE(framesUntil([&] { return testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text") ==
+                                         "Collecter"; },
+                            1.0 / 60, std::chrono::seconds(5)));
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
+    EXPECT_FALSE(testing_support::isShown(h, kCadeau));
+    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
+                            1.0 / 60, std::chrono::seconds(5)))
+        << "the collect did not reach the server";
 }
 
 }  // namespace

@@ -133,7 +133,9 @@ TEST_F(AnneauTest, DemolishAsksFirstAndUndoesTheBuildingOnlyOnceAccepted) {
         EXPECT_EQ(f.anneau() == nullptr, c.accepte);
         engine::Object* effet = f.maisons().find("Poussiere");
         EXPECT_EQ(effet != nullptr, c.accepte);
-        if (effet) EXPECT_NEAR(effet->transform().eulerAngles().x, 270.0f, 0.05f);
+        if (effet) {
+            EXPECT_NEAR(effet->transform().eulerAngles().x, 270.0f, 0.05f);
+        }
         if (!c.accepte) {
             EXPECT_TRUE(f.montre(f.anneau()->MessageSuccessPanel));
             EXPECT_FALSE(f.montre(f.anneau()->PannelAccepter));
