@@ -25,18 +25,26 @@ void ChoixBatiements::BteCreer(const std::string& kind) {
     startRoutine(ListeCXhoixBatiments(url, emplacements));
 }
 
-void ChoixBatiements::BteConstruire(const std::string&) { DestroyScriptInstance(); }
-void ChoixBatiements::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
-void ChoixBatiements::DestroyScriptInstance() { scene().destroy(object()); }
+void ChoixBatiements::BteConstruire(const std::string&) {
+    DestroyScriptInstance();
+}
+void ChoixBatiements::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
+void ChoixBatiements::DestroyScriptInstance() {
+    scene().destroy(object());
+}
 
-void ConditionBatiments::onEnable() { scene().destroy(object(), 1.0); }
+void ConditionBatiments::onEnable() {
+    scene().destroy(object(), 1.0);
+}
 
 // ---- request ----
 
 engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::string plot) {
     emplacements = std::move(plot);
-    engine::HttpRequest requete = common::requetePost(
-        std::move(url) + "&emplacement=" + common::encoder(emplacements));
+    engine::HttpRequest requete =
+        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(emplacements));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(resultat.text);
@@ -78,7 +86,8 @@ ChoixBatimentsPrefab buildChoixBatiements(engine::Scene& scene, engine::Object& 
         // Two columns of five.
         const float x = i < 5 ? -185.0f : 185.0f;
         const float y = 130.0f - static_cast<float>(i % 5) * 64.0f;
-        menu.noms[i] = ui::text(scene, root, std::string(c.cle), ui::at(x - 70, y, 200, 40), "", 16);
+        menu.noms[i] =
+            ui::text(scene, root, std::string(c.cle), ui::at(x - 70, y, 200, 40), "", 16);
         engine::Button& b =
             ui::button(scene, root, "Bt" + std::string(c.cle), "", ui::at(x + 100, y, 140, 44),
                        ui::call(menu, &ChoixBatiements::BteCreer, std::string(c.kind)));

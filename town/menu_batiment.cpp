@@ -59,12 +59,18 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
     return copie;
 }
 
-long long MenuBatiment::plot() const { return numeroEmplacement(emplacements); }
+long long MenuBatiment::plot() const {
+    return numeroEmplacement(emplacements);
+}
 
-std::string MenuBatiment::pseudo() const { return common::lire(Assembleelogin); }
+std::string MenuBatiment::pseudo() const {
+    return common::lire(Assembleelogin);
+}
 
 std::string MenuBatiment::adresseDetail() const {
-    return common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse();
+    return common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
+        .valeur(pseudo())
+        .adresse();
 }
 
 void MenuBatiment::ajouterSources() {
@@ -92,14 +98,22 @@ void MenuBatiment::PlaySound() {
 
 // ---- buttons ----
 
-void MenuBatiment::BtnDemolier() { common::ouvrir(PannelAccepter); }
-void MenuBatiment::BtnAnnuler() { common::afficher(PannelAccepter, false); }
-void MenuBatiment::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
-void MenuBatiment::DestroyScriptInstance() { scene().destroy(object()); }
+void MenuBatiment::BtnDemolier() {
+    common::ouvrir(PannelAccepter);
+}
+void MenuBatiment::BtnAnnuler() {
+    common::afficher(PannelAccepter, false);
+}
+void MenuBatiment::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
+void MenuBatiment::DestroyScriptInstance() {
+    scene().destroy(object());
+}
 
 void MenuBatiment::Btnescription() {
-    const std::string& cle =
-        shell::CleDescription::retenir(shell::CleDescription::batiments, typeCourant(), TypeBatiment1);
+    const std::string& cle = shell::CleDescription::retenir(shell::CleDescription::batiments,
+                                                            typeCourant(), TypeBatiment1);
     shell::Informations::ouvrir(*this, Information, parents.get(), pseudo(), cle);
 }
 
@@ -111,15 +125,17 @@ void MenuBatiment::ouvrirService(const std::string& cle) {
                   cle, "", true);
 }
 
-void MenuBatiment::BtAssemblee(const std::string& cle) { ouvrirService(cle); }
+void MenuBatiment::BtAssemblee(const std::string& cle) {
+    ouvrirService(cle);
+}
 
 void MenuBatiment::BtEntrainer(const std::string& cle) {
-    ouvrirPanneau(*this, SettingEntrainements, parents.get(),
-                  common::RequeteServeur(*this,
-                                         "/assemblee/detailserviceassemblee?action=construction&id=")
-                      .valeur(pseudo())
-                      .adresse(),
-                  cle, emplacements, false, ExtendedFlycams);
+    ouvrirPanneau(
+        *this, SettingEntrainements, parents.get(),
+        common::RequeteServeur(*this, "/assemblee/detailserviceassemblee?action=construction&id=")
+            .valeur(pseudo())
+            .adresse(),
+        cle, emplacements, false, ExtendedFlycams);
 }
 
 void MenuBatiment::BtEntrainementCondition(const std::string& cle) {
@@ -131,9 +147,10 @@ void MenuBatiment::BtEntrainementCondition(const std::string& cle) {
 }
 
 void MenuBatiment::BtElevage(const std::string& animal) {
-    ouvrirPanneau(*this, Elevages, parents.get(),
-                  common::RequeteServeur(*this, "/assemblee/elevage?id=").valeur(pseudo()).adresse(),
-                  animal, "", true);
+    ouvrirPanneau(
+        *this, Elevages, parents.get(),
+        common::RequeteServeur(*this, "/assemblee/elevage?id=").valeur(pseudo()).adresse(), animal,
+        "", true);
 }
 
 // ---- demolish ----

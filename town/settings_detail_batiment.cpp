@@ -31,11 +31,11 @@ struct FiguresType {
     int image;  // index in Sprites; -1 keeps the picture shown
     Vue niveau, progression, ameliorer, pages;
     bool capacite;
-    std::string_view titre;   // the own page's title; "" for none
+    std::string_view titre;        // the own page's title; "" for none
     std::string_view texteNiveau;  // key of the level text; "" for none
-    const char* plein;        // the full gauge's word; null for no gauge
-    std::string_view porte;   // the gate's key; "" for none
-    std::string_view niveauSup;  // what the gate is compared with
+    const char* plein;             // the full gauge's word; null for no gauge
+    std::string_view porte;        // the gate's key; "" for none
+    std::string_view niveauSup;    // what the gate is compared with
 };
 
 constexpr Vue O = Vue::Oui, N = Vue::Non, G = Vue::Garder;
@@ -45,20 +45,28 @@ constexpr Vue O = Vue::Oui, N = Vue::Non, G = Vue::Garder;
 constexpr FiguresType kFigures[] = {
     {"silo", 1, G, O, O, N, true, "", "", "Plein", "", ""},
     {"entrepot", 0, G, O, O, N, true, "", "", "Plein", "", ""},
-    {"loge", 14, O, O, O, N, false, "", "reproductionNiveau", "Pleine", "reproduction", "niveauSup"},
+    {"loge", 14, O, O, O, N, false, "", "reproductionNiveau", "Pleine", "reproduction",
+     "niveauSup"},
     {"laboratoire", 12, G, G, N, O, false, "Recherche", "", nullptr, "", ""},
     {"solarium", 2, O, G, O, N, false, "", "santeNiveau", nullptr, "sante", "niveauSup"},
     {"caserne", 9, O, O, O, N, false, "", "formationNiveau", nullptr, "formation", "niveauSup"},
-    {"terrain", 8, O, G, N, O, false, "Entrainer", "formationNiveau", nullptr, "formation", "niveauSup"},
-    {"marche", 11, O, G, N, O, false, "Marché", "economieNiveau", nullptr, "economie", "niveauSup"},
-    {"ambassade", 3, O, G, O, N, false, "", "communicationNiveau", nullptr, "communication", "niveauSup"},
-    {"atelier", 13, O, G, N, O, false, "Armes", "artisanatNiveau", nullptr, "artisanat", "niveauSup"},
-    {"etable", 10, O, G, N, O, false, "Élevage", "economieNiveau", nullptr, "economie", "niveauSup"},
-    {"chambre_ouvrieres", 5, O, O, O, N, true, "", "moyendeplacementAuNiveau", "Pleine", "moyendeplacement",
+    {"terrain", 8, O, G, N, O, false, "Entrainer", "formationNiveau", nullptr, "formation",
      "niveauSup"},
-    {"chambre_soldates", 4, O, O, O, N, true, "", "chefDeGuerreNiveau", "Pleine", "chefDeGuerre", "niveauSup"},
-    {"chambre_sexuees", 6, O, O, O, N, true, "", "strategieNiveau", "Pleine", "strategie", "niveauSup5"},
-    {"tour_espionnage", 7, O, G, O, N, false, "", "CommunicationNiveau", nullptr, "communication", "niveauSup"},
+    {"marche", 11, O, G, N, O, false, "Marché", "economieNiveau", nullptr, "economie", "niveauSup"},
+    {"ambassade", 3, O, G, O, N, false, "", "communicationNiveau", nullptr, "communication",
+     "niveauSup"},
+    {"atelier", 13, O, G, N, O, false, "Armes", "artisanatNiveau", nullptr, "artisanat",
+     "niveauSup"},
+    {"etable", 10, O, G, N, O, false, "Élevage", "economieNiveau", nullptr, "economie",
+     "niveauSup"},
+    {"chambre_ouvrieres", 5, O, O, O, N, true, "", "moyendeplacementAuNiveau", "Pleine",
+     "moyendeplacement", "niveauSup"},
+    {"chambre_soldates", 4, O, O, O, N, true, "", "chefDeGuerreNiveau", "Pleine", "chefDeGuerre",
+     "niveauSup"},
+    {"chambre_sexuees", 6, O, O, O, N, true, "", "strategieNiveau", "Pleine", "strategie",
+     "niveauSup5"},
+    {"tour_espionnage", 7, O, G, O, N, false, "", "CommunicationNiveau", nullptr, "communication",
+     "niveauSup"},
 };
 
 const FiguresType* figuresDe(std::string_view kind) {
@@ -67,7 +75,9 @@ const FiguresType* figuresDe(std::string_view kind) {
     return nullptr;
 }
 
-bool avantLaPage(std::string_view kind) { return kind == "silo" || kind == "entrepot" || kind == "loge"; }
+bool avantLaPage(std::string_view kind) {
+    return kind == "silo" || kind == "entrepot" || kind == "loge";
+}
 
 // One warrior band: its keys on the training ground and in the workshop, and
 // the names of its objects there. The lock key is the band's; the tanks have
@@ -76,54 +86,168 @@ struct Bande {
     const char* bande;
     const char* entrainement;  // training key
     const char* arme;          // weapon key
-    const char* cleNiveau, *texteNiveau, *cleAttaque, *texteAttaque, *cleDefense, *texteDefense;
-    const char* heros, *niveauHeros, *ok, *non;
-    const char* entree, *verrou, *panneau;  // training ground
-    const char* cleArme, *texteArme, *entreeArme, *verrouArme, *badge;  // workshop
-    bool verrouille;  // has a lock
+    const char *cleNiveau, *texteNiveau, *cleAttaque, *texteAttaque, *cleDefense, *texteDefense;
+    const char *heros, *niveauHeros, *ok, *non;
+    const char *entree, *verrou, *panneau;                              // training ground
+    const char *cleArme, *texteArme, *entreeArme, *verrouArme, *badge;  // workshop
+    bool verrouille;                                                    // has a lock
 };
 
 constexpr Bande kBandes[7] = {
-    {"soldate", "entr_kelbrun_patrev", "arme_kelbrun_patrev", "niveauentr_entr_kelbrun_patrev",
-     "KelbruNiveauText", "kelbrunpuissanceAttaque", "KelbruPuissanceAttaqueText",
-     "kelbrunpuissanceDefence", "KelbruPuissanceDefenceText", "ressources_entr_kelbrun_patrev",
-     "niveau_entr_kelbrun_patrev", "KelbrunOk", "KelbrunNo", "EntrSofasdeKelbruPatrevoDulveskPanel",
-     "EntrKelbrunLock", "EntrKelbruPatrevoDulveskPanel", "niveau_arme_kelbrun_patrev", "Kelbrun_niveau",
-     "SofasdeKelbruPatrevoDulveskPanel", "KelbrunLock", "NV_Kelbrun", true},
-    {"fugasse", "entr_rikkam", "arme_rikkam", "niveauentr_rikkam", "RikkamNiveaPanel",
-     "rikkampuissanceAttaque", "RikkamPuissanceAttaqueText", "rikkampuissanceDefence",
-     "RikkamPuissanceDefenceText", "ressources_entr_rikkam", "niveau_entr_rikkam", "RikkamOk", "RikkamNo",
-     "EntrSofasdeRikkamBosuletPanel", "EntrRikkamLock", "EntreRikkamBosuletPanel", "niveau_arme_rikkam",
-     "Rikkam_niveau", "SofasdeRikkamBosuletPanel", "RikkamLock", "NV_Rikkam", true},
-    {"feu", "entr_olbarek", "arm_olbarek", "niveauentr_entr_olbarek", "OlbarekNiveaPanel",
-     "olbarekpuissanceAttaque", "OlbarekPuissanceAttaqueText", "olbarekpuissanceDefence",
-     "OlbarekPuissanceDefenceText", "ressources_entr_olbarek", "niveau_entr_olbarek", "OlbarekOk",
-     "OlbarekNo", "EntrSofasdeOlbarekditMansaMuzendiPanel", "EntrOlbarekLock",
-     "EntrOlbarekditMansaMuzendiPanel", "niveau_arm_olbarek", "Olbarek_niveau",
-     "SofasdeOlbarekditMansaMuzendiPanel", "OlbarekLock", "NV_Olbarek", true},
-    {"concierge", "entr_quorrine", "arme_quorrine", "niveauentr_entr_quorrine", "QuorrinelNiveaPanel",
-     "quorrinepuissanceAttaque", "VenhaldPuissanceAttaqueText", "quorrinepuissanceDefence",
-     "VenhaldPuissanceDefenceText", "ressources_entr_quorrine", "niveau_entr_quorrine", "QuorrineOk",
-     "QuorrineNo", "EntrSofasdeVenhaldditQuorrinelPanel", "EntrVenhaldLock", "EntrVenhaldditQuorrinelPanel",
-     "niveau_arme_quorrine", "Quorrine_niveau", "SofasdeVenhaldditQuorrinelPanel", "VenhaldLock",
-     "NV_Quorrine", true},
-    {"barbare", "entr_bremuto", "arme_bremuto", "niveauentr_entr_bremuto", "BremutoNiveaPanel",
-     "bremutopuissanceAttaque", "BremutoPuissanceAttaqueText", "bremutopuissanceDefence",
-     "BremutoPuissanceDefenceText", "ressources_entr_bremuto", "niveau_entr_bremuto", "BremutoOk",
-     "BremutoNo", "EntrSofasdeBremutoLisanduPanel", "EntrBremutoLock", "EntrBremutoLisanduPanel",
-     "niveau_arme_bremuto", "Bremuto_niveau", "SofasdeBremutoLisanduPanel", "BremutoLock", "NV_Bremuto",
+    {"soldate",
+     "entr_kelbrun_patrev",
+     "arme_kelbrun_patrev",
+     "niveauentr_entr_kelbrun_patrev",
+     "KelbruNiveauText",
+     "kelbrunpuissanceAttaque",
+     "KelbruPuissanceAttaqueText",
+     "kelbrunpuissanceDefence",
+     "KelbruPuissanceDefenceText",
+     "ressources_entr_kelbrun_patrev",
+     "niveau_entr_kelbrun_patrev",
+     "KelbrunOk",
+     "KelbrunNo",
+     "EntrSofasdeKelbruPatrevoDulveskPanel",
+     "EntrKelbrunLock",
+     "EntrKelbruPatrevoDulveskPanel",
+     "niveau_arme_kelbrun_patrev",
+     "Kelbrun_niveau",
+     "SofasdeKelbruPatrevoDulveskPanel",
+     "KelbrunLock",
+     "NV_Kelbrun",
      true},
-    {"tueuse", "entr_yoltan_venhald", "arme_yoltan_venhald", "niveauentr_entr_yoltan_venhald",
-     "YoltanNiveaPanel", "yoltanpuissanceAttaque", "YoltanPuissanceAttaqueText", "yoltanpuissanceDefence",
-     "YoltanPuissanceDefenceText", "ressources_entr_yoltan_venhald", "niveau_entr_yoltan_venhald",
-     "YoltanOk", "YoltanNo", "EntrSofasdeYoltanVenhaldditHestralonPanel", "EntrYoltanLock",
-     "EntrYoltanVenhaldditHestralonPanel", "niveau_arme_yoltan_venhald", "Yoltan_niveau",
-     "SofasdeYoltanVenhaldditHestralonPanel", "YoltanLock", "NV_Yoltan", true},
-    {"tank", "entr_telvio", "arme_telvio", "niveauentr_entr_telvio", "TelvioNiveaText",
-     "telviopuissanceAttaque", "TelvioPuissanceAttaqueText", "telviopuissanceDefence",
-     "TelvioPuissanceDefenceText", "ressources_entr_telvio", "niveau_entr_telvio", "TelvioOk", "TelvioNo",
-     "EntrSofasdeTelvioPanel", "", "EntrTelvioPanel", "niveau_arme_telvio", "Telvio_niveau",
-     "SofasdeTelvioPanel", "", "NV_Telvio", false},
+    {"fugasse",
+     "entr_rikkam",
+     "arme_rikkam",
+     "niveauentr_rikkam",
+     "RikkamNiveaPanel",
+     "rikkampuissanceAttaque",
+     "RikkamPuissanceAttaqueText",
+     "rikkampuissanceDefence",
+     "RikkamPuissanceDefenceText",
+     "ressources_entr_rikkam",
+     "niveau_entr_rikkam",
+     "RikkamOk",
+     "RikkamNo",
+     "EntrSofasdeRikkamBosuletPanel",
+     "EntrRikkamLock",
+     "EntreRikkamBosuletPanel",
+     "niveau_arme_rikkam",
+     "Rikkam_niveau",
+     "SofasdeRikkamBosuletPanel",
+     "RikkamLock",
+     "NV_Rikkam",
+     true},
+    {"feu",
+     "entr_olbarek",
+     "arm_olbarek",
+     "niveauentr_entr_olbarek",
+     "OlbarekNiveaPanel",
+     "olbarekpuissanceAttaque",
+     "OlbarekPuissanceAttaqueText",
+     "olbarekpuissanceDefence",
+     "OlbarekPuissanceDefenceText",
+     "ressources_entr_olbarek",
+     "niveau_entr_olbarek",
+     "OlbarekOk",
+     "OlbarekNo",
+     "EntrSofasdeOlbarekditMansaMuzendiPanel",
+     "EntrOlbarekLock",
+     "EntrOlbarekditMansaMuzendiPanel",
+     "niveau_arm_olbarek",
+     "Olbarek_niveau",
+     "SofasdeOlbarekditMansaMuzendiPanel",
+     "OlbarekLock",
+     "NV_Olbarek",
+     true},
+    {"concierge",
+     "entr_quorrine",
+     "arme_quorrine",
+     "niveauentr_entr_quorrine",
+     "QuorrinelNiveaPanel",
+     "quorrinepuissanceAttaque",
+     "VenhaldPuissanceAttaqueText",
+     "quorrinepuissanceDefence",
+     "VenhaldPuissanceDefenceText",
+     "ressources_entr_quorrine",
+     "niveau_entr_quorrine",
+     "QuorrineOk",
+     "QuorrineNo",
+     "EntrSofasdeVenhaldditQuorrinelPanel",
+     "EntrVenhaldLock",
+     "EntrVenhaldditQuorrinelPanel",
+     "niveau_arme_quorrine",
+     "Quorrine_niveau",
+     "SofasdeVenhaldditQuorrinelPanel",
+     "VenhaldLock",
+     "NV_Quorrine",
+     true},
+    {"barbare",
+     "entr_bremuto",
+     "arme_bremuto",
+     "niveauentr_entr_bremuto",
+     "BremutoNiveaPanel",
+     "bremutopuissanceAttaque",
+     "BremutoPuissanceAttaqueText",
+     "bremutopuissanceDefence",
+     "BremutoPuissanceDefenceText",
+     "ressources_entr_bremuto",
+     "niveau_entr_bremuto",
+     "BremutoOk",
+     "BremutoNo",
+     "EntrSofasdeBremutoLisanduPanel",
+     "EntrBremutoLock",
+     "EntrBremutoLisanduPanel",
+     "niveau_arme_bremuto",
+     "Bremuto_niveau",
+     "SofasdeBremutoLisanduPanel",
+     "BremutoLock",
+     "NV_Bremuto",
+     true},
+    {"tueuse",
+     "entr_yoltan_venhald",
+     "arme_yoltan_venhald",
+     "niveauentr_entr_yoltan_venhald",
+     "YoltanNiveaPanel",
+     "yoltanpuissanceAttaque",
+     "YoltanPuissanceAttaqueText",
+     "yoltanpuissanceDefence",
+     "YoltanPuissanceDefenceText",
+     "ressources_entr_yoltan_venhald",
+     "niveau_entr_yoltan_venhald",
+     "YoltanOk",
+     "YoltanNo",
+     "EntrSofasdeYoltanVenhaldditHestralonPanel",
+     "EntrYoltanLock",
+     "EntrYoltanVenhaldditHestralonPanel",
+     "niveau_arme_yoltan_venhald",
+     "Yoltan_niveau",
+     "SofasdeYoltanVenhaldditHestralonPanel",
+     "YoltanLock",
+     "NV_Yoltan",
+     true},
+    {"tank",
+     "entr_telvio",
+     "arme_telvio",
+     "niveauentr_entr_telvio",
+     "TelvioNiveaText",
+     "telviopuissanceAttaque",
+     "TelvioPuissanceAttaqueText",
+     "telviopuissanceDefence",
+     "TelvioPuissanceDefenceText",
+     "ressources_entr_telvio",
+     "niveau_entr_telvio",
+     "TelvioOk",
+     "TelvioNo",
+     "EntrSofasdeTelvioPanel",
+     "",
+     "EntrTelvioPanel",
+     "niveau_arme_telvio",
+     "Telvio_niveau",
+     "SofasdeTelvioPanel",
+     "",
+     "NV_Telvio",
+     false},
 };
 
 // The whole part of a percentage below 100, toward zero, as text.
@@ -166,7 +290,8 @@ void SettingsDetailBatiment::update() {
 
 void SettingsDetailBatiment::Btnbatiments() {
     test = true;
-    startRoutine(Demande(adresseDetail() + "&action=construction", TypeBatiments, emplacements, -1));
+    startRoutine(
+        Demande(adresseDetail() + "&action=construction", TypeBatiments, emplacements, -1));
 }
 
 void SettingsDetailBatiment::Btninstantane() {
@@ -174,7 +299,8 @@ void SettingsDetailBatiment::Btninstantane() {
     // The level the building reaches, as shown at the press; the building
     // rises only once the server accepts.
     const long long niveau = Tableau[TypeBatiments]["niveauSup"].entier();
-    startRoutine(Demande(adresseDetail() + "&instantane=construction", TypeBatiments, emplacements, niveau));
+    startRoutine(
+        Demande(adresseDetail() + "&instantane=construction", TypeBatiments, emplacements, niveau));
 }
 
 void SettingsDetailBatiment::BtDemolirebatiments() {
@@ -183,7 +309,8 @@ void SettingsDetailBatiment::BtDemolirebatiments() {
 }
 
 void SettingsDetailBatiment::BtService() {
-    if (const common::TypeBatiment* t = common::typeBatiment(TypeBatiments); t && !t->recherche.empty())
+    if (const common::TypeBatiment* t = common::typeBatiment(TypeBatiments);
+        t && !t->recherche.empty())
         TypeBatiment1 = std::string(t->recherche);
     ouvrirService(TypeBatiment1);
 }
@@ -223,9 +350,15 @@ void SettingsDetailBatiment::ongletMarche(const Objet& onglet) {
         common::afficher(*o, o == &onglet);
 }
 
-void SettingsDetailBatiment::BtnMarcheEchanges() { ongletMarche(MarcheEchangesParent); }
-void SettingsDetailBatiment::BtnMarcheVentes() { ongletMarche(MarcheVentesParent); }
-void SettingsDetailBatiment::BtnMarcheAchat() { ongletMarche(MarcheAchatParent); }
+void SettingsDetailBatiment::BtnMarcheEchanges() {
+    ongletMarche(MarcheEchangesParent);
+}
+void SettingsDetailBatiment::BtnMarcheVentes() {
+    ongletMarche(MarcheVentesParent);
+}
+void SettingsDetailBatiment::BtnMarcheAchat() {
+    ongletMarche(MarcheAchatParent);
+}
 
 // ---- requests ----
 
@@ -245,9 +378,11 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     Listebatiments(kind, plot);
     if (niveauInstantane < 0) co_return;
     const common::Valeur message = Tableau["message"];
-    if (!message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty()) co_return;
+    if (!message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty())
+        co_return;
     if (engine::Object* b = batimentVille())
-        if (auto* maison = b->getComponent<MaisonRoyalBehaviourScript>()) maison->Maison(niveauInstantane);
+        if (auto* maison = b->getComponent<MaisonRoyalBehaviourScript>())
+            maison->Maison(niveauInstantane);
 }
 
 // ---- showing a reply ----
@@ -257,17 +392,22 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
     emplacements = plot;
     const common::Valeur batiment = Tableau[kind];
     const std::pair<const Texte*, const char*> textes[] = {
-        {&BatimentText, "description"},         {&BatimentHeader, "nom"},
-        {&BatimentTextCout[0], "bois"},         {&BatimentTextCout[1], "terre"},
-        {&BatimentTextCout[2], "pierre"},       {&BatimentTextCout[3], "nourriture"},
-        {&BatimentTextCondition, "RessourcesInsuffisantes"}, {&BatimentButtonText, "ameliorerAuNiveau"},
+        {&BatimentText, "description"},
+        {&BatimentHeader, "nom"},
+        {&BatimentTextCout[0], "bois"},
+        {&BatimentTextCout[1], "terre"},
+        {&BatimentTextCout[2], "pierre"},
+        {&BatimentTextCout[3], "nourriture"},
+        {&BatimentTextCondition, "RessourcesInsuffisantes"},
+        {&BatimentButtonText, "ameliorerAuNiveau"},
         {&NDiamantText, "diamant"}};
     for (const auto& [texte, cle] : textes)
         if (*texte) (*texte)->text = batiment[cle].texte();
-    if (BatimentTextHorloge) BatimentTextHorloge->text = common::formeHorloge(batiment["temps_construction"].entier());
+    if (BatimentTextHorloge)
+        BatimentTextHorloge->text = common::formeHorloge(batiment["temps_construction"].entier());
 
-    static constexpr const char* kPeutPayer[] = {"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
-                                                 "ressourcesNourriture"};
+    static constexpr const char* kPeutPayer[] = {"ressourcesBois", "ressourcesTerre",
+                                                 "ressourcesPierre", "ressourcesNourriture"};
     for (size_t i = 0; i < 4; ++i) {
         const bool paye = batiment[kPeutPayer[i]].entier() != 0;
         colorer(BatimentTextCout[i], paye ? kVert : kRouge);
@@ -280,7 +420,8 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
 
     figuresParType(batiment);
 
-    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess", "messageDanger"};
+    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess",
+                                                "messageDanger"};
     const common::Valeur message = Tableau["message"];
     for (const char* cle : kMessages) {
         const std::string contenu = message[cle].texte();
@@ -331,7 +472,8 @@ void SettingsDetailBatiment::entrainementTerrain(const common::Valeur& batiment)
             {&e.niveau, b.cleNiveau}, {&e.attaque, b.cleAttaque}, {&e.defense, b.cleDefense}};
         for (const auto& [texte, cle] : textes)
             if (*texte) (*texte)->text = batiment[cle].texte();
-        const bool heros = batiment[b.heros].entier() != 0 && niveau >= batiment[b.niveauHeros].entier();
+        const bool heros =
+            batiment[b.heros].entier() != 0 && niveau >= batiment[b.niveauHeros].entier();
         common::afficher(e.ok, heros);
         common::afficher(e.non, !heros);
     }
@@ -346,7 +488,8 @@ void SettingsDetailBatiment::figuresAtelier(const common::Valeur& batiment) {
         if (atelier[i].niveau) atelier[i].niveau->text = batiment[kBandes[i].cleArme].texte();
     for (size_t i = 0; i < 7; ++i)
         if (kBandes[i].verrouille)
-            verrou(batiment, kBandes[i].bande, atelier[i].entree, atelier[i].verrou, atelier[i].badge);
+            verrou(batiment, kBandes[i].bande, atelier[i].entree, atelier[i].verrou,
+                   atelier[i].badge);
     PlayOneShot(m_Audio_Button1);
 }
 
@@ -360,7 +503,8 @@ void SettingsDetailBatiment::figuresParType(const common::Valeur& batiment) {
         appliquerVue(PanelNiveau, t.niveau);
         appliquerVue(PanelProgression, t.progression);
         appliquerVue(AmeliorerPanel, t.ameliorer);
-        for (const Objet* page : {&RechercheButton, &AmeliorerRecherchePanel, &AmeliorerRechercheButton})
+        for (const Objet* page :
+             {&RechercheButton, &AmeliorerRecherchePanel, &AmeliorerRechercheButton})
             appliquerVue(*page, t.pages);
         if (t.capacite && BatimentTextCapaciteAuNiveau)
             BatimentTextCapaciteAuNiveau->text = batiment["capaciteActuel"].texte();
@@ -373,7 +517,8 @@ void SettingsDetailBatiment::figuresParType(const common::Valeur& batiment) {
         if (!t.porte.empty()) {
             const bool passe = batiment[t.porte].entier() >= batiment[t.niveauSup].entier();
             common::afficher(BatimentNiveauValideReproduction, passe);
-            if (BatimentNiveauFormationButton) common::afficher(BatimentNiveauFormationButton, !passe);
+            if (BatimentNiveauFormationButton)
+                common::afficher(BatimentNiveauFormationButton, !passe);
             if (!passe) common::afficher(BatimentButton, false);
             colorer(BatimentNiveauFormationText, passe ? kVert : kRouge);
         }
@@ -397,16 +542,16 @@ namespace {
 
 namespace ui = engine::ui;
 
-engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::string& nom, ui::Placement p,
-                       bool visible = true) {
+engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::string& nom,
+                       ui::Placement p, bool visible = true) {
     engine::Object& o = ui::element(s, parent, nom, p);
     o.setActive(visible);
     return o;
 }
 
 // A mark or a lock: a picture that lets the pointer through.
-engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom, ui::Placement p,
-                      glm::vec4 couleur) {
+engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
+                      ui::Placement p, glm::vec4 couleur) {
     auto& image = ui::image(s, parent, nom, p, nom, couleur);
     image.raycastTarget = false;
     return image;
@@ -414,50 +559,73 @@ engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::strin
 
 }  // namespace
 
-SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, engine::Object& parent) {
+SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
+                                                         engine::Object& parent) {
     using P = SettingsDetailBatiment;
     engine::Object& root = ui::panel(scene, parent, "SettingsDetailBatiment",
-                                     ui::at(-(shell::kLargeurNavigation / 2 + 10), -shell::kHauteurEntete / 2,
-                                            1000, 540))
+                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
+                                            -shell::kHauteurEntete / 2, 1000, 540))
                                .object();
     root.setActive(false);
     auto& p = root.addComponent<SettingsDetailBatiment>();
-    p.Sprites = {"entrepot", "silo",           "solarium",        "ambassade", "chambre_soldates",
-                 "chambre_ouvrieres", "chambre_sexuees", "tour_espionnage", "terrain", "caserne",
-                 "etable",   "marche",         "laboratoire",     "atelier",   "loge"};
+    p.Sprites = {"entrepot",
+                 "silo",
+                 "solarium",
+                 "ambassade",
+                 "chambre_soldates",
+                 "chambre_ouvrieres",
+                 "chambre_sexuees",
+                 "tour_espionnage",
+                 "terrain",
+                 "caserne",
+                 "etable",
+                 "marche",
+                 "laboratoire",
+                 "atelier",
+                 "loge"};
 
     // The upgrade page, left.
-    engine::Object& amelioration = groupe(scene, root, "BatimentBachgrand", ui::at(-170, -20, 640, 480));
+    engine::Object& amelioration =
+        groupe(scene, root, "BatimentBachgrand", ui::at(-170, -20, 640, 480));
     p.BatimentBachgrand = amelioration;
     p.imagebatiment = ui::image(scene, amelioration, "imagebatiment", ui::at(-250, 170, 100, 100));
     p.imagebatiment->raycastTarget = false;
-    p.BatimentHeader = ui::text(scene, amelioration, "BatimentHeader", ui::at(60, 195, 500, 36), "", 22);
-    p.BatimentText = ui::text(scene, amelioration, "BatimentText", ui::at(60, 140, 500, 60), "", 15);
+    p.BatimentHeader =
+        ui::text(scene, amelioration, "BatimentHeader", ui::at(60, 195, 500, 36), "", 22);
+    p.BatimentText =
+        ui::text(scene, amelioration, "BatimentText", ui::at(60, 140, 500, 60), "", 15);
     const char* lettres = "COFN";
     const char* couts[] = {"BatimentTextCoutCauris", "BatimentTextCoutOr", "BatimentTextCoutFer",
                            "BatimentTextCoutNourriture"};
     for (size_t i = 0; i < 4; ++i) {
         const float y = 80.0f - 40.0f * static_cast<float>(i);
         const std::string lettre(1, lettres[i]);
-        p.ValideBatimentRessource[i] = marque(scene, amelioration, "ValideBatimentRessource" + lettre,
-                                              ui::at(-290, y, 28, 28), P::kVert);
-        p.NonValideBatimentRessource[i] = marque(scene, amelioration, "NonValideBatimentRessource" + lettre,
-                                                 ui::at(-290, y, 28, 28), P::kRouge);
-        p.BatimentTextCout[i] = ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
+        p.ValideBatimentRessource[i] =
+            marque(scene, amelioration, "ValideBatimentRessource" + lettre, ui::at(-290, y, 28, 28),
+                   P::kVert);
+        p.NonValideBatimentRessource[i] =
+            marque(scene, amelioration, "NonValideBatimentRessource" + lettre,
+                   ui::at(-290, y, 28, 28), P::kRouge);
+        p.BatimentTextCout[i] =
+            ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
     }
-    p.BatimentTextHorloge = ui::text(scene, amelioration, "BatimentTextHorloge", ui::at(140, 80, 240, 32), "", 18);
-    p.NDiamantText = ui::text(scene, amelioration, "NDiamantText", ui::at(140, 40, 240, 32), "", 16);
+    p.BatimentTextHorloge =
+        ui::text(scene, amelioration, "BatimentTextHorloge", ui::at(140, 80, 240, 32), "", 18);
+    p.NDiamantText =
+        ui::text(scene, amelioration, "NDiamantText", ui::at(140, 40, 240, 32), "", 16);
     ui::button(scene, amelioration, "Btninstantane", "Instantané", ui::at(140, -5, 220, 44),
                ui::call(p, &P::Btninstantane));
-    engine::Button& ameliorer = ui::button(scene, amelioration, "BatimentButton", "", ui::at(-120, -130, 300, 52),
-                                           ui::call(p, &P::Btnbatiments));
+    engine::Button& ameliorer =
+        ui::button(scene, amelioration, "BatimentButton", "", ui::at(-120, -130, 300, 52),
+                   ui::call(p, &P::Btnbatiments));
     p.BatimentButton = ameliorer.object();
     p.BatimentButtonText = ui::captionOf(ameliorer);
-    p.BatimentTextCondition =
-        ui::text(scene, amelioration, "BatimentTextCondition", ui::at(-60, -195, 500, 40), "", 15, P::kRouge);
+    p.BatimentTextCondition = ui::text(scene, amelioration, "BatimentTextCondition",
+                                       ui::at(-60, -195, 500, 40), "", 15, P::kRouge);
 
     // The own page of a two-page building, in the same place.
-    engine::Object& propre = groupe(scene, root, "RecherchePanel", ui::at(-170, -20, 640, 480), false);
+    engine::Object& propre =
+        groupe(scene, root, "RecherchePanel", ui::at(-170, -20, 640, 480), false);
     p.RecherchePanel = propre;
     p.Batimenttitre1 = ui::text(scene, propre, "Batimenttitre1", ui::at(0, 215, 600, 36), "", 22);
     p.Batimenttitre1->alignment = engine::TextAnchor::MiddleCenter;
@@ -467,13 +635,15 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, e
     p.MarcheBachgrand = marche;
     ui::button(scene, marche, "BtnMarcheEchanges", "Échanges", ui::at(0, 70, 260, 48),
                ui::call(p, &P::BtnMarcheEchanges));
-    ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(0, 0, 260, 48), ui::call(p, &P::BtnMarcheVentes));
-    ui::button(scene, marche, "BtnMarcheAchat", "Achat", ui::at(0, -70, 260, 48), ui::call(p, &P::BtnMarcheAchat));
+    ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(0, 0, 260, 48),
+               ui::call(p, &P::BtnMarcheVentes));
+    ui::button(scene, marche, "BtnMarcheAchat", "Achat", ui::at(0, -70, 260, 48),
+               ui::call(p, &P::BtnMarcheAchat));
 
     engine::Object& elevage = groupe(scene, propre, "ElevageBachgrand", page, false);
     p.ElevageBachgrand = elevage;
-    const std::pair<const char*, const char*> animaux[] = {{"chevre", "Chèvres"}, {"mouton", "Moutons"},
-                                                           {"vache", "Vaches"}};
+    const std::pair<const char*, const char*> animaux[] = {
+        {"chevre", "Chèvres"}, {"mouton", "Moutons"}, {"vache", "Vaches"}};
     for (size_t i = 0; i < 3; ++i)
         ui::button(scene, elevage, animaux[i].first, animaux[i].second,
                    ui::at(0, 70 - 70 * static_cast<float>(i), 260, 48),
@@ -481,12 +651,19 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, e
 
     engine::Object& recherche = groupe(scene, propre, "RechercheBachgrand", page, false);
     p.RechercheBachgrand = recherche;
-    const std::string_view recherches[] = {"vitesse_de_ponte", "genetique", "prevention",
-                                           "resistance_thoracique", "armes", "reproduction",
-                                           "communication", "vitesse_de_recherche", "vitesse_de_deplacement"};
+    const std::string_view recherches[] = {"vitesse_de_ponte",
+                                           "genetique",
+                                           "prevention",
+                                           "resistance_thoracique",
+                                           "armes",
+                                           "reproduction",
+                                           "communication",
+                                           "vitesse_de_recherche",
+                                           "vitesse_de_deplacement"};
     for (size_t i = 0; i < 9; ++i)
         ui::button(scene, recherche, std::string(recherches[i]), std::string(recherches[i]),
-                   ui::at(-205 + 205 * static_cast<float>(i % 3), 110 - 75 * static_cast<float>(i / 3), 195, 52),
+                   ui::at(-205 + 205 * static_cast<float>(i % 3),
+                          110 - 75 * static_cast<float>(i / 3), 195, 52),
                    ui::call(p, &P::BtAssemblee, std::string(recherches[i])));
 
     engine::Object& armes = groupe(scene, propre, "AtelierBachgrand", page, false);
@@ -501,10 +678,13 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, e
         a.entree = ui::button(scene, armes, b.entreeArme, b.bande, ui::at(-150, y, 260, 44),
                               ui::call(p, &P::BtAssemblee, std::string(b.arme)));
         if (b.verrouille) {
-            a.verrou = marque(scene, armes, b.verrouArme, ui::at(-310, y, 30, 30), {0.8f, 0.7f, 0.2f, 1}).object();
+            a.verrou =
+                marque(scene, armes, b.verrouArme, ui::at(-310, y, 30, 30), {0.8f, 0.7f, 0.2f, 1})
+                    .object();
             a.verrou->setActive(false);
         }
-        auto& badge = ui::image(scene, armes, b.badge, ui::at(120, y, 120, 40), b.badge, {0.3f, 0.3f, 0.35f, 1});
+        auto& badge = ui::image(scene, armes, b.badge, ui::at(120, y, 120, 40), b.badge,
+                                {0.3f, 0.3f, 0.35f, 1});
         badge.raycastTarget = false;
         a.badge = badge.object();
         a.niveau = ui::text(scene, badge.object(), b.texteArme, ui::fill(), "", 16);
@@ -513,10 +693,13 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, e
         // The training ground: the band's entry, lock and figures, and its
         // hero's Ok or No.
         P::BandeEntrainement& e = p.entrainement[i];
-        e.entree = ui::button(scene, terrain, b.entree, b.bande, ui::at(-225, y, 170, 44),
-                              ui::call(p, &P::BtEntrainementCondition, std::string(b.entrainement)));
+        e.entree =
+            ui::button(scene, terrain, b.entree, b.bande, ui::at(-225, y, 170, 44),
+                       ui::call(p, &P::BtEntrainementCondition, std::string(b.entrainement)));
         if (b.verrouille) {
-            e.verrou = marque(scene, terrain, b.verrou, ui::at(-330, y, 26, 26), {0.8f, 0.7f, 0.2f, 1}).object();
+            e.verrou =
+                marque(scene, terrain, b.verrou, ui::at(-330, y, 26, 26), {0.8f, 0.7f, 0.2f, 1})
+                    .object();
             e.verrou->setActive(false);
         }
         engine::Object& figures = ui::element(scene, terrain, b.panneau, ui::at(30, y, 330, 44));
@@ -538,49 +721,61 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, e
                ui::call(p, &P::DestroyScriptInstance));
     engine::Object& simple = groupe(scene, root, "AmeliorerPanel", ui::at(325, 170, 300, 100));
     p.AmeliorerPanel = simple;
-    ui::button(scene, simple, "BtnDemolier", "Démolir", ui::at(0, 25, 280, 44), ui::call(p, &P::BtnDemolier));
+    ui::button(scene, simple, "BtnDemolier", "Démolir", ui::at(0, 25, 280, 44),
+               ui::call(p, &P::BtnDemolier));
     ui::button(scene, simple, "Btnescription", "Description", ui::at(0, -25, 280, 44),
                ui::call(p, &P::Btnescription));
-    engine::Object& pageAmelioration = groupe(scene, root, "AmeliorerRecherchePanel", ui::at(325, 170, 300, 100), false);
+    engine::Object& pageAmelioration =
+        groupe(scene, root, "AmeliorerRecherchePanel", ui::at(325, 170, 300, 100), false);
     p.AmeliorerRecherchePanel = pageAmelioration;
     ui::button(scene, pageAmelioration, "Btnescription", "Description", ui::at(0, 0, 280, 44),
                ui::call(p, &P::Btnescription));
-    engine::Button& versPropre = ui::button(scene, root, "RechercheButton", "", ui::at(250, 95, 140, 44),
-                                            ui::call(p, &P::BtnRecherche));
+    engine::Button& versPropre =
+        ui::button(scene, root, "RechercheButton", "", ui::at(250, 95, 140, 44),
+                   ui::call(p, &P::BtnRecherche));
     p.RechercheButton = versPropre.object();
     p.Batimenttitre = ui::captionOf(versPropre);
     p.RechercheButton->setActive(false);
-    p.AmeliorerRechercheButton = ui::button(scene, root, "AmeliorerRechercheButton", "Améliorer",
-                                            ui::at(400, 95, 140, 44), ui::call(p, &P::BtnAmeliorerRecherche))
-                                     .object();
+    p.AmeliorerRechercheButton =
+        ui::button(scene, root, "AmeliorerRechercheButton", "Améliorer", ui::at(400, 95, 140, 44),
+                   ui::call(p, &P::BtnAmeliorerRecherche))
+            .object();
     p.AmeliorerRechercheButton->setActive(false);
 
     engine::Object& niveau = groupe(scene, root, "PanelNiveau", ui::at(325, 5, 300, 120), false);
     p.PanelNiveau = niveau;
-    p.BatimentNiveauFormationText = ui::text(scene, niveau, "BatimentNiveauFormationText", ui::at(0, 35, 280, 30), "", 15);
-    p.BatimentNiveauValideReproduction =
-        marque(scene, niveau, "BatimentNiveauValideReproduction", ui::at(-110, -15, 32, 32), P::kVert);
-    p.BatimentNiveauFormationButton = ui::button(scene, niveau, "BatimentNiveauFormationButton", "Recherche",
-                                                 ui::at(30, -15, 200, 44), ui::call(p, &P::BtService));
+    p.BatimentNiveauFormationText =
+        ui::text(scene, niveau, "BatimentNiveauFormationText", ui::at(0, 35, 280, 30), "", 15);
+    p.BatimentNiveauValideReproduction = marque(scene, niveau, "BatimentNiveauValideReproduction",
+                                                ui::at(-110, -15, 32, 32), P::kVert);
+    p.BatimentNiveauFormationButton =
+        ui::button(scene, niveau, "BatimentNiveauFormationButton", "Recherche",
+                   ui::at(30, -15, 200, 44), ui::call(p, &P::BtService));
 
-    engine::Object& capacite = groupe(scene, root, "PanelProgression", ui::at(325, -130, 300, 110), false);
+    engine::Object& capacite =
+        groupe(scene, root, "PanelProgression", ui::at(325, -130, 300, 110), false);
     p.PanelProgression = capacite;
-    p.BatimentTextCapaciteAuNiveau = ui::text(scene, capacite, "BatimentTextCapaciteAuNiveau", ui::at(0, 35, 280, 30), "", 15);
-    auto& barre = ui::image(scene, capacite, "LoadingBarEntrepot", ui::at(0, -10, 260, 26), "", {0.2f, 0.7f, 0.3f, 1});
+    p.BatimentTextCapaciteAuNiveau =
+        ui::text(scene, capacite, "BatimentTextCapaciteAuNiveau", ui::at(0, 35, 280, 30), "", 15);
+    auto& barre = ui::image(scene, capacite, "LoadingBarEntrepot", ui::at(0, -10, 260, 26), "",
+                            {0.2f, 0.7f, 0.3f, 1});
     barre.raycastTarget = false;
     barre.fillAmount = 0;
     p.LoadingBarEntrepot = barre;
-    p.ChambreEntrepotText = ui::text(scene, capacite, "ChambreEntrepotText", ui::at(0, -10, 260, 26), "", 15);
+    p.ChambreEntrepotText =
+        ui::text(scene, capacite, "ChambreEntrepotText", ui::at(0, -10, 260, 26), "", 15);
     p.ChambreEntrepotText->alignment = engine::TextAnchor::MiddleCenter;
 
-    engine::Object& accepter = ui::panel(scene, root, "PannelAccepter", ui::at(0, 0, 440, 180)).object();
+    engine::Object& accepter =
+        ui::panel(scene, root, "PannelAccepter", ui::at(0, 0, 440, 180)).object();
     accepter.setActive(false);
     p.PannelAccepter = accepter;
-    ui::text(scene, accepter, "Question", ui::at(0, 45, 400, 40), "Démolir ce bâtiment ?", 18).alignment =
-        engine::TextAnchor::MiddleCenter;
+    ui::text(scene, accepter, "Question", ui::at(0, 45, 400, 40), "Démolir ce bâtiment ?", 18)
+        .alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-90, -35, 150, 44),
                ui::call(p, &P::BtDemolirebatiments));
-    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(90, -35, 150, 44), ui::call(p, &P::BtnAnnuler));
+    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(90, -35, 150, 44),
+               ui::call(p, &P::BtnAnnuler));
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = panneau.panel;

@@ -118,8 +118,9 @@ class SettingsDetailBatiment : public MenuBatiment {
     void entrainementTerrain(const common::Valeur& batiment);
     void figuresAtelier(const common::Valeur& batiment);
     void jauge(const common::Valeur& batiment, const char* plein);
-    void verrou(const common::Valeur& batiment, const char* cle, const engine::Ref<engine::Button>& entree,
-                const Objet& cadenas, const Objet& panneau);
+    void verrou(const common::Valeur& batiment, const char* cle,
+                const engine::Ref<engine::Button>& entree, const Objet& cadenas,
+                const Objet& panneau);
     void ongletMarche(const Objet& onglet);
     // The own background of the kind shown; null for a kind without one.
     const Objet* fondPropre() const;
@@ -130,6 +131,7 @@ struct SettingsDetailBatimentPrefab {
     engine::Ref<SettingsDetailBatiment> panneau;
 };
 // The panel under `parent`, hidden (its opener shows it).
-SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene, engine::Object& parent);
+SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
+                                                         engine::Object& parent);
 
 }  // namespace town

@@ -51,7 +51,9 @@ const BoutonsParType* boutonsDe(std::string_view kind) {
 
 // ---- lifecycle ----
 
-void SettingsDetailBatimentMin::start() { ajouterSources(); }
+void SettingsDetailBatimentMin::start() {
+    ajouterSources();
+}
 
 void SettingsDetailBatimentMin::update() {
     // A ring whose template had no room for sources yet tries again.
@@ -60,7 +62,9 @@ void SettingsDetailBatimentMin::update() {
 
 // ---- buttons ----
 
-void SettingsDetailBatimentMin::BtDemolirebatiments() { startRoutine(Demolir(modeleDelete)); }
+void SettingsDetailBatimentMin::BtDemolirebatiments() {
+    startRoutine(Demolir(modeleDelete));
+}
 
 SettingsDetailBatiment* SettingsDetailBatimentMin::panneauDetail() {
     if (!SettingsDetailBatiments) return nullptr;
@@ -83,7 +87,9 @@ void SettingsDetailBatimentMin::Btnbatiments() {
     DestroyScriptInstance();
 }
 
-void SettingsDetailBatimentMin::Btninstantane() { Btnbatiments(); }
+void SettingsDetailBatimentMin::Btninstantane() {
+    Btnbatiments();
+}
 
 // The market buttons leave the ring open behind the panel.
 void SettingsDetailBatimentMin::BtnMarcheEchanges() {
@@ -94,7 +100,9 @@ void SettingsDetailBatimentMin::BtnMarcheVentes() {
     if (SettingsDetailBatiment* p = panneauDetail()) p->BtnMarcheVentes();
 }
 
-void SettingsDetailBatimentMin::BtnRecherche() { common::ouvrir(SettingsServicesAssemble); }
+void SettingsDetailBatimentMin::BtnRecherche() {
+    common::ouvrir(SettingsServicesAssemble);
+}
 
 // ---- request ----
 
@@ -114,8 +122,8 @@ engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::
     if (TextNoms) TextNoms->text = batiment["nom"].texte();
     if (const BoutonsParType* b = boutonsDe(TypeBatiment)) {
         const engine::Ref<engine::Object>* boutons[] = {
-            &BtnDetruire, &AmeliorerButton, &DetailsButton,   &RechercheButton,
-            &MarcheButton, &ArmeButton,     &EntrainerButton, &ElevageButton};
+            &BtnDetruire,  &AmeliorerButton, &DetailsButton,   &RechercheButton,
+            &MarcheButton, &ArmeButton,      &EntrainerButton, &ElevageButton};
         for (size_t i = 0; i < 8; ++i) common::afficher(*boutons[i], b->etats[i] == '1');
     }
     if (TypeBatiment == "atelier") PlayOneShot(m_Audio_Button1);
@@ -186,7 +194,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
         const float y = 80.0f - static_cast<float>(i / 2) * 56.0f;
         if (liste[i].champ == &Ring::MarcheButton) {
             // The market's two ways in: its exchanges and its sales tab.
-            engine::Object& marche = ui::element(scene, boutons, liste[i].nom, ui::at(x, y, 180, 44));
+            engine::Object& marche =
+                ui::element(scene, boutons, liste[i].nom, ui::at(x, y, 180, 44));
             ui::button(scene, marche, "BtnMarcheEchanges", liste[i].legende, ui::at(-46, 0, 88, 44),
                        liste[i].action);
             ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(46, 0, 88, 44),
@@ -202,16 +211,16 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     engine::Object& progression = ui::panel(scene, c, "PanelProgression", ui::fill(8)).object();
     progression.setActive(false);
     anneau.PanelProgression = progression;
-    ui::text(scene, progression, "Texte", ui::at(0, 30, 380, 40), "Construction en cours", 18).alignment =
-        engine::TextAnchor::MiddleCenter;
+    ui::text(scene, progression, "Texte", ui::at(0, 30, 380, 40), "Construction en cours", 18)
+        .alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, progression, "Btninstantane", "Terminer", ui::at(0, -40, 200, 44),
                ui::call(anneau, &Ring::Btninstantane));
 
     engine::Object& accepter = ui::panel(scene, c, "PannelAccepter", ui::fill(20)).object();
     accepter.setActive(false);
     anneau.PannelAccepter = accepter;
-    ui::text(scene, accepter, "Question", ui::at(0, 50, 360, 40), "Démolir ce bâtiment ?", 18).alignment =
-        engine::TextAnchor::MiddleCenter;
+    ui::text(scene, accepter, "Question", ui::at(0, 50, 360, 40), "Démolir ce bâtiment ?", 18)
+        .alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-80, -30, 140, 44),
                ui::call(anneau, &Ring::BtDemolirebatiments));
     ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(80, -30, 140, 44),

@@ -50,7 +50,8 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
                             std::chrono::seconds(5)))
         << "the town was not built";
     std::string error;
-    auto script = app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
+    auto script = app::Script::load(
+        std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
 
@@ -82,15 +83,19 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     h.frame();
     EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
     EXPECT_EQ(h.scene().findPath("Canvas/Popups/SettingsDetailBatiment"), nullptr);
-    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo") == 1; }, 1.0 / 60,
-                            std::chrono::seconds(5)));
-    ASSERT_TRUE(framesUntil([&] { return testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text") ==
-                                         "Collecter"; },
+    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo") == 1; },
                             1.0 / 60, std::chrono::seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            return testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text") ==
+                   "Collecter";
+        },
+        1.0 / 60, std::chrono::seconds(5)));
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
     EXPECT_FALSE(testing_support::isShown(h, kCadeau));
-    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
-                            1.0 / 60, std::chrono::seconds(5)))
+    ASSERT_TRUE(framesUntil(
+        [&] { return envoyes("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
+        1.0 / 60, std::chrono::seconds(5)))
         << "the collect did not reach the server";
 }
 

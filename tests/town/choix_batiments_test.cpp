@@ -54,14 +54,16 @@ TEST_F(ChoixBatiements, TheOpeningAndTheBuildRequestsAndWhatTheirRepliesShow) {
     EXPECT_EQ(batiments()[1], std::string(kChoix) + "&nom=caserne&emplacement=9");
     EXPECT_TRUE(isShown(h, std::string(kMenu) + "/Chargement"));
     ASSERT_TRUE(h.transport.reply(
-        kChoix, "{" + kLibelles +
-                    R"(,"message":{"nom":"caserne","emplacement":9,"messageSuccess":"Caserne construite."}})"));
+        kChoix,
+        "{" + kLibelles +
+            R"(,"message":{"nom":"caserne","emplacement":9,"messageSuccess":"Caserne construite."}})"));
     h.frame();
     // Built at once, finished: the model, its marker gone, the record built.
     ASSERT_NE(objet("B9"), nullptr);
     EXPECT_FALSE(vue().Indicateur[8]->activeSelf());
     EXPECT_EQ(vue().enregistrement(9)["executer"].entier(), 1);
-    EXPECT_EQ(textAt(h, std::string(kMenu) + "/MessageSuccessPanel/MessageSuccessText"), "Caserne construite.");
+    EXPECT_EQ(textAt(h, std::string(kMenu) + "/MessageSuccessPanel/MessageSuccessText"),
+              "Caserne construite.");
     // The menu stays open with the same captions.
     EXPECT_TRUE(isShown(h, kMenu));
     EXPECT_EQ(textAt(h, std::string(kMenu) + "/Caserne"), "Caserne");
@@ -73,7 +75,8 @@ TEST_F(ChoixBatiements, OnlyABuildingKindIsShownAndOnlyASuccessMessage) {
         const char* message;
         bool batiment, panneau;
     } cas[] = {
-        {"a kind and a success", R"({"nom":"silo","emplacement":9,"messageSuccess":"ok"})", true, true},
+        {"a kind and a success", R"({"nom":"silo","emplacement":9,"messageSuccess":"ok"})", true,
+         true},
         {"a kind the town draws no model for", R"({"nom":"dome","emplacement":9})", false, false},
         {"no kind", R"({"nom":"chateau","emplacement":9})", false, false},
         {"a warning", R"({"messageWarning":"Pas assez de bois"})", false, false},

@@ -44,7 +44,8 @@ struct PanneauxVilleSeuls : VilleSeule {
         vue().SettingsDetailBatiments = c.modeles.anneauBatiment;
         engine::Object& o = s.create("Entete");
         entete = &o.addComponent<shell::Header>();
-        for (auto* t : {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
+        for (auto* t :
+             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
             *t = s.create("Stock", &o).addComponent<engine::Text>();
             (*t)->text = "avant";
         }
@@ -79,7 +80,8 @@ struct PanneauxVille : ::testing::Test, PanneauxVilleSeuls {};
 
 // A detail reply of one kind: `figures` are the members of reply[kind]
 // (without braces), `suite` more top-level members (",\"message\":{...}").
-inline std::string detail(const std::string& kind, const std::string& figures, const std::string& suite = "") {
+inline std::string detail(const std::string& kind, const std::string& figures,
+                          const std::string& suite = "") {
     return R"({"TypeBatiment":")" + kind + R"(",")" + kind + R"(":{)" + figures + "}" + suite + "}";
 }
 

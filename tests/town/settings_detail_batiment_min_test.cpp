@@ -13,7 +13,9 @@ using testing_support::isShown;
 
 struct Anneau : PanneauxVilleSeuls {
     town::SettingsDetailBatimentMin* anneau() { return ouvert<town::SettingsDetailBatimentMin>(); }
-    std::string chemin(const std::string& sous) { return anneau()->object().path() + "/Canvas2/" + sous; }
+    std::string chemin(const std::string& sous) {
+        return anneau()->object().path() + "/Canvas2/" + sous;
+    }
     bool montre(const engine::Ref<engine::Object>& o) { return o && o->activeSelf(); }
     // The town with a silo on plot 4, pressed: the ring, waiting for its reply.
     void ouvrir() {
@@ -64,15 +66,23 @@ TEST(AnneauParType, TheButtonsOfEachKindAndTheProgressPanel) {
         long long enCours;
         const char* sons;  // the clips played, in order
     } cas[] = {
-        {"silo", "11100000", 0, ""},          {"entrepot", "11100000", 0, ""},
-        {"loge", "11100000", 0, ""},          {"laboratoire", "01110000", 0, ""},
-        {"solarium", "11100000", 0, ""},      {"caserne", "11100000", 0, ""},
-        {"terrain", "11100010", 0, ""},       {"marche", "01101000", 0, ""},
-        {"ambassade", "11100000", 0, ""},     {"atelier", "11100100", 0, "atelier"},
+        {"silo", "11100000", 0, ""},
+        {"entrepot", "11100000", 0, ""},
+        {"loge", "11100000", 0, ""},
+        {"laboratoire", "01110000", 0, ""},
+        {"solarium", "11100000", 0, ""},
+        {"caserne", "11100000", 0, ""},
+        {"terrain", "11100010", 0, ""},
+        {"marche", "01101000", 0, ""},
+        {"ambassade", "11100000", 0, ""},
+        {"atelier", "11100100", 0, "atelier"},
         {"etable", "11100001", 0, "etable1 etable2"},
-        {"chambre_ouvrieres", "11100000", 0, ""}, {"chambre_soldates", "11100000", 0, ""},
-        {"chambre_sexuees", "01100000", 0, ""},   {"tour_espionnage", "01100000", 0, ""},
-        {"dome", "11111111", 0, ""},          {"silo", "11100000", 1, ""},
+        {"chambre_ouvrieres", "11100000", 0, ""},
+        {"chambre_soldates", "11100000", 0, ""},
+        {"chambre_sexuees", "01100000", 0, ""},
+        {"tour_espionnage", "01100000", 0, ""},
+        {"dome", "11111111", 0, ""},
+        {"silo", "11100000", 1, ""},
         {"caserne", "11100000", 240, ""},
     };
     for (const Cas& c : cas) {
@@ -81,9 +91,9 @@ TEST(AnneauParType, TheButtonsOfEachKindAndTheProgressPanel) {
         f.ouvrir();
         f.repondre(detail(c.kind, R"("nom":"x","TempsEncours":)" + std::to_string(c.enCours)));
         town::SettingsDetailBatimentMin& a = *f.anneau();
-        const engine::Ref<engine::Object>* boutons[] = {&a.BtnDetruire,   &a.AmeliorerButton, &a.DetailsButton,
-                                                        &a.RechercheButton, &a.MarcheButton,  &a.ArmeButton,
-                                                        &a.EntrainerButton, &a.ElevageButton};
+        const engine::Ref<engine::Object>* boutons[] = {
+            &a.BtnDetruire,  &a.AmeliorerButton, &a.DetailsButton,   &a.RechercheButton,
+            &a.MarcheButton, &a.ArmeButton,      &a.EntrainerButton, &a.ElevageButton};
         std::string vus;
         for (auto* b : boutons) vus += f.montre(*b) ? '1' : '0';
         EXPECT_EQ(vus, c.boutons);
@@ -111,8 +121,10 @@ TEST_F(AnneauTest, DemolishAsksFirstAndUndoesTheBuildingOnlyOnceAccepted) {
         SCOPED_TRACE(c.nom);
         Anneau f;
         f.ouvrir();
-        f.anneau()->modeleDelete = engine::Prefab{
-            "Poussiere", [](engine::Scene& s, engine::Object& p) -> engine::Object& { return s.create("Poussiere", &p); }};
+        f.anneau()->modeleDelete =
+            engine::Prefab{"Poussiere", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
+                               return s.create("Poussiere", &p);
+                           }};
         f.repondre(detail("silo", R"("nom":"Grenier")"));
         ASSERT_NE(f.objet("B4"), nullptr);
         ASSERT_TRUE(f.clic(f.chemin("PanelBouton/BtnDetruire")));

@@ -24,7 +24,9 @@ struct Panneau : PanneauxVilleSeuls {
     town::SettingsDetailBatiment* p() { return ouvert<town::SettingsDetailBatiment>(); }
     bool montre(const engine::Ref<Object>& o) { return o && o->activeSelf(); }
     template <class C>
-    bool montre(const engine::Ref<C>& c) { return c && c->object().activeSelf(); }
+    bool montre(const engine::Ref<C>& c) {
+        return c && c->object().activeSelf();
+    }
     // The town with a building of `kind` on plot 4, its ring answered with
     // `reponse`, then its upgrade button: the panel, shown from that reply.
     void ouvrir(const std::string& kind, const std::string& reponse) {
@@ -48,8 +50,9 @@ struct PanneauTest : ::testing::Test, Panneau {};
 
 TEST_F(PanneauTest, UpgradeAndInstantAddressesWithTheOverlay) {
     ouvrir("caserne", detail("caserne", kCouts + R"(,"ressources":1,"formation":5)"));
-    const std::pair<const char*, const char*> cas[] = {{"BatimentBachgrand/BatimentButton", "&action=construction"},
-                                                       {"BatimentBachgrand/Btninstantane", "&instantane=construction"}};
+    const std::pair<const char*, const char*> cas[] = {
+        {"BatimentBachgrand/BatimentButton", "&action=construction"},
+        {"BatimentBachgrand/Btninstantane", "&instantane=construction"}};
     for (const auto& [bouton, action] : cas) {
         SCOPED_TRACE(bouton);
         EXPECT_FALSE(montre(p()->Chargement));
@@ -63,8 +66,9 @@ TEST_F(PanneauTest, UpgradeAndInstantAddressesWithTheOverlay) {
 
 TEST_F(PanneauTest, TheCommonPartTextsMarksAndColours) {
     ouvrir("solarium",
-           detail("solarium", kCouts + R"(,"ressourcesBois":1,"ressourcesTerre":0,"ressourcesPierre":3,)"
-                                       R"("ressourcesNourriture":0,"ressources":0,"sante":9)"));
+           detail("solarium", kCouts +
+                                  R"(,"ressourcesBois":1,"ressourcesTerre":0,"ressourcesPierre":3,)"
+                                  R"("ressourcesNourriture":0,"ressources":0,"sante":9)"));
     town::SettingsDetailBatiment& d = *p();
     EXPECT_EQ(d.BatimentHeader->text, "Caserne");
     EXPECT_EQ(d.BatimentText->text, "On y forme");
@@ -77,7 +81,7 @@ TEST_F(PanneauTest, TheCommonPartTextsMarksAndColours) {
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(d.BatimentTextCout[i]->color, paye[i] ? town::SettingsDetailBatiment::kVert
-                                                         : town::SettingsDetailBatiment::kRouge);
+                                                        : town::SettingsDetailBatiment::kRouge);
         EXPECT_EQ(montre(d.ValideBatimentRessource[i]), paye[i]);
         EXPECT_EQ(montre(d.NonValideBatimentRessource[i]), !paye[i]);
     }
@@ -118,8 +122,9 @@ TEST(PanneauPortes, TheGateOfEachKindPassesAtEqualAndBlocksBelow) {
         EXPECT_EQ(f.montre(d.BatimentButton), c.passe);
         EXPECT_EQ(f.montre(d.BatimentNiveauValideReproduction), c.passe);
         EXPECT_EQ(f.montre(d.BatimentNiveauFormationButton), !c.passe);
-        EXPECT_EQ(d.BatimentNiveauFormationText->color,
-                  c.passe ? town::SettingsDetailBatiment::kVert : town::SettingsDetailBatiment::kRouge);
+        EXPECT_EQ(d.BatimentNiveauFormationText->color, c.passe
+                                                            ? town::SettingsDetailBatiment::kVert
+                                                            : town::SettingsDetailBatiment::kRouge);
         EXPECT_TRUE(f.montre(d.PanelNiveau));
     }
 }
@@ -132,15 +137,19 @@ TEST(PanneauJauge, TheFillGaugeOfTheStorageBuildings) {
         bool noir;
         float remplissage;
     } cas[] = {
-        {"silo", "49.9", "49%", true, 0.499f},   {"silo", "50.0", "50%", false, 0.5f},
-        {"entrepot", "99.9", "99%", false, 0.999f}, {"entrepot", "100.0", "Plein", false, 1.0f},
-        {"loge", "100.0", "Pleine", false, 1.0f}, {"chambre_soldates", "150.0", "Pleine", false, 1.5f},
+        {"silo", "49.9", "49%", true, 0.499f},
+        {"silo", "50.0", "50%", false, 0.5f},
+        {"entrepot", "99.9", "99%", false, 0.999f},
+        {"entrepot", "100.0", "Plein", false, 1.0f},
+        {"loge", "100.0", "Pleine", false, 1.0f},
+        {"chambre_soldates", "150.0", "Pleine", false, 1.5f},
         {"silo", "-5", "-5%", true, -0.05f},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.rem4);
         Panneau f;
-        f.ouvrir(c.kind, detail(c.kind, std::string(R"("capaciteActuel":"500 places","rem4":)") + c.rem4));
+        f.ouvrir(c.kind,
+                 detail(c.kind, std::string(R"("capaciteActuel":"500 places","rem4":)") + c.rem4));
         town::SettingsDetailBatiment& d = *f.p();
         EXPECT_EQ(d.ChambreEntrepotText->text, c.texte);
         EXPECT_EQ(d.ChambreEntrepotText->color, c.noir ? engine::ui::kBlack : engine::ui::kWhite);
@@ -158,9 +167,12 @@ TEST(PanneauPages, TheViewsOfOneAndTwoPageKinds) {
         const char* titre;
         int image;  // -1: the template's picture
     } cas[] = {
-        {"silo", false, true, false, "", 1},         {"laboratoire", true, false, false, "Recherche", 12},
-        {"terrain", true, false, true, "Entrainer", 8}, {"marche", true, false, true, "Marché", 11},
-        {"etable", true, false, true, "Élevage", 10},  {"atelier", true, false, true, "Armes", 13},
+        {"silo", false, true, false, "", 1},
+        {"laboratoire", true, false, false, "Recherche", 12},
+        {"terrain", true, false, true, "Entrainer", 8},
+        {"marche", true, false, true, "Marché", 11},
+        {"etable", true, false, true, "Élevage", 10},
+        {"atelier", true, false, true, "Armes", 13},
         {"dome", false, true, false, "", -1},
     };
     for (const Cas& c : cas) {
@@ -174,7 +186,8 @@ TEST(PanneauPages, TheViewsOfOneAndTwoPageKinds) {
         EXPECT_EQ(f.montre(d.AmeliorerPanel), c.ameliorer);
         EXPECT_EQ(f.montre(d.PanelNiveau), c.niveau);
         EXPECT_EQ(d.Batimenttitre1->text, c.titre);
-        EXPECT_EQ(d.imagebatiment->sprite, c.image < 0 ? "" : d.Sprites[static_cast<size_t>(c.image)]);
+        EXPECT_EQ(d.imagebatiment->sprite,
+                  c.image < 0 ? "" : d.Sprites[static_cast<size_t>(c.image)]);
         // A laboratory applies no gate: its button follows "ressources".
         EXPECT_TRUE(f.montre(d.BatimentButton));
         EXPECT_EQ(d.BatimentTextHorloge->text, "00:01:00");
@@ -191,11 +204,13 @@ TEST(PanneauPages, TheViewsOfOneAndTwoPageKinds) {
 }
 
 TEST_F(PanneauTest, TrainingGroundHeroesAndLocksAndWorkshopLocks) {
-    ouvrir("terrain", detail("terrain", R"("niveau":3,"niveauentr_rikkam":"Niv. 2","rikkampuissanceAttaque":"14",)"
-                                        R"("ressources_entr_rikkam":1,"niveau_entr_rikkam":3,)"
-                                        R"("ressources_entr_olbarek":0,"niveau_entr_olbarek":1,)"
-                                        R"("ressources_entr_telvio":1,"niveau_entr_telvio":4,)"
-                                        R"("fugasse":1,"feu":0,"tank":1)"));
+    ouvrir("terrain",
+           detail("terrain",
+                  R"("niveau":3,"niveauentr_rikkam":"Niv. 2","rikkampuissanceAttaque":"14",)"
+                  R"("ressources_entr_rikkam":1,"niveau_entr_rikkam":3,)"
+                  R"("ressources_entr_olbarek":0,"niveau_entr_olbarek":1,)"
+                  R"("ressources_entr_telvio":1,"niveau_entr_telvio":4,)"
+                  R"("fugasse":1,"feu":0,"tank":1)"));
     town::SettingsDetailBatiment& d = *p();
     const auto& fugasse = d.entrainement[1];
     EXPECT_EQ(fugasse.niveau->text, "Niv. 2");
@@ -217,7 +232,8 @@ TEST_F(PanneauTest, TrainingGroundHeroesAndLocksAndWorkshopLocks) {
     EXPECT_FALSE(d.entrainement[6].verrou);
 
     Panneau atelier;
-    atelier.ouvrir("atelier", detail("atelier", R"("niveau_arm_olbarek":"Niv. 4","soldate":1,"tank":1)"));
+    atelier.ouvrir("atelier",
+                   detail("atelier", R"("niveau_arm_olbarek":"Niv. 4","soldate":1,"tank":1)"));
     town::SettingsDetailBatiment& a = *atelier.p();
     EXPECT_EQ(a.atelier[2].niveau->text, "Niv. 4");
     EXPECT_FALSE(a.atelier[0].entree->interactable);
@@ -289,7 +305,8 @@ TEST_F(PanneauTest, TheInstantUpgradeRaisesTheBuildingOnlyWhenTheServerAccepts) 
     h.frame();
     EXPECT_EQ(maison->partiesVisibles(), 2);
     // A refusal leaves it; the figures of the reply are shown all the same.
-    repondre(detail("caserne", R"("niveauSup":7)", R"(,"message":{"messageDanger":"Pas assez de diamants"})"));
+    repondre(detail("caserne", R"("niveauSup":7)",
+                    R"(,"message":{"messageDanger":"Pas assez de diamants"})"));
     EXPECT_EQ(maison->partiesVisibles(), 2);
     p()->Btninstantane();
     // Accepted: the level shown at the press, not the reply's.
@@ -362,18 +379,22 @@ TEST(PanneauSansVille, AFreshCopyAsksWithoutTheOverlayAndShowsTheLaboratory) {
     testing_support::Harness h;
     auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
     app::Contexte c;
-    c.pseudo = engine::ui::text(h.scene(), canvas.object(), "Pseudo", engine::ui::at(0, 0, 100, 20), "zoé");
-    engine::Object& ecran = engine::ui::element(h.scene(), canvas.object(), "BonusAttaqueParent", engine::ui::fill());
+    c.pseudo = engine::ui::text(h.scene(), canvas.object(), "Pseudo", engine::ui::at(0, 0, 100, 20),
+                                "zoé");
+    engine::Object& ecran =
+        engine::ui::element(h.scene(), canvas.object(), "BonusAttaqueParent", engine::ui::fill());
     auto& ouvreur = ecran.addComponent<engine::Component>();
-    engine::Object* copie = h.scene().instantiate(app::modele(app::ecran("SettingsDetailBatiment"), c), &ecran);
+    engine::Object* copie =
+        h.scene().instantiate(app::modele(app::ecran("SettingsDetailBatiment"), c), &ecran);
     auto* d = copie->getComponent<town::SettingsDetailBatiment>();
     ouvreur.startRoutine(d->Detailsbatiments(std::string(kDetail), "laboratoire", "112"), *d);
     copie->setActive(true);
     ASSERT_EQ(h.transport.requests().size(), 1u);
     EXPECT_EQ(h.transport.requests()[0].url, std::string(kDetail) + "&emplacement=112");
     EXPECT_FALSE(d->Chargement->activeSelf());
-    ASSERT_TRUE(h.transport.reply(kDetail, detail("laboratoire", R"("nom":"Laboratoire","ressources":1,)"
-                                                                 R"("TempsEncours":30)",
+    ASSERT_TRUE(h.transport.reply(kDetail, detail("laboratoire",
+                                                  R"("nom":"Laboratoire","ressources":1,)"
+                                                  R"("TempsEncours":30)",
                                                   R"(,"message":{"messageSuccess":"ok"})")));
     h.frame();
     EXPECT_EQ(d->BatimentHeader->text, "Laboratoire");
@@ -385,7 +406,8 @@ TEST(PanneauSansVille, AFreshCopyAsksWithoutTheOverlayAndShowsTheLaboratory) {
     // Its own requests from now on show the overlay.
     d->Btnbatiments();
     EXPECT_TRUE(d->Chargement->activeSelf());
-    EXPECT_EQ(h.transport.requests().back().url, std::string(kDetail) + "&action=construction&emplacement=112");
+    EXPECT_EQ(h.transport.requests().back().url,
+              std::string(kDetail) + "&action=construction&emplacement=112");
 }
 
 }  // namespace
