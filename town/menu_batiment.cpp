@@ -8,8 +8,10 @@
 #include "common/requete_serveur.hpp"
 #include "common/types_ville.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/informations.hpp"
+#include "shell/panneaux.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/objets_ville.hpp"
 #include "town/panneaux_ville.hpp"
@@ -204,6 +206,30 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
     // Unbuilt for the taps until the next snapshot brings the server's state.
     if (vue && n > 0) vue->enregistrement(n).definirEntier("executer", 0);
     scene().destroy(object());
+}
+
+// ---- prefab ----
+
+void construireDemolitionEtMessages(engine::Scene& scene, engine::Object& parent,
+                                    MenuBatiment& menu, glm::vec2 taille) {
+    namespace ui = engine::ui;
+    engine::Object& accepter =
+        ui::panel(scene, parent, "PannelAccepter", ui::at(0, 0, taille.x, taille.y)).object();
+    accepter.setActive(false);
+    menu.PannelAccepter = accepter;
+    ui::text(scene, accepter, "Question", ui::at(0, 45, taille.x - 40, 40), "Démolir ce bâtiment ?",
+             18)
+        .alignment = engine::TextAnchor::MiddleCenter;
+    ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-85, -35, 140, 44),
+               ui::call(menu, &MenuBatiment::BtDemolirebatiments));
+    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(85, -35, 140, 44),
+               ui::call(menu, &MenuBatiment::BtnAnnuler));
+    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, parent);
+    menu.MessageSuccessPanel = panneau.panel;
+    menu.MessageSuccessTexts = panneau.texte;
+    menu.m_Audio_Button1 = {"atelier", 0.4};
+    menu.m_Audio_Button2 = {"etable1", 0.4};
+    menu.m_Audio_Button3 = {"etable2", 0.4};
 }
 
 }  // namespace town

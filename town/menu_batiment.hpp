@@ -7,6 +7,7 @@
 // Demolish waits for the server: a reply without a danger or warning message
 // undoes the building in the town and closes; a refusal keeps the building,
 // stays open and shows the message (a failed request changes nothing).
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,8 @@ class MenuBatiment : public engine::Component {
     // ---- buttons ----
     void BtnDemolier();
     void BtnAnnuler();
+    // The confirmation's button: the screen's own demolish.
+    virtual void BtDemolirebatiments() = 0;
     void FermerZimor();
     void Btnescription();
     // The service panel for a weapon or research key.
@@ -81,5 +84,10 @@ class MenuBatiment : public engine::Component {
     // The service panel for `cle` (the weapon button, the gating research).
     void ouvrirService(const std::string& cle);
 };
+
+// What both screens build alike under `parent`: the demolish confirmation
+// (`taille` canvas pixels, hidden), the message panel and the three clips.
+void construireDemolitionEtMessages(engine::Scene& scene, engine::Object& parent,
+                                    MenuBatiment& menu, glm::vec2 taille);
 
 }  // namespace town

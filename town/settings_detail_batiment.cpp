@@ -766,24 +766,8 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
         ui::text(scene, capacite, "ChambreEntrepotText", ui::at(0, -10, 260, 26), "", 15);
     p.ChambreEntrepotText->alignment = engine::TextAnchor::MiddleCenter;
 
-    engine::Object& accepter =
-        ui::panel(scene, root, "PannelAccepter", ui::at(0, 0, 440, 180)).object();
-    accepter.setActive(false);
-    p.PannelAccepter = accepter;
-    ui::text(scene, accepter, "Question", ui::at(0, 45, 400, 40), "Démolir ce bâtiment ?", 18)
-        .alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-90, -35, 150, 44),
-               ui::call(p, &P::BtDemolirebatiments));
-    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(90, -35, 150, 44),
-               ui::call(p, &P::BtnAnnuler));
-
-    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
-    p.MessageSuccessPanel = panneau.panel;
-    p.MessageSuccessTexts = panneau.texte;
+    construireDemolitionEtMessages(scene, root, p, {440, 180});
     p.Chargement = shell::creerChargement(scene, root);
-    p.m_Audio_Button1 = {"atelier", 0.4};
-    p.m_Audio_Button2 = {"etable1", 0.4};
-    p.m_Audio_Button3 = {"etable2", 0.4};
     return {root, p};
 }
 

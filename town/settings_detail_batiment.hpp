@@ -94,7 +94,7 @@ class SettingsDetailBatiment : public MenuBatiment {
 
     void Btnbatiments();
     void Btninstantane();
-    void BtDemolirebatiments();
+    void BtDemolirebatiments() override;
     // The research that gates the next level, in the service panel.
     void BtService();
     void BtnRecherche();

@@ -12,7 +12,6 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/transform.hpp"
-#include "shell/panneaux.hpp"
 #include "town/settings_detail_batiment.hpp"
 
 namespace town {
@@ -216,22 +215,9 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     ui::button(scene, progression, "Btninstantane", "Terminer", ui::at(0, -40, 200, 44),
                ui::call(anneau, &Ring::Btninstantane));
 
-    engine::Object& accepter = ui::panel(scene, c, "PannelAccepter", ui::fill(20)).object();
-    accepter.setActive(false);
-    anneau.PannelAccepter = accepter;
-    ui::text(scene, accepter, "Question", ui::at(0, 50, 360, 40), "Démolir ce bâtiment ?", 18)
-        .alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, accepter, "BtDemolirebatiments", "Oui", ui::at(-80, -30, 140, 44),
-               ui::call(anneau, &Ring::BtDemolirebatiments));
-    ui::button(scene, accepter, "BtnAnnuler", "Non", ui::at(80, -30, 140, 44),
-               ui::call(anneau, &Ring::BtnAnnuler));
-
-    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, c);
-    anneau.MessageSuccessPanel = panneau.panel;
-    anneau.MessageSuccessTexts = panneau.texte;
-    anneau.m_Audio_Button1 = {"atelier", 0.4};
-    anneau.m_Audio_Button2 = {"etable1", 0.4};
-    anneau.m_Audio_Button3 = {"etable2", 0.4};
+    construireDemolitionEtMessages(scene, c, anneau, {380, 180});
+    // The message panel within the ring's canvas.
+    if (auto* rt = engine::rectOf(*anneau.MessageSuccessPanel)) rt->setSizeDelta({400, 180});
     return {root, anneau};
 }
 

@@ -36,7 +36,7 @@ class SettingsDetailBatimentMin : public MenuBatiment {
     // as text. The town view runs it as its own routine tied to the ring.
     engine::Routine Listebatiments(std::string url, std::string kind, std::string plot);
 
-    void BtDemolirebatiments();
+    void BtDemolirebatiments() override;
     void Btnbatiments();
     void Btninstantane();
     void BtnMarcheEchanges();
