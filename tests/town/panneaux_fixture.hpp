@@ -59,6 +59,11 @@ struct PanneauxVilleSeuls : VilleSeule {
         h.scene().input().releasePointer({5, 5});
         h.frame();
     }
+    // The oldest detail request answered with `json`, applied.
+    void repondre(const std::string& json) {
+        ASSERT_TRUE(h.transport.reply(kDetail, json));
+        h.frame();
+    }
     template <class T>
     T* ouvert() {
         auto tous = h.scene().findComponents<T>();

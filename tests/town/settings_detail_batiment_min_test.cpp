@@ -23,10 +23,6 @@ struct Anneau : PanneauxVilleSeuls {
         presser("4");
         ASSERT_NE(anneau(), nullptr);
     }
-    void repondre(const std::string& json) {
-        ASSERT_TRUE(h.transport.reply(kDetail, json));
-        h.frame();
-    }
 };
 
 struct AnneauTest : ::testing::Test, Anneau {};

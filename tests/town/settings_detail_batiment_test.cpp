@@ -40,10 +40,6 @@ struct Panneau : PanneauxVilleSeuls {
         h.frame();
         ASSERT_NE(p(), nullptr);
     }
-    void repondre(const std::string& json) {
-        ASSERT_TRUE(h.transport.reply(kDetail, json));
-        h.frame();
-    }
 };
 
 struct PanneauTest : ::testing::Test, Panneau {};
