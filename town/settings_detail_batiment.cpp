@@ -552,7 +552,7 @@ engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::stri
 // A mark or a lock: a picture that lets the pointer through.
 engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
                       ui::Placement p, glm::vec4 couleur) {
-    auto& image = ui::image(s, parent, nom, p, nom, couleur);
+    auto& image = ui::image(s, parent, nom, p, "", couleur);
     image.raycastTarget = false;
     return image;
 }
@@ -568,21 +568,11 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
                                .object();
     root.setActive(false);
     auto& p = root.addComponent<SettingsDetailBatiment>();
-    p.Sprites = {"entrepot",
-                 "silo",
-                 "solarium",
-                 "ambassade",
-                 "chambre_soldates",
-                 "chambre_ouvrieres",
-                 "chambre_sexuees",
-                 "tour_espionnage",
-                 "terrain",
-                 "caserne",
-                 "etable",
-                 "marche",
-                 "laboratoire",
-                 "atelier",
-                 "loge"};
+    // Placeholders stand for these pictures (resource "legendes").
+    for (const char* kind : {"entrepot", "silo", "solarium", "ambassade", "chambre_soldates",
+                             "chambre_ouvrieres", "chambre_sexuees", "tour_espionnage", "terrain",
+                             "caserne", "etable", "marche", "laboratoire", "atelier", "loge"})
+        p.Sprites.push_back(std::string("batiment_") + kind);
 
     // The upgrade page, left.
     engine::Object& amelioration =
@@ -683,8 +673,8 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
                     .object();
             a.verrou->setActive(false);
         }
-        auto& badge = ui::image(scene, armes, b.badge, ui::at(120, y, 120, 40), b.badge,
-                                {0.3f, 0.3f, 0.35f, 1});
+        auto& badge =
+            ui::image(scene, armes, b.badge, ui::at(120, y, 120, 40), "", {0.3f, 0.3f, 0.35f, 1});
         badge.raycastTarget = false;
         a.badge = badge.object();
         a.niveau = ui::text(scene, badge.object(), b.texteArme, ui::fill(), "", 16);

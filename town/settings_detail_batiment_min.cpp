@@ -146,13 +146,13 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     auto& anneau = root.addComponent<SettingsDetailBatimentMin>();
 
     // Over the building: the ring stands at (+3, -2, -4) from the plot, its
-    // canvas 6 units above the plot, turned as the town camera looks.
+    // canvas between the building and the town camera, turned as the camera looks.
     auto& canvas = ui::canvas(scene, &root, "Canvas2", 6);
     canvas.renderMode = engine::RenderMode::WorldSpace;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
-    c.transform().localPosition = {-3, 8, 4};
-    c.transform().localScale = glm::vec3(0.02f);
+    c.transform().localPosition = {-6, 5, 4};
+    c.transform().localScale = glm::vec3(0.014f);
     c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     c.setActive(false);
     anneau.Canvas2 = c;
