@@ -15,6 +15,7 @@
 #include "shell/header.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
+#include "town/extended_flycam.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 
@@ -38,7 +39,7 @@ class TownBuildingsOnStandin : public ClientOnStandin {
         for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
             status = script.beforeFrame(h.scene());
             h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         return status;
     }
@@ -49,6 +50,13 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
                             std::chrono::seconds(5)))
         << "the town was not built";
+    // The stand-in's snapshot keeps plot 25 free: the road from the build to
+    // the tap on the new building runs between two of the town's 5-second
+    // refreshes, as a player's quick tap would.
+    auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
+    const double refresh = vue->temps;
+    ASSERT_TRUE(
+        framesUntil([&] { return vue->temps > refresh; }, 1.0 / 60, std::chrono::seconds(10)));
     std::string error;
     auto script = app::Script::load(
         std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
