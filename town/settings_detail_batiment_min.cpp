@@ -55,7 +55,7 @@ void SettingsDetailBatimentMin::start() {
 }
 
 void SettingsDetailBatimentMin::update() {
-    // A ring whose template had no room for sources yet tries again.
+    // In any frame in which it still has no sound sources, it adds them.
     ajouterSources();
 }
 

@@ -32,14 +32,19 @@ class TownBuildingsOnStandin : public ClientOnStandin {
         for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
         return n;
     }
-    // The script's steps before each frame, a little real time apart so that
-    // the stand-in's replies come in between.
+    // The script's steps before each frame. Before each step the stand-in's
+    // replies come in, over frames that hardly move the engine clock, so that
+    // a loaded machine neither fails a step nor lets a poll fall due.
     app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
         app::Script::Status status = app::Script::Status::Running;
         for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
+            const auto limite = Clock::now() + std::chrono::seconds(10);
+            while (curl.inFlight() > 0 && Clock::now() < limite) {
+                h.frame(0.0005);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             status = script.beforeFrame(h.scene());
             h.frame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
         }
         return status;
     }
@@ -52,11 +57,22 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
         << "the town was not built";
     // The stand-in's snapshot keeps plot 25 free: the road from the build to
     // the tap on the new building runs between two of the town's 5-second
-    // refreshes, as a player's quick tap would.
+    // refreshes, as a player's quick tap would, and between two home polls,
+    // so that the header shows the panel's stocks and the gift comes after.
     auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
+    // The first home reply's prompts go; the later ones bring none.
+    for (const char* fermer :
+         {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
+          "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
+        if (testing_support::isShown(h, fermer)) {
+            ASSERT_TRUE(testing_support::pressButton(h, fermer));
+        }
+    auto* header = h.scene().findComponent<shell::Header>();
+    ASSERT_NE(header, nullptr);
+    const double poll = header->temps;
+    ASSERT_TRUE(framesUntil([&] { return header->temps > poll; }, 0.25, std::chrono::seconds(10)));
     const double refresh = vue->temps;
-    ASSERT_TRUE(
-        framesUntil([&] { return vue->temps > refresh; }, 1.0 / 60, std::chrono::seconds(10)));
+    ASSERT_TRUE(framesUntil([&] { return vue->temps > refresh; }, 0.25, std::chrono::seconds(10)));
     std::string error;
     auto script = app::Script::load(
         std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
@@ -77,7 +93,6 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     engine::Object* site = maisons()->find("CC25");
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->getComponent<town::ConstructeursEncours>()->dure, 30);
-    auto* header = h.scene().findComponent<shell::Header>();
     EXPECT_EQ(header->CaurisText->text, "900");
     EXPECT_EQ(header->OrText->text, "710");
     EXPECT_EQ(header->FerText->text, "620");
@@ -85,7 +100,7 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
 
     // The upgrade raised the demo's gift: the header's next poll shows it,
     // and the panel destroys itself under it.
-    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, kCadeau); }, 1.0 / 60,
+    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, kCadeau); }, 0.25,
                             std::chrono::seconds(10)))
         << "the home poll did not show the gift";
     h.frame();
