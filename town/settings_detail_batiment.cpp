@@ -551,8 +551,8 @@ engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::stri
 
 // A mark or a lock: a picture that lets the pointer through.
 engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
-                      ui::Placement p, glm::vec4 couleur) {
-    auto& image = ui::image(s, parent, nom, p, "", couleur);
+                      ui::Placement p, glm::vec4 couleur, const std::string& sprite = "") {
+    auto& image = ui::image(s, parent, nom, p, sprite, couleur);
     image.raycastTarget = false;
     return image;
 }
@@ -585,17 +585,19 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
     p.BatimentText =
         ui::text(scene, amelioration, "BatimentText", ui::at(60, 140, 500, 60), "", 15);
     const char* lettres = "COFN";
+    const char* ressources[] = {"Cauris", "Or", "Fer", "Nourriture"};
     const char* couts[] = {"BatimentTextCoutCauris", "BatimentTextCoutOr", "BatimentTextCoutFer",
                            "BatimentTextCoutNourriture"};
     for (size_t i = 0; i < 4; ++i) {
         const float y = 80.0f - 40.0f * static_cast<float>(i);
         const std::string lettre(1, lettres[i]);
+        // The marks the field panel shows for the same costs.
         p.ValideBatimentRessource[i] =
             marque(scene, amelioration, "ValideBatimentRessource" + lettre, ui::at(-290, y, 28, 28),
-                   P::kVert);
+                   P::kVert, std::string("Valide") + ressources[i]);
         p.NonValideBatimentRessource[i] =
             marque(scene, amelioration, "NonValideBatimentRessource" + lettre,
-                   ui::at(-290, y, 28, 28), P::kRouge);
+                   ui::at(-290, y, 28, 28), P::kRouge, std::string("NonValide") + ressources[i]);
         p.BatimentTextCout[i] =
             ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
     }
