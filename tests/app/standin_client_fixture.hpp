@@ -19,8 +19,12 @@ class ClientOnStandin : public Client {
   protected:
     using Clock = std::chrono::steady_clock;
 
-    engine::CurlTransport curl;
+    // The server outlives the transport: closing the client's connections
+    // first lets it stop at once, where a connection the client still holds
+    // (a reply it has not read yet) keeps one of its threads waiting for a
+    // next request until the keep-alive time runs out.
     std::unique_ptr<standin::Server> server;
+    engine::CurlTransport curl;
 
     void SetUp() override {
         std::string error;
@@ -32,6 +36,9 @@ class ClientOnStandin : public Client {
         h.resources.set("paramettre", server->baseUrl());
         h.scene().mutableServices().transport = &curl;
     }
+
+    // The scene outlives the transport too.
+    void TearDown() override { h.scene().mutableServices().transport = &h.transport; }
 
     // Frames of `dt` engine seconds, a little real time apart so that replies
     // come in, until `done` or the real-time limit.
