@@ -1,5 +1,6 @@
 #include "common/reponse_serveur.hpp"
 
+#include "common/requete_serveur.hpp"
 #include "engine/core/json_text.hpp"
 
 #include <rapidjson/document.h>
@@ -199,6 +200,13 @@ std::string Valeur::texte() const {
     Noeud* n = noeud(noeud_);
     if (!n || !n->IsString()) return {};
     return std::string(n->GetString(), n->GetStringLength());
+}
+
+std::string Valeur::texteOuNombre() const {
+    Noeud* n = noeud(noeud_);
+    if (!n || !n->IsNumber()) return texte();
+    if (n->IsInt64()) return texteEntier(n->GetInt64());
+    return texteFlottant(flottant());
 }
 
 long long Valeur::entier() const {

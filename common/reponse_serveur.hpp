@@ -88,6 +88,11 @@ class Valeur {
 
     // The text of a JSON string, escapes decoded; empty for anything else.
     std::string texte() const;
+    // What a caption shows of a figure the server may send either way: a
+    // string as it stands, an integer in decimal (texteEntier), any other
+    // number in the general form (texteFlottant: 2.5 -> "2.5", 3.0 -> "3");
+    // empty for anything else.
+    std::string texteOuNombre() const;
     // A JSON number written without a decimal point or exponent that fits a
     // signed 64-bit integer; 0 for anything else.
     long long entier() const;

@@ -130,11 +130,7 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
     const std::string messages = accueil["message"].texte();
     ecrire(NombreMessageText, messages);
     ecrire(NomEmpireText, accueil["MonEmpire"].texte());
-    const common::Valeur stock = r["Stock"];
-    ecrire(NourritureText, stock["nourriture"].texte());
-    ecrire(OrText, stock["terre"].texte());
-    ecrire(FerText, stock["pierre"].texte());
-    ecrire(CaurisText, stock["bois"].texte());
+    ecrireStocks(r["Stock"], Stocks::Tous);
     const common::Valeur libelle = r["libelle"];
     ecrire(ArmeeButtonText, libelle["armee"].texte());
     ecrire(TerritoireButtonText, libelle["territoire"].texte());
@@ -184,17 +180,19 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
         common::ouvrir(FinirConctruction1);
 }
 
-void Header::ecrireStocks(const common::Valeur& stock) {
-    ecrireStocks(stock, {"bois", "terre", "pierre", "nourriture"});
+void Header::ecrireStocks(const common::Valeur& stock, Stocks lesquels) {
+    ecrireStocks(stock, {"bois", "terre", "pierre", "nourriture"}, lesquels);
 }
 
-void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles) {
+void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles, Stocks lesquels) {
     const std::pair<const char*, Texte*> textes[] = {{cles.nourriture, &NourritureText},
                                                      {cles.terre, &OrText},
                                                      {cles.pierre, &FerText},
                                                      {cles.bois, &CaurisText}};
-    for (const auto& [cle, texte] : textes)
-        if (stock[cle].existe()) ecrire(*texte, stock[cle].texte());
+    for (const auto& [cle, texte] : textes) {
+        const common::Valeur v = stock[cle];
+        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texteOuNombre());
+    }
 }
 
 // ---- prefab --------------------------------------------------------------

@@ -120,17 +120,20 @@ class Header : public engine::Component {
     // Applies one home reply, every step in order.
     void appliquerAccueil(const common::ReponseServeur& reponse);
 
-    // What other screens write after a spend or a gain: each stock that
-    // `stock` (a reply's `Stock`) carries goes to its text; a stock it lacks,
-    // or a reply without `Stock`, leaves that text as it was until the next
-    // home reply.
-    void ecrireStocks(const common::Valeur& stock);
+    // What a reply's `Stock` writes into the four stock texts (`bois`,
+    // `terre`, `pierre`, `nourriture`), each a text or a number as the server
+    // sends it. The home reply writes all four, a stock it lacks showing
+    // empty; other screens, after a spend or a gain, write only the stocks
+    // their reply carries (a reply without `Stock` leaves the texts as they
+    // were until the next home reply).
+    enum class Stocks { Tous, Presents };
+    void ecrireStocks(const common::Valeur& stock, Stocks lesquels = Stocks::Presents);
     // The same with the keys a reply of another shape names them by (the
     // building panels' "boiss", "terres", "pierres", "nourritures").
     struct ClesStocks {
         const char *bois, *terre, *pierre, *nourriture;
     };
-    void ecrireStocks(const common::Valeur& stock, const ClesStocks& cles);
+    void ecrireStocks(const common::Valeur& stock, const ClesStocks& cles, Stocks lesquels = Stocks::Presents);
 
   protected:
     void start() override;

@@ -562,18 +562,9 @@ engine::Routine ExtendedFlycam::MyRessources(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
-    if (!header) co_return;
-    const common::Valeur stock = reponse["Stock"];
     // Only what the reply carries: a refusal without `Stock` leaves the
     // header's figures as they were.
-    const std::pair<const char*, engine::Ref<engine::Text>*> textes[] = {
-        {"nourriture", &header->NourritureText},
-        {"terre", &header->OrText},
-        {"pierre", &header->FerText},
-        {"bois", &header->CaurisText}};
-    for (const auto& [cle, texte] : textes)
-        if (stock[cle].existe() && *texte) (*texte)->text = stock[cle].texte();
+    if (header) header->ecrireStocks(common::ReponseServeur(resultat.text)["Stock"]);
 }
 
 void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) {

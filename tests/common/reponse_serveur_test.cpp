@@ -136,6 +136,24 @@ TEST(CommonReponseServeur, TaillesEtGenres) {
     EXPECT_TRUE(r["flottant"].estNombre());
 }
 
+TEST(CommonReponseServeur, UnChiffreEnTexteOuEnNombre) {
+    ReponseServeur r(kReponse);
+    const std::pair<const char*, const char*> cas[] = {{"texte12", "12"},
+                                                       {"entier", "12"},
+                                                       {"negatif", "-7"},
+                                                       {"flottant", "3"},
+                                                       {"exposant", "1000"},
+                                                       {"petit", "0.25"},
+                                                       {"precis", "9007199254740993"},
+                                                       {"tropGrand", "9.223372E+18"},
+                                                       {"vide", ""},
+                                                       {"vrai", ""},
+                                                       {"nul", ""},
+                                                       {"double", ""},
+                                                       {"absent", ""}};
+    for (const auto& [cle, attendu] : cas) EXPECT_EQ(r[cle].texteOuNombre(), attendu) << cle;
+}
+
 TEST(CommonReponseServeur, ClesDansLOrdreDuDocument) {
     ReponseServeur r(R"({"2":"b","1":"a","cauris":{"C1":{}},"1":"doublon"})");
     Valeur racine = r;

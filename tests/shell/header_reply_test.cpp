@@ -179,6 +179,14 @@ TEST_F(HeaderFixture, StocksComeFromStock) {
     EXPECT_EQ(x->FerText->text, "30");
     EXPECT_EQ(x->NourritureText->text, "40");
 
+    // Figures sent as JSON numbers show as their digits.
+    attendrePoll();
+    repondre(R"({"Stock": {"bois": 1200, "terre": 0, "pierre": 2.5, "nourriture": 1500.0}})");
+    EXPECT_EQ(x->CaurisText->text, "1200");
+    EXPECT_EQ(x->OrText->text, "0");
+    EXPECT_EQ(x->FerText->text, "2.5");
+    EXPECT_EQ(x->NourritureText->text, "1500");
+
     attendrePoll();
     repondre(R"({"accueil": {}})");
     for (auto* t : {&x->CaurisText, &x->OrText, &x->FerText, &x->NourritureText})

@@ -294,4 +294,16 @@ TEST_F(TapsEntete, AReplyWithoutStockLeavesTheHeader) {
     EXPECT_EQ(entete->NourritureText->text, "avant");
 }
 
+TEST_F(TapsEntete, StocksSentAsNumbersShowTheirDigits) {
+    construire(instantane({}, {{"C1", kProduit}}));
+    presser("C1");
+    ASSERT_TRUE(h.transport.reply("http://jeu.test/ressources/recolteressources",
+                                  R"({"Stock":{"bois":1290,"terre":860.0,"pierre":12.75}})"));
+    h.frame();
+    EXPECT_EQ(entete->CaurisText->text, "1290");
+    EXPECT_EQ(entete->OrText->text, "860");
+    EXPECT_EQ(entete->FerText->text, "12.75");
+    EXPECT_EQ(entete->NourritureText->text, "avant");
+}
+
 }  // namespace
