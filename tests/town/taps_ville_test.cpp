@@ -191,6 +191,39 @@ TEST_F(TapsVille, NothingActsOutsideThePressFrame) {
     EXPECT_EQ(ouverts<town::SettingsDetailBatimentMin>().size(), 0u);
 }
 
+// A character controller on the town view's own object: what it walks into
+// is dispatched by that object's name and position, on a press only, once a
+// snapshot is there.
+TEST_F(TapsVille, WhatTheTownsControllerWalksIntoIsDispatchedOnAPress) {
+    Object& ville = vue().object();
+    auto& marcheur = ville.addComponent<engine::CharacterController>();
+    Object& plot = h.scene().create("4");
+    plot.transform().localPosition = ville.transform().position() + vec3(0, 50, 0);
+    plot.addComponent<engine::BoxCollider>();
+    auto marcher = [&](bool presse) {
+        if (presse) h.scene().input().pressPointer({5, 5});
+        h.frame();
+        const auto touches = marcheur.move({0, 100, 0});
+        h.scene().input().releasePointer({5, 5});
+        h.frame();
+        return touches.size();
+    };
+    h.frame();  // the town view starts; its snapshot is not there yet
+    EXPECT_EQ(marcher(true), 1u);
+    EXPECT_EQ(clics(), 0);
+
+    ASSERT_TRUE(h.transport.reply(kAdresse, instantane({})));
+    h.frame();
+    EXPECT_EQ(marcher(false), 1u);
+    EXPECT_EQ(clics(), 0);
+    EXPECT_EQ(marcher(true), 1u);
+    EXPECT_EQ(clics(), 1);
+    auto m = ouverts<town::ChoixBatiements>();
+    ASSERT_EQ(m.size(), 1u);
+    EXPECT_EQ(m[0]->emplacements, "4");
+    proche(m[0]->positions, plot.transform().position());
+}
+
 TEST_F(TapsVille, BothSourcesBusyDropTheClick) {
     construire(instantane({}));
     for (auto& s : vue().m_AudioSource) s->playOneShot({"long", 10});
