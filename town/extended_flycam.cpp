@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -441,9 +442,8 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         clic();
         // A screen that destroyed itself shows nothing.
         if (!settingsPrediction) return;
-        settingsPrediction->setActive(true);
-        for (const auto& [autre, p] : etres)
-            if (*p) (*p)->setActive(p == panneau);
+        common::ouvrir(settingsPrediction);
+        for (const auto& [autre, p] : etres) common::afficher(*p, p == panneau);
         return;
     }
     int slot = 0;

@@ -270,10 +270,13 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
             listes[i]->push_back(a);
         }
     }
-    // The four secret-service beings, each named as the dispatch knows it.
-    const std::pair<const char*, glm::vec3> etres[] = {
-        {"mori", {-30, 0.8f, -30}}, {"colo", {-26, 0.8f, -30}},
-        {"tourabou", {-22, 0.8f, -30}}, {"djina", {-18, 0.8f, -30}}};
+    // The four secret-service beings, each named as the dispatch knows it,
+    // in the lane between two rows of plots that the town's opening view
+    // looks down on, so that the player finds them without flying.
+    const std::pair<const char*, glm::vec3> etres[] = {{"mori", {-8, 0.8f, -4.9f}},
+                                                       {"colo", {-6.5f, 0.8f, -4.9f}},
+                                                       {"tourabou", {-5, 0.8f, -4.9f}},
+                                                       {"djina", {-3.5f, 0.8f, -4.9f}}};
     Object& etresParent = scene.create("Etres", &root);
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},

@@ -1,6 +1,7 @@
 // The town in the assembled client, against the stand-in with the demo
 // scenario: the demo login opens the town from "/empire", and its running
-// construction ends with the building one level higher.
+// construction ends with the building one level higher; taps, the harvest
+// and the beings, scripted.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,8 @@
 
 namespace app_test {
 namespace {
+
+using testing_support::isShown;
 
 class TownOnStandin : public ClientOnStandin {
   protected:
@@ -119,6 +122,46 @@ TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
     ASSERT_EQ(status, app::Script::Status::Done) << drag->error();
     EXPECT_LT(camera->transform().position().z, vueBois.z);
     EXPECT_FLOAT_EQ(camera->transform().position().y, 40.6f);
+}
+
+// tests/app/town_walk.txt replayed from the client's first frame, as
+// `empire --script` runs it: once the player has answered the header's
+// prompts, which lie over the screen's centre after the login, a tap on the
+// being "mori" shows the prediction screen with its panel alone; its close
+// button closes it, and the wood view's field is harvested.
+TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
+    std::string error;
+    auto script =
+        app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_walk.txt", error);
+    ASSERT_TRUE(script) << error;
+    h.scene().mutableServices().sceneLoader = &loader;
+    app::installSystems(h.scene());
+    app::buildClient(h.scene(), loader);
+    const std::string ecran = std::string(kScreens) + "/BonusPredictionParent";
+    const char* etres[] = {"mori", "colo", "tourabou", "djina"};
+    // What the prediction screen showed while it was up.
+    std::vector<std::string> vus;
+    app::Script::Status status = app::Script::Status::Running;
+    const auto fin = Clock::now() + std::chrono::seconds(20);
+    while (status == app::Script::Status::Running && Clock::now() < fin) {
+        status = script->beforeFrame(h.scene());
+        if (status != app::Script::Status::Running) break;
+        h.frame();
+        if (isShown(h, ecran) && vus.empty())
+            for (const char* e : etres)
+                if (isShown(h, ecran + "/" + e)) vus.push_back(e);
+        // A script second is 60 frames: at least a quarter of a real second
+        // for the stand-in's replies.
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    ASSERT_EQ(status, app::Script::Status::Done) << script->error();
+    EXPECT_EQ(vus, std::vector<std::string>{"mori"});
+    EXPECT_FALSE(isShown(h, ecran));
+    size_t recoltes = 0;
+    for (const auto& r : server->requests())
+        recoltes += r.target == "/ressources/recolteressources?id=demo&type=bois&emplacement=1";
+    EXPECT_EQ(recoltes, 1u);
+    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/CaurisText = 1290"));
 }
 
 }  // namespace
