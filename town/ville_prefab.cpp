@@ -271,12 +271,12 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
         }
     }
     // The four secret-service beings, each named as the dispatch knows it,
-    // in the lane between two rows of plots that the town's opening view
-    // looks down on, so that the player finds them without flying.
-    const std::pair<const char*, glm::vec3> etres[] = {{"mori", {-8, 0.8f, -4.9f}},
-                                                       {"colo", {-6.5f, 0.8f, -4.9f}},
-                                                       {"tourabou", {-5, 0.8f, -4.9f}},
-                                                       {"djina", {-3.5f, 0.8f, -4.9f}}};
+    // side by side in the lane between two columns of plots that the town's
+    // opening view looks down on, so that the player finds them there.
+    const std::pair<const char*, glm::vec3> etres[] = {{"mori", {-7.5f, 0.8f, -3}},
+                                                       {"colo", {-7.5f, 0.8f, -5}},
+                                                       {"tourabou", {-7.5f, 0.8f, -7}},
+                                                       {"djina", {-7.5f, 0.8f, -9}}};
     Object& etresParent = scene.create("Etres", &root);
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
