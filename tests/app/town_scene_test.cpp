@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "app/script.hpp"
+#include "engine/world/camera.hpp"
 #include "shell/header.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/app/standin_client_fixture.hpp"
@@ -128,7 +129,7 @@ TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
 // `empire --script` runs it: once the player has answered the header's
 // prompts, which lie over the screen's centre after the login, a tap on the
 // being "mori" shows the prediction screen with its panel alone; its close
-// button closes it, and the wood view's field is harvested.
+// button closes it, the wood view's field is harvested and the wheel zooms.
 TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
     std::string error;
     auto script =
@@ -162,6 +163,9 @@ TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
         recoltes += r.target == "/ressources/recolteressources?id=demo&type=bois&emplacement=1";
     EXPECT_EQ(recoltes, 1u);
     EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/CaurisText = 1290"));
+    // The wood view's field of view, 8, less a notch of 10, held at 4.
+    EXPECT_FLOAT_EQ(h.scene().findPath("Main Camera")->getComponent<engine::Camera>()->fieldOfView,
+                    4.0f);
 }
 
 }  // namespace
