@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -92,9 +93,11 @@ class Client : public ::testing::Test {
 
     // The client from its first frame, as `empire --script` runs it: the
     // script's steps before every frame, until it ends or fails. `pause`, real
-    // time between frames, lets the replies of a real server come in.
+    // time between frames, lets the replies of a real server come in;
+    // `afterFrame`, when given, looks at the client after each frame.
     app::Script::Status replay(app::Script& script, int maxFrames = 600,
-                               std::chrono::milliseconds pause = {}) {
+                               std::chrono::milliseconds pause = {},
+                               const std::function<void()>& afterFrame = {}) {
         h.scene().mutableServices().sceneLoader = &loader;
         app::installSystems(h.scene());
         app::buildClient(h.scene(), loader);
@@ -103,6 +106,7 @@ class Client : public ::testing::Test {
             status = script.beforeFrame(h.scene());
             if (status != app::Script::Status::Running) break;
             h.frame();
+            if (afterFrame) afterFrame();
             if (pause.count() > 0) std::this_thread::sleep_for(pause);
         }
         return status;

@@ -135,26 +135,17 @@ TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
     auto script =
         app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_walk.txt", error);
     ASSERT_TRUE(script) << error;
-    h.scene().mutableServices().sceneLoader = &loader;
-    app::installSystems(h.scene());
-    app::buildClient(h.scene(), loader);
     const std::string ecran = std::string(kScreens) + "/BonusPredictionParent";
     const char* etres[] = {"mori", "colo", "tourabou", "djina"};
     // What the prediction screen showed while it was up.
     std::vector<std::string> vus;
-    app::Script::Status status = app::Script::Status::Running;
-    const auto fin = Clock::now() + std::chrono::seconds(20);
-    while (status == app::Script::Status::Running && Clock::now() < fin) {
-        status = script->beforeFrame(h.scene());
-        if (status != app::Script::Status::Running) break;
-        h.frame();
+    // A script second is 60 frames: at least a quarter of a real second for
+    // the stand-in's replies.
+    const app::Script::Status status = replay(*script, 2000, std::chrono::milliseconds(4), [&] {
         if (isShown(h, ecran) && vus.empty())
             for (const char* e : etres)
                 if (isShown(h, ecran + "/" + e)) vus.push_back(e);
-        // A script second is 60 frames: at least a quarter of a real second
-        // for the stand-in's replies.
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
-    }
+    });
     ASSERT_EQ(status, app::Script::Status::Done) << script->error();
     EXPECT_EQ(vus, std::vector<std::string>{"mori"});
     EXPECT_FALSE(isShown(h, ecran));
