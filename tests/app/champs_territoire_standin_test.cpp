@@ -88,13 +88,14 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     auto* header = h.scene().findComponent<shell::Header>();
     ASSERT_NE(header, nullptr);
     ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1200"; }, kDt, seconds(5)));
-    // The first home reply's prompts, closed as the player does.
+    // The first home reply's prompts, closed as the player does; the
+    // prediction warning first, since the reply to any answer hides it.
     ASSERT_TRUE(
         framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
     ASSERT_TRUE(
-        rejouer("press Canvas/Header/MessageZimor/FermerBataille\n"
+        rejouer("press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"
                 "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-                "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"));
+                "press Canvas/Header/MessageZimor/FermerBataille\n"));
 
     // The wood field at slot 2, without produce: its panel.
     ASSERT_TRUE(
