@@ -60,10 +60,14 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     // refreshes, as a player's quick tap would, and between two home polls,
     // so that the header shows the panel's stocks and the gift comes after.
     auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
-    // The first home reply's prompts go; the later ones bring none.
+    // The first home reply's prompts go, once that reply is in (the town's
+    // snapshot may come first); the later replies bring none. The prediction
+    // warning first, since the reply to any answer hides it.
+    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, "Canvas/Header/MessagePrediction"); },
+                            1.0 / 60, std::chrono::seconds(5)));
     for (const char* fermer :
-         {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
-          "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
+         {"Canvas/Header/MessagePrediction/fermerMessagePrediction", "Canvas/Header/MessageDeSofas/fermerSofas",
+          "Canvas/Header/MessageZimor/FermerBataille"})
         if (testing_support::isShown(h, fermer)) {
             ASSERT_TRUE(testing_support::pressButton(h, fermer));
         }
