@@ -12,6 +12,7 @@
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
+#include "market/marche.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
 #include "shell/globals.hpp"
@@ -298,6 +299,14 @@ std::vector<Ecran> lignes() {
                      auto w = town::buildOuviersRecolte(s, p);
                      w.popup->accueillogin = c.pseudo;
                      return Construit{w.racine, w.popup};
+                 }, nullptr});
+
+    // The market, which the building panels show with one of its tabs; the
+    // hub's buttons leave it as it is.
+    e.push_back({"Marche", "MarcheParent", "Canvas/Ecrans/MarcheParent", {"/marche", "/marche/offres", "/marche/ventes"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildMarche(s, p, {c.pseudo, c.modeles.profil, c.popups});
+                     return Construit{w.root, w.marche};
                  }, nullptr});
 
     // The market's place: its root, its three tabs and a close button until

@@ -30,6 +30,20 @@ bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste,
     return memes;
 }
 
+bool remplirChampEnGardant(engine::Ref<engine::InputField> champ, const std::string& texte,
+                           std::string& dernier) {
+    if (!champ) return false;
+    if (champ->text == texte) {
+        dernier = texte;
+        return true;
+    }
+    // The player changed it since: theirs until they send it or put it back.
+    if (champ->text != dernier) return false;
+    champ->setText(texte);
+    dernier = texte;
+    return true;
+}
+
 void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options) {
     std::vector<std::string> textes;
     long long n = options.taille();

@@ -37,4 +37,14 @@ void remplirListe(engine::Ref<engine::Dropdown> liste, const Valeur& options);
 bool remplirListeEnGardant(engine::Ref<engine::Dropdown> liste,
                            const std::vector<std::string>& options);
 
+// The input-field half of the same rule: a reply writes `texte` into the field
+// only while the field still holds what the replies last wrote there
+// (`dernier`, kept by the screen, "" before the first reply), so text the
+// player typed and has not sent survives every reply. A field whose text is
+// already `texte` counts as written, so that once the server agrees with what
+// the player typed, its later changes show again. True when the field holds
+// `texte` afterwards; nothing when the field is gone.
+bool remplirChampEnGardant(engine::Ref<engine::InputField> champ, const std::string& texte,
+                           std::string& dernier);
+
 }  // namespace common

@@ -1,0 +1,18 @@
+#pragma once
+// The action a list row sends of its own (accept an offer, cancel a sale,
+// answer an invitation...): one GET of the address, run on the row, so that a
+// row parked or destroyed before the answer drops it (the action still
+// reached the server). When the answer comes, the address goes to the debug
+// log and the status messages of whatever came back show on the list's
+// message panel `zimor` through `MessageSuccessText`; a failed request holds
+// no message and shows nothing. Nothing else changes: the list shows the new
+// state at its screen's next copy of it.
+#include "common/requete_serveur.hpp"
+#include "shell/list_view/table_view_cell.hpp"
+
+namespace shell {
+
+// `adresse` is the action's whole address, built by the row.
+void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse);
+
+}  // namespace shell

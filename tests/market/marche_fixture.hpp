@@ -1,0 +1,61 @@
+#pragma once
+// The market built from its registry row as the main scene wires it: the
+// current pseudo "zoé", the popups' parent, the profile card's template, the
+// shared construction-gift object (which the market does not watch).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/screens.hpp"
+#include "engine/ui/builder.hpp"
+#include "market/marche.hpp"
+#include "tests/support/harness.hpp"
+
+namespace market_test {
+
+inline std::string url(const std::string& pathAndQuery) {
+    return std::string(testing_support::Harness::kBase) + pathAndQuery;
+}
+
+struct MarcheFixture : ::testing::Test {
+    testing_support::Harness h;
+    engine::Ref<engine::Object> canvas;
+    engine::Ref<engine::Object> popups;
+    engine::Ref<engine::Object> cadeau;
+    app::Contexte contexte;
+    app::Construit ecran;
+    engine::Ref<market::Marche> m;
+
+    void SetUp() override {
+        namespace ui = engine::ui;
+        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
+        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
+        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
+        cadeau = h.scene().create("FinirConctruction", canvas.get());
+        cadeau->setActive(false);
+        contexte.popups = popups;
+        contexte.finirConstruction = cadeau;
+        app::construireModeles(contexte);
+        ecran = app::construireEcran(app::ecran("Marche"), h.scene(), *canvas, contexte);
+        m = engine::Ref<market::Marche>(dynamic_cast<market::Marche*>(ecran.composant.get()));
+        ASSERT_TRUE(m);
+    }
+
+    // As the building panel's market buttons do: the root and one tab shown.
+    void ouvrir(const engine::Ref<engine::Object>& onglet) {
+        for (const engine::Ref<engine::Object>* o : {&m->MarcheEchangesParent, &m->MarcheVentesParent, &m->MarcheAchatParent})
+            (*o)->setActive(*o == onglet);
+        ecran.racine->setActive(true);
+        h.frame();
+    }
+    size_t fetches() const { return h.transport.countTo(url("/marche?")); }
+    size_t offres() const { return h.transport.countTo(url("/marche/offres?")); }
+    size_t ventes() const { return h.transport.countTo(url("/marche/ventes?")); }
+};
+
+// A market reply: `marche` holds the members given, `message` the messages.
+inline std::string reponse(const std::string& membres, const std::string& messages = "") {
+    return R"({"marche":{)" + membres + R"(},"message":{)" + messages + "}}";
+}
+
+}  // namespace market_test
