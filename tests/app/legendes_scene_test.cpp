@@ -37,7 +37,14 @@ const std::set<std::string> kCaptionedByTheServer{"ArmeeButton",
                                                   "RegisterSeConnecterButton",
                                                   "MotdePassePerduButton",
                                                   "CreerEmpireButton",
-                                                  "BtnChasser"};
+                                                  "BtnChasser",
+                                                  "MarcheEchangeButton",
+                                                  "MarcheVenteButton",
+                                                  "MarcheAchatButton"};
+// The market's twelve buy buttons, "ButtonAchat1Cauris" to "ButtonAchat3Nourriture".
+bool captionedByTheServer(const std::string& name) {
+    return kCaptionedByTheServer.count(name) || name.rfind("ButtonAchat", 0) == 0;
+}
 
 // An identifier of the code rather than a word: "BtnMenu", "Togglefermer",
 // "fermerTchat", "FermerPanelZimor", "wagadou_saba", "mori" (a caption starts
@@ -76,7 +83,7 @@ TEST_F(ClientWithCaptions, EveryButtonReadsAsAWordOrIsCaptionedByTheServer) {
         engine::Object& o = b->object();
         const std::string shown = shownBy(o);
         ++buttons;
-        if (kCaptionedByTheServer.count(o.name())) continue;
+        if (captionedByTheServer(o.name())) continue;
         EXPECT_FALSE(shown.empty()) << o.path() << " shows no caption";
         EXPECT_FALSE(looksInternal(shown)) << o.path() << " shows \"" << shown << "\"";
     }
