@@ -463,6 +463,19 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
         h.frame();
         vus += expectReachable(h, p.shows);
     }
+    // The market, on each of the tabs the building panels open it on.
+    h.transport.on(url("/marche?"), R"({"marche":{"NiveauMarche":1}})");
+    const engine::Ref<engine::Object> marche(objectAt(h, "Canvas/Ecrans/MarcheParent"));
+    ASSERT_TRUE(marche);
+    for (const std::string onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"}) {
+        SCOPED_TRACE(onglet);
+        for (const char* o : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"})
+            marche->find(o)->setActive(o == onglet);
+        common::ouvrir(marche);
+        h.frames(2);
+        vus += expectReachable(h, marche->path());
+    }
+    ASSERT_TRUE(pressButton(h, marche->path() + "/fermer"));
     ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnMenu")));
     // The popups, each opened alone over the game.
     engine::Object* popups = objectAt(h, "Canvas/Popups");
