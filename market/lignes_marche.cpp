@@ -21,7 +21,8 @@ void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
 
 // ---- what both rows share ----
 
-void LigneMarche::imageRessource(const engine::Ref<engine::Image>& image, const std::string& mot) const {
+void LigneMarche::imageRessource(const engine::Ref<engine::Image>& image,
+                                 const std::string& mot) const {
     const std::pair<const char*, const std::string*> sprites[] = {
         {"nourriture", &m_norriture}, {"bois", &m_cauris}, {"terre", &m_or}, {"pierre", &m_fer}};
     for (const auto& [nom, sprite] : sprites)
@@ -70,7 +71,9 @@ void MarcheEchangeBehaviourScript::accepter() {
     if (!Tableau) return;
     const common::Valeur element = Element();
     common::RequeteServeur r(*this, "/marche?id=");
-    r.valeur(element["id"].texte()).litteral("&accepter_offre=").valeur(element["accepter_offre"].texte());
+    r.valeur(element["id"].texte())
+        .litteral("&accepter_offre=")
+        .valeur(element["accepter_offre"].texte());
     shell::lancerActionLigne(*this, r);
 }
 
@@ -132,9 +135,10 @@ engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent, co
 }
 
 // A button whose caption is the named text the row fills.
-engine::Ref<engine::Button> boutonTexte(engine::Scene& scene, engine::Object& parent, const char* nom,
-                                        const char* nomTexte, const ui::Placement& ou,
-                                        std::function<void()> action, engine::Ref<engine::Text>& legende) {
+engine::Ref<engine::Button> boutonTexte(engine::Scene& scene, engine::Object& parent,
+                                        const char* nom, const char* nomTexte,
+                                        const ui::Placement& ou, std::function<void()> action,
+                                        engine::Ref<engine::Text>& legende) {
     auto& bouton = ui::button(scene, parent, nom, "", ou, std::move(action));
     auto& t = ui::text(scene, bouton.object(), nomTexte, ui::fill(4), "", 17);
     t.alignment = engine::TextAnchor::MiddleCenter;
@@ -143,7 +147,8 @@ engine::Ref<engine::Button> boutonTexte(engine::Scene& scene, engine::Object& pa
 }
 
 template <class Ligne>
-Ligne& ligneVide(engine::Scene& scene, engine::Object& parent, const char* nom, engine::Object*& row) {
+Ligne& ligneVide(engine::Scene& scene, engine::Object& parent, const char* nom,
+                 engine::Object*& row) {
     row = &scene.create(nom, &parent);
     row->addComponent<engine::RectTransform>();
     row->addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
@@ -154,14 +159,18 @@ Ligne& ligneVide(engine::Scene& scene, engine::Object& parent, const char* nom, 
 
 engine::Prefab ligneEchangePrefab() {
     return engine::Prefab{
-        "MarcheEchangeBehaviourScript", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+        "MarcheEchangeBehaviourScript",
+        [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
             engine::Object* row = nullptr;
-            auto& l = ligneVide<MarcheEchangeBehaviourScript>(scene, parent, "MarcheEchangeBehaviourScript", row);
+            auto& l = ligneVide<MarcheEchangeBehaviourScript>(scene, parent,
+                                                              "MarcheEchangeBehaviourScript", row);
             engine::Object& panneau = ui::element(scene, *row, "EchangePanel", ui::fill());
             l.EchangePanel = panneau;
-            l.m_avatar = ui::image(scene, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76), "Avatar1");
-            l.nomJoueur = boutonTexte(scene, panneau, "nomJoueur", "Joueur", zone(0.09f, 0.3f, 0.55f, 1),
-                                      ui::call(l, &MarcheEchangeBehaviourScript::voirProfil), l.Joueur);
+            l.m_avatar = ui::image(scene, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76),
+                                   "Avatar1");
+            l.nomJoueur =
+                boutonTexte(scene, panneau, "nomJoueur", "Joueur", zone(0.09f, 0.3f, 0.55f, 1),
+                            ui::call(l, &MarcheEchangeBehaviourScript::voirProfil), l.Joueur);
             l.Empire = texte(scene, panneau, "Empire", zone(0.09f, 0.3f, 0.27f, 0.55f), 15);
             l.Alliance = texte(scene, panneau, "Alliance", zone(0.09f, 0.3f, 0, 0.27f), 15);
             l.m_image1 = ui::image(scene, panneau, "m_image1", zone(0.31f, 0.36f, 0.5f, 1));
@@ -169,8 +178,9 @@ engine::Prefab ligneEchangePrefab() {
             l.m_image2 = ui::image(scene, panneau, "m_image2", zone(0.31f, 0.36f, 0, 0.5f));
             l.NombreDemande = texte(scene, panneau, "NombreDemande", zone(0.36f, 0.5f, 0, 0.5f));
             l.Dure = texte(scene, panneau, "Dure", zone(0.5f, 0.72f, 0, 1));
-            l.accepteroffre = boutonTexte(scene, panneau, "accepteroffre", "Bouton", zone(0.74f, 1, 0.15f, 0.85f),
-                                          ui::call(l, &MarcheEchangeBehaviourScript::accepter), l.Bouton);
+            l.accepteroffre =
+                boutonTexte(scene, panneau, "accepteroffre", "Bouton", zone(0.74f, 1, 0.15f, 0.85f),
+                            ui::call(l, &MarcheEchangeBehaviourScript::accepter), l.Bouton);
             l.ConditionTeext = texte(scene, panneau, "ConditionTeext", zone(0.74f, 1, 0, 1), 15);
             l.ConditionTeext->object().setActive(false);
 
@@ -185,17 +195,20 @@ engine::Prefab ligneEchangePrefab() {
 
 engine::Prefab ligneVentePrefab() {
     return engine::Prefab{
-        "MarcheventeBehaviourScript", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+        "MarcheventeBehaviourScript",
+        [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
             engine::Object* row = nullptr;
-            auto& l = ligneVide<MarcheventeBehaviourScript>(scene, parent, "MarcheventeBehaviourScript", row);
+            auto& l = ligneVide<MarcheventeBehaviourScript>(scene, parent,
+                                                            "MarcheventeBehaviourScript", row);
             l.UneOffre = texte(scene, *row, "UneOffre", zone(0, 0.16f, 0, 1));
             l.m_image1 = ui::image(scene, *row, "m_image1", zone(0.16f, 0.24f, 0.2f, 0.8f));
             l.UneOffreData = texte(scene, *row, "UneOffreData", zone(0.24f, 0.38f, 0, 1));
             l.contre = texte(scene, *row, "contre", zone(0.38f, 0.48f, 0, 1));
             l.m_image2 = ui::image(scene, *row, "m_image2", zone(0.48f, 0.56f, 0.2f, 0.8f));
             l.contreData = texte(scene, *row, "contreData", zone(0.56f, 0.7f, 0, 1));
-            l.AnnulerVenteButton = boutonTexte(scene, *row, "AnnulerVenteButton", "Annuler", zone(0.72f, 1, 0.15f, 0.85f),
-                                               ui::call(l, &MarcheventeBehaviourScript::AnnulerV), l.Annuler);
+            l.AnnulerVenteButton = boutonTexte(
+                scene, *row, "AnnulerVenteButton", "Annuler", zone(0.72f, 1, 0.15f, 0.85f),
+                ui::call(l, &MarcheventeBehaviourScript::AnnulerV), l.Annuler);
             return *row;
         }};
 }

@@ -62,7 +62,8 @@ class MarcheEchangeBehaviourScript : public LigneMarche {
     engine::Ref<engine::Button> accepteroffre;
     engine::Ref<engine::Button> nomJoueur;
     engine::Ref<engine::Image> m_avatar;
-    std::array<std::string, 6> Avatars{"Avatar1", "Avatar2", "Avatar3", "Avatar4", "Avatar5", "Avatar6"};
+    std::array<std::string, 6> Avatars{"Avatar1", "Avatar2", "Avatar3",
+                                       "Avatar4", "Avatar5", "Avatar6"};
 
     void Display() override { remplir(false); }
 

@@ -14,16 +14,32 @@
 namespace market {
 
 const std::array<RessourceMarche, 4> kRessourcesMarche{{
-    {"Cauris", "bois", "bloquerCauris", "ressourceCauris", "marcheCaurisAcheter",
+    {"Cauris",
+     "bois",
+     "bloquerCauris",
+     "ressourceCauris",
+     "marcheCaurisAcheter",
      {{"NiveauEntrepotCauris", "niveauEntrepotCauris", "EntrepotNv", "EntrepotCaurisniveau"},
       {"NiveauMarcheCauris", "niveauMarcheCauris", "MarcheNv", "MarcheCaurisniveau"}}},
-    {"Or", "terre", "bloquerOr", "ressourceOr", "marcheOrAcheter",
+    {"Or",
+     "terre",
+     "bloquerOr",
+     "ressourceOr",
+     "marcheOrAcheter",
      {{"NiveauEntrepotOr", "niveauEntrepotOr", "EntrepotNv", "EntrepotOrniveau"},
       {"NiveauMarcheOr", "niveauMarcheOr", "MarcheNv", "MarcheOrniveau"}}},
-    {"Fer", "pierre", "bloquerFer", "ressourceFer", "marcheFerAcheter",
+    {"Fer",
+     "pierre",
+     "bloquerFer",
+     "ressourceFer",
+     "marcheFerAcheter",
      {{"NiveauEntrepotFer", "niveauEntrepotFer", "EntrepotNv", "EntrepotFerniveau"},
       {"NiveauCaserneFer", "niveauCaserneFer", "CaserneNv", "CaserneFerniveau"}}},
-    {"Nourriture", "nourriture", "bloquerNourriture", "ressourceNourriture", "marcheNourritureAcheter",
+    {"Nourriture",
+     "nourriture",
+     "bloquerNourriture",
+     "ressourceNourriture",
+     "marcheNourritureAcheter",
      {{"NiveauSiloNourriture", "niveauSilos", "SiloNv", "Siloniveau"},
       {"NiveauMarcheNourriture", "niveauMarche", "MarcheNv", "Marcheniveau"}}},
 }};
@@ -33,7 +49,9 @@ namespace {
 constexpr glm::vec4 kRouge{1, 0, 0, 1};
 constexpr glm::vec4 kVert{0, 1, 0, 1};
 
-bool actif(const engine::Ref<engine::Object>& onglet) { return onglet && onglet->activeSelf(); }
+bool actif(const engine::Ref<engine::Object>& onglet) {
+    return onglet && onglet->activeSelf();
+}
 
 }  // namespace
 
@@ -85,13 +103,18 @@ void Marche::copier(const engine::Prefab& modele, const engine::Ref<engine::Obje
 void Marche::acheter(std::size_t ressource, const std::string& offre) {
     test = true;
     common::RequeteServeur r = requete();
-    r.litteral("&achat&type=").litteral(kRessourcesMarche[ressource].type).litteral("&offre=").valeur(offre);
+    r.litteral("&achat&type=")
+        .litteral(kRessourcesMarche[ressource].type)
+        .litteral("&offre=")
+        .valeur(offre);
     startRoutine(Marches(r.adresse()));
 }
 
 void Marche::BtnOffrir() {
     // Sent as typed and chosen: the server judges amounts and choices.
-    auto indice = [](const engine::Ref<engine::Dropdown>& liste) { return liste ? liste->value() : 0; };
+    auto indice = [](const engine::Ref<engine::Dropdown>& liste) {
+        return liste ? liste->value() : 0;
+    };
     test = true;
     common::RequeteServeur r = requete();
     r.litteral("&offrir&nombre_offre=")
@@ -111,9 +134,13 @@ void Marche::fermer() {
         common::afficher(*o, false);
 }
 
-void Marche::fermer1() { object().setActive(false); }
+void Marche::fermer1() {
+    object().setActive(false);
+}
 
-void Marche::fermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void Marche::fermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 // ---- the request and its reply ----
 
@@ -158,7 +185,9 @@ void Marche::appliquer(const common::ReponseServeur& reponse) {
                 const engine::Ref<engine::Text>& texte = p.exigences[e];
                 common::copierLibelle(palier, ex.cle, texte);
                 common::afficher(texte, bloque);
-                if (bloque && texte) texte->color = marche[ex.niveau].entier() < palier[ex.requis].entier() ? kRouge : kVert;
+                if (bloque && texte)
+                    texte->color =
+                        marche[ex.niveau].entier() < palier[ex.requis].entier() ? kRouge : kVert;
             }
             common::afficher(p.bouton, !bloque);
         }
@@ -177,8 +206,8 @@ ui::Placement entre(float x0, float x1, float y0, float y1, float marge = 4) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-2 * marge, -2 * marge}};
 }
 
-engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent, const std::string& nom,
-                                const ui::Placement& ou, int taille = 16) {
+engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent,
+                                const std::string& nom, const ui::Placement& ou, int taille = 16) {
     auto& t = ui::text(scene, parent, nom, ou, "", taille);
     t.alignment = engine::TextAnchor::MiddleCenter;
     return t;
@@ -186,32 +215,38 @@ engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent, co
 
 void construireAchat(engine::Scene& scene, engine::Object& onglet, Marche& m) {
     using Acheter = void (Marche::*)(const std::string&);
-    const Acheter acheter[] = {&Marche::BtnAcheterCauris, &Marche::BtnAcheterOr, &Marche::BtnAcheterFer,
-                               &Marche::BtnAcheterNourriture};
+    const Acheter acheter[] = {&Marche::BtnAcheterCauris, &Marche::BtnAcheterOr,
+                               &Marche::BtnAcheterFer, &Marche::BtnAcheterNourriture};
     for (std::size_t r = 0; r < kRessourcesMarche.size(); ++r) {
         const RessourceMarche& res = kRessourcesMarche[r];
         const float x0 = static_cast<float>(r) / 4, x1 = static_cast<float>(r + 1) / 4;
         for (int k = 0; k < Marche::kPaliers; ++k) {
             const std::string palier = std::to_string(k + 1);
-            const float y1 = 1 - static_cast<float>(k) / Marche::kPaliers, y0 = y1 - 1.0f / Marche::kPaliers;
+            const float y1 = 1 - static_cast<float>(k) / Marche::kPaliers,
+                        y0 = y1 - 1.0f / Marche::kPaliers;
             engine::Object& cadre =
-                ui::panel(scene, onglet, "Palier" + palier + res.nom, entre(x0, x1, y0, y1), glm::vec4(0.24f, 0.19f, 0.14f, 1))
+                ui::panel(scene, onglet, "Palier" + palier + res.nom, entre(x0, x1, y0, y1),
+                          glm::vec4(0.24f, 0.19f, 0.14f, 1))
                     .object();
             Marche::Palier& p = m.paliers[r][static_cast<std::size_t>(k)];
-            p.quantite = texte(scene, cadre, std::string("QuantiteAchat") + palier + res.nom + "Text",
-                               entre(0, 1, 0.76f, 1), 17);
+            p.quantite =
+                texte(scene, cadre, std::string("QuantiteAchat") + palier + res.nom + "Text",
+                      entre(0, 1, 0.76f, 1), 17);
             for (std::size_t e = 0; e < 2; ++e) {
                 const float haut = 0.76f - 0.2f * static_cast<float>(e);
-                p.exigences[e] = texte(scene, cadre, std::string(res.exigences[e].objet) + palier + "Text",
-                                       entre(0, 1, haut - 0.2f, haut), 14);
+                p.exigences[e] =
+                    texte(scene, cadre, std::string(res.exigences[e].objet) + palier + "Text",
+                          entre(0, 1, haut - 0.2f, haut), 14);
                 p.exigences[e]->object().setActive(false);
             }
-            auto& bouton = ui::button(scene, cadre, std::string("ButtonAchat") + palier + res.nom, "",
-                                      ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {190, 40}},
-                                      ui::call(m, acheter[r], palier));
+            auto& bouton =
+                ui::button(scene, cadre, std::string("ButtonAchat") + palier + res.nom, "",
+                           ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {190, 40}},
+                           ui::call(m, acheter[r], palier));
             p.bouton = bouton;
-            p.libelle = texte(scene, bouton.object(), std::string("ButtonAchat") + palier + res.nom + "Text",
-                              ui::fill(4), 15);
+            p.libelle =
+                texte(scene, bouton.object(),
+                      std::string("ButtonAchat") + palier + res.nom + "Text", ui::fill(4), 15);
         }
     }
 }
@@ -219,16 +254,22 @@ void construireAchat(engine::Scene& scene, engine::Object& onglet, Marche& m) {
 void construireVentes(engine::Scene& scene, engine::Object& onglet, Marche& m) {
     m.parentsVente = ui::element(scene, onglet, "parentsVente", entre(0, 0.6f, 0, 1, 0));
     engine::Object& formulaire =
-        ui::panel(scene, onglet, "MarcheVenteFormulaire", entre(0.62f, 1, 0, 1, 0), glm::vec4(0.24f, 0.19f, 0.14f, 1))
+        ui::panel(scene, onglet, "MarcheVenteFormulaire", entre(0.62f, 1, 0, 1, 0),
+                  glm::vec4(0.24f, 0.19f, 0.14f, 1))
             .object();
-    auto ligne = [](int i) { return ui::corner({0.5f, 1}, 0, -16 - 62.0f * static_cast<float>(i), 300, 44); };
-    m.MarcheVenteNombreOffreInput = ui::input(scene, formulaire, "MarcheVenteNombreOffreInput", ligne(0), "Quantité offerte");
-    m.MarcheVenteTypeOffreDropdownLabel = ui::dropdown(scene, formulaire, "MarcheVenteTypeOffreDropdownLabel", ligne(1));
-    m.MarcheVenteNombreDemandeInput =
-        ui::input(scene, formulaire, "MarcheVenteNombreDemandeInput", ligne(2), "Quantité demandée");
+    auto ligne = [](int i) {
+        return ui::corner({0.5f, 1}, 0, -16 - 62.0f * static_cast<float>(i), 300, 44);
+    };
+    m.MarcheVenteNombreOffreInput =
+        ui::input(scene, formulaire, "MarcheVenteNombreOffreInput", ligne(0), "Quantité offerte");
+    m.MarcheVenteTypeOffreDropdownLabel =
+        ui::dropdown(scene, formulaire, "MarcheVenteTypeOffreDropdownLabel", ligne(1));
+    m.MarcheVenteNombreDemandeInput = ui::input(scene, formulaire, "MarcheVenteNombreDemandeInput",
+                                                ligne(2), "Quantité demandée");
     m.MarcheVenteTypeDemandeDropdownLabel =
         ui::dropdown(scene, formulaire, "MarcheVenteTypeDemandeDropdownLabel", ligne(3));
-    ui::button(scene, formulaire, "BtnOffrir", "Proposer l'offre", ligne(4), ui::call(m, &Marche::BtnOffrir));
+    ui::button(scene, formulaire, "BtnOffrir", "Proposer l'offre", ligne(4),
+               ui::call(m, &Marche::BtnOffrir));
 }
 
 }  // namespace
@@ -249,7 +290,8 @@ MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const Mar
     std::array<engine::Ref<engine::Object>, 3> tabs;
     for (std::size_t k = 0; k < 3; ++k) {
         engine::Object& o =
-            ui::element(scene, root, onglets[k], ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -34}, {-16, -84}});
+            ui::element(scene, root, onglets[k],
+                        ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -34}, {-16, -84}});
         o.setActive(k == 0);
         tabs[k] = o;
     }
@@ -265,7 +307,8 @@ MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const Mar
                 if (tabs[i]) tabs[i]->setActive(i == k);
         };
         auto& b = ui::button(scene, contenu, boutons[k], "",
-                             ui::corner({0, 1}, 12 + 204.0f * static_cast<float>(k), -8, 190, 44), montrer);
+                             ui::corner({0, 1}, 12 + 204.0f * static_cast<float>(k), -8, 190, 44),
+                             montrer);
         *legendes[k] = texte(scene, b.object(), std::string(boutons[k]) + "Text", ui::fill(4), 17);
     }
 
@@ -279,12 +322,16 @@ MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const Mar
     liste.parents = liens.parents;
     engine::Object& niveau = ui::panel(scene, root, "MarcheNiveauPanel", ui::fill()).object();
     m.MarcheNiveauPanel = niveau;
-    m.MarcheNiveauMessageText = texte(scene, niveau, "MarcheNiveauMessageText", ui::at(0, 40, 700, 120), 20);
-    ui::button(scene, niveau, "fermer1", "Fermer", ui::at(0, -60, 180, 44), ui::call(m, &Marche::fermer1));
+    m.MarcheNiveauMessageText =
+        texte(scene, niveau, "MarcheNiveauMessageText", ui::at(0, 40, 700, 120), 20);
+    ui::button(scene, niveau, "fermer1", "Fermer", ui::at(0, -60, 180, 44),
+               ui::call(m, &Marche::fermer1));
     niveau.setActive(false);
-    ui::button(scene, root, "fermer", "X", ui::corner({1, 1}, -8, -8, 44, 44), ui::call(m, &Marche::fermer));
+    ui::button(scene, root, "fermer", "X", ui::corner({1, 1}, -8, -8, 44, 44),
+               ui::call(m, &Marche::fermer));
 
-    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessTexts");
+    shell::PanneauMessage panneau =
+        shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessTexts");
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessTexts = panneau.texte;
     if (engine::Object* ok = panneau.panel->find("Fermer")) {

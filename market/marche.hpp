@@ -33,11 +33,11 @@ namespace market {
 // One resource of the purchase tab: the names of its objects, the keys of
 // its tier objects and its buy query.
 struct RessourceMarche {
-    const char* nom;        // in object names: "Cauris", "Or", "Fer", "Nourriture"
-    const char* type;       // sent as `type`: "bois", "terre", "pierre", "nourriture"
-    const char* bloquer;    // lock flag
-    const char* quantite;   // quantity text
-    const char* libelle;    // buy-button label
+    const char* nom;       // in object names: "Cauris", "Or", "Fer", "Nourriture"
+    const char* type;      // sent as `type`: "bois", "terre", "pierre", "nourriture"
+    const char* bloquer;   // lock flag
+    const char* quantite;  // quantity text
+    const char* libelle;   // buy-button label
     struct Exigence {
         const char* objet;   // the text's name before the tier digit, e.g. "NiveauEntrepotCauris"
         const char* cle;     // its text in the tier object
@@ -123,7 +123,7 @@ class Marche : public engine::Component {
 // What the market's lists hand their rows.
 struct MarcheLiens {
     engine::Ref<engine::Text> Marchelogin;
-    engine::Prefab profil;            // the seller's card
+    engine::Prefab profil;                // the seller's card
     engine::Ref<engine::Object> parents;  // where the rows open it
 };
 
@@ -135,6 +135,7 @@ struct MarchePrefab {
 // The screen's tree under `parent`, as "MarcheParent", hidden, its exchange
 // tab shown; the tabs "MarcheEchangesParent", "MarcheVentesParent" and
 // "MarcheAchatParent" are children of the root.
-MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const MarcheLiens& liens = {});
+MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent,
+                         const MarcheLiens& liens = {});
 
 }  // namespace market

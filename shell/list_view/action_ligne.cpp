@@ -8,12 +8,14 @@ namespace shell {
 
 namespace {
 
-engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete, std::string journal) {
+engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete,
+                            std::string journal) {
     engine::HttpResult resultat = co_await engine::send(requete);
     // The transport's outcome is not looked at: a failure's text holds no
     // message, so only the address is left in the log.
     ligne.log().debug(journal);
-    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor, ligne.MessageSuccessText);
+    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+                              ligne.MessageSuccessText);
 }
 
 }  // namespace

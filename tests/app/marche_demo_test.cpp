@@ -38,7 +38,8 @@ class MarketOnDemo : public ClientOnStandin {
             status = script->beforeFrame(h.scene());
             h.frame();
         }
-        if (status != app::Script::Status::Done) return ::testing::AssertionFailure() << script->error();
+        if (status != app::Script::Status::Done)
+            return ::testing::AssertionFailure() << script->error();
         return ::testing::AssertionSuccess();
     }
     template <class F>
@@ -55,14 +56,15 @@ class MarketOnDemo : public ClientOnStandin {
     // two seconds at each refresh, and a tap goes to the top one.
     bool uneCopie(const std::string& parent, const std::string& liste) {
         engine::Object* p = objectAt(h, parent);
-        return p && p->childCount() == 1 && objectAt(h, parent + "/" + liste + "/Table View Content/Cell 0");
+        return p && p->childCount() == 1 &&
+               objectAt(h, parent + "/" + liste + "/Table View Content/Cell 0");
     }
     // A tap at the centre of a control that is not a button (a drop-down).
     std::string tape(const std::string& chemin) {
         glm::vec2 centre{};
         EXPECT_TRUE(testing_support::screenCentre(h, chemin, centre));
-        return "tap " + std::to_string(static_cast<int>(centre.x)) + " " + std::to_string(static_cast<int>(centre.y)) +
-               "\nframes 1\n";
+        return "tap " + std::to_string(static_cast<int>(centre.x)) + " " +
+               std::to_string(static_cast<int>(centre.y)) + "\nframes 1\n";
     }
     static std::string cite(const std::string& chemin) { return "\"" + chemin + "\""; }
     std::string message() { return textAt(h, kMessage + "/MessageSuccessTexts"); }
@@ -72,8 +74,9 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
     ASSERT_TRUE(loginAsDemo());
     ASSERT_TRUE(attendre([&] { return gameOpen(); }));
     ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
-    for (const char* fermer : {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
-                               "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
+    for (const char* fermer :
+         {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
+          "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
         if (isShown(h, fermer)) {
             ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
         }
@@ -84,7 +87,11 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
     for (const char* onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"})
         racine->find(onglet)->setActive(std::string(onglet) == "MarcheEchangesParent");
     common::ouvrir(racine);
-    ASSERT_TRUE(attendre([&] { return textAt(h, kMarche + "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") == "Échanges"; }));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, kMarche +
+                             "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
+               "Échanges";
+    }));
     EXPECT_EQ(recus("/marche?id=demo"), 1u);
     EXPECT_EQ(recus("/marche/offres?id=demo"), 2u);
     EXPECT_FALSE(isShown(h, kMarche + "/Chargement"));
@@ -93,7 +100,8 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
     ASSERT_TRUE(attendre([&] { return uneCopie(kOffres, "echange"); }, 0.25));
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     EXPECT_EQ(textAt(h, offre + "/nomJoueur/Joueur"), " Soumaoro");
-    EXPECT_FALSE(isShown(h, kOffres + "/echange/Table View Content/Cell 1/EchangePanel/accepteroffre"));
+    EXPECT_FALSE(
+        isShown(h, kOffres + "/echange/Table View Content/Cell 1/EchangePanel/accepteroffre"));
     EXPECT_EQ(textAt(h, kOffres + "/echange/Table View Content/Cell 1/EchangePanel/ConditionTeext"),
               "Pas assez de terre pour cette offre");
     ASSERT_TRUE(joue("press " + cite(offre + "/accepteroffre") + "\nframes 1\n"));
@@ -102,10 +110,14 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
     ASSERT_TRUE(joue("press " + kMessage + "/Fermer\nframes 1\n"));
     // The next copy shows the list as it is now: empty.
     ASSERT_TRUE(attendre(
-        [&] { return isShown(h, kOffres + "/echange/Table View Content/Cell 0/AucuneOffrePanel") && uneCopie(kOffres, "echange"); },
+        [&] {
+            return isShown(h, kOffres + "/echange/Table View Content/Cell 0/AucuneOffrePanel") &&
+                   uneCopie(kOffres, "echange");
+        },
         0.25));
-    EXPECT_EQ(textAt(h, kOffres + "/echange/Table View Content/Cell 0/AucuneOffrePanel/AucuneOffreText"),
-              " Aucune offre pour le moment.");
+    EXPECT_EQ(
+        textAt(h, kOffres + "/echange/Table View Content/Cell 0/AucuneOffrePanel/AucuneOffreText"),
+        " Aucune offre pour le moment.");
 
     // 3. On the sales tab, the sale of 300 wood cancelled.
     ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheVenteButton\nframes 1\n"));
@@ -130,22 +142,32 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
 
     // 5. An offer: stone for wood, chosen before a periodic reply, sent after it.
     ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheVenteButton\nframes 1\n"));
-    ASSERT_TRUE(joue("type " + kFormulaire + "/MarcheVenteNombreOffreInput 400\n" + tape(kFormulaire + "/MarcheVenteTypeOffreDropdownLabel") +
+    ASSERT_TRUE(joue("type " + kFormulaire + "/MarcheVenteNombreOffreInput 400\n" +
+                     tape(kFormulaire + "/MarcheVenteTypeOffreDropdownLabel") +
                      "press \"Canvas/Dropdown List/Item 3: Pierre\"\n"));
     ASSERT_TRUE(joue("type " + kFormulaire + "/MarcheVenteNombreDemandeInput 600\n" +
                      tape(kFormulaire + "/MarcheVenteTypeDemandeDropdownLabel") +
                      "press \"Canvas/Dropdown List/Item 1: Bois\"\nframes 1\n"));
-    EXPECT_EQ(objectAt(h, kFormulaire + "/MarcheVenteTypeOffreDropdownLabel")->getComponent<engine::Dropdown>()->value(), 3);
+    EXPECT_EQ(objectAt(h, kFormulaire + "/MarcheVenteTypeOffreDropdownLabel")
+                  ->getComponent<engine::Dropdown>()
+                  ->value(),
+              3);
     const size_t avant = recus("/marche?id=demo");
     ASSERT_TRUE(attendre([&] { return recus("/marche?id=demo") > avant; }, 0.25));
     h.frames(30);  // the periodic reply comes in and is applied
     ASSERT_TRUE(joue("press " + kFormulaire + "/BtnOffrir\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return message() == "Votre offre est en ligne."; }));
-    EXPECT_EQ(recus("/marche?id=demo&offrir&nombre_offre=400&type_offre=3&nombre_demande=600&type_demande=1"), 1u);
+    EXPECT_EQ(recus("/marche?id=demo&offrir&nombre_offre=400&type_offre=3&nombre_demande=600&type_"
+                    "demande=1"),
+              1u);
     // The new sale shows in the next copy of the list, the cancelled one gone.
-    ASSERT_TRUE(attendre([&] { return uneCopie(kVentes, "vente") && objectAt(h, kVentes + "/vente/Table View Content/Cell 1") &&
-                                      textAt(h, kVentes + "/vente/Table View Content/Cell 1/UneOffreData") == " 400"; },
-                         0.25));
+    ASSERT_TRUE(attendre(
+        [&] {
+            return uneCopie(kVentes, "vente") &&
+                   objectAt(h, kVentes + "/vente/Table View Content/Cell 1") &&
+                   textAt(h, kVentes + "/vente/Table View Content/Cell 1/UneOffreData") == " 400";
+        },
+        0.25));
 
     // The hub's home leaves the market open; its own close button hides it.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMenu\nframes 1\n"));

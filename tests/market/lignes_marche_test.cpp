@@ -1,8 +1,9 @@
 // The market's rows: what Display and the per-frame refill write, the
 // placeholder, the pictures, and the actions they send.
+#include "market/lignes_marche.hpp"
+
 #include <gtest/gtest.h>
 
-#include "market/lignes_marche.hpp"
 #include "shell/profil.hpp"
 #include "tests/market/marche_fixture.hpp"
 
@@ -56,10 +57,16 @@ TEST_F(LignesMarche, AnOfferShowsItsTextsAndAfterAFrameEveryOneBeginsWithABlank)
     EXPECT_TRUE(l.EchangePanel->activeSelf());
     EXPECT_FALSE(l.AucuneOffrePanel->activeSelf());
     const std::pair<engine::Ref<engine::Text>*, const char*> affiches[] = {
-        {&l.Dure, "5 h"},           {&l.NombrePropose, "1 200"}, {&l.NombreDemande, "800"},
-        {&l.Empire, " Sosso"},      {&l.Alliance, " Forgerons"}, {&l.Joueur, "Soumaoro"},
-        {&l.Bouton, "Accepter"},    {&l.ConditionTeext, "Pas assez de bois"}};
-    for (auto [texte, attendu] : affiches) EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
+        {&l.Dure, "5 h"},
+        {&l.NombrePropose, "1 200"},
+        {&l.NombreDemande, "800"},
+        {&l.Empire, " Sosso"},
+        {&l.Alliance, " Forgerons"},
+        {&l.Joueur, "Soumaoro"},
+        {&l.Bouton, "Accepter"},
+        {&l.ConditionTeext, "Pas assez de bois"}};
+    for (auto [texte, attendu] : affiches)
+        EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
     EXPECT_TRUE(l.ConditionTeext->object().activeSelf());
     EXPECT_FALSE(l.accepteroffre->object().activeSelf());
     EXPECT_EQ(l.m_image1->sprite, l.m_fer);
@@ -80,8 +87,8 @@ TEST_F(LignesMarche, AnOfferShowsItsTextsAndAfterAFrameEveryOneBeginsWithABlank)
 
 TEST_F(LignesMarche, OnlyBothFlagsAtOneOfferTheAcceptButton) {
     const std::pair<const char*, bool> cas[] = {
-        {R"("offreS":1,"demandeS":1)", true},   {R"("offreS":1,"demandeS":0)", false},
-        {R"("offreS":0,"demandeS":1)", false},  {R"("offreS":1)", false},
+        {R"("offreS":1,"demandeS":1)", true},    {R"("offreS":1,"demandeS":0)", false},
+        {R"("offreS":0,"demandeS":1)", false},   {R"("offreS":1)", false},
         {R"("offreS":"1","demandeS":1)", false}, {R"("offreS":1,"demandeS":2)", false},
     };
     for (auto [drapeaux, possible] : cas) {
@@ -98,7 +105,8 @@ TEST_F(LignesMarche, OnlyBothFlagsAtOneOfferTheAcceptButton) {
 }
 
 TEST_F(LignesMarche, ThePlaceholderIsAnIntegerNbOffreOfZeroAndAMissingOrStringOneReadsZero) {
-    for (const char* nb : {R"("nbOffre":0)", R"("nbOffre":"3")", R"("vendeur":"x")", R"("nbOffre":1.0)"}) {
+    for (const char* nb :
+         {R"("nbOffre":0)", R"("nbOffre":"3")", R"("vendeur":"x")", R"("nbOffre":1.0)"}) {
         SCOPED_TRACE(nb);
         MarcheEchangeBehaviourScript& l =
             offre(std::string(R"([{"aucune":"Aucune offre","vendeur":"Soumaoro",)") + nb + "}]");
@@ -109,7 +117,8 @@ TEST_F(LignesMarche, ThePlaceholderIsAnIntegerNbOffreOfZeroAndAMissingOrStringOn
         EXPECT_EQ(l.Joueur->text, "");
     }
     // An own sale has no placeholder: it shows whatever it holds.
-    MarcheventeBehaviourScript& v = vente(R"([{"nbOffre":0,"aucune":"Aucune offre","UneOffreDe":"J'offre"}])");
+    MarcheventeBehaviourScript& v =
+        vente(R"([{"nbOffre":0,"aucune":"Aucune offre","UneOffreDe":"J'offre"}])");
     EXPECT_EQ(v.UneOffre->text, "J'offre");
     EXPECT_TRUE(v.AnnulerVenteButton->object().activeSelf());
 }
@@ -128,7 +137,8 @@ TEST_F(LignesMarche, AnUnknownResourceOrAvatarKeepsThePictureTheReusedRowShowedB
         EXPECT_EQ(l.m_image2->sprite, l.m_norriture) << row;
         EXPECT_EQ(l.m_avatar->sprite, "Avatar6") << row;
     }
-    MarcheventeBehaviourScript& v = vente(R"([{"type_offre":"bois","type_demande":"pierre"},{"type_offre":"x"}])");
+    MarcheventeBehaviourScript& v =
+        vente(R"([{"type_offre":"bois","type_demande":"pierre"},{"type_offre":"x"}])");
     EXPECT_EQ(v.m_image1->sprite, v.m_cauris);
     EXPECT_EQ(v.m_image2->sprite, v.m_fer);
     v.SetRowNumber(1);
@@ -139,10 +149,10 @@ TEST_F(LignesMarche, AnOwnSaleWritesItsTextsAsTheyAreThenAfterABlank) {
     MarcheventeBehaviourScript& v = vente(
         R"([{"UneOffreDe":"J'offre","Contre":"contre","nombre_offre":"300","nombre_demande":"250","Annuler":"Annuler"}])");
     const std::pair<engine::Ref<engine::Text>*, const char*> textes[] = {{&v.UneOffre, "J'offre"},
-                                                                       {&v.contre, "contre"},
-                                                                       {&v.UneOffreData, "300"},
-                                                                       {&v.contreData, "250"},
-                                                                       {&v.Annuler, "Annuler"}};
+                                                                         {&v.contre, "contre"},
+                                                                         {&v.UneOffreData, "300"},
+                                                                         {&v.contreData, "250"},
+                                                                         {&v.Annuler, "Annuler"}};
     for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, attendu);
     h.frame();
     for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, std::string(" ") + attendu);
@@ -157,7 +167,8 @@ TEST_F(LignesMarche, AcceptAndCancelGetTheRowsOwnIdAndShowTheAnswersMessagesOnTh
     EXPECT_EQ(h.transport.last()->owner, "Canvas/MarcheEchangeBehaviourScript");
     // The address is logged when the answer comes, not before.
     EXPECT_FALSE(h.log.contains(url("/marche?id=zo%20%C3%A9&accepter_offre=o%2617")));
-    h.transport.reply("", R"({"message":{"messageWarning":"Attention","messageSuccess":"Offre acceptée"}})");
+    h.transport.reply(
+        "", R"({"message":{"messageWarning":"Attention","messageSuccess":"Offre acceptée"}})");
     h.frame();
     EXPECT_TRUE(h.log.contains(url("/marche?id=zo%20%C3%A9&accepter_offre=o%2617")));
     EXPECT_TRUE(zimor->activeSelf());

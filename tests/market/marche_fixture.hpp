@@ -43,7 +43,8 @@ struct MarcheFixture : ::testing::Test {
 
     // As the building panel's market buttons do: the root and one tab shown.
     void ouvrir(const engine::Ref<engine::Object>& onglet) {
-        for (const engine::Ref<engine::Object>* o : {&m->MarcheEchangesParent, &m->MarcheVentesParent, &m->MarcheAchatParent})
+        for (const engine::Ref<engine::Object>* o :
+             {&m->MarcheEchangesParent, &m->MarcheVentesParent, &m->MarcheAchatParent})
             (*o)->setActive(*o == onglet);
         ecran.racine->setActive(true);
         h.frame();

@@ -35,7 +35,8 @@ TEST_F(MarcheFixture, EveryRequestGoesToItsExactAddressAndTheOfferLeavesTheTyped
         EXPECT_EQ(h.transport.requests()[i].url, url("/marche/offres?id=zo%C3%A9"));
         EXPECT_EQ(h.transport.requests()[i].method, engine::HttpMethod::Get);
     }
-    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheAchatButton", PressMode::DirectClick));
+    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheAchatButton",
+                            PressMode::DirectClick));
     h.transport.reply(url("/marche?"), reponse(std::string(kOptions) + R"(,"NiveauMarche":2)"));
     h.frame();
     EXPECT_FALSE(m->Chargement->activeSelf());
@@ -45,14 +46,17 @@ TEST_F(MarcheFixture, EveryRequestGoesToItsExactAddressAndTheOfferLeavesTheTyped
     for (std::size_t r = 0; r < 4; ++r)
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(types[r] + std::to_string(k + 1));
-            ASSERT_TRUE(pressButton(h, m->paliers[r][k].bouton->object().path(), PressMode::DirectClick));
+            ASSERT_TRUE(
+                pressButton(h, m->paliers[r][k].bouton->object().path(), PressMode::DirectClick));
             EXPECT_EQ(m->paliers[r][k].bouton->object().name(),
-                      std::string("ButtonAchat") + std::to_string(k + 1) + market::kRessourcesMarche[r].nom);
+                      std::string("ButtonAchat") + std::to_string(k + 1) +
+                          market::kRessourcesMarche[r].nom);
             EXPECT_EQ(h.transport.last()->url,
                       kFetch + "&achat&type=" + types[r] + "&offre=" + std::to_string(k + 1));
             EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
             EXPECT_TRUE(m->Chargement->activeSelf());
-            h.transport.reply(url("/marche?"), reponse(std::string(kOptions) + R"(,"NiveauMarche":2)"));
+            h.transport.reply(url("/marche?"),
+                              reponse(std::string(kOptions) + R"(,"NiveauMarche":2)"));
             h.frame();
             EXPECT_FALSE(m->Chargement->activeSelf());
         }
@@ -63,8 +67,9 @@ TEST_F(MarcheFixture, EveryRequestGoesToItsExactAddressAndTheOfferLeavesTheTyped
     m->MarcheVenteTypeOffreDropdownLabel->setValue(2);
     m->MarcheVenteTypeDemandeDropdownLabel->setValue(4);
     m->BtnOffrir();
-    EXPECT_EQ(h.transport.last()->url,
-              kFetch + "&offrir&nombre_offre=1%20000%26x&type_offre=2&nombre_demande=-3&type_demande=4");
+    EXPECT_EQ(
+        h.transport.last()->url,
+        kFetch + "&offrir&nombre_offre=1%20000%26x&type_offre=2&nombre_demande=-3&type_demande=4");
     EXPECT_TRUE(m->Chargement->activeSelf());
     h.transport.reply(url("/marche?"), reponse(kOptions, R"("messageSuccess":"Offre en ligne")"));
     h.frame();
@@ -75,7 +80,8 @@ TEST_F(MarcheFixture, EveryRequestGoesToItsExactAddressAndTheOfferLeavesTheTyped
     m->MarcheVenteTypeOffreDropdownLabel->setValue(0);
     m->MarcheVenteNombreOffreInput->setText("");
     m->BtnOffrir();
-    EXPECT_EQ(h.transport.last()->url, kFetch + "&offrir&nombre_offre=&type_offre=0&nombre_demande=-3&type_demande=4");
+    EXPECT_EQ(h.transport.last()->url,
+              kFetch + "&offrir&nombre_offre=&type_offre=0&nombre_demande=-3&type_demande=4");
 }
 
 TEST_F(MarcheFixture, OnThePurchaseTabItFetchesStrictlyAfterEighteenSecondsAndCopiesNoList) {
@@ -111,7 +117,8 @@ TEST_F(MarcheFixture, OnTheExchangeTabOfferCopiesComeEveryEighteenSecondsAndLive
     // the card template under the popups' parent.
     h.transport.reply(url("/marche/offres?"), R"([{"nbOffre":1,"vendeur":"Soumaoro"}])");
     h.frames(2);
-    auto* cellule = m->parentsEchange->child(0)->getComponentInChildren<market::MarcheEchangeBehaviourScript>();
+    auto* cellule =
+        m->parentsEchange->child(0)->getComponentInChildren<market::MarcheEchangeBehaviourScript>();
     ASSERT_NE(cellule, nullptr);
     EXPECT_EQ(cellule->zimor.get(), m->MessageSuccessPanel.get());
     EXPECT_EQ(cellule->MessageSuccessText.get(), m->MessageSuccessTexts.get());
@@ -140,7 +147,8 @@ TEST_F(MarcheFixture, OnTheSalesTabItCopiesTheSalesListBesideTheOpeningsOfferCop
     EXPECT_EQ(m->parentsVente->childCount(), 2u);
     EXPECT_EQ(offres(), 0u);
     // A tab button switches the tabs; the next refresh copies its list.
-    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheEchangeButton", PressMode::DirectClick));
+    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheEchangeButton",
+                            PressMode::DirectClick));
     EXPECT_TRUE(m->MarcheEchangesParent->activeSelf());
     EXPECT_FALSE(m->MarcheVentesParent->activeSelf());
     EXPECT_FALSE(m->MarcheAchatParent->activeSelf());
@@ -178,29 +186,32 @@ struct Palier {
 TEST_F(MarcheFixture, OnlyALockFlagOfOneLocksATierAndItsRequirementsAreRedBelowTheRequiredLevel) {
     ouvrir(m->MarcheAchatParent);
     // Warehouse 4, market 3, barracks 5000000000, silo 0 (missing).
-    const std::string membres = std::string(kOptions) + R"(,"NiveauMarche":1,"EntrepotNv":4,"MarcheNv":3,)"
-                                R"("CaserneNv":5000000000,)"
-                                R"("1":{"bloquerCauris":1,"EntrepotCaurisniveau":5,"MarcheCaurisniveau":3,)"
-                                R"("ressourceCauris":"500 bois","marcheCaurisAcheter":"Acheter",)"
-                                R"("niveauEntrepotCauris":"Entrepôt 5","niveauMarcheCauris":"Marché 3",)"
-                                R"("bloquerFer":1,"EntrepotFerniveau":4,"CaserneFerniveau":4999999999,)"
-                                R"("bloquerNourriture":1,"Siloniveau":1,"Marcheniveau":2,"bloquerOr":0},)"
-                                R"("2":{"bloquerCauris":2,"bloquerOr":1,"EntrepotOrniveau":0,"MarcheOrniveau":4,)"
-                                R"("bloquerFer":1.0,"bloquerNourriture":"1"},)"
-                                R"("3":{"EntrepotCaurisniveau":9})";
+    const std::string membres =
+        std::string(kOptions) +
+        R"(,"NiveauMarche":1,"EntrepotNv":4,"MarcheNv":3,)"
+        R"("CaserneNv":5000000000,)"
+        R"("1":{"bloquerCauris":1,"EntrepotCaurisniveau":5,"MarcheCaurisniveau":3,)"
+        R"("ressourceCauris":"500 bois","marcheCaurisAcheter":"Acheter",)"
+        R"("niveauEntrepotCauris":"Entrepôt 5","niveauMarcheCauris":"Marché 3",)"
+        R"("bloquerFer":1,"EntrepotFerniveau":4,"CaserneFerniveau":4999999999,)"
+        R"("bloquerNourriture":1,"Siloniveau":1,"Marcheniveau":2,"bloquerOr":0},)"
+        R"("2":{"bloquerCauris":2,"bloquerOr":1,"EntrepotOrniveau":0,"MarcheOrniveau":4,)"
+        R"("bloquerFer":1.0,"bloquerNourriture":"1"},)"
+        R"("3":{"EntrepotCaurisniveau":9})";
     h.transport.reply(url("/marche?"), reponse(membres));
     h.frame();
     const Palier paliers[] = {
         {0, 1, "1", true, false},   // 4 < 5 red; 3 = 3 green
         {2, 1, "1", false, false},  // 4 = 4; 5000000000 > 4999999999
         {3, 1, "1", true, false},   // 0 < 1; 3 > 2
-        {1, 1, "0", false, false},  {0, 2, "2", false, false},
-        {1, 2, "1", false, true},   // 4 > 0; 3 < 4
+        {1, 1, "0", false, false},   {0, 2, "2", false, false},
+        {1, 2, "1", false, true},  // 4 > 0; 3 < 4
         {2, 2, "1.0", false, false}, {3, 2, "\"1\"", false, false},
         {0, 3, "", false, false},
     };
     for (const Palier& p : paliers) {
-        const market::Marche::Palier& t = m->paliers[p.ressource][static_cast<std::size_t>(p.palier - 1)];
+        const market::Marche::Palier& t =
+            m->paliers[p.ressource][static_cast<std::size_t>(p.palier - 1)];
         SCOPED_TRACE(t.bouton->object().name() + " flag " + p.bloquer);
         const bool bloque = std::string(p.bloquer) == "1";
         EXPECT_EQ(t.bouton->object().activeSelf(), !bloque);
@@ -208,7 +219,9 @@ TEST_F(MarcheFixture, OnlyALockFlagOfOneLocksATierAndItsRequirementsAreRedBelowT
             EXPECT_EQ(t.exigences[e]->object().activeSelf(), bloque) << e;
             if (bloque) {
                 const bool rouge = e == 0 ? p.rouge1 : p.rouge2;
-                EXPECT_EQ(t.exigences[e]->color, rouge ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1)) << e;
+                EXPECT_EQ(t.exigences[e]->color,
+                          rouge ? glm::vec4(1, 0, 0, 1) : glm::vec4(0, 1, 0, 1))
+                    << e;
             }
         }
     }
@@ -228,10 +241,11 @@ TEST_F(MarcheFixture, WithoutAMarketTheBuildAMarketPanelShowsAndEverythingIsStil
     ouvrir(m->MarcheAchatParent);
     for (const char* niveau : {R"("NiveauMarche":0,)", ""}) {
         SCOPED_TRACE(niveau);
-        h.transport.reply(url("/marche?"),
-                          reponse(std::string(niveau) + kOptions +
-                                  R"(,"MarcheNiveauMarche":"Construisez un marché","marcheButtonAchat":"Achats",)"
-                                  R"("1":{"bloquerOr":1,"ressourceOr":"300 terre"})"));
+        h.transport.reply(
+            url("/marche?"),
+            reponse(std::string(niveau) + kOptions +
+                    R"(,"MarcheNiveauMarche":"Construisez un marché","marcheButtonAchat":"Achats",)"
+                    R"("1":{"bloquerOr":1,"ressourceOr":"300 terre"})"));
         h.frame();
         EXPECT_TRUE(m->MarcheNiveauPanel->activeSelf());
         EXPECT_FALSE(m->MarcheEchangesPanel->activeSelf());
@@ -272,33 +286,39 @@ TEST_F(MarcheFixture, AReplyKeepsTheChosenResourcesWhileTheirOptionsStayTheSame)
     EXPECT_EQ(offre.value(), 2);
     EXPECT_EQ(demande.value(), 4);
     m->BtnOffrir();
-    EXPECT_EQ(h.transport.last()->url, kFetch + "&offrir&nombre_offre=200&type_offre=2&nombre_demande=&type_demande=4");
+    EXPECT_EQ(h.transport.last()->url,
+              kFetch + "&offrir&nombre_offre=200&type_offre=2&nombre_demande=&type_demande=4");
 
     // Options that changed (another language, one missing) start over.
-    h.transport.reply(url("/marche?"), reponse(std::string(R"("MarcheOffreTerre":"Earth",)") + kOptions));
+    h.transport.reply(url("/marche?"),
+                      reponse(std::string(R"("MarcheOffreTerre":"Earth",)") + kOptions));
     h.frame();
     EXPECT_EQ(offre.value(), 0);
     EXPECT_EQ(demande.value(), 4);
     EXPECT_EQ(offre.options[2].text, "Earth");
     m->BtnOffrir();
-    EXPECT_EQ(h.transport.last()->url, kFetch + "&offrir&nombre_offre=200&type_offre=0&nombre_demande=&type_demande=4");
+    EXPECT_EQ(h.transport.last()->url,
+              kFetch + "&offrir&nombre_offre=200&type_offre=0&nombre_demande=&type_demande=4");
     h.transport.reply(url("/marche?"), reponse(R"("MarcheOffreBois":"Wood")"));
     h.frame();
     EXPECT_EQ(offre.options[1].text, "Wood");
     EXPECT_EQ(demande.value(), 0);
     m->BtnOffrir();
-    EXPECT_EQ(h.transport.last()->url, kFetch + "&offrir&nombre_offre=200&type_offre=0&nombre_demande=&type_demande=0");
+    EXPECT_EQ(h.transport.last()->url,
+              kFetch + "&offrir&nombre_offre=200&type_offre=0&nombre_demande=&type_demande=0");
 }
 
 TEST_F(MarcheFixture, TheLastMessageStaysAndAFailureKeepsWhatTheScreenShows) {
     ouvrir(m->MarcheAchatParent);
-    h.transport.reply(url("/marche?"),
-                      reponse(std::string(kOptions) + R"(,"NiveauMarche":1,"1":{"ressourceCauris":"500 bois"})",
-                              R"("messageWarning":"Attention","messageSuccess":"","messageDanger":"Refusé")"));
+    h.transport.reply(
+        url("/marche?"),
+        reponse(std::string(kOptions) + R"(,"NiveauMarche":1,"1":{"ressourceCauris":"500 bois"})",
+                R"("messageWarning":"Attention","messageSuccess":"","messageDanger":"Refusé")"));
     h.frame();
     EXPECT_TRUE(m->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(m->MessageSuccessTexts->text, "Refusé");
-    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MessageSuccessPanel/Fermer", PressMode::DirectClick));
+    ASSERT_TRUE(
+        pressButton(h, "Canvas/MarcheParent/MessageSuccessPanel/Fermer", PressMode::DirectClick));
     EXPECT_FALSE(m->MessageSuccessPanel->activeSelf());
 
     m->BtnAcheterCauris("1");
@@ -329,11 +349,12 @@ TEST_F(MarcheFixture, ItsCloseButtonsHideItButNeitherTheHubsHomeNorTheGiftDo) {
     EXPECT_EQ(fetches(), 2u);
 
     ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/fermer", PressMode::DirectClick));
-    for (const engine::Ref<engine::Object>* o :
-         {&m->MarcheParent, &m->MarcheEchangesParent, &m->MarcheVentesParent, &m->MarcheAchatParent})
+    for (const engine::Ref<engine::Object>* o : {&m->MarcheParent, &m->MarcheEchangesParent,
+                                                 &m->MarcheVentesParent, &m->MarcheAchatParent})
         EXPECT_FALSE((*o)->activeSelf()) << (*o)->name();
     ouvrir(m->MarcheAchatParent);
-    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheNiveauPanel/fermer1", PressMode::DirectClick));
+    ASSERT_TRUE(
+        pressButton(h, "Canvas/MarcheParent/MarcheNiveauPanel/fermer1", PressMode::DirectClick));
     EXPECT_FALSE(ecran.racine->activeSelf());
     EXPECT_TRUE(m->MarcheAchatParent->activeSelf());
 }
