@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "app/script.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
 #include "standin/server.hpp"
 #include "tests/app/client_fixture.hpp"
@@ -64,6 +65,22 @@ class ClientOnStandin : public Client {
                testing_support::typeInto(h, form + "/LoginUsernameInput", "demo") &&
                testing_support::typeInto(h, form + "/LoginPasswordInput", "demo") &&
                testing_support::pressButton(h, form + "/LoginLoginButton");
+    }
+
+    // Script steps replayed in the running client, one frame each (at most
+    // 600); success once the script is done.
+    ::testing::AssertionResult joue(const std::string& source) {
+        std::string error;
+        auto script = app::Script::parse(source, error);
+        if (!script) return ::testing::AssertionFailure() << error;
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
+            status = script->beforeFrame(h.scene());
+            h.frame();
+        }
+        if (status != app::Script::Status::Done)
+            return ::testing::AssertionFailure() << script->error();
+        return ::testing::AssertionSuccess();
     }
 };
 

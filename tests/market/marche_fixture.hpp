@@ -9,6 +9,7 @@
 #include "app/screens.hpp"
 #include "engine/ui/builder.hpp"
 #include "market/marche.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/harness.hpp"
 
 namespace market_test {
@@ -17,25 +18,12 @@ inline std::string url(const std::string& pathAndQuery) {
     return std::string(testing_support::Harness::kBase) + pathAndQuery;
 }
 
-struct MarcheFixture : ::testing::Test {
-    testing_support::Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    engine::Ref<engine::Object> cadeau;
-    app::Contexte contexte;
+struct MarcheFixture : testing_support::ContexteEcrans {
     app::Construit ecran;
     engine::Ref<market::Marche> m;
 
     void SetUp() override {
-        namespace ui = engine::ui;
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        cadeau = h.scene().create("FinirConctruction", canvas.get());
-        cadeau->setActive(false);
-        contexte.popups = popups;
-        contexte.finirConstruction = cadeau;
-        app::construireModeles(contexte);
+        ContexteEcrans::SetUp();
         ecran = app::construireEcran(app::ecran("Marche"), h.scene(), *canvas, contexte);
         m = engine::Ref<market::Marche>(dynamic_cast<market::Marche*>(ecran.composant.get()));
         ASSERT_TRUE(m);

@@ -27,19 +27,6 @@ constexpr const char* kVue = "Canvas/Popups/ViewMessage";
 
 class MailOnDemo : public ClientOnStandin {
   protected:
-    // Replays the script's steps, one frame each; true once it is done.
-    ::testing::AssertionResult joue(const std::string& source) {
-        std::string error;
-        auto script = app::Script::parse(source, error);
-        if (!script) return ::testing::AssertionFailure() << error;
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
-            status = script->beforeFrame(h.scene());
-            h.frame();
-        }
-        if (status != app::Script::Status::Done) return ::testing::AssertionFailure() << script->error();
-        return ::testing::AssertionSuccess();
-    }
     template <class F>
     bool attendre(F fait) {
         return framesUntil(fait, 1.0 / 60, std::chrono::seconds(5));

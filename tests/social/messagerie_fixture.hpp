@@ -10,6 +10,7 @@
 #include "app/screens.hpp"
 #include "engine/ui/builder.hpp"
 #include "social/messagerie.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/harness.hpp"
 
 namespace social_test {
@@ -21,24 +22,11 @@ inline std::string url(const std::string& pathAndQuery) {
 // Stands for a row or a screen that opens a popup.
 struct Ouvreur : engine::Component {};
 
-struct ContexteSocial : ::testing::Test {
-    testing_support::Harness h;
-    engine::Ref<engine::Object> canvas;
-    engine::Ref<engine::Object> popups;
-    engine::Ref<engine::Object> cadeau;
+struct ContexteSocial : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;  // "Canvas/Row"
-    app::Contexte contexte;
 
     void SetUp() override {
-        namespace ui = engine::ui;
-        canvas = ui::canvas(h.scene(), nullptr, "Canvas").object();
-        contexte.pseudo = ui::text(h.scene(), *canvas, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
-        popups = ui::element(h.scene(), *canvas, "Popups", ui::fill());
-        cadeau = h.scene().create("FinirConctruction", canvas.get());
-        cadeau->setActive(false);
-        contexte.popups = popups;
-        contexte.finirConstruction = cadeau;
-        app::construireModeles(contexte);
+        ContexteEcrans::SetUp();
         ouvreur = h.scene().create("Row", canvas.get()).addComponent<Ouvreur>();
     }
 };
@@ -57,7 +45,8 @@ struct MessagerieFixture : ContexteSocial {
             ecran = c;
         }
         composeRoot = contexte.racine("NouveauMessageParent");
-        m = engine::Ref<social::Messagerie>(dynamic_cast<social::Messagerie*>(ecran.composant.get()));
+        m = engine::Ref<social::Messagerie>(
+            dynamic_cast<social::Messagerie*>(ecran.composant.get()));
         ASSERT_TRUE(m);
     }
 
