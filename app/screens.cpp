@@ -309,21 +309,6 @@ std::vector<Ecran> lignes() {
                      return Construit{w.root, w.marche};
                  }, nullptr});
 
-    // The market's place: its root, its three tabs and a close button until
-    // the market is built; the building panels show it with one tab.
-    e.push_back({"", "MarcheParent", "Canvas/Ecrans/MarcheParent", {},
-                 [](Scene& s, Object& p, const Contexte&) {
-                     Object& racine = racineVide(s, p, "MarcheParent");
-                     for (const char* onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"}) {
-                         Object& o = ui::element(s, racine, onglet, ui::fill(60));
-                         ui::text(s, o, "Titre", ui::at(0, 0, 400, 40), onglet, 20).alignment =
-                             engine::TextAnchor::MiddleCenter;
-                     }
-                     ui::button(s, racine, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-                                ui::call(racine, &Object::setActive, false));
-                     return Construit{racine, nullptr};
-                 }, nullptr});
-
     // ---- the town's building panels, templates the town view opens ----
     e.push_back({"ChoixBatiements", "ChoixBatiements", "", {"/batiments/choixbatiment"},
                  [](Scene& s, Object& p, const Contexte& c) {

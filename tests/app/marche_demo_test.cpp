@@ -1,15 +1,14 @@
 // The market in the assembled client, against the stand-in with the demo
-// scenario, driven by replayed scripts: opened on its exchange tab as the
-// building panel's market button opens it, an offer accepted, a sale
-// cancelled on the sales tab, a tier bought on the purchase tab, and an
-// offer put up with choices made before a periodic reply.
+// scenario, driven by replayed scripts: the market building tapped in the
+// town, its ring's and detail panel's market buttons to the exchange tab, an
+// offer accepted, a sale cancelled on the sales tab, a tier bought on the
+// purchase tab, and an offer put up with choices made before a periodic reply.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
 
 #include "app/script.hpp"
-#include "common/champs.hpp"
 #include "market/marche.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 
@@ -67,12 +66,30 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
             ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
         }
 
-    // 1. The market on its exchange tab, as the building panel's button shows it.
-    engine::Ref<engine::Object> racine(objectAt(h, kMarche));
-    ASSERT_TRUE(racine);
-    for (const char* onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"})
-        racine->find(onglet)->setActive(std::string(onglet) == "MarcheEchangesParent");
-    common::ouvrir(racine);
+    // 1. The market building's ring, its market page, then the exchange tab.
+    ASSERT_TRUE(attendre([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
+    // The camera widens and comes south over the market's plot.
+    ASSERT_TRUE(
+        joue("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
+             "drag 640 100 640 700\nframes 3\n"));
+    ASSERT_TRUE(joue("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
+    ASSERT_TRUE(attendre([&] {
+        return isShown(
+            h, "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges");
+    }));
+    ASSERT_TRUE(
+        joue("press "
+             "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges\nframes "
+             "2\n"));
+    ASSERT_TRUE(attendre([&] {
+        return isShown(h,
+                       "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
+                       "BtnMarcheEchanges");
+    }));
+    ASSERT_TRUE(
+        joue("press "
+             "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
+             "BtnMarcheEchanges\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
         return textAt(h, kMarche +
                              "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
