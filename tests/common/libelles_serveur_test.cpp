@@ -1,4 +1,4 @@
-// Server labels copied into captions, placeholders and drop-downs.
+// Server labels copied into captions, placeholders, drop-downs and fields.
 #include "common/libelles_serveur.hpp"
 
 #include <gtest/gtest.h>
@@ -94,6 +94,35 @@ TEST_F(CommonLibelles, ListeRempliePuisChoixGardeSiLesOptionsSontLesMemes) {
         EXPECT_EQ(evenements, 0) << "a refill is no choice of the player";
     }
     EXPECT_FALSE(common::remplirListeEnGardant(engine::Ref<engine::Dropdown>(), offertes));
+}
+
+// A reply never overwrites a field the player changed since the replies last wrote it.
+TEST_F(CommonLibelles, ChampEcritSaufSiLeJoueurLAChange) {
+    auto& champ = h.scene().create("Description", ecran.get()).addComponent<engine::InputField>();
+    std::string dernier;
+    EXPECT_TRUE(common::remplirChampEnGardant(champ, "Un empire du Mandé", dernier));
+    EXPECT_EQ(champ.text, "Un empire du Mandé");
+    // Untouched, the field follows the server.
+    EXPECT_TRUE(common::remplirChampEnGardant(champ, "Un empire du Manden", dernier));
+    EXPECT_EQ(champ.text, "Un empire du Manden");
+
+    // Typed and not sent: every later reply leaves it, whatever it brings.
+    champ.setText("Ma description");
+    for (const char* serveur : {"Un empire du Manden", "Autre chose", ""}) {
+        EXPECT_FALSE(common::remplirChampEnGardant(champ, serveur, dernier)) << serveur;
+        EXPECT_EQ(champ.text, "Ma description");
+    }
+    // Once the server holds what the player typed, its changes show again.
+    EXPECT_TRUE(common::remplirChampEnGardant(champ, "Ma description", dernier));
+    EXPECT_TRUE(common::remplirChampEnGardant(champ, "Corrigée par le serveur", dernier));
+    EXPECT_EQ(champ.text, "Corrigée par le serveur");
+
+    // Put back by the player to what the replies wrote: the server's again.
+    champ.setText("x");
+    champ.setText("Corrigée par le serveur");
+    EXPECT_TRUE(common::remplirChampEnGardant(champ, "Nouvelle", dernier));
+    EXPECT_EQ(champ.text, "Nouvelle");
+    EXPECT_FALSE(common::remplirChampEnGardant(engine::Ref<engine::InputField>(), "x", dernier));
 }
 
 }  // namespace
