@@ -59,9 +59,11 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
     ASSERT_TRUE(loginAsDemo());
     ASSERT_TRUE(attendre([&] { return gameOpen(); }));
     ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
+    // The first home reply's prompts, the prediction warning first, since
+    // the reply to any answer hides it.
     for (const char* fermer :
-         {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
-          "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
+         {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
+          "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
         if (isShown(h, fermer)) {
             ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
         }
