@@ -28,6 +28,7 @@
 #include "engine/ui/layout_system.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
+#include "guidance/parametrage.hpp"
 #include "guidance/renommer_empire.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
@@ -311,6 +312,17 @@ void sectionLiens(Scene& scene, Assembly& a) {
                                  guidance::InterfaceTutoriel{&a.headerPrefab->menu, a.boutonsHub.get(),
                                                              a.empire.get(), &hub, entete.MessageZimor,
                                                              entete.MessageZimorText, entete.FermerZimor});
+    }
+    // Logout switches the shell's panels and resets the tutorial.
+    if (auto* parametrage = ctx.racine("ParametreParent")->getComponent<guidance::Parametrage>()) {
+        parametrage->canvasParent = a.interfaceJeu;
+        parametrage->EmpireParent = a.empire;
+        parametrage->ConquerantCarte = a.conquerantCarte;
+        parametrage->HistoirePanel = a.histoire.root;
+        parametrage->loginParent = a.login.loginParent;
+        parametrage->loginss = a.login.login->Loginss;
+        parametrage->Monprofil = ctx.racine("MonProfilParent");
+        parametrage->tutoriel = ctx.racine("TutoParent")->getComponent<guidance::Tutoriel>();
     }
     // The interface renders through the map camera while the map is shown.
     // Every button that gives the town its camera back turns the interface to

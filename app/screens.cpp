@@ -6,6 +6,7 @@
 #include "engine/ui/builder.hpp"
 #include "town/extended_flycam.hpp"
 #include "guidance/faq.hpp"
+#include "guidance/parametrage.hpp"
 #include "guidance/parametre_jeu.hpp"
 #include "guidance/quiz.hpp"
 #include "guidance/renommer_empire.hpp"
@@ -140,7 +141,7 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "MesColoniesParent",
                             "ColonisationParent", "ActionEnCoursParent", "armeeParent", "AllianceParent",
-                            "ParametreParent", "MandingParent", "TchatParent", "AbonnementParent",
+                            "MandingParent", "TchatParent", "AbonnementParent",
                             "AchatDiamantParent", "BonusAttaqueParent", "ConauerantcartePanel"})
         e.push_back(vide(nom));
     e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
@@ -182,6 +183,15 @@ std::vector<Ecran> lignes() {
                      auto w = guidance::buildTutoriel(s, p);
                      w.tutoriel->tutorielLogin = c.pseudo;
                      return Construit{w.root, w.tutoriel};
+                 }, nullptr});
+    // The account settings; logout's panels are the shell's, wired by the
+    // main scene (app/main_scene.cpp).
+    e.push_back({"Parametrage", "ParametreParent", "Canvas/Ecrans/ParametreParent",
+                 {"/profil", "/globals/delocalisation"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = guidance::buildParametrage(s, p);
+                     w.parametrage->ParametreLogin = c.pseudo;
+                     return Construit{w.root, w.parametrage};
                  }, nullptr});
     e.push_back({"Globals", "GlobalsParent", "Canvas/Ecrans/GlobalsParent", {"/globals"},
                  [](Scene& s, Object& p, const Contexte& c) {
