@@ -146,6 +146,8 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
     shell::widgets::button(scene, *a.motDePassePerdu.root, "Retour", "Retour");
     a.histoire = shell::buildHistoire(scene, loginParent, false);
+    // Logout shows the story over the login panel: its way back to the form.
+    shell::widgets::button(scene, *a.histoire.root, "RetourConnexion", "Retour");
     // The quit button, in the login screen's lower left corner.
     shell::ApplicationManagerWiring quitter = shell::buildApplicationManager(scene, loginParent);
     if (auto* rt = engine::rectOf(*quitter.root)) {
@@ -359,6 +361,11 @@ void sectionLiens(Scene& scene, Assembly& a) {
     });
     a.motDePassePerdu.root->find("Retour")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
         if (hubRef) hubRef->ClosMotDePassePerduParent();
+    });
+    Ref<Object> histoire = a.histoire.root;
+    a.histoire.root->find("RetourConnexion")->getComponent<engine::Button>()->onClick.addListener([hubRef, histoire] {
+        if (histoire) histoire->setActive(false);
+        if (hubRef) hubRef->Btnlogin();
     });
 
     shell::appliquerLegendes(scene);
