@@ -25,19 +25,25 @@ constexpr double kIntervalle = 10.0;  // seconds between polls, strictly more
 // address may carry a password, which never reaches the log.
 std::string sansAdresse(std::string erreur, const std::string& adresse) {
     const size_t q = adresse.find('?');
-    for (const std::string& morceau : {adresse, q == std::string::npos ? std::string() : adresse.substr(q)}) {
+    for (const std::string& morceau :
+         {adresse, q == std::string::npos ? std::string() : adresse.substr(q)}) {
         if (morceau.empty()) continue;
-        for (size_t at = erreur.find(morceau); at != std::string::npos; at = erreur.find(morceau, at))
+        for (size_t at = erreur.find(morceau); at != std::string::npos;
+             at = erreur.find(morceau, at))
             erreur.erase(at, morceau.size());
     }
     return erreur;
 }
 
-int indice(const engine::Ref<engine::Dropdown>& liste) { return liste ? liste->value() : 0; }
+int indice(const engine::Ref<engine::Dropdown>& liste) {
+    return liste ? liste->value() : 0;
+}
 
 }  // namespace
 
-std::string Parametrage::pseudo() const { return common::lire(ParametreLogin); }
+std::string Parametrage::pseudo() const {
+    return common::lire(ParametreLogin);
+}
 
 // ---- lifecycle ----
 
@@ -53,8 +59,10 @@ void Parametrage::update() {
 }
 
 void Parametrage::demander() {
-    startRoutine(Parametrer(common::RequeteServeur(*this, "/profil?id=").valeur(pseudo()).post(), Envoi::Lecture));
-    startRoutine(Delocaliser(common::RequeteServeur(*this, "/globals/delocalisation?id=").valeur(pseudo()).post()));
+    startRoutine(Parametrer(common::RequeteServeur(*this, "/profil?id=").valeur(pseudo()).post(),
+                            Envoi::Lecture));
+    startRoutine(Delocaliser(
+        common::RequeteServeur(*this, "/globals/delocalisation?id=").valeur(pseudo()).post()));
 }
 
 // ---- buttons ----
@@ -66,9 +74,15 @@ void Parametrage::onglets(bool compte, bool description, bool acces) {
     common::afficher(ParametreAcesParent, acces);
 }
 
-void Parametrage::BtnParametreCompte() { onglets(true, false, false); }
-void Parametrage::BtnParametreDescription() { onglets(false, true, false); }
-void Parametrage::BtnParametreAces() { onglets(false, false, true); }
+void Parametrage::BtnParametreCompte() {
+    onglets(true, false, false);
+}
+void Parametrage::BtnParametreDescription() {
+    onglets(false, true, false);
+}
+void Parametrage::BtnParametreAces() {
+    onglets(false, false, true);
+}
 
 // Passwords and account changes travel in the query, as the server expects;
 // the passwords go as secret values, so that no log line carries them.
@@ -111,16 +125,17 @@ void Parametrage::BtnEnregistrerDescription(const std::string&) {
 
 void Parametrage::BtnAccees(const std::string&) {
     test = true;
-    startRoutine(Parametrer(common::RequeteServeur(*this, "/profil?id=")
-                                .valeur(pseudo())
-                                .litteral("&clefs&ancien=")
-                                .valeurSecrete(common::lire(ParametreAccesMotdepasseactuelInput))
-                                .litteral("&nouveau=")
-                                .valeurSecrete(common::lire(ParametreAccesNouveaumotdepasseInput))
-                                .litteral("&confirm=")
-                                .valeurSecrete(common::lire(ParametreAccesConfirmationdunouveaumotdepasseInput))
-                                .post(),
-                            Envoi::Acces));
+    startRoutine(Parametrer(
+        common::RequeteServeur(*this, "/profil?id=")
+            .valeur(pseudo())
+            .litteral("&clefs&ancien=")
+            .valeurSecrete(common::lire(ParametreAccesMotdepasseactuelInput))
+            .litteral("&nouveau=")
+            .valeurSecrete(common::lire(ParametreAccesNouveaumotdepasseInput))
+            .litteral("&confirm=")
+            .valeurSecrete(common::lire(ParametreAccesConfirmationdunouveaumotdepasseInput))
+            .post(),
+        Envoi::Acces));
 }
 
 void Parametrage::Deconnexion() {
@@ -140,7 +155,9 @@ void Parametrage::Deconnexion() {
     if (tutoriel) tutoriel->reinitialiser();
 }
 
-void Parametrage::DestroyScriptInstance() { object().setActive(false); }
+void Parametrage::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- requests ----
 
@@ -156,7 +173,8 @@ engine::Routine Parametrage::Parametrer(engine::HttpRequest requete, Envoi envoi
 engine::Routine Parametrage::Delocaliser(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel, MessageSuccessTexts);
+    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel,
+                              MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
 
@@ -165,8 +183,10 @@ void Parametrage::appliquer(const common::ReponseServeur& reponse, Envoi envoi) 
     // A choice not yet saved survives the polls while the options stay the
     // same (common::remplirListeEnGardant).
     const std::string non = p["non"].texte(), oui = p["oui"].texte();
-    common::remplirListeEnGardant(ParametreDescriptionSexeDropdown, {"", p["homme"].texte(), p["femme"].texte()});
-    common::remplirListeEnGardant(ParametreDescriptionFuseauHoraireDropdown, {"", p["Fuseau"].texte()});
+    common::remplirListeEnGardant(ParametreDescriptionSexeDropdown,
+                                  {"", p["homme"].texte(), p["femme"].texte()});
+    common::remplirListeEnGardant(ParametreDescriptionFuseauHoraireDropdown,
+                                  {"", p["Fuseau"].texte()});
     common::remplirListeEnGardant(ParametreDescriptionLangueDropdown, {"", p["Langue"].texte()});
     common::remplirListeEnGardant(VacancesParametreSupprimerMonCompteDropdown, {non, oui});
     common::remplirListeEnGardant(VacancesParametreVacancesDropdown, {non, oui});
@@ -175,7 +195,8 @@ void Parametrage::appliquer(const common::ReponseServeur& reponse, Envoi envoi) 
     if (envoi == Envoi::Compte && VacancesParametreSupprimerMonCompteDropdown)
         VacancesParametreSupprimerMonCompteDropdown->setValueWithoutNotify(0);
 
-    common::copierLibelle(p, "touteModificationNecessiteLeMotDePasse", ParametreCompteMotDePasseText);
+    common::copierLibelle(p, "touteModificationNecessiteLeMotDePasse",
+                          ParametreCompteMotDePasseText);
     common::copierLibelle(p, "adresseMail", ParametreCompteAdresseMailText);
     common::copierLibelle(p, "enregister3", ParametreCompteEnregistrerButtonText);
     common::copierLibelle(p, "fuseauHoraire", ParametreDescriptionFuseauHoraireText);
@@ -185,14 +206,17 @@ void Parametrage::appliquer(const common::ReponseServeur& reponse, Envoi envoi) 
     common::copierLibelle(p, "enregistrer5", ParametreDescriptionButtonEnregistrerText);
     common::copierLibelle(p, "motDePasseActuel", ParametreAccesMotdepasseactuelText);
     common::copierLibelle(p, "nouveauMotDePasse", ParametreAccesNouveaumotdepasseText);
-    common::copierLibelle(p, "confirmerNouveauMotDePasse", ParametreAccesConfirmationdunouveaumotdepasseText);
-    common::copierLibelle(p, "enregistrermotDePasse", ParametreAccesEnregistrerMotdepasseButtonText);
+    common::copierLibelle(p, "confirmerNouveauMotDePasse",
+                          ParametreAccesConfirmationdunouveaumotdepasseText);
+    common::copierLibelle(p, "enregistrermotDePasse",
+                          ParametreAccesEnregistrerMotdepasseButtonText);
 
     // What the player typed and has not saved stays; the password inputs are
     // never written.
     common::remplirChampEnGardant(ParametreCompteAdresseMailInput, p["Mail"].texte(), dernierMail_);
     common::remplirChampEnGardant(ParametreDescriptionAgeInput, p["Age"].texte(), dernierAge_);
-    common::remplirChampEnGardant(ParametreDescriptionLieuResidenceInput, p["Lieu"].texte(), dernierLieu_);
+    common::remplirChampEnGardant(ParametreDescriptionLieuResidenceInput, p["Lieu"].texte(),
+                                  dernierLieu_);
     common::remplirChampEnGardant(ParametreDescriptionDescriptionInput, p["Description"].texte(),
                                   derniereDescription_);
 
@@ -206,29 +230,31 @@ namespace {
 
 namespace ui = engine::ui;
 
-constexpr float kLigne = 52;       // one row of a tab
-constexpr float kColonne = 240;    // where a row's control starts, right of its caption
-constexpr float kOnglets = 232;    // the tab buttons' column
-constexpr float kDroite = 56;      // kept clear for the close button
+constexpr float kLigne = 52;     // one row of a tab
+constexpr float kColonne = 240;  // where a row's control starts, right of its caption
+constexpr float kOnglets = 232;  // the tab buttons' column
+constexpr float kDroite = 56;    // kept clear for the close button
 
 ui::Placement ligne(int rang, float x, float largeur, float hauteur = 40) {
     return ui::corner({0, 1}, x, -8 - rang * kLigne, largeur, hauteur);
 }
 
 engine::Object& onglet(engine::Scene& scene, engine::Object& root, const std::string& nom) {
-    const ui::Placement place{{0, 0}, {1, 1}, {0.5f, 0.5f}, {(kOnglets - kDroite) / 2, 0}, {-(kOnglets + kDroite), -16}};
+    const ui::Placement place{
+        {0, 0}, {1, 1}, {0.5f, 0.5f}, {(kOnglets - kDroite) / 2, 0}, {-(kOnglets + kDroite), -16}};
     return ui::element(scene, root, nom, place);
 }
 
-engine::Ref<engine::Text> legende(engine::Scene& scene, engine::Object& tab, const std::string& nom, int rang,
-                                  float largeur = kColonne - 16) {
+engine::Ref<engine::Text> legende(engine::Scene& scene, engine::Object& tab, const std::string& nom,
+                                  int rang, float largeur = kColonne - 16) {
     return ui::text(scene, tab, nom, ligne(rang, 0, largeur), "", 16);
 }
 
-engine::Ref<engine::Text> boutonEnregistrer(engine::Scene& scene, engine::Object& tab, const std::string& nom,
-                                            float rangY, std::function<void()> action) {
-    engine::Button& b = ui::button(scene, tab, nom, "Enregistrer", ui::corner({0, 1}, 0, rangY, 240, 44),
-                                   std::move(action));
+engine::Ref<engine::Text> boutonEnregistrer(engine::Scene& scene, engine::Object& tab,
+                                            const std::string& nom, float rangY,
+                                            std::function<void()> action) {
+    engine::Button& b = ui::button(scene, tab, nom, "Enregistrer",
+                                   ui::corner({0, 1}, 0, rangY, 240, 44), std::move(action));
     return ui::captionOf(b);
 }
 
@@ -249,7 +275,8 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     };
     const char* legendes[] = {"Compte", "Description", "Accès", "Déconnexion"};
     for (int i = 0; i < 4; ++i)
-        ui::button(scene, root, boutons[i].first, legendes[i], ui::corner({0, 1}, 16, -16 - i * 56.0f, 200, 44),
+        ui::button(scene, root, boutons[i].first, legendes[i],
+                   ui::corner({0, 1}, 16, -16 - i * 56.0f, 200, 44),
                    ui::call(r, boutons[i].second));
     ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
                ui::call(r, &Parametrage::DestroyScriptInstance));
@@ -257,35 +284,42 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     // Account tab, shown first.
     engine::Object& compte = onglet(scene, root, "ParametreCompteParent");
     r.ParametreCompteParent = compte;
-    r.ParametreCompteMotDePasseText = legende(scene, compte, "ParametreCompteMotDePasseText", 0, 600);
-    r.ParametreCompteMotDePasseInput = ui::input(scene, compte, "ParametreCompteMotDePasseInput", ligne(1, 0, 360), "", true);
+    r.ParametreCompteMotDePasseText =
+        legende(scene, compte, "ParametreCompteMotDePasseText", 0, 600);
+    r.ParametreCompteMotDePasseInput =
+        ui::input(scene, compte, "ParametreCompteMotDePasseInput", ligne(1, 0, 360), "", true);
     r.ParametreCompteAdresseMailText = legende(scene, compte, "ParametreCompteAdresseMailText", 2);
-    r.ParametreCompteAdresseMailInput = ui::input(scene, compte, "ParametreCompteAdresseMailInput", ligne(2, kColonne, 360));
-    r.VacancesParametreSupprimerMonCompteDropdown =
-        ui::dropdown(scene, compte, "VacancesParametreSupprimerMonCompteDropdown", ligne(3, kColonne, 240));
+    r.ParametreCompteAdresseMailInput =
+        ui::input(scene, compte, "ParametreCompteAdresseMailInput", ligne(2, kColonne, 360));
+    r.VacancesParametreSupprimerMonCompteDropdown = ui::dropdown(
+        scene, compte, "VacancesParametreSupprimerMonCompteDropdown", ligne(3, kColonne, 240));
     r.VacancesParametreVacancesDropdown =
         ui::dropdown(scene, compte, "VacancesParametreVacancesDropdown", ligne(4, kColonne, 240));
-    r.ParametreCompteEnregistrerButtonText = boutonEnregistrer(
-        scene, compte, "BtnEnregistrerCompte", -8 - 5 * kLigne,
-        ui::call(r, &Parametrage::BtnEnregistrerCompte, std::string("compte")));
+    r.ParametreCompteEnregistrerButtonText =
+        boutonEnregistrer(scene, compte, "BtnEnregistrerCompte", -8 - 5 * kLigne,
+                          ui::call(r, &Parametrage::BtnEnregistrerCompte, std::string("compte")));
 
     // Description tab.
     engine::Object& description = onglet(scene, root, "ParametreDescriptionParent");
     description.setActive(false);
     r.ParametreDescriptionParent = description;
-    r.ParametreDescriptionSexeDropdown =
-        ui::dropdown(scene, description, "ParametreDescriptionSexeDropdown", ligne(0, kColonne, 240));
+    r.ParametreDescriptionSexeDropdown = ui::dropdown(
+        scene, description, "ParametreDescriptionSexeDropdown", ligne(0, kColonne, 240));
     r.ParametreDescriptionAgeText = legende(scene, description, "ParametreDescriptionAgeText", 1);
-    r.ParametreDescriptionAgeInput = ui::input(scene, description, "ParametreDescriptionAgeInput", ligne(1, kColonne, 360));
-    r.ParametreDescriptionLieuResidenceText = legende(scene, description, "ParametreDescriptionLieuResidenceText", 2);
-    r.ParametreDescriptionLieuResidenceInput =
-        ui::input(scene, description, "ParametreDescriptionLieuResidenceInput", ligne(2, kColonne, 360));
-    r.ParametreDescriptionFuseauHoraireText = legende(scene, description, "ParametreDescriptionFuseauHoraireText", 3);
-    r.ParametreDescriptionFuseauHoraireDropdown =
-        ui::dropdown(scene, description, "ParametreDescriptionFuseauHoraireDropdown", ligne(3, kColonne, 240));
-    r.ParametreDescriptionLangueText = legende(scene, description, "ParametreDescriptionLangueText", 4);
-    r.ParametreDescriptionLangueDropdown =
-        ui::dropdown(scene, description, "ParametreDescriptionLangueDropdown", ligne(4, kColonne, 240));
+    r.ParametreDescriptionAgeInput =
+        ui::input(scene, description, "ParametreDescriptionAgeInput", ligne(1, kColonne, 360));
+    r.ParametreDescriptionLieuResidenceText =
+        legende(scene, description, "ParametreDescriptionLieuResidenceText", 2);
+    r.ParametreDescriptionLieuResidenceInput = ui::input(
+        scene, description, "ParametreDescriptionLieuResidenceInput", ligne(2, kColonne, 360));
+    r.ParametreDescriptionFuseauHoraireText =
+        legende(scene, description, "ParametreDescriptionFuseauHoraireText", 3);
+    r.ParametreDescriptionFuseauHoraireDropdown = ui::dropdown(
+        scene, description, "ParametreDescriptionFuseauHoraireDropdown", ligne(3, kColonne, 240));
+    r.ParametreDescriptionLangueText =
+        legende(scene, description, "ParametreDescriptionLangueText", 4);
+    r.ParametreDescriptionLangueDropdown = ui::dropdown(
+        scene, description, "ParametreDescriptionLangueDropdown", ligne(4, kColonne, 240));
     r.ParametreDescriptionDescriptionInput =
         ui::input(scene, description, "ParametreDescriptionDescriptionInput", ligne(5, 0, 600, 80));
     r.ParametreDescriptionButtonEnregistrerText = boutonEnregistrer(
@@ -296,16 +330,19 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     engine::Object& acces = onglet(scene, root, "ParametreAcesParent");
     acces.setActive(false);
     r.ParametreAcesParent = acces;
-    r.ParametreAccesMotdepasseactuelText = legende(scene, acces, "ParametreAccesMotdepasseactuelText", 0);
-    r.ParametreAccesMotdepasseactuelInput =
-        ui::input(scene, acces, "ParametreAccesMotdepasseactuelInput", ligne(0, kColonne, 360), "", true);
-    r.ParametreAccesNouveaumotdepasseText = legende(scene, acces, "ParametreAccesNouveaumotdepasseText", 1);
-    r.ParametreAccesNouveaumotdepasseInput =
-        ui::input(scene, acces, "ParametreAccesNouveaumotdepasseInput", ligne(1, kColonne, 360), "", true);
+    r.ParametreAccesMotdepasseactuelText =
+        legende(scene, acces, "ParametreAccesMotdepasseactuelText", 0);
+    r.ParametreAccesMotdepasseactuelInput = ui::input(
+        scene, acces, "ParametreAccesMotdepasseactuelInput", ligne(0, kColonne, 360), "", true);
+    r.ParametreAccesNouveaumotdepasseText =
+        legende(scene, acces, "ParametreAccesNouveaumotdepasseText", 1);
+    r.ParametreAccesNouveaumotdepasseInput = ui::input(
+        scene, acces, "ParametreAccesNouveaumotdepasseInput", ligne(1, kColonne, 360), "", true);
     r.ParametreAccesConfirmationdunouveaumotdepasseText =
         legende(scene, acces, "ParametreAccesConfirmationdunouveaumotdepasseText", 2);
-    r.ParametreAccesConfirmationdunouveaumotdepasseInput = ui::input(
-        scene, acces, "ParametreAccesConfirmationdunouveaumotdepasseInput", ligne(2, kColonne, 360), "", true);
+    r.ParametreAccesConfirmationdunouveaumotdepasseInput =
+        ui::input(scene, acces, "ParametreAccesConfirmationdunouveaumotdepasseInput",
+                  ligne(2, kColonne, 360), "", true);
     r.ParametreAccesEnregistrerMotdepasseButtonText =
         boutonEnregistrer(scene, acces, "BtnAccees", -8 - 3 * kLigne,
                           ui::call(r, &Parametrage::BtnAccees, std::string("acces")));

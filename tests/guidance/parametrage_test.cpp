@@ -21,7 +21,8 @@ const std::string kProfil = url("/profil?id=zo%C3%A9%20b");
 const std::string kDelocalisation = url("/globals/delocalisation?id=zo%C3%A9%20b");
 
 // A "/profil" reply: the demo's captions, the stored values, the messages.
-std::string reponse(const std::string& valeurs = R"("Mail":"moi@niani.ml","Age":"30","Lieu":"Niani","Description":"Roi")",
+std::string reponse(const std::string& valeurs =
+                        R"("Mail":"moi@niani.ml","Age":"30","Lieu":"Niani","Description":"Roi")",
                     const std::string& message = "{}", const std::string& homme = "Homme") {
     return R"({"parametre":{"homme":")" + homme +
            R"(","femme":"Femme","Fuseau":"UTC","Langue":"Français","non":"Non","oui":"Oui",)"
@@ -100,11 +101,16 @@ TEST_F(Parametres, AReplyFillsCaptionsListsAndInputsAndShowsItsMessagesTheLastOn
     ASSERT_NO_FATAL_FAILURE(ouvrir(reponse(
         R"("Mail":"moi@niani.ml","Age":"30","Lieu":"Niani","Description":"Roi")",
         R"({"messageWarning":"","messageSuccess":"Enregistré","messageDanger":"Refusé"})")));
-    EXPECT_EQ(options(p.ParametreDescriptionSexeDropdown), (std::vector<std::string>{"", "Homme", "Femme"}));
-    EXPECT_EQ(options(p.ParametreDescriptionFuseauHoraireDropdown), (std::vector<std::string>{"", "UTC"}));
-    EXPECT_EQ(options(p.ParametreDescriptionLangueDropdown), (std::vector<std::string>{"", "Français"}));
-    EXPECT_EQ(options(p.VacancesParametreSupprimerMonCompteDropdown), (std::vector<std::string>{"Non", "Oui"}));
-    EXPECT_EQ(options(p.VacancesParametreVacancesDropdown), (std::vector<std::string>{"Non", "Oui"}));
+    EXPECT_EQ(options(p.ParametreDescriptionSexeDropdown),
+              (std::vector<std::string>{"", "Homme", "Femme"}));
+    EXPECT_EQ(options(p.ParametreDescriptionFuseauHoraireDropdown),
+              (std::vector<std::string>{"", "UTC"}));
+    EXPECT_EQ(options(p.ParametreDescriptionLangueDropdown),
+              (std::vector<std::string>{"", "Français"}));
+    EXPECT_EQ(options(p.VacancesParametreSupprimerMonCompteDropdown),
+              (std::vector<std::string>{"Non", "Oui"}));
+    EXPECT_EQ(options(p.VacancesParametreVacancesDropdown),
+              (std::vector<std::string>{"Non", "Oui"}));
     const std::pair<engine::Ref<engine::Text>, const char*> legendes[] = {
         {p.ParametreCompteMotDePasseText, "Mot de passe requis"},
         {p.ParametreCompteAdresseMailText, "E-mail"},
@@ -147,8 +153,10 @@ TEST_F(Parametres, EachSaveSendsItsKeysInOrderWithEncodedValuesAndKeepsThePasswo
     h.log.clear();
     h.transport.clearRecords();
 
-    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteMotDePasseInput"), "p&ss é"));
-    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteAdresseMailInput"), "a+b@x.fr"));
+    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteMotDePasseInput"),
+                            "p&ss é"));
+    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteAdresseMailInput"),
+                            "a+b@x.fr"));
     p.VacancesParametreSupprimerMonCompteDropdown->setValue(1);
     p.VacancesParametreVacancesDropdown->setValue(1);
     ASSERT_TRUE(pressButton(h, chemin("ParametreCompteParent", "BtnEnregistrerCompte")));
@@ -160,25 +168,32 @@ TEST_F(Parametres, EachSaveSendsItsKeysInOrderWithEncodedValuesAndKeepsThePasswo
     // switched by their methods.
     p.BtnParametreDescription();
     p.ParametreDescriptionSexeDropdown->setValue(2);
-    ASSERT_TRUE(replaceText(h, chemin("ParametreDescriptionParent", "ParametreDescriptionAgeInput"), "30"));
-    ASSERT_TRUE(replaceText(h, chemin("ParametreDescriptionParent", "ParametreDescriptionLieuResidenceInput"),
-                            "Ségou"));
+    ASSERT_TRUE(
+        replaceText(h, chemin("ParametreDescriptionParent", "ParametreDescriptionAgeInput"), "30"));
+    ASSERT_TRUE(replaceText(
+        h, chemin("ParametreDescriptionParent", "ParametreDescriptionLieuResidenceInput"),
+        "Ségou"));
     p.ParametreDescriptionFuseauHoraireDropdown->setValue(1);
     p.ParametreDescriptionLangueDropdown->setValue(1);
-    ASSERT_TRUE(replaceText(h, chemin("ParametreDescriptionParent", "ParametreDescriptionDescriptionInput"),
-                            "Fer & or é"));
+    ASSERT_TRUE(
+        replaceText(h, chemin("ParametreDescriptionParent", "ParametreDescriptionDescriptionInput"),
+                    "Fer & or é"));
     p.BtnEnregistrerDescription("description");
-    EXPECT_EQ(h.transport.last()->url, kProfil +
-                                           "&description&sexe=2&age=30&lieu=S%C3%A9gou&timezone=1&language=1"
-                                           "&description=Fer%20%26%20or%20%C3%A9");
+    EXPECT_EQ(h.transport.last()->url,
+              kProfil +
+                  "&description&sexe=2&age=30&lieu=S%C3%A9gou&timezone=1&language=1"
+                  "&description=Fer%20%26%20or%20%C3%A9");
 
     p.BtnParametreAces();
-    const char* acces[] = {"ParametreAccesMotdepasseactuelInput", "ParametreAccesNouveaumotdepasseInput",
+    const char* acces[] = {"ParametreAccesMotdepasseactuelInput",
+                           "ParametreAccesNouveaumotdepasseInput",
                            "ParametreAccesConfirmationdunouveaumotdepasseInput"};
     const char* tapes[] = {"vieux#1", "neuf 2", "neuf 2"};
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(replaceText(h, chemin("ParametreAcesParent", acces[i]), tapes[i]));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(replaceText(h, chemin("ParametreAcesParent", acces[i]), tapes[i]));
     p.BtnAccees("acces");
-    EXPECT_EQ(h.transport.last()->url, kProfil + "&clefs&ancien=vieux%231&nouveau=neuf%202&confirm=neuf%202");
+    EXPECT_EQ(h.transport.last()->url,
+              kProfil + "&clefs&ancien=vieux%231&nouveau=neuf%202&confirm=neuf%202");
     EXPECT_EQ(h.transport.requests().size(), 3u);
 
     // A transport that names the address in its error: the line keeps the
@@ -198,17 +213,20 @@ TEST_F(Parametres, PasswordInputsAreMaskedAndNoReplyWritesThem) {
     ASSERT_NO_FATAL_FAILURE(ouvrir());
     const engine::Ref<engine::InputField> secrets[] = {
         p.ParametreCompteMotDePasseInput, p.ParametreAccesMotdepasseactuelInput,
-        p.ParametreAccesNouveaumotdepasseInput, p.ParametreAccesConfirmationdunouveaumotdepasseInput};
+        p.ParametreAccesNouveaumotdepasseInput,
+        p.ParametreAccesConfirmationdunouveaumotdepasseInput};
     for (const auto& champ : secrets) {
         EXPECT_TRUE(champ->password);
         EXPECT_EQ(champ->text, "");
         champ->setText("tapé");
     }
-    for (const auto& champ : {p.ParametreCompteAdresseMailInput, p.ParametreDescriptionAgeInput,
-                              p.ParametreDescriptionLieuResidenceInput, p.ParametreDescriptionDescriptionInput})
+    for (const auto& champ :
+         {p.ParametreCompteAdresseMailInput, p.ParametreDescriptionAgeInput,
+          p.ParametreDescriptionLieuResidenceInput, p.ParametreDescriptionDescriptionInput})
         EXPECT_FALSE(champ->password);
     h.runFor(10.1);
-    ASSERT_TRUE(h.transport.reply(url("/profil"), reponse(R"("Mail":"m","password":"x","ancien":"y")")));
+    ASSERT_TRUE(
+        h.transport.reply(url("/profil"), reponse(R"("Mail":"m","password":"x","ancien":"y")")));
     h.frame();
     for (const auto& champ : secrets) EXPECT_EQ(champ->text, "tapé");
 }
@@ -230,16 +248,19 @@ TEST_F(Parametres, TheReplyKeepsWhatThePlayerTypedOrChoseAndResetsTheAnsweredDel
     EXPECT_NE(h.transport.last()->url.find("&sexe=1&"), std::string::npos);
     ASSERT_TRUE(h.transport.reply(url("/profil"), reponse()));
     h.frame();
-    ASSERT_NO_FATAL_FAILURE(poll(reponse(R"("Mail":"moi@niani.ml","Age":"30","Lieu":"Niani","Description":"Roi")",
-                                         "{}", "Masculin")));
+    ASSERT_NO_FATAL_FAILURE(
+        poll(reponse(R"("Mail":"moi@niani.ml","Age":"30","Lieu":"Niani","Description":"Roi")", "{}",
+                     "Masculin")));
     EXPECT_EQ(p.ParametreDescriptionSexeDropdown->value(), 0);
 
     // An e-mail typed, and a poll 12 s later: the typing stays; the inputs
     // left alone take the server's values.
-    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteAdresseMailInput"), "neuf@x.fr"));
+    ASSERT_TRUE(replaceText(h, chemin("ParametreCompteParent", "ParametreCompteAdresseMailInput"),
+                            "neuf@x.fr"));
     h.runFor(12);
-    ASSERT_TRUE(h.transport.reply(url("/profil"),
-                                  reponse(R"("Mail":"autre@x.fr","Age":"31","Lieu":"Ségou","Description":"Reine")")));
+    ASSERT_TRUE(h.transport.reply(
+        url("/profil"),
+        reponse(R"("Mail":"autre@x.fr","Age":"31","Lieu":"Ségou","Description":"Reine")")));
     h.frame();
     EXPECT_EQ(p.ParametreCompteAdresseMailInput->text, "neuf@x.fr");
     EXPECT_EQ(p.ParametreDescriptionAgeInput->text, "31");
