@@ -92,8 +92,14 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     ASSERT_TRUE(isShown(h, kParametres));
     ASSERT_TRUE(repondu(kParametres));
     ASSERT_TRUE(framesUntil([&] { return !message().empty(); }, 1.0 / 60, 5s));
-    EXPECT_EQ(textAt(h, kParametres + "/ParametreCompteParent/ParametreCompteAdresseMailText"),
-              "Adresse e-mail");
+    // The two opening replies come in either order: the captions are the
+    // profile's.
+    EXPECT_TRUE(framesUntil(
+        [&] {
+            return textAt(h, kParametres + "/ParametreCompteParent/ParametreCompteAdresseMailText") ==
+                   "Adresse e-mail";
+        },
+        1.0 / 60, 5s));
     const engine::Object* ecran = objectAt(h, kParametres);
 
     // The same root from the own profile.

@@ -98,7 +98,8 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
                "Échanges";
     }));
     EXPECT_EQ(recus("/marche?id=demo"), 1u);
-    EXPECT_EQ(recus("/marche/offres?id=demo"), 2u);
+    // The two copies of the offer list each download, the second maybe a frame later.
+    EXPECT_TRUE(attendre([&] { return recus("/marche/offres?id=demo") == 2u; }));
     EXPECT_FALSE(isShown(h, kMarche + "/Chargement"));
 
     // 2. Soumaoro's offer, accepted once a single copy of the list lies there.
