@@ -33,11 +33,13 @@
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
 #include "town/choix_batiments.hpp"
+#include "town/elevage.hpp"
 #include "town/finir_conctruction.hpp"
 #include "town/ouviers_recolte.hpp"
 #include "town/ressources_cauris.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "town/setting_entrainement.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 
@@ -320,6 +322,20 @@ std::vector<Ecran> lignes() {
                  }, nullptr});
 
     // ---- the town's building panels, templates the town view opens ----
+    e.push_back({"Elevage", "Elevage", "", {"/assemblee/elevage"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildElevage(s, p);
+                     w.panneau->login = c.pseudo;
+                     w.panneau->parents = c.popups;
+                     w.panneau->Information = c.modeles.informations;
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"SettingEntrainement", "SettingEntrainement", "", {"/assemblee/detailserviceassemblee"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildSettingEntrainement(s, p);
+                     if (c.ville) w.panneau->extendedFlycam = *c.ville;
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
     e.push_back({"ChoixBatiements", "ChoixBatiements", "", {"/batiments/choixbatiment"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::buildChoixBatiements(s, p, c.pseudo);
@@ -333,6 +349,8 @@ std::vector<Ecran> lignes() {
                      d.parents = c.popups;
                      d.FinirConctruction1 = c.finirConstruction;
                      d.Information = c.modeles.informations;
+                     d.SettingEntrainements = modele(ecran("SettingEntrainement"), c);
+                     d.Elevages = modele(ecran("Elevage"), c);
                      if (c.marche) {
                          d.MarcheParent = c.marche;
                          d.MarcheEchangesParent = c.marche->find("MarcheEchangesParent");
@@ -349,6 +367,8 @@ std::vector<Ecran> lignes() {
                      a.parents = c.popups;
                      a.Information = c.modeles.informations;
                      a.SettingsDetailBatiments = c.modeles.detailBatiment;
+                     a.SettingEntrainements = modele(ecran("SettingEntrainement"), c);
+                     a.Elevages = modele(ecran("Elevage"), c);
                      return Construit{w.racine, w.anneau};
                  }, nullptr});
 
@@ -358,6 +378,7 @@ std::vector<Ecran> lignes() {
                      auto w = town::construireVille(s, p, c.pseudo, c.popups);
                      w.vue->ChoixBatiement = c.modeles.choixBatiment;
                      w.vue->SettingsDetailBatiments = c.modeles.anneauBatiment;
+                     if (c.ville) *c.ville = w.vue;
                      return Construit{w.racine, w.vue};
                  },
                  [](const Contexte& c, const Construit& b) {

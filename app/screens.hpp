@@ -12,6 +12,7 @@
 // scenario (tests/hello_screen_test.cpp shows the whole road).
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ class Text;
 
 namespace shell {
 class ScreenManager;
+}
+namespace town {
+class ExtendedFlycam;
 }
 
 namespace app {
@@ -53,6 +57,10 @@ struct Contexte {
     } modeles;
     // The market screen's root, whose tabs the building panels show.
     engine::Ref<engine::Object> marche;
+    // The town view, once its row is built: the training panel's template
+    // reads it in every copy, though the template is made before the town.
+    std::shared_ptr<engine::Ref<town::ExtendedFlycam>> ville =
+        std::make_shared<engine::Ref<town::ExtendedFlycam>>();
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a
     // name that was never registered: a misspelt root is a build error of

@@ -32,4 +32,11 @@ std::string appliquerMessagesRouge(const Valeur& reponse, engine::Ref<engine::Ob
 std::string appliquerMessagesCouleur(const Valeur& reponse, engine::Ref<engine::Object> panel,
                                      engine::Ref<engine::Text> texte, glm::vec4 couleurNormale);
 
+// A refusal is a danger or a warning message; a success alone, or none, is
+// an acceptance. `reponse` is the whole reply.
+inline bool refus(const Valeur& reponse) {
+    const Valeur message = reponse["message"];
+    return !message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty();
+}
+
 }  // namespace common

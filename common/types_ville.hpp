@@ -106,6 +106,16 @@ inline constexpr bool emplacementValide(long long plot) {
 inline constexpr bool champValide(long long slot) {
     return slot >= 1 && slot <= kChamps;
 }
+// The plot a text names ("27"), or 0 for anything but a plot number.
+inline constexpr long long depuisTexte(std::string_view texte) {
+    if (texte.empty() || texte.size() > 3) return 0;
+    long long plot = 0;
+    for (char c : texte) {
+        if (c < '0' || c > '9') return 0;
+        plot = plot * 10 + (c - '0');
+    }
+    return emplacementValide(plot) ? plot : 0;
+}
 }  // namespace NumeroEmplacement
 
 }  // namespace common

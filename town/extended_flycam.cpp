@@ -6,6 +6,7 @@
 
 #include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
+#include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/log.hpp"
@@ -116,14 +117,8 @@ constexpr std::array<Place, 4> kPlacesChamp{{
 }};
 
 // The training keys, each with the figure template of its name.
-constexpr std::array<std::string_view, 7> kEntrainements{
-    "entr_olbarek",  "entr_kelbrun_patrev", "entr_yoltan_venhald", "entr_bremuto",
-    "entr_quorrine", "entr_telvio",         "entr_rikkam"};
-
 bool estEntrainement(std::string_view cle) {
-    for (std::string_view k : kEntrainements)
-        if (k == cle) return true;
-    return false;
+    return common::typeEntrainement(cle) != nullptr;
 }
 
 // A plot record's key is its plot number in decimal.

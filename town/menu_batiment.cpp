@@ -1,7 +1,5 @@
 #include "town/menu_batiment.hpp"
 
-#include <cstdlib>
-
 #include "common/champs.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
@@ -19,26 +17,6 @@
 namespace town {
 
 namespace NE = common::NumeroEmplacement;
-
-namespace {
-
-// The plot of the text, or 0 for anything but a plot number.
-long long numeroEmplacement(const std::string& texte) {
-    if (texte.empty() || texte.size() > 3) return 0;
-    for (char c : texte)
-        if (c < '0' || c > '9') return 0;
-    const long long plot = std::atoll(texte.c_str());
-    return NE::emplacementValide(plot) ? plot : 0;
-}
-
-// A refusal is a danger or a warning message; a success alone, or none, is
-// an acceptance.
-bool refus(const common::ReponseServeur& reponse) {
-    const common::Valeur message = reponse["message"];
-    return !message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty();
-}
-
-}  // namespace
 
 engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& modele,
                               engine::Object* parent, std::string url, std::string cle,
@@ -62,7 +40,7 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
 }
 
 long long MenuBatiment::plot() const {
-    return numeroEmplacement(emplacements);
+    return NE::depuisTexte(emplacements);
 }
 
 std::string MenuBatiment::pseudo() const {
@@ -177,7 +155,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(resultat.text);
-    if (refus(reponse)) {
+    if (common::refus(reponse)) {
         // The server keeps the building: so does the town, and the player
         // reads why.
         common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);

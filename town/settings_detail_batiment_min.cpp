@@ -202,6 +202,17 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
             anneau.MarcheButton = marche;
             continue;
         }
+        if (liste[i].champ == &Ring::EntrainerButton) {
+            // The first band's training: its conditions, or the order at once.
+            engine::Object& terrain =
+                ui::element(scene, boutons, liste[i].nom, ui::at(x, y, 180, 44));
+            ui::button(scene, terrain, "BtEntrainementCondition", "Conditions",
+                       ui::at(-46, 0, 88, 44), liste[i].action);
+            ui::button(scene, terrain, "BtEntrainer", liste[i].legende, ui::at(46, 0, 88, 44),
+                       ui::call(anneau, &Ring::BtEntrainer, std::string("entr_kelbrun_patrev")));
+            anneau.EntrainerButton = terrain;
+            continue;
+        }
         engine::Button& b = ui::button(scene, boutons, liste[i].nom, liste[i].legende,
                                        ui::at(x, y, 180, 44), liste[i].action);
         anneau.*(liste[i].champ) = b.object();

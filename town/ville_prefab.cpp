@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/types_entrainement.hpp"
 #include "common/types_ville.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
@@ -219,12 +220,11 @@ void donnerModeles(ExtendedFlycam& vue) {
         vue.modeles[std::string(r.modele)] = champ(r, kCouleursRessource[i]);
         vue.modeles[std::string(r.modeleMarqueur)] = marqueur(r, glm::vec4(0.95f, 0.85f, 0.2f, 1));
     }
-    const char* entrainements[] = {"entr_olbarek", "entr_kelbrun_patrev", "entr_yoltan_venhald",
-                                   "entr_bremuto", "entr_quorrine",       "entr_telvio",
-                                   "entr_rikkam"};
-    for (int i = 0; i < 7; ++i)
-        vue.modeles[entrainements[i]] =
-            figure(entrainements[i], {0.2f + 0.1f * i, 0.3f, 0.8f - 0.1f * i, 1});
+    for (size_t i = 0; i < common::kTypesEntrainement.size(); ++i) {
+        const std::string cle(common::kTypesEntrainement[i].cle);
+        const float f = static_cast<float>(i);
+        vue.modeles[cle] = figure(cle, {0.2f + 0.1f * f, 0.3f, 0.8f - 0.1f * f, 1});
+    }
     vue.LockModele = cadenas();
     vue.niveaubatiementScript = etiquette();
     vue.timerBatmentModele = compteRebours();

@@ -42,6 +42,8 @@ struct PanneauxVilleSeuls : VilleSeule {
         vue().parents = *popups;
         vue().ChoixBatiement = c.modeles.choixBatiment;
         vue().SettingsDetailBatiments = c.modeles.anneauBatiment;
+        // The training panel's template reads the town view, as in the main scene.
+        *c.ville = v.vue;
         engine::Object& o = s.create("Entete");
         entete = &o.addComponent<shell::Header>();
         for (auto* t :

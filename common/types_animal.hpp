@@ -1,0 +1,29 @@
+#pragma once
+// The stable's farm animals (`TypeAnimal`): the key sent as `nom` and `type`
+// and the member of the breeding reply, with the index of its picture among
+// the breeding panel's `Sprites`.
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace common {
+
+struct TypeAnimal {
+    std::string_view cle;
+    std::size_t image;
+};
+
+inline constexpr std::array<TypeAnimal, 3> kTypesAnimal{{
+    {"chevre", 0},
+    {"mouton", 1},
+    {"vache", 2},
+}};
+
+// The animal of that key; null for any other text.
+inline const TypeAnimal* typeAnimal(std::string_view cle) {
+    for (const TypeAnimal& t : kTypesAnimal)
+        if (t.cle == cle) return &t;
+    return nullptr;
+}
+
+}  // namespace common
