@@ -48,9 +48,8 @@ engine::Routine SettingEntrainement::ListeEntrainement(std::string url, std::str
     arme_arc_pontes = cle;
     emplacements = emplacement;
     const bool ordre = url.find(kOrdre) != std::string::npos;
-    engine::HttpRequest requete =
-        common::requetePost(url + "&nom=" + common::encoder(cle) + "&emplacement=" +
-                            common::encoder(emplacement));
+    engine::HttpRequest requete = common::requetePost(
+        url + "&nom=" + common::encoder(cle) + "&emplacement=" + common::encoder(emplacement));
     const double envoi = time();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) {
@@ -71,7 +70,8 @@ engine::Routine SettingEntrainement::ListeEntrainement(std::string url, std::str
 
 void SettingEntrainement::afficherReponse() {
     const common::Valeur e = Tableau[arme_arc_pontes];
-    if (ServiceTemps) ServiceTemps->text = common::formeHorlogeSure(e["temps_construction"].entier());
+    if (ServiceTemps)
+        ServiceTemps->text = common::formeHorlogeSure(e["temps_construction"].entier());
     if (ServiceTitreText) ServiceTitreText->text = e["nom"].texte() + " NV " + e["niveau"].texte();
     const char* couts[] = {"bois", "terre", "pierre", "nourriture"};
     const char* suffit[] = {"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
@@ -112,15 +112,15 @@ SettingEntrainementPrefab buildSettingEntrainement(engine::Scene& scene, engine:
     for (size_t i = 0; i < 4; ++i) {
         const float y = 110.0f - 45.0f * static_cast<float>(i);
         const std::string lettre(1, lettres[i]);
-        auto& valide = ui::image(scene, root, "ValideServiceRessource" + lettre,
-                                 ui::at(-250, y, 28, 28), std::string("Valide") + ressources[i],
-                                 P::kVert);
+        auto& valide =
+            ui::image(scene, root, "ValideServiceRessource" + lettre, ui::at(-250, y, 28, 28),
+                      std::string("Valide") + ressources[i], P::kVert);
         valide.raycastTarget = false;
         valide.object().setActive(false);
         p.ValideServiceRessource[i] = valide;
-        auto& nonValide = ui::image(scene, root, "NonValideServiceRessource" + lettre,
-                                    ui::at(-250, y, 28, 28),
-                                    std::string("NonValide") + ressources[i], P::kRouge);
+        auto& nonValide =
+            ui::image(scene, root, "NonValideServiceRessource" + lettre, ui::at(-250, y, 28, 28),
+                      std::string("NonValide") + ressources[i], P::kRouge);
         nonValide.raycastTarget = false;
         nonValide.object().setActive(false);
         p.NonValideServiceRessource[i] = nonValide;

@@ -22,43 +22,11 @@
 namespace app_test {
 namespace {
 
-class BreedingTrainingOnStandin : public ClientOnStandin {
-  protected:
-    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
-    size_t envoyes(const std::string& cible) {
-        size_t n = 0;
-        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
-        return n;
-    }
-    // The script's steps before each frame, each once the stand-in's replies
-    // are in, over frames that hardly move the engine clock.
-    app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
-            const auto limite = Clock::now() + std::chrono::seconds(10);
-            while (curl.inFlight() > 0 && Clock::now() < limite) {
-                h.frame(0.0005);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            status = script.beforeFrame(h.scene());
-            h.frame();
-        }
-        return status;
-    }
-};
+using BreedingTrainingOnStandin = ClientOnStandin;
 
 TEST_F(BreedingTrainingOnStandin, SlaughterAGoatThenTrainABandOnANewTrainingGround) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                            std::chrono::seconds(5)))
-        << "the town was not built";
+    ASSERT_TRUE(enVille()) << "the town was not reached";
     auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
-    for (const char* fermer :
-         {"Canvas/Header/MessageZimor/FermerBataille", "Canvas/Header/MessageDeSofas/fermerSofas",
-          "Canvas/Header/MessagePrediction/fermerMessagePrediction"})
-        if (testing_support::isShown(h, fermer)) {
-            ASSERT_TRUE(testing_support::pressButton(h, fermer));
-        }
     // The stand-in's snapshot keeps plot 25 free: the road from the build to
     // the last tap runs between two of the town's 5-second refreshes.
     const double refresh = vue->temps;

@@ -67,6 +67,52 @@ class ClientOnStandin : public Client {
                testing_support::pressButton(h, form + "/LoginLoginButton");
     }
 
+    // Logged in as the demo player, the town built and the first home
+    // reply's prompts closed.
+    bool enVille() {
+        return loginAsDemo() &&
+               framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
+                           std::chrono::seconds(5)) &&
+               fermerInvites();
+    }
+    // The town's placed objects; null before the town is built.
+    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
+    // The number of POST requests the stand-in received for that target.
+    size_t envoyes(const std::string& cible) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
+        return n;
+    }
+    // The first home reply's prompts closed, once that reply is in (the
+    // town's snapshot may come first); false when one does not close. The
+    // prediction warning first, since the reply to any answer hides it.
+    bool fermerInvites() {
+        if (!framesUntil([&] { return isShown(h, "Canvas/Header/MessagePrediction"); }, 1.0 / 60,
+                         std::chrono::seconds(5)))
+            return false;
+        for (const char* fermer : {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
+                                   "Canvas/Header/MessageDeSofas/fermerSofas",
+                                   "Canvas/Header/MessageZimor/FermerBataille"})
+            if (isShown(h, fermer) && !testing_support::pressButton(h, fermer)) return false;
+        return true;
+    }
+    // The script's steps before each frame. Before each step the stand-in's
+    // replies come in, over frames that hardly move the engine clock, so that
+    // a loaded machine neither fails a step nor lets a poll fall due.
+    app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
+            const auto limite = Clock::now() + std::chrono::seconds(10);
+            while (curl.inFlight() > 0 && Clock::now() < limite) {
+                h.frame(0.0005);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            status = script.beforeFrame(h.scene());
+            h.frame();
+        }
+        return status;
+    }
+
     // Script steps replayed in the running client, one frame each (at most
     // 600); success once the script is done.
     ::testing::AssertionResult joue(const std::string& source) {

@@ -1,10 +1,11 @@
 // The breeding panel opened from the stable's ring: its first request, the
 // reply's texts and pictures, one animal per slaughter, the description, and
 // a failed request.
+#include "town/elevage.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/town/panneaux_fixture.hpp"
-#include "town/elevage.hpp"
 
 namespace {
 
@@ -14,8 +15,9 @@ constexpr const char* kElevage = "http://jeu.test/assemblee/elevage?id=zo%C3%A9"
 
 std::string reponse(const std::string& animal, const std::string& nombre,
                     const std::string& message = "{}") {
-    return "{\"" + animal + R"(":{"nom":"Moutons","Description":"Ils donnent la laine.","nombre":")" +
-           nombre + R"("},"message":)" + message + "}";
+    return "{\"" + animal +
+           R"(":{"nom":"Moutons","Description":"Ils donnent la laine.","nombre":")" + nombre +
+           R"("},"message":)" + message + "}";
 }
 
 struct ElevageTest : PanneauxVille {
@@ -69,14 +71,16 @@ TEST_F(ElevageTest, EachSlaughterSendsOneAnimalAndTheReplyRefillsThePanel) {
     ASSERT_TRUE(clic(bouton));
     const std::string egorger =
         std::string(kElevage) + "&egorger=egorger&type=mouton&nombre=1&nom=mouton";
-    EXPECT_EQ(envoyes(), (std::vector<std::string>{std::string(kElevage) + "&nom=mouton",
-                                                   egorger, egorger}));
+    EXPECT_EQ(envoyes(),
+              (std::vector<std::string>{std::string(kElevage) + "&nom=mouton", egorger, egorger}));
     EXPECT_TRUE(panneau()->Chargement->activeSelf());
-    ASSERT_TRUE(h.transport.reply(kElevage, reponse("mouton", "11", R"({"messageSuccess":"Un mouton égorgé."})")));
+    ASSERT_TRUE(h.transport.reply(
+        kElevage, reponse("mouton", "11", R"({"messageSuccess":"Un mouton égorgé."})")));
     h.frame();
     EXPECT_EQ(panneau()->Nombre->text, "11 Moutons");
     EXPECT_EQ(panneau()->MessageSuccessTexts->text, "Un mouton égorgé.");
-    ASSERT_TRUE(h.transport.reply(kElevage, reponse("mouton", "11", R"({"messageDanger":"Plus assez de moutons."})")));
+    ASSERT_TRUE(h.transport.reply(
+        kElevage, reponse("mouton", "11", R"({"messageDanger":"Plus assez de moutons."})")));
     h.frame();
     EXPECT_EQ(panneau()->MessageSuccessTexts->text, "Plus assez de moutons.");
     EXPECT_TRUE(panneau()->MessageSuccessPanel->activeSelf());

@@ -2,12 +2,13 @@
 // panel: the two variants' addresses, the costs and the requirement, the
 // duration and the countdown, and the order that alone, once accepted, puts
 // the band's figure and countdown on the plot.
+#include "town/setting_entrainement.hpp"
+
 #include <gtest/gtest.h>
 
 #include "tests/town/panneaux_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/objets_ville.hpp"
-#include "town/setting_entrainement.hpp"
 
 namespace {
 
@@ -117,8 +118,8 @@ TEST(EntrainementTable, TheCostsTheirMarksAndTheRequirement) {
         EXPECT_EQ(p.ServiceTextTerrain->text, "Laboratoire niveau 3");
         EXPECT_EQ(p.ValideService->activeSelf(), cas.atteint);
         EXPECT_EQ(p.NonValideService->activeSelf(), !cas.atteint);
-        EXPECT_EQ(p.ServiceTextTerrain->color,
-                  cas.atteint ? town::SettingEntrainement::kVert : town::SettingEntrainement::kRouge);
+        EXPECT_EQ(p.ServiceTextTerrain->color, cas.atteint ? town::SettingEntrainement::kVert
+                                                           : town::SettingEntrainement::kRouge);
         const char* couts[] = {"100", "80", "60", "40"};
         const bool suffit[] = {true, false, true, false};
         for (size_t i = 0; i < 4; ++i) {
@@ -137,7 +138,8 @@ TEST_F(Entrainement, TheDurationInTheDayFormAndTheCountdownFromTheRequest) {
     // The reply comes two seconds after the request: the countdown counts
     // from the request.
     h.runFor(2);
-    ASSERT_TRUE(h.transport.reply(kService, reponse(R"("temps_construction":90061,"tempsEncours":30,)")));
+    ASSERT_TRUE(
+        h.transport.reply(kService, reponse(R"("temps_construction":90061,"tempsEncours":30,)")));
     h.frame();
     EXPECT_EQ(panneau()->ServiceTemps->text, "01j:01h:01m:01s");
     h.frame();
@@ -164,10 +166,11 @@ TEST(EntrainementTable, OnlyAnAcceptedOrderPlacesTheFigureAndMarksThePlot) {
     };
     const Cas cas[] = {
         {"conditions", false, "", false, false},
-        {"accepted order", true, R"(,"message":{"messageSuccess":"Entraînement lancé."})", false, true},
+        {"accepted order", true, R"(,"message":{"messageSuccess":"Entraînement lancé."})", false,
+         true},
         {"order without message", true, "", false, true},
-        {"refused order", true, R"(,"message":{"messageDanger":"Ressources insuffisantes."})", false,
-         false},
+        {"refused order", true, R"(,"message":{"messageDanger":"Ressources insuffisantes."})",
+         false, false},
         {"warned order", true, R"(,"message":{"messageWarning":"Déjà en cours."})", false, false},
         {"failed order", true, "", true, false},
     };
@@ -210,10 +213,10 @@ TEST_F(Entrainement, WithoutATownViewTheOrderPlacesNothing) {
         engine::Object* o = h.scene().instantiate(anneau->SettingEntrainements, popups);
         copie = o->getComponent<town::SettingEntrainement>();
         copie->extendedFlycam = {};
-        anneau->startRoutine(copie->ListeEntrainement(std::string(kService) +
-                                                          "action=construction&id=zo%C3%A9",
-                                                      "entr_olbarek", "27"),
-                             *copie);
+        anneau->startRoutine(
+            copie->ListeEntrainement(std::string(kService) + "action=construction&id=zo%C3%A9",
+                                     "entr_olbarek", "27"),
+            *copie);
     }
     ASSERT_TRUE(h.transport.reply(kService, reponse()));
     h.frame();
