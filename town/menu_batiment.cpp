@@ -110,12 +110,19 @@ void MenuBatiment::BtAssemblee(const std::string& cle) {
 }
 
 void MenuBatiment::BtEntrainer(const std::string& cle) {
-    ouvrirPanneau(
+    std::erase_if(ordres_, [](const engine::Ref<engine::Object>& o) { return !o; });
+    engine::Object* copie = ouvrirPanneau(
         *this, SettingEntrainements, parents.get(),
         common::RequeteServeur(*this, "/assemblee/detailserviceassemblee?action=construction&id=")
             .valeur(pseudo())
             .adresse(),
         cle, emplacements, false, ExtendedFlycams);
+    if (copie) ordres_.push_back(*copie);
+}
+
+void MenuBatiment::onDestroy() {
+    for (const engine::Ref<engine::Object>& ordre : ordres_)
+        if (ordre) scene().destroy(*ordre);
 }
 
 void MenuBatiment::BtEntrainementCondition(const std::string& cle) {

@@ -68,6 +68,9 @@ class MenuBatiment : public engine::Component {
     virtual const std::string& typeCourant() const = 0;
 
   protected:
+    // The training orders still waiting for their reply go with their opener,
+    // whose routine carried it: nothing would destroy their hidden copies.
+    void onDestroy() override;
     std::string pseudo() const;
     // `emplacements` as a plot, 1 to 113; 0 for any other text.
     long long plot() const;
@@ -83,6 +86,9 @@ class MenuBatiment : public engine::Component {
     engine::Object* batimentVille() const;
     // The service panel for `cle` (the weapon button, the gating research).
     void ouvrirService(const std::string& cle);
+
+  private:
+    std::vector<engine::Ref<engine::Object>> ordres_;  // hidden training copies opened
 };
 
 // What both screens build alike under `parent`: the demolish confirmation

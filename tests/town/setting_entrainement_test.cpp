@@ -240,4 +240,19 @@ TEST_F(Entrainement, TheTemplateCarriesTheTownViewAndAPlotThatIsNoNumberPlacesNo
     EXPECT_TRUE(tous<town::EntrainementScript>().empty());
 }
 
+TEST_F(Entrainement, AnOrderWhoseOpenerGoesBeforeItsReplyGoesWithIt) {
+    ouvrirAnneau();
+    anneau->BtEntrainer("entr_olbarek");
+    ASSERT_EQ(copies().size(), 1u);
+    EXPECT_EQ(envoyes(), std::vector<std::string>{kOrdre});
+    anneau->DestroyScriptInstance();
+    h.frame();
+    EXPECT_TRUE(copies().empty());
+    // Its reply, if it still comes, is dropped: nothing is placed.
+    (void)h.transport.reply(kService, reponse());
+    h.frame();
+    EXPECT_EQ(figures(), 0u);
+    EXPECT_TRUE(vue().Entrainement(27));
+}
+
 }  // namespace
