@@ -40,6 +40,8 @@
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 #include "town/setting_entrainement.hpp"
+#include "town/settings_services.hpp"
+#include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 
@@ -321,6 +323,28 @@ std::vector<Ecran> lignes() {
                      return Construit{w.root, w.marche};
                  }, nullptr});
 
+    // ---- the laboratory's research, and the service panel its disciplines,
+    // the building panels and the unit detail open ----
+    e.push_back({"SettingsServices", "SettingsServices", "", {"/assemblee/detailserviceassemblee"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildSettingsServices(s, p);
+                     town::SettingsServices& v = *w.panneau;
+                     v.Assembleelogin = c.pseudo;
+                     v.parents = c.popups;
+                     v.FinirConctruction1 = c.finirConstruction;
+                     v.Information = c.modeles.informations;
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"SettingsServicesAssemble", "SettingsServicesAssemble",
+                 "Canvas/Ecrans/SettingsServicesAssemble", {"/assemblee/listeserviceassemblee"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildSettingsServicesAssemble(s, p);
+                     w.liste->empirelogin = c.pseudo;
+                     w.liste->parents = c.popups;
+                     w.liste->SettingsService = modele(ecran("SettingsServices"), c);
+                     return Construit{w.racine, w.liste};
+                 }, nullptr});
+
     // ---- the town's building panels, templates the town view opens ----
     e.push_back({"Elevage", "Elevage", "", {"/assemblee/elevage"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -351,6 +375,7 @@ std::vector<Ecran> lignes() {
                      d.Information = c.modeles.informations;
                      d.SettingEntrainements = modele(ecran("SettingEntrainement"), c);
                      d.Elevages = modele(ecran("Elevage"), c);
+                     d.SettingsService = modele(ecran("SettingsServices"), c);
                      if (c.marche) {
                          d.MarcheParent = c.marche;
                          d.MarcheEchangesParent = c.marche->find("MarcheEchangesParent");
@@ -369,6 +394,8 @@ std::vector<Ecran> lignes() {
                      a.SettingsDetailBatiments = c.modeles.detailBatiment;
                      a.SettingEntrainements = modele(ecran("SettingEntrainement"), c);
                      a.Elevages = modele(ecran("Elevage"), c);
+                     a.SettingsService = modele(ecran("SettingsServices"), c);
+                     a.SettingsServicesAssemble = c.racine("SettingsServicesAssemble");
                      return Construit{w.racine, w.anneau};
                  }, nullptr});
 

@@ -11,6 +11,7 @@
 
 #include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
+#include "common/types_services.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
@@ -46,14 +47,10 @@ struct CleDescription {
                                                                 "silo",
                                                                 "entrepot",
                                                                 "laboratoire"};
-    // The service panel: research kinds, then weapon kinds.
-    static constexpr std::array<std::string_view, 9> recherches{
-        "communication",    "genetique",  "vitesse_de_recherche",  "vitesse_de_deplacement",
-        "vitesse_de_ponte", "prevention", "resistance_thoracique", "armes",
-        "reproduction"};
-    static constexpr std::array<std::string_view, 7> armes{
-        "arm_olbarek",   "arme_kelbrun_patrev", "arme_yoltan_venhald", "arme_bremuto",
-        "arme_quorrine", "arme_telvio",         "arme_rikkam"};
+    // The service panel: research kinds, weapon kinds, and both.
+    static constexpr const auto& recherches = common::kClesRecherche;
+    static constexpr const auto& armes = common::kClesArme;
+    static constexpr const auto& services = common::kClesServices;
     // The breeding panel.
     static constexpr std::array<std::string_view, 3> animaux{"chevre", "mouton", "vache"};
     // The army unit detail.

@@ -1,7 +1,8 @@
 #pragma once
 // The town with its building panels, as the main scene wires them: the
 // templates from their registry rows, the popups' parent, the market's root,
-// the construction-gift object and a header bar whose stocks read "avant".
+// the laboratory's list of disciplines, the construction-gift object and a
+// header bar whose stocks read "avant".
 #include <string>
 
 #include "app/screens.hpp"
@@ -24,6 +25,7 @@ struct PanneauxVilleSeuls : VilleSeule {
     engine::Object* popups = nullptr;
     engine::Object* cadeau = nullptr;
     engine::Ref<engine::Object> marche;
+    engine::Ref<engine::Object> recherches;  // the laboratory's list of disciplines
     shell::Header* entete = nullptr;
 
     PanneauxVilleSeuls() {
@@ -38,6 +40,8 @@ struct PanneauxVilleSeuls : VilleSeule {
         app::construireModeles(c);
         marche = app::construireEcran(app::ecran("MarcheParent"), s, *canvas, c).racine;
         c.enregistrer("MarcheParent", marche);
+        recherches = app::construireEcran(app::ecran("SettingsServicesAssemble"), s, *canvas, c).racine;
+        c.enregistrer("SettingsServicesAssemble", recherches);
         app::construireModelesVille(c);
         vue().parents = *popups;
         vue().ChoixBatiement = c.modeles.choixBatiment;

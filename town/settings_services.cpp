@@ -1,0 +1,258 @@
+#include "town/settings_services.hpp"
+
+#include "common/champs.hpp"
+#include "common/compte_rebours.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "common/types_services.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "shell/header.hpp"
+#include "shell/informations.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/zone_ecrans.hpp"
+
+namespace town {
+
+namespace {
+
+constexpr const char* kService = "/assemblee/detailserviceassemblee";
+
+// The can-pay flags of wood, earth, stone and food, in the order of the costs.
+constexpr const char* kPeutPayer[4] = {"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
+                                       "ressourcesNourriture"};
+constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
+
+void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
+    if (texte) texte->color = couleur;
+}
+
+void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
+    if (texte) texte->text = std::move(contenu);
+}
+
+// A level the server may send as text or, for a weapon, as a number: both read
+// as the caption.
+std::string niveauTexte(const common::Valeur& v) {
+    if (v.estNombre()) return common::texteEntier(v.entier());
+    return v.texte();
+}
+
+void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
+           int index) {
+    if (cible && index >= 0 && static_cast<size_t>(index) < images.size())
+        cible->sprite = images[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+// ---- lifecycle ----
+
+void SettingsServices::start() {
+    test = true;
+    if (!header) header = scene().findComponent<shell::Header>();
+}
+
+void SettingsServices::update() {
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
+    if (!recu_) return;
+    const long long enCours = service()["tempsEncours"].entier();
+    if (enCours <= 0) return;
+    // At zero the text stops changing: the last one written is 00:00:01.
+    const long long reste = common::secondesRestantes(enCours, time() - temps);
+    if (reste > 0) ecrire(ServiceTemps, common::formeHorlogeSure(reste));
+}
+
+// ---- buttons ----
+
+void SettingsServices::envoyer(const char* drapeau) {
+    const std::string url = common::RequeteServeur(*this, std::string(kService) + drapeau)
+                                .valeur(common::lire(Assembleelogin))
+                                .adresse();
+    startRoutine(Listeassemblee(url, arme_arc_pontes));
+}
+
+void SettingsServices::BteAssemblee() {
+    envoyer("?action=construction&id=");
+}
+
+void SettingsServices::BteInstantane() {
+    envoyer("?instantane=construction&id=");
+}
+
+void SettingsServices::Btnescription() {
+    const std::string& cle =
+        shell::CleDescription::retenir(shell::CleDescription::services, arme_arc_pontes, noms1);
+    shell::Informations::ouvrir(*this, Information, parents.get(), common::lire(Assembleelogin),
+                                cle);
+}
+
+void SettingsServices::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
+
+void SettingsServices::DestroyScriptInstance() {
+    object().setActive(false);
+    if (!object().destroyPending()) scene().destroy(object());
+}
+
+// ---- request ----
+
+engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cle) {
+    arme_arc_pontes = cle;
+    engine::HttpRequest requete =
+        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    Tableau = common::ReponseServeur(resultat.text);
+    recu_ = true;
+    temps = time();
+    afficherReponse();
+}
+
+void SettingsServices::afficherReponse() {
+    const common::Valeur s = service();
+    ecrire(ServiceTitreText, s["nom"].texte() + " " + niveauTexte(s["niveau"]));
+    ecrire(ServiceActuel, s["description"].texte());
+    ecrire(ServiceTemps, common::formeHorlogeSure(s["temps_construction"].entier()));
+    ecrire(ServiceTextConditionLabo, s["LaboratoireNiveau"].texte());
+    ecrire(ServiceTextCondition, s["RessourcesInsuffisantes"].texte());
+    for (size_t i = 0; i < 4; ++i) ecrire(ServiceCout[i], s[kCouts[i]].texte());
+    ecrire(NDiamantText, s["diamant"].texte());
+
+    for (size_t i = 0; i < 4; ++i) {
+        const bool peut = s[kPeutPayer[i]].entier() != 0;
+        colorer(ServiceCout[i], peut ? kVert : kRouge);
+        common::afficher(ValideServiceRessource[i], peut);
+        common::afficher(NonValideServiceRessource[i], !peut);
+    }
+
+    // Research is gated by the laboratory, a weapon by the workshop; any
+    // other key ("ouvriere") has neither picture nor gate.
+    bool gate = false, niveauAtteint = false;
+    if (const common::TypeRecherche* r = common::typeRecherche(arme_arc_pontes)) {
+        common::afficher(Description, true);
+        image(bar, Sprites, r->image);
+        image(maison, maisons, 0);
+        gate = true;
+        niveauAtteint = Tableau["labo"]["niveauLaboratoire"].entier() >= s["niveauSup"].entier();
+    } else if (const common::TypeArme* a = common::typeArme(arme_arc_pontes)) {
+        common::afficher(Description, false);
+        image(bar, Sprites, a->image);
+        image(maison, maisons, 1);
+        gate = true;
+        niveauAtteint = s["niveauAtelier"].entier() >= s["niveau"].entier();
+    }
+    if (gate) {
+        const bool possible =
+            (s["ressources"].entier() != 0 || s["tempsEncours"].entier() != 0) && niveauAtteint;
+        common::afficher(ServiceButton, possible);
+        common::afficher(ServiceTextCondition, !possible);
+        common::afficher(ValideService, niveauAtteint);
+        common::afficher(ServiceAllerButton, !niveauAtteint);
+        colorer(ServiceTextConditionLabo, niveauAtteint ? kVert : kRouge);
+    }
+
+    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess",
+                                                "messageDanger"};
+    const common::Valeur message = Tableau["message"];
+    for (const char* cle : kMessages) {
+        const std::string contenu = message[cle].texte();
+        if (contenu.empty()) continue;
+        common::afficher(MessageSuccessPanel, true);
+        ecrire(MessageSuccessTexts, contenu);
+        if (std::string_view(cle) != "messageSuccess") continue;
+        // Accepted, an instant upgrade too: the stocks the server now holds.
+        if (!header) header = scene().findComponent<shell::Header>();
+        if (header) header->ecrireStocks(s, {"boiss", "terres", "pierres", "nourritures"});
+    }
+    common::cacherChargement(Chargement);
+}
+
+// ---- prefab ----
+
+namespace {
+
+namespace ui = engine::ui;
+
+engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
+                      ui::Placement p, glm::vec4 couleur, const std::string& sprite = "") {
+    auto& m = ui::image(s, parent, nom, p, sprite, couleur);
+    m.raycastTarget = false;
+    return m;
+}
+
+}  // namespace
+
+SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Object& parent) {
+    using P = SettingsServices;
+    engine::Object& root = ui::panel(scene, parent, "SettingsServices",
+                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
+                                            -shell::kHauteurEntete / 2, 900, 520))
+                               .object();
+    root.setActive(false);
+    auto& p = root.addComponent<SettingsServices>();
+    // Placeholders stand for the pictures: the research ones, then the weapons.
+    p.Sprites.resize(16);
+    for (const common::TypeRecherche& r : common::kTypesRecherche)
+        p.Sprites[static_cast<size_t>(r.image)] = "service_" + std::string(r.cle);
+    for (const common::TypeArme& a : common::kTypesArme)
+        p.Sprites[static_cast<size_t>(a.image)] = "service_" + std::string(a.cle);
+    p.maisons = {"batiment_laboratoire", "batiment_atelier"};
+
+    p.bar = ui::image(scene, root, "bar", ui::at(-370, 185, 100, 100));
+    p.bar->raycastTarget = false;
+    p.maison = ui::image(scene, root, "maison", ui::at(-260, 185, 80, 80));
+    p.maison->raycastTarget = false;
+    p.ServiceTitreText = ui::text(scene, root, "ServiceTitreText", ui::at(60, 215, 560, 36), "", 22);
+    engine::Object& description = ui::element(scene, root, "Description", ui::at(60, 160, 560, 60));
+    p.Description = description;
+    p.ServiceActuel = ui::text(scene, description, "ServiceActuel", ui::fill(), "", 15);
+
+    const char* lettres = "COFN";
+    const char* ressources[] = {"Cauris", "Or", "Fer", "Nourriture"};
+    for (size_t i = 0; i < 4; ++i) {
+        const float y = 90.0f - 40.0f * static_cast<float>(i);
+        const std::string lettre(1, lettres[i]);
+        p.ValideServiceRessource[i] =
+            marque(scene, root, "ValideServiceRessource" + lettre, ui::at(-390, y, 28, 28),
+                   P::kVert, std::string("Valide") + ressources[i]);
+        p.NonValideServiceRessource[i] =
+            marque(scene, root, "NonValideServiceRessource" + lettre, ui::at(-390, y, 28, 28),
+                   P::kRouge, std::string("NonValide") + ressources[i]);
+        p.ServiceCout[i] = ui::text(scene, root, std::string("Service") + ressources[i],
+                                    ui::at(-270, y, 200, 32), "", 16);
+    }
+    p.ServiceTemps = ui::text(scene, root, "ServiceTemps", ui::at(60, 90, 240, 32), "", 18);
+    p.NDiamantText = ui::text(scene, root, "NDiamantText", ui::at(60, 50, 240, 32), "", 16);
+    ui::button(scene, root, "BteInstantane", "Instantané", ui::at(60, 5, 220, 44),
+               ui::call(p, &P::BteInstantane));
+    p.ServiceButton = ui::button(scene, root, "ServiceButton", "Améliorer",
+                                 ui::at(-220, -120, 280, 52), ui::call(p, &P::BteAssemblee))
+                          .object();
+    p.ServiceTextCondition = ui::text(scene, root, "ServiceTextCondition",
+                                      ui::at(-220, -180, 400, 40), "", 15, P::kRouge);
+
+    // The building-level gate, right.
+    p.ServiceTextConditionLabo = ui::text(scene, root, "ServiceTextConditionLabo",
+                                          ui::at(300, 90, 260, 40), "", 15);
+    p.ValideService =
+        marque(scene, root, "ValideService", ui::at(300, 40, 32, 32), P::kVert).object();
+    // What the player does when the building is below the level: back to it.
+    p.ServiceAllerButton = ui::button(scene, root, "ServiceAllerButton", "Voir le bâtiment",
+                                      ui::at(300, 40, 220, 44), ui::call(p, &P::DestroyScriptInstance))
+                               .object();
+    p.ServiceAllerButton->setActive(false);
+    ui::button(scene, root, "Btnescription", "Description", ui::at(300, -40, 220, 44),
+               ui::call(p, &P::Btnescription));
+    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+               ui::call(p, &P::DestroyScriptInstance));
+
+    shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
+    p.MessageSuccessPanel = panneau.panel;
+    p.MessageSuccessTexts = panneau.texte;
+    p.Chargement = shell::creerChargement(scene, root);
+    return {root, p};
+}
+
+}  // namespace town
