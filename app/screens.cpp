@@ -395,7 +395,7 @@ std::vector<Ecran> lignes() {
                      a.SettingEntrainements = modele(ecran("SettingEntrainement"), c);
                      a.Elevages = modele(ecran("Elevage"), c);
                      a.SettingsService = modele(ecran("SettingsServices"), c);
-                     a.SettingsServicesAssemble = c.racine("SettingsServicesAssemble");
+                     a.SettingsServicesAssemble = c.recherches;
                      return Construit{w.racine, w.anneau};
                  }, nullptr});
 
@@ -485,6 +485,7 @@ void construireModeles(Contexte& c) {
 
 void construireModelesVille(Contexte& c) {
     c.marche = c.racine("MarcheParent");
+    c.recherches = c.racine("SettingsServicesAssemble");
     c.modeles.choixBatiment = modele(ecran("ChoixBatiements"), c);
     // The ring hands its reply to the detail panel.
     c.modeles.detailBatiment = modele(ecran("SettingsDetailBatiment"), c);

@@ -61,6 +61,8 @@ struct Contexte {
     // reads it in every copy, though the template is made before the town.
     std::shared_ptr<engine::Ref<town::ExtendedFlycam>> ville =
         std::make_shared<engine::Ref<town::ExtendedFlycam>>();
+    // The laboratory's list of disciplines, which the ring's research button shows.
+    engine::Ref<engine::Object> recherches;
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a
     // name that was never registered: a misspelt root is a build error of

@@ -1,5 +1,8 @@
 #include "town/settings_services_assemble.hpp"
 
+#include <string_view>
+#include <utility>
+
 #include "common/champs.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
@@ -60,6 +63,28 @@ engine::Routine SettingsServicesAssemble::ListeServices() {
 
 // ---- prefab ----
 
+namespace {
+
+// The captions the buttons show until the server's titles come.
+std::string legende(std::string_view cle) {
+    static constexpr std::pair<std::string_view, const char*> kLegendes[] = {
+        {"vitesse_de_ponte", "Vitesse de ponte"},
+        {"genetique", "Génétique"},
+        {"prevention", "Prévention"},
+        {"resistance_thoracique", "Résistance thoracique"},
+        {"armes", "Armes"},
+        {"reproduction", "Reproduction"},
+        {"communication", "Communication"},
+        {"vitesse_de_recherche", "Vitesse de recherche"},
+        {"vitesse_de_deplacement", "Vitesse de déplacement"},
+    };
+    for (const auto& [c, texte] : kLegendes)
+        if (c == cle) return texte;
+    return std::string(cle);
+}
+
+}  // namespace
+
 SettingsServicesAssemblePrefab buildSettingsServicesAssemble(engine::Scene& scene,
                                                              engine::Object& parent) {
     namespace ui = engine::ui;
@@ -75,7 +100,7 @@ SettingsServicesAssemblePrefab buildSettingsServicesAssemble(engine::Scene& scen
         const int i = r.position - 1;
         const float x = -260.0f + 260.0f * static_cast<float>(i % 3);
         const float y = 110.0f - 90.0f * static_cast<float>(i / 3);
-        engine::Button& b = ui::button(scene, root, std::string(r.cle), std::string(r.cle),
+        engine::Button& b = ui::button(scene, root, std::string(r.cle), legende(r.cle),
                                        ui::at(x, y, 240, 60),
                                        ui::call(liste, &L::BteAssemblee, std::string(r.cle)));
         engine::Text* titre = ui::captionOf(b);
