@@ -12,12 +12,15 @@
 #include <thread>
 
 #include "app/script.hpp"
+#include "engine/world/transform.hpp"
 #include "shell/header.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "town/ancrages_ville.hpp"
+#include "town/settings_services.hpp"
 
 namespace app_test {
 namespace {
@@ -48,35 +51,43 @@ class TownBuildingsOnStandin : public ClientOnStandin {
         }
         return status;
     }
+    // Logged in as the demo player, the town built and the first home
+    // reply's prompts closed, just after a home poll and a town refresh.
+    void villeOuverte() {
+        ASSERT_TRUE(loginAsDemo());
+        ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
+                                std::chrono::seconds(5)))
+            << "the town was not built";
+        auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
+        // The first home reply's prompts go, once that reply is in (the town's
+        // snapshot may come first); the later replies bring none. The prediction
+        // warning first, since the reply to any answer hides it.
+        ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, "Canvas/Header/MessagePrediction"); },
+                                1.0 / 60, std::chrono::seconds(5)));
+        for (const char* fermer :
+             {"Canvas/Header/MessagePrediction/fermerMessagePrediction", "Canvas/Header/MessageDeSofas/fermerSofas",
+              "Canvas/Header/MessageZimor/FermerBataille"})
+            if (testing_support::isShown(h, fermer)) {
+                ASSERT_TRUE(testing_support::pressButton(h, fermer));
+            }
+        auto* header = h.scene().findComponent<shell::Header>();
+        ASSERT_NE(header, nullptr);
+        const double poll = header->temps;
+        ASSERT_TRUE(framesUntil([&] { return header->temps > poll; }, 0.25, std::chrono::seconds(10)));
+        const double refresh = vue->temps;
+        ASSERT_TRUE(framesUntil([&] { return vue->temps > refresh; }, 0.25, std::chrono::seconds(10)));
+        header_ = header;
+    }
+    shell::Header* header_ = nullptr;
 };
 
 TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                            std::chrono::seconds(5)))
-        << "the town was not built";
     // The stand-in's snapshot keeps plot 25 free: the road from the build to
     // the tap on the new building runs between two of the town's 5-second
     // refreshes, as a player's quick tap would, and between two home polls,
     // so that the header shows the panel's stocks and the gift comes after.
-    auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
-    // The first home reply's prompts go, once that reply is in (the town's
-    // snapshot may come first); the later replies bring none. The prediction
-    // warning first, since the reply to any answer hides it.
-    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, "Canvas/Header/MessagePrediction"); },
-                            1.0 / 60, std::chrono::seconds(5)));
-    for (const char* fermer :
-         {"Canvas/Header/MessagePrediction/fermerMessagePrediction", "Canvas/Header/MessageDeSofas/fermerSofas",
-          "Canvas/Header/MessageZimor/FermerBataille"})
-        if (testing_support::isShown(h, fermer)) {
-            ASSERT_TRUE(testing_support::pressButton(h, fermer));
-        }
-    auto* header = h.scene().findComponent<shell::Header>();
-    ASSERT_NE(header, nullptr);
-    const double poll = header->temps;
-    ASSERT_TRUE(framesUntil([&] { return header->temps > poll; }, 0.25, std::chrono::seconds(10)));
-    const double refresh = vue->temps;
-    ASSERT_TRUE(framesUntil([&] { return vue->temps > refresh; }, 0.25, std::chrono::seconds(10)));
+    ASSERT_NO_FATAL_FAILURE(villeOuverte());
+    auto* header = header_;
     std::string error;
     auto script = app::Script::load(
         std::string(EMPIRE_SOURCE_DIR) + "/tests/app/town_buildings_walk.txt", error);
@@ -124,6 +135,58 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
         [&] { return envoyes("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
         1.0 / 60, std::chrono::seconds(5)))
         << "the collect did not reach the server";
+}
+
+// The laboratory's research and the workshop's weapon, replayed as a player
+// taps them with the town camera over each building: the laboratory's ring,
+// its research list, a discipline's panel and its upgrade, accepted, with the
+// reply's stocks in the header; then the workshop's ring and a weapon's panel.
+TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
+    ASSERT_NO_FATAL_FAILURE(villeOuverte());
+    // The town camera looks down at 45 degrees along +x: from 40.6 high and
+    // that far short of a plot, the plot is in the middle of the view.
+    auto viser = [&](int plot) {
+        engine::Object* camera = h.scene().findPath("Main Camera");
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(plot - 1)];
+        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
+        h.frame();
+    };
+    auto jouer = [&](const std::string& source) {
+        std::string error;
+        auto script = app::Script::parse(source, error);
+        ASSERT_TRUE(script) << error;
+        ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
+    };
+    ASSERT_NO_FATAL_FAILURE(viser(112));
+    ASSERT_NO_FATAL_FAILURE(jouer("tapworld Empire/Ville/Emplacements/112\nframes 2\n"
+                                  "press SettingsDetailBatimentMin/Canvas2/PanelBouton/RechercheButton\nframes 2\n"
+                                  "press Canvas/Ecrans/SettingsServicesAssemble/genetique\nframes 2\n"
+                                  "press Canvas/Popups/SettingsServices/ServiceButton\nframes 2\n"));
+    EXPECT_EQ(envoyes("/assemblee/listeserviceassemblee?id=demo"), 1u);
+    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?id=demo&nom=genetique"), 1u);
+    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?action=construction&id=demo&nom=genetique"), 1u);
+    EXPECT_EQ(testing_support::textAt(h, "Canvas/Ecrans/SettingsServicesAssemble/genetique/ServiceTitreText2"),
+              "Génétique");
+    EXPECT_EQ(testing_support::textAt(h, "Canvas/Popups/SettingsServices/MessageSuccessPanel/MessageSuccessTexts"),
+              "Amélioration lancée.");
+    EXPECT_EQ(header_->CaurisText->text, "900");
+    EXPECT_EQ(header_->OrText->text, "710");
+    EXPECT_EQ(header_->FerText->text, "620");
+    EXPECT_EQ(header_->NourritureText->text, "1380");
+
+    ASSERT_NO_FATAL_FAILURE(jouer("press Canvas/Popups/SettingsServices/DestroyScriptInstance\nframes 2\n"
+                                  "press Canvas/Ecrans/SettingsServicesAssemble/Detruire\nframes 2\n"));
+    ASSERT_NO_FATAL_FAILURE(viser(69));
+    ASSERT_NO_FATAL_FAILURE(jouer("tapworld Empire/Ville/Emplacements/69\nframes 2\n"
+                                  "press SettingsDetailBatimentMin/Canvas2/PanelBouton/ArmeButton\nframes 2\n"));
+    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&emplacement=69"), 1u);
+    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?id=demo&nom=arme_kelbrun_patrev"), 1u);
+    auto* arme = h.scene().findComponent<town::SettingsServices>();
+    ASSERT_NE(arme, nullptr);
+    EXPECT_EQ(arme->arme_arc_pontes, "arme_kelbrun_patrev");
+    EXPECT_EQ(arme->ServiceTitreText->text, "Lance de Kelbrun 1");
+    EXPECT_TRUE(testing_support::isShown(h, "Canvas/Popups/SettingsServices/ServiceButton"));
 }
 
 }  // namespace
