@@ -39,6 +39,27 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
     return copie;
 }
 
+void marquerCouts(const common::Valeur& figures, const std::array<engine::Ref<engine::Text>, 4>& couts,
+                  const std::array<engine::Ref<engine::Image>, 4>& valide,
+                  const std::array<engine::Ref<engine::Image>, 4>& nonValide, glm::vec4 paye,
+                  glm::vec4 manque) {
+    static constexpr const char* kPeutPayer[] = {"ressourcesBois", "ressourcesTerre",
+                                                 "ressourcesPierre", "ressourcesNourriture"};
+    for (size_t i = 0; i < 4; ++i) {
+        const bool peut = figures[kPeutPayer[i]].entier() != 0;
+        if (couts[i]) couts[i]->color = peut ? paye : manque;
+        common::afficher(valide[i], peut);
+        common::afficher(nonValide[i], !peut);
+    }
+}
+
+engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
+                      engine::ui::Placement p, glm::vec4 couleur, const std::string& sprite) {
+    auto& image = engine::ui::image(s, parent, nom, p, sprite, couleur);
+    image.raycastTarget = false;
+    return image;
+}
+
 long long MenuBatiment::plot() const {
     return NE::depuisTexte(emplacements);
 }

@@ -3,6 +3,7 @@
 // resource-field panel a tap on a field opens (town/ressources_cauris.hpp),
 // and the contract of the service, training and breeding panels the building
 // menus open. Each panel's own screen fills in the rest.
+#include <array>
 #include <glm/glm.hpp>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
+#include "common/reponse_serveur.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
 #include "town/ressources_cauris.hpp"
 
@@ -42,5 +46,19 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
                               engine::Object* parent, std::string url, std::string cle,
                               std::string emplacement, bool montrer,
                               const engine::Ref<ExtendedFlycam>& ville = {});
+
+// The four costs of a next level, wood, earth, stone and food, as the
+// building and service panels mark them from `figures`' flags
+// "ressourcesBois", "ressourcesTerre", "ressourcesPierre" and
+// "ressourcesNourriture": non-zero paints the cost `paye`, shows its can-pay
+// mark and hides its cannot-pay mark; 0 the reverse, in `manque`.
+void marquerCouts(const common::Valeur& figures, const std::array<engine::Ref<engine::Text>, 4>& couts,
+                  const std::array<engine::Ref<engine::Image>, 4>& valide,
+                  const std::array<engine::Ref<engine::Image>, 4>& nonValide, glm::vec4 paye,
+                  glm::vec4 manque);
+
+// A mark or a lock: a picture that lets the pointer through.
+engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
+                      engine::ui::Placement p, glm::vec4 couleur, const std::string& sprite = "");
 
 }  // namespace town

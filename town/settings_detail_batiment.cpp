@@ -16,6 +16,7 @@
 #include "shell/zone_ecrans.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/objets_ville.hpp"
+#include "town/panneaux_ville.hpp"
 
 namespace town {
 
@@ -406,14 +407,8 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
     if (BatimentTextHorloge)
         BatimentTextHorloge->text = common::formeHorloge(batiment["temps_construction"].entier());
 
-    static constexpr const char* kPeutPayer[] = {"ressourcesBois", "ressourcesTerre",
-                                                 "ressourcesPierre", "ressourcesNourriture"};
-    for (size_t i = 0; i < 4; ++i) {
-        const bool paye = batiment[kPeutPayer[i]].entier() != 0;
-        colorer(BatimentTextCout[i], paye ? kVert : kRouge);
-        common::afficher(ValideBatimentRessource[i], paye);
-        common::afficher(NonValideBatimentRessource[i], !paye);
-    }
+    marquerCouts(batiment, BatimentTextCout, ValideBatimentRessource, NonValideBatimentRessource,
+                 kVert, kRouge);
     const bool ressources = batiment["ressources"].entier() != 0;
     common::afficher(BatimentTextCondition, !ressources);
     common::afficher(BatimentButton, ressources);
@@ -547,14 +542,6 @@ engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::stri
     engine::Object& o = ui::element(s, parent, nom, p);
     o.setActive(visible);
     return o;
-}
-
-// A mark or a lock: a picture that lets the pointer through.
-engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
-                      ui::Placement p, glm::vec4 couleur, const std::string& sprite = "") {
-    auto& image = ui::image(s, parent, nom, p, sprite, couleur);
-    image.raycastTarget = false;
-    return image;
 }
 
 }  // namespace

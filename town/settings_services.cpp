@@ -18,9 +18,6 @@ namespace {
 
 constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
-// The can-pay flags of wood, earth, stone and food, in the order of the costs.
-constexpr const char* kPeutPayer[4] = {"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
-                                       "ressourcesNourriture"};
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
 void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
@@ -120,12 +117,7 @@ void SettingsServices::afficherReponse() {
     for (size_t i = 0; i < 4; ++i) ecrire(ServiceCout[i], s[kCouts[i]].texte());
     ecrire(NDiamantText, s["diamant"].texte());
 
-    for (size_t i = 0; i < 4; ++i) {
-        const bool peut = s[kPeutPayer[i]].entier() != 0;
-        colorer(ServiceCout[i], peut ? kVert : kRouge);
-        common::afficher(ValideServiceRessource[i], peut);
-        common::afficher(NonValideServiceRessource[i], !peut);
-    }
+    marquerCouts(s, ServiceCout, ValideServiceRessource, NonValideServiceRessource, kVert, kRouge);
 
     // Research is gated by the laboratory, a weapon by the workshop; any
     // other key ("ouvriere") has neither picture nor gate.
@@ -171,20 +163,8 @@ void SettingsServices::afficherReponse() {
 
 // ---- prefab ----
 
-namespace {
-
-namespace ui = engine::ui;
-
-engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
-                      ui::Placement p, glm::vec4 couleur, const std::string& sprite = "") {
-    auto& m = ui::image(s, parent, nom, p, sprite, couleur);
-    m.raycastTarget = false;
-    return m;
-}
-
-}  // namespace
-
 SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Object& parent) {
+    namespace ui = engine::ui;
     using P = SettingsServices;
     engine::Object& root = ui::panel(scene, parent, "SettingsServices",
                                      ui::at(-(shell::kLargeurNavigation / 2 + 10),
