@@ -12,7 +12,9 @@
 #include "guidance/renommer_empire.hpp"
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
+#include "market/achat_ressources.hpp"
 #include "market/convoiter.hpp"
+#include "market/echange.hpp"
 #include "market/marche.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
@@ -280,9 +282,9 @@ std::vector<Ecran> lignes() {
                      return Construit{w.root, w.view};
                  }, nullptr});
     e.push_back({"Convoiter", "Convoiter", "", {"/marche/convoiter"},
-                 [](Scene& s, Object& p, const Contexte&) {
-                     Object& racine = market::buildConvoiter(s, p);
-                     return Construit{racine, racine.getComponent<market::Convoiter>()};
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildConvoiter(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
                  }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -322,6 +324,35 @@ std::vector<Ecran> lignes() {
                      auto w = market::buildMarche(s, p, {c.pseudo, c.modeles.profil, c.popups});
                      return Construit{w.root, w.marche};
                  }, nullptr});
+    // Two panels on the market's tabs, each fetching once when its tab first
+    // shows; they report through the market's overlay, and the exchange panel
+    // through its message panel too.
+    e.push_back({"Echange", "Echange", "Canvas/Ecrans/MarcheParent/MarcheEchangesParent/Echange", {"/marche/echange"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildEchange(s, p, c.pseudo);
+                     return Construit{w.root, w.echange};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     auto* e = dynamic_cast<market::Echange*>(b.composant.get());
+                     auto* m = c.racine("MarcheParent")->getComponent<market::Marche>();
+                     if (!e || !m) return;
+                     e->Chargement = m->Chargement;
+                     e->MessageSuccessPanel = m->MessageSuccessPanel;
+                     e->MessageSuccessTexts = m->MessageSuccessTexts;
+                 }});
+    e.push_back({"AchatRessources", "AchatRessources", "Canvas/Ecrans/MarcheParent/MarcheAchatParent/AchatRessources",
+                 {"/marche/achat"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildAchatRessources(s, p, c.pseudo);
+                     return Construit{w.root, w.achat};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     auto* a = dynamic_cast<market::AchatRessources*>(b.composant.get());
+                     auto* m = c.racine("MarcheParent")->getComponent<market::Marche>();
+                     if (!a || !m) return;
+                     a->Chargement = m->Chargement;
+                     a->paliers = m->paliers;
+                 }});
 
     // ---- the laboratory's research, and the service panel its disciplines,
     // the building panels and the unit detail open ----

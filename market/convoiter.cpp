@@ -1,58 +1,130 @@
 #include "market/convoiter.hpp"
 
+#include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
 
 namespace market {
 
-// Runs on the opener: the popup may be gone when the reply comes.
-engine::Routine Convoiter::convoiter(std::string url) { return shell::requetePopup(this, std::move(url), Chargement); }
+// ---- buttons ----
+
+void Convoiter::Btnconvoiter(const std::string&) {
+    // Without a reply there is no colony to send to.
+    if (!recu_) return;
+    const std::string colonie = obj["convoiter"]["Colonie"].texte();
+    common::RequeteServeur r(*this, "/marche/convoiter?id=");
+    r.valeur(common::lire(convoiterlogin))
+        .litteral("&convois&colonie=")
+        .valeur(colonie)
+        .litteral("&id_colonie=")
+        .valeur(colonie)
+        .litteral("&bois=")
+        .valeur(common::lire(EnvoyerRessourcessQuantitedeCaurisInput))
+        .litteral("&terre=")
+        .valeur(common::lire(EnvoyerRessourcessQuantitedeOrInput))
+        .litteral("&pierre=")
+        .valeur(common::lire(EnvoyerRessourcessQuantitedeFerInput))
+        .litteral("&nourriture=")
+        .valeur(common::lire(EnvoyerRessourcessQuantitedeNourritureInput));
+    startRoutine(convoiter(r.adresse()));
+}
+
+void Convoiter::DestroyScriptInstance() { scene().destroy(object()); }
+
+void Convoiter::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+
+// ---- the request and its reply ----
+
+// The first request runs on the opener: the popup may be gone when its reply
+// comes, and requetePopup then drops it.
+engine::Routine Convoiter::convoiter(std::string url) {
+    return shell::requetePopup(this, std::move(url), Chargement);
+}
 
 void Convoiter::appliquer(const common::ReponseServeur& reponse) {
-    Tableau = reponse;
-    common::Valeur c = reponse["convoiter"];
-    if (nomColonie) nomColonie->text = c["nomColonie"].texte();
-    if (resteCapaciteMarche) resteCapaciteMarche->text = c["resteCapaciteMarche"].texte();
-    if (text) text->text = c["text"].texte();
-    auto placeholder = [&](const engine::Ref<engine::InputField>& champ, const char* cle) {
-        if (champ && champ->placeholder) champ->placeholder->text = c[cle].texte();
-    };
-    placeholder(QuantiteBois, "QuantiteBoisPlaceholder");
-    placeholder(QuantiteTerre, "QuantiteTerrePlaceholder");
-    placeholder(QuantitePierre, "QuantitePierrePlaceholder");
-    placeholder(QuantiteNourriture, "QuantiteNourriturePlaceholder");
+    obj = reponse;
+    recu_ = true;
+    const common::Valeur c = reponse["convoiter"];
+    common::copierLibelle(c, "nomColonie", EnvoyerRessourcessNomEmpireHeader);
+    common::copierLibelle(c, "resteCapaciteMarche", EnvoyerRessourcessQuantiteRessource);
+    common::copierLibelle(c, "QuantiteBoisPlaceholder", EnvoyerRessourcessQuantitedeCaurisInputPlaceholder);
+    common::copierLibelle(c, "QuantiteTerrePlaceholder", EnvoyerRessourcessQuantitedeOrInputPlaceholder);
+    common::copierLibelle(c, "QuantitePierrePlaceholder", EnvoyerRessourcessQuantitedeFerInputPlaceholder);
+    common::copierLibelle(c, "QuantiteNourriturePlaceholder",
+                          EnvoyerRessourcessQuantitedeNourritureInputPlaceholder);
+    common::copierLibelle(c, "text", EnvoyerRessourcesstext);
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
 
-void Convoiter::Fermer() { scene().destroy(object()); }
+// ---- the prefab ----
 
-engine::Object& buildConvoiter(engine::Scene& scene, engine::Object& parent) {
+ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
+                               engine::Ref<engine::Text> convoiterlogin) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "Convoiter", ui::at(0, 0, 640, 460)).object();
+    engine::Object& root = ui::panel(scene, parent, "Convoiter", ui::at(0, 0, 640, 480)).object();
     auto& c = root.addComponent<Convoiter>();
-    c.nomColonie = ui::text(scene, root, "nomColonie", ui::at(0, 190, 560, 30), "", 20);
-    c.resteCapaciteMarche = ui::text(scene, root, "resteCapaciteMarche", ui::at(0, 150, 560, 26));
-    c.text = ui::text(scene, root, "text", ui::at(0, 110, 560, 26));
-    c.QuantiteBois = ui::input(scene, root, "QuantiteBois", ui::at(0, 60, 400, 36));
-    c.QuantiteTerre = ui::input(scene, root, "QuantiteTerre", ui::at(0, 15, 400, 36));
-    c.QuantitePierre = ui::input(scene, root, "QuantitePierre", ui::at(0, -30, 400, 36));
-    c.QuantiteNourriture = ui::input(scene, root, "QuantiteNourriture", ui::at(0, -75, 400, 36));
-    ui::button(scene, root, "Fermer", "X", ui::at(290, 200, 40, 40), ui::call(c, &Convoiter::Fermer));
+    c.convoiterlogin = convoiterlogin;
+    auto texte = [&](const char* nom, float y, int taille) {
+        auto& t = ui::text(scene, root, nom, ui::at(0, y, 560, 30), "", taille);
+        t.alignment = engine::TextAnchor::MiddleCenter;
+        return engine::Ref<engine::Text>(t);
+    };
+    c.EnvoyerRessourcessNomEmpireHeader = texte("EnvoyerRessourcessNomEmpireHeader", 200, 22);
+    c.EnvoyerRessourcessQuantiteRessource = texte("EnvoyerRessourcessQuantiteRessource", 164, 17);
+    c.EnvoyerRessourcesstext = texte("EnvoyerRessourcesstext", 128, 16);
+    struct Champ {
+        const char* nom;
+        engine::Ref<engine::InputField> Convoiter::*champ;
+        engine::Ref<engine::Text> Convoiter::*placeholder;
+    };
+    const Champ champs[] = {
+        {"EnvoyerRessourcessQuantitedeCaurisInput", &Convoiter::EnvoyerRessourcessQuantitedeCaurisInput,
+         &Convoiter::EnvoyerRessourcessQuantitedeCaurisInputPlaceholder},
+        {"EnvoyerRessourcessQuantitedeOrInput", &Convoiter::EnvoyerRessourcessQuantitedeOrInput,
+         &Convoiter::EnvoyerRessourcessQuantitedeOrInputPlaceholder},
+        {"EnvoyerRessourcessQuantitedeFerInput", &Convoiter::EnvoyerRessourcessQuantitedeFerInput,
+         &Convoiter::EnvoyerRessourcessQuantitedeFerInputPlaceholder},
+        {"EnvoyerRessourcessQuantitedeNourritureInput", &Convoiter::EnvoyerRessourcessQuantitedeNourritureInput,
+         &Convoiter::EnvoyerRessourcessQuantitedeNourritureInputPlaceholder},
+    };
+    float y = 76;
+    for (const Champ& ch : champs) {
+        engine::InputField& champ = ui::input(scene, root, ch.nom, ui::at(0, y, 400, 40));
+        c.*ch.champ = champ;
+        if (champ.placeholder) {
+            champ.placeholder->object().setName(std::string(ch.nom) + "Placeholder");
+            c.*ch.placeholder = champ.placeholder;
+        }
+        y -= 50;
+    }
+    engine::Button& envoyer = ui::button(scene, root, "EnvoyerRessourcessEnvoyerLeConvoiButton", "Envoyer le convoi",
+                                         ui::at(0, -150, 260, 44), ui::call(c, &Convoiter::Btnconvoiter, std::string()));
+    c.EnvoyerRessourcessEnvoyerLeConvoiButton = envoyer;
+    if (engine::Text* libelle = ui::captionOf(envoyer)) {
+        libelle->object().setName("EnvoyerRessourcesButtonText");
+        c.EnvoyerRessourcesButtonText = *libelle;
+    }
+
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     c.MessageSuccessPanel = panneau.panel;
     c.MessageSuccessTexts = panneau.texte;
+    if (engine::Object* ok = panneau.panel->find("Fermer")) {
+        engine::Button* b = ok->getComponent<engine::Button>();
+        b->onClick.removeAllListeners();
+        b->onClick.addListener(ui::call(c, &Convoiter::FermerZimor));
+    }
     c.Chargement = shell::creerChargement(scene, root);
-    return root;
-}
-
-engine::Prefab convoiterPrefab() {
-    return engine::Prefab{"Convoiter", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              return buildConvoiter(s, parent);
-                          }};
+    // After the overlay, so above it: a popup whose first reply never came
+    // keeps its overlay, and can still be closed.
+    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+               ui::call(c, &Convoiter::DestroyScriptInstance));
+    return {&root, &c};
 }
 
 }  // namespace market

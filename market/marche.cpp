@@ -172,18 +172,16 @@ void Marche::appliquer(const common::ReponseServeur& reponse) {
     common::remplirListeEnGardant(MarcheVenteTypeOffreDropdownLabel, options("MarcheOffre"));
     common::remplirListeEnGardant(MarcheVenteTypeDemandeDropdownLabel, options("MarcheDemande"));
 
+    ecrireTextesPaliers(marche, paliers);
     for (std::size_t r = 0; r < kRessourcesMarche.size(); ++r) {
         const RessourceMarche& res = kRessourcesMarche[r];
         for (int k = 0; k < kPaliers; ++k) {
             const common::Valeur palier = marche[common::texteEntier(k + 1)];
             const Palier& p = paliers[r][static_cast<std::size_t>(k)];
-            common::copierLibelle(palier, res.quantite, p.quantite);
-            common::copierLibelle(palier, res.libelle, p.libelle);
             const bool bloque = palier[res.bloquer].entier() == 1;
             for (std::size_t e = 0; e < 2; ++e) {
                 const RessourceMarche::Exigence& ex = res.exigences[e];
                 const engine::Ref<engine::Text>& texte = p.exigences[e];
-                common::copierLibelle(palier, ex.cle, texte);
                 common::afficher(texte, bloque);
                 if (bloque && texte)
                     texte->color =
@@ -194,6 +192,20 @@ void Marche::appliquer(const common::ReponseServeur& reponse) {
     }
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
+}
+
+void ecrireTextesPaliers(const common::Valeur& marche, const PaliersMarche& paliers) {
+    for (std::size_t r = 0; r < kRessourcesMarche.size(); ++r) {
+        const RessourceMarche& res = kRessourcesMarche[r];
+        for (int k = 0; k < Marche::kPaliers; ++k) {
+            const common::Valeur palier = marche[common::texteEntier(k + 1)];
+            const Marche::Palier& p = paliers[r][static_cast<std::size_t>(k)];
+            common::copierLibelle(palier, res.quantite, p.quantite);
+            common::copierLibelle(palier, res.libelle, p.libelle);
+            for (std::size_t e = 0; e < 2; ++e)
+                common::copierLibelle(palier, res.exigences[e].cle, p.exigences[e]);
+        }
+    }
 }
 
 // ---- the prefab ----

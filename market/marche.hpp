@@ -120,6 +120,13 @@ class Marche : public engine::Component {
     engine::Ref<engine::Object> premiereCopie_;
 };
 
+// The purchase tab's tiers, by resource in kRessourcesMarche's order, then
+// tier 1 to 3.
+using PaliersMarche = std::array<std::array<Marche::Palier, Marche::kPaliers>, 4>;
+// The quantity, button label and two requirement texts of every tier k from
+// the member keyed k (as text) of `marche`; a missing one reads as empty text.
+void ecrireTextesPaliers(const common::Valeur& marche, const PaliersMarche& paliers);
+
 // What the market's lists hand their rows.
 struct MarcheLiens {
     engine::Ref<engine::Text> Marchelogin;

@@ -10,97 +10,13 @@
 
 #include "app/script.hpp"
 #include "market/marche.hpp"
-#include "tests/app/standin_client_fixture.hpp"
+#include "tests/app/marche_demo_fixture.hpp"
 
 namespace app_test {
 namespace {
 
-using testing_support::isShown;
-using testing_support::objectAt;
-using testing_support::textAt;
-
-const std::string kMarche = "Canvas/Ecrans/MarcheParent";
-const std::string kOffres = kMarche + "/MarcheEchangesParent/parentsEchange";
-const std::string kVentes = kMarche + "/MarcheVentesParent/parentsVente";
-const std::string kFormulaire = kMarche + "/MarcheVentesParent/MarcheVenteFormulaire";
-const std::string kMessage = kMarche + "/MessageSuccessPanel";
-
-class MarketOnDemo : public ClientOnStandin {
-  protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(10));
-    }
-    size_t recus(const std::string& cible) const {
-        size_t n = 0;
-        for (const auto& r : server->requests())
-            if (r.target == cible) ++n;
-        return n;
-    }
-    // One copy of the list, showing its first row; the copies overlap for
-    // two seconds at each refresh, and a tap goes to the top one.
-    bool uneCopie(const std::string& parent, const std::string& liste) {
-        engine::Object* p = objectAt(h, parent);
-        return p && p->childCount() == 1 &&
-               objectAt(h, parent + "/" + liste + "/Table View Content/Cell 0");
-    }
-    // A tap at the centre of a control that is not a button (a drop-down).
-    std::string tape(const std::string& chemin) {
-        glm::vec2 centre{};
-        EXPECT_TRUE(testing_support::screenCentre(h, chemin, centre));
-        return "tap " + std::to_string(static_cast<int>(centre.x)) + " " +
-               std::to_string(static_cast<int>(centre.y)) + "\nframes 1\n";
-    }
-    static std::string cite(const std::string& chemin) { return "\"" + chemin + "\""; }
-    std::string message() { return textAt(h, kMessage + "/MessageSuccessTexts"); }
-};
-
 TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfterAPeriodicReply) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(attendre([&] { return gameOpen(); }));
-    ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
-    // The first home reply's prompts, the prediction warning first, since
-    // the reply to any answer hides it.
-    for (const char* fermer :
-         {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
-          "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
-        if (isShown(h, fermer)) {
-            ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
-        }
-
-    // 1. The market building's ring, its market page, then the exchange tab.
-    ASSERT_TRUE(attendre([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
-    // The camera widens and comes south over the market's plot.
-    ASSERT_TRUE(
-        joue("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
-             "drag 640 100 640 700\nframes 3\n"));
-    ASSERT_TRUE(joue("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
-    ASSERT_TRUE(attendre([&] {
-        return isShown(
-            h, "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges");
-    }));
-    ASSERT_TRUE(
-        joue("press "
-             "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges\nframes "
-             "2\n"));
-    ASSERT_TRUE(attendre([&] {
-        return isShown(h,
-                       "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
-                       "BtnMarcheEchanges");
-    }));
-    ASSERT_TRUE(
-        joue("press "
-             "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
-             "BtnMarcheEchanges\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] {
-        return textAt(h, kMarche +
-                             "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
-               "Échanges";
-    }));
-    EXPECT_EQ(recus("/marche?id=demo"), 1u);
-    // The two copies of the offer list each download, the second maybe a frame later.
-    EXPECT_TRUE(attendre([&] { return recus("/marche/offres?id=demo") == 2u; }));
-    EXPECT_FALSE(isShown(h, kMarche + "/Chargement"));
+    ASSERT_NO_FATAL_FAILURE(ouvrirMarche());
 
     // 2. Soumaoro's offer, accepted once a single copy of the list lies there.
     ASSERT_TRUE(attendre([&] { return uneCopie(kOffres, "echange"); }, 0.25));
@@ -138,6 +54,9 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
 
     // 4. On the purchase tab, the first tier of wood; the second is locked.
     ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheAchatButton\nframes 1\n"));
+    // The purchase panel's first request covers the market until its reply.
+    ASSERT_TRUE(attendre([&] { return !isShown(h, kMarche + "/Chargement"); }));
+    EXPECT_EQ(recus("/marche/achat?id=demo"), 1u);
     const std::string achat = kMarche + "/MarcheAchatParent";
     EXPECT_FALSE(isShown(h, achat + "/Palier2Cauris/ButtonAchat2Cauris"));
     EXPECT_TRUE(isShown(h, achat + "/Palier2Cauris/NiveauMarcheCauris2Text"));

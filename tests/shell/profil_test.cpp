@@ -130,8 +130,8 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     EXPECT_EQ(m->NouveauMessageInputPlaceholder->text, "Votre message");
     EXPECT_EQ(m->EnvoyerNouveauMessageButtonText->text, "Envoyer");
     auto* c = parents->find("Convoiter")->getComponent<market::Convoiter>();
-    EXPECT_EQ(c->nomColonie->text, "Kita");
-    EXPECT_EQ(c->QuantiteBois->placeholder->text, "Bois");
+    EXPECT_EQ(c->EnvoyerRessourcessNomEmpireHeader->text, "Kita");
+    EXPECT_EQ(c->EnvoyerRessourcessQuantitedeCaurisInputPlaceholder->text, "Bois");
     EXPECT_FALSE(c->Chargement->activeSelf());
 
     // Warfare's popups are not there yet: their buttons do nothing.
@@ -212,7 +212,7 @@ TEST_F(ProfilFixture, ClosingDestroysTheCardAndDropsItsPendingRequests) {
     EXPECT_EQ(parents->childCount(), 1u);  // the convoy popup stays, unfilled
     h.transport.reply("", R"({"convoiter":{"nomColonie":"Kita"}})");
     h.frame();
-    EXPECT_EQ(parents->find("Convoiter")->getComponent<market::Convoiter>()->nomColonie->text, "");
+    EXPECT_EQ(parents->find("Convoiter")->getComponent<market::Convoiter>()->EnvoyerRessourcessNomEmpireHeader->text, "");
 }
 
 TEST_F(ProfilFixture, TheGiftPopupClosesTheCard) {
