@@ -76,6 +76,13 @@ Object& racineVide(Scene& scene, Object& parent, const std::string& nom) {
     return root;
 }
 
+// The market screen, whose overlay, message panel and tier texts its two
+// panels share (its row comes before theirs).
+market::Marche* marcheConstruit(const Contexte& c) {
+    engine::Ref<Object> racine = c.racine("MarcheParent");
+    return racine ? racine->getComponent<market::Marche>() : nullptr;
+}
+
 Ecran vide(const char* nom) { return Ecran{"", nom, std::string(kEcrans) + nom, {}, nullptr, nullptr}; }
 
 std::vector<Ecran> lignes() {
@@ -334,7 +341,7 @@ std::vector<Ecran> lignes() {
                  },
                  [](const Contexte& c, const Construit& b) {
                      auto* e = dynamic_cast<market::Echange*>(b.composant.get());
-                     auto* m = c.racine("MarcheParent")->getComponent<market::Marche>();
+                     market::Marche* m = marcheConstruit(c);
                      if (!e || !m) return;
                      e->Chargement = m->Chargement;
                      e->MessageSuccessPanel = m->MessageSuccessPanel;
@@ -348,7 +355,7 @@ std::vector<Ecran> lignes() {
                  },
                  [](const Contexte& c, const Construit& b) {
                      auto* a = dynamic_cast<market::AchatRessources*>(b.composant.get());
-                     auto* m = c.racine("MarcheParent")->getComponent<market::Marche>();
+                     market::Marche* m = marcheConstruit(c);
                      if (!a || !m) return;
                      a->Chargement = m->Chargement;
                      a->paliers = m->paliers;

@@ -465,6 +465,9 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
     }
     // The market, on each of the tabs the building panels open it on.
     h.transport.on(url("/marche?"), R"({"marche":{"NiveauMarche":1}})");
+    // Its two panels, whose first requests cover it until they are answered.
+    h.transport.on(url("/marche/echange?"), "{}");
+    h.transport.on(url("/marche/achat?"), "{}");
     const engine::Ref<engine::Object> marche(objectAt(h, "Canvas/Ecrans/MarcheParent"));
     ASSERT_TRUE(marche);
     for (const std::string onglet : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"}) {

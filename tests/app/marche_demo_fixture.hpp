@@ -95,6 +95,9 @@ class MarketOnDemo : public ClientOnStandin {
                                  "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
                    "Échanges";
         }));
+        // The two offer-list copies' downloads may reach the server a few
+        // frames after the market's reply is in.
+        ASSERT_TRUE(attendre([&] { return recus("/marche/offres?id=demo") >= 2; }));
         EXPECT_EQ(recus("/marche?id=demo"), 1u);
         EXPECT_EQ(recus("/marche/offres?id=demo"), 2u);
         ASSERT_TRUE(attendre([&] { return message() == kMessageEchange; }));
