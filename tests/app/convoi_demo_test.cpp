@@ -1,6 +1,6 @@
 // A convoy in the assembled client, against the stand-in with the demo
 // scenario: from the market's offers to the seller's card, its convoy popup,
-// 300 wood sent to the colony; then the market's exchange and purchase
+// an empty convoy refused and 300 wood sent to the colony; then the market's exchange and purchase
 // panels, each asking once.
 #include <gtest/gtest.h>
 
@@ -35,9 +35,13 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     EXPECT_EQ(textAt(h, kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput/"
                                   "EnvoyerRessourcessQuantitedeCaurisInputPlaceholder"),
               "Bois");
+    // Sent empty first: the server refuses it.
+    const std::string message = kConvoi + "/MessageSuccessPanel/MessageSuccessTexts";
+    ASSERT_TRUE(joue("press " + kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, message) == "Votre marché ne peut pas porter ce convoi."; }));
+    ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\n"));
     ASSERT_TRUE(joue("type " + kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput 300\npress " + kConvoi +
                      "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
-    const std::string message = kConvoi + "/MessageSuccessPanel/MessageSuccessTexts";
     ASSERT_TRUE(attendre([&] { return textAt(h, message) == "Votre convoi de 300 bois est en route vers Niani."; }));
     EXPECT_EQ(recus("/marche/convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=300&terre=&pierre=&nourriture="),
               1u);
