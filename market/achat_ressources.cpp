@@ -32,7 +32,8 @@ void AchatRessources::appliquer(const common::ReponseServeur& reponse) {
 
 AchatRessourcesPrefab buildAchatRessources(engine::Scene& scene, engine::Object& parent,
                                            engine::Ref<engine::Text> AchatLoginText) {
-    engine::Object& root = engine::ui::element(scene, parent, "AchatRessources", engine::ui::at(0, 0, 0, 0));
+    engine::Object& root =
+        engine::ui::element(scene, parent, "AchatRessources", engine::ui::at(0, 0, 0, 0));
     auto& a = root.addComponent<AchatRessources>();
     a.AchatLoginText = AchatLoginText;
     return {&root, &a};

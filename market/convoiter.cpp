@@ -34,9 +34,13 @@ void Convoiter::Btnconvoiter(const std::string&) {
     startRoutine(convoiter(r.adresse()));
 }
 
-void Convoiter::DestroyScriptInstance() { scene().destroy(object()); }
+void Convoiter::DestroyScriptInstance() {
+    scene().destroy(object());
+}
 
-void Convoiter::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void Convoiter::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 // ---- the request and its reply ----
 
@@ -52,9 +56,12 @@ void Convoiter::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur c = reponse["convoiter"];
     common::copierLibelle(c, "nomColonie", EnvoyerRessourcessNomEmpireHeader);
     common::copierLibelle(c, "resteCapaciteMarche", EnvoyerRessourcessQuantiteRessource);
-    common::copierLibelle(c, "QuantiteBoisPlaceholder", EnvoyerRessourcessQuantitedeCaurisInputPlaceholder);
-    common::copierLibelle(c, "QuantiteTerrePlaceholder", EnvoyerRessourcessQuantitedeOrInputPlaceholder);
-    common::copierLibelle(c, "QuantitePierrePlaceholder", EnvoyerRessourcessQuantitedeFerInputPlaceholder);
+    common::copierLibelle(c, "QuantiteBoisPlaceholder",
+                          EnvoyerRessourcessQuantitedeCaurisInputPlaceholder);
+    common::copierLibelle(c, "QuantiteTerrePlaceholder",
+                          EnvoyerRessourcessQuantitedeOrInputPlaceholder);
+    common::copierLibelle(c, "QuantitePierrePlaceholder",
+                          EnvoyerRessourcessQuantitedeFerInputPlaceholder);
     common::copierLibelle(c, "QuantiteNourriturePlaceholder",
                           EnvoyerRessourcessQuantitedeNourritureInputPlaceholder);
     common::copierLibelle(c, "text", EnvoyerRessourcesstext);
@@ -84,13 +91,15 @@ ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
         engine::Ref<engine::Text> Convoiter::*placeholder;
     };
     const Champ champs[] = {
-        {"EnvoyerRessourcessQuantitedeCaurisInput", &Convoiter::EnvoyerRessourcessQuantitedeCaurisInput,
+        {"EnvoyerRessourcessQuantitedeCaurisInput",
+         &Convoiter::EnvoyerRessourcessQuantitedeCaurisInput,
          &Convoiter::EnvoyerRessourcessQuantitedeCaurisInputPlaceholder},
         {"EnvoyerRessourcessQuantitedeOrInput", &Convoiter::EnvoyerRessourcessQuantitedeOrInput,
          &Convoiter::EnvoyerRessourcessQuantitedeOrInputPlaceholder},
         {"EnvoyerRessourcessQuantitedeFerInput", &Convoiter::EnvoyerRessourcessQuantitedeFerInput,
          &Convoiter::EnvoyerRessourcessQuantitedeFerInputPlaceholder},
-        {"EnvoyerRessourcessQuantitedeNourritureInput", &Convoiter::EnvoyerRessourcessQuantitedeNourritureInput,
+        {"EnvoyerRessourcessQuantitedeNourritureInput",
+         &Convoiter::EnvoyerRessourcessQuantitedeNourritureInput,
          &Convoiter::EnvoyerRessourcessQuantitedeNourritureInputPlaceholder},
     };
     float y = 76;
@@ -103,8 +112,9 @@ ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
         }
         y -= 50;
     }
-    engine::Button& envoyer = ui::button(scene, root, "EnvoyerRessourcessEnvoyerLeConvoiButton", "Envoyer le convoi",
-                                         ui::at(0, -150, 260, 44), ui::call(c, &Convoiter::Btnconvoiter, std::string()));
+    engine::Button& envoyer =
+        ui::button(scene, root, "EnvoyerRessourcessEnvoyerLeConvoiButton", "Envoyer le convoi",
+                   ui::at(0, -150, 260, 44), ui::call(c, &Convoiter::Btnconvoiter, std::string()));
     c.EnvoyerRessourcessEnvoyerLeConvoiButton = envoyer;
     if (engine::Text* libelle = ui::captionOf(envoyer)) {
         libelle->object().setName("EnvoyerRessourcesButtonText");

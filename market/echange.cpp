@@ -22,12 +22,15 @@ engine::Routine Echange::Echanges(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel, MessageSuccessTexts);
+    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel,
+                              MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
 
-EchangePrefab buildEchange(engine::Scene& scene, engine::Object& parent, engine::Ref<engine::Text> echangelogin) {
-    engine::Object& root = engine::ui::element(scene, parent, "Echange", engine::ui::at(0, 0, 0, 0));
+EchangePrefab buildEchange(engine::Scene& scene, engine::Object& parent,
+                           engine::Ref<engine::Text> echangelogin) {
+    engine::Object& root =
+        engine::ui::element(scene, parent, "Echange", engine::ui::at(0, 0, 0, 0));
     auto& e = root.addComponent<Echange>();
     e.echangelogin = echangelogin;
     return {&root, &e};

@@ -33,6 +33,7 @@ struct EchangePrefab {
 // An empty object "Echange" under `parent` (the market's exchange tab)
 // carrying the component; the main scene wires it to the market's overlay and
 // message panel.
-EchangePrefab buildEchange(engine::Scene& scene, engine::Object& parent, engine::Ref<engine::Text> echangelogin = {});
+EchangePrefab buildEchange(engine::Scene& scene, engine::Object& parent,
+                           engine::Ref<engine::Text> echangelogin = {});
 
 }  // namespace market

@@ -22,7 +22,8 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     ASSERT_TRUE(joue("press " + cite(offre + "/nomJoueur") + "\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
-        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" && !isShown(h, kProfil + "/Chargement");
+        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" &&
+               !isShown(h, kProfil + "/Chargement");
     }));
 
     // 2. Its convoy popup, opened for the card's colony, then 300 wood sent.
@@ -38,29 +39,38 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     // Sent empty first: the server refuses it.
     const std::string message = kConvoi + "/MessageSuccessPanel/MessageSuccessTexts";
     ASSERT_TRUE(joue("press " + kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return textAt(h, message) == "Votre marché ne peut pas porter ce convoi."; }));
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, message) == "Votre marché ne peut pas porter ce convoi."; }));
     ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\n"));
-    ASSERT_TRUE(joue("type " + kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput 300\npress " + kConvoi +
-                     "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return textAt(h, message) == "Votre convoi de 300 bois est en route vers Niani."; }));
-    EXPECT_EQ(recus("/marche/convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=300&terre=&pierre=&nourriture="),
+    ASSERT_TRUE(joue("type " + kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput 300\npress " +
+                     kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, message) == "Votre convoi de 300 bois est en route vers Niani."; }));
+    EXPECT_EQ(recus("/marche/"
+                    "convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=300&terre=&pierre=&"
+                    "nourriture="),
               1u);
-    EXPECT_EQ(textAt(h, kConvoi + "/EnvoyerRessourcessQuantiteRessource"), "Capacité restante : 4 700");
+    EXPECT_EQ(textAt(h, kConvoi + "/EnvoyerRessourcessQuantiteRessource"),
+              "Capacité restante : 4 700");
     EXPECT_EQ(textAt(h, "Canvas/Header/Stocks/CaurisText"), "1200");
-    ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\npress " + kConvoi +
-                     "/DestroyScriptInstance\nframes 2\n"));
+    ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\npress " +
+                     kConvoi + "/DestroyScriptInstance\nframes 2\n"));
     EXPECT_EQ(objectAt(h, kConvoi), nullptr);
     // The card closed, the building's detail panel, opened in the town, lies
     // over the market again; it is closed too.
-    ASSERT_TRUE(joue("press " + kProfil + "/Fermer\nframes 2\n"
-                     "press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\nframes 2\n"));
+    ASSERT_TRUE(
+        joue("press " + kProfil +
+             "/Fermer\nframes 2\n"
+             "press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\nframes 2\n"));
 
     // 3. The purchase tab, the exchange tab again, and the purchase tab again:
     // each panel asked once, when its tab first showed.
     ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheAchatButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return !isShown(h, kMarche + "/Chargement"); }));
-    EXPECT_EQ(textAt(h, kMarche + "/MarcheAchatParent/Palier1Cauris/QuantiteAchat1CaurisText"), "500 bois");
-    ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheEchangeButton\nframes 2\npress " + kMarche +
+    EXPECT_EQ(textAt(h, kMarche + "/MarcheAchatParent/Palier1Cauris/QuantiteAchat1CaurisText"),
+              "500 bois");
+    ASSERT_TRUE(joue("press " + kMarche +
+                     "/MarcheEchangesPanel/MarcheEchangeButton\nframes 2\npress " + kMarche +
                      "/MarcheEchangesPanel/MarcheAchatButton\nframes 2\n"));
     EXPECT_EQ(recus("/marche/echange?id=demo"), 1u);
     EXPECT_EQ(recus("/marche/achat?id=demo"), 1u);

@@ -2,9 +2,10 @@
 // the send address, the colony the send takes from the last reply, the
 // overlay of every request, a popup whose opener went before its reply, and
 // closing.
+#include "market/convoiter.hpp"
+
 #include <gtest/gtest.h>
 
-#include "market/convoiter.hpp"
 #include "shell/profil.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -14,7 +15,9 @@ namespace {
 using testing_support::pressButton;
 using testing_support::PressMode;
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+std::string url(const std::string& chemin) {
+    return std::string(testing_support::Harness::kBase) + chemin;
+}
 
 // An opener, as a list row would be: it opens the card.
 struct Ouvreur : engine::Component {};
@@ -50,10 +53,12 @@ TEST_F(ConvoiterFixture, OpensWithTheCardsPlayerAndSendsWithThePseudoTheColonyTw
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
     EXPECT_EQ(h.transport.last()->owner, "Canvas/Popups/Profil");
     EXPECT_TRUE(c->Chargement->activeSelf());
-    h.transport.reply(url("/marche/convoiter"),
-                      reponse(R"("nomColonie":"Kita","resteCapaciteMarche":"5 000","QuantiteBoisPlaceholder":"Bois",)"
-                              R"("QuantiteTerrePlaceholder":"Terre","QuantitePierrePlaceholder":"Pierre",)"
-                              R"("QuantiteNourriturePlaceholder":"Nourriture","text":"Un convoi","Colonie":"c 9")"));
+    h.transport.reply(
+        url("/marche/convoiter"),
+        reponse(
+            R"("nomColonie":"Kita","resteCapaciteMarche":"5 000","QuantiteBoisPlaceholder":"Bois",)"
+            R"("QuantiteTerrePlaceholder":"Terre","QuantitePierrePlaceholder":"Pierre",)"
+            R"("QuantiteNourriturePlaceholder":"Nourriture","text":"Un convoi","Colonie":"c 9")"));
     h.frame();
     EXPECT_FALSE(c->Chargement->activeSelf());
     EXPECT_EQ(c->EnvoyerRessourcessNomEmpireHeader->text, "Kita");
@@ -67,12 +72,16 @@ TEST_F(ConvoiterFixture, OpensWithTheCardsPlayerAndSendsWithThePseudoTheColonyTw
 
     // Typed as the player typed them, the server judges the amounts.
     const std::string popup = c->object().path();
-    ASSERT_TRUE(testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeCaurisInput", "1 000"));
-    ASSERT_TRUE(testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeOrInput", "5&x"));
-    ASSERT_TRUE(testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeNourritureInput", "-2"));
+    ASSERT_TRUE(
+        testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeCaurisInput", "1 000"));
+    ASSERT_TRUE(
+        testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeOrInput", "5&x"));
+    ASSERT_TRUE(
+        testing_support::typeInto(h, popup + "/EnvoyerRessourcessQuantitedeNourritureInput", "-2"));
     ASSERT_TRUE(pressButton(h, popup + "/EnvoyerRessourcessEnvoyerLeConvoiButton"));
-    EXPECT_EQ(h.transport.last()->url, url("/marche/convoiter?id=zo%C3%A9&convois&colonie=c%209&id_colonie=c%209"
-                                           "&bois=1%20000&terre=5%26x&pierre=&nourriture=-2"));
+    EXPECT_EQ(h.transport.last()->url,
+              url("/marche/convoiter?id=zo%C3%A9&convois&colonie=c%209&id_colonie=c%209"
+                  "&bois=1%20000&terre=5%26x&pierre=&nourriture=-2"));
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
     EXPECT_EQ(h.transport.last()->body, "");
     EXPECT_EQ(h.transport.last()->owner, popup);
@@ -87,9 +96,10 @@ TEST_F(ConvoiterFixture, OpensWithTheCardsPlayerAndSendsWithThePseudoTheColonyTw
 
     // The send's reply refills the popup; the typed amounts stay.
     c->Btnconvoiter("ignoré");
-    h.transport.reply(url("/marche/convoiter"),
-                      reponse(R"("nomColonie":"Kita","resteCapaciteMarche":"3 995","Colonie":"c 9")",
-                              R"("messageSuccess":"Le convoi est parti.")"));
+    h.transport.reply(
+        url("/marche/convoiter"),
+        reponse(R"("nomColonie":"Kita","resteCapaciteMarche":"3 995","Colonie":"c 9")",
+                R"("messageSuccess":"Le convoi est parti.")"));
     h.frame();
     EXPECT_FALSE(c->Chargement->activeSelf());
     EXPECT_EQ(c->EnvoyerRessourcessQuantiteRessource->text, "3 995");
@@ -114,19 +124,25 @@ TEST_F(ConvoiterFixture, SendsNothingBeforeAReplyAndTakesTheColonyOfTheLastReply
     c->Btnconvoiter("");
     c->Btnconvoiter("");
     ASSERT_EQ(h.transport.requests().size(), avant + 2);
-    EXPECT_EQ(h.transport.last()->url,
-              url("/marche/convoiter?id=zo%C3%A9&convois&colonie=&id_colonie=&bois=&terre=&pierre=&nourriture="));
+    EXPECT_EQ(
+        h.transport.last()->url,
+        url("/marche/"
+            "convoiter?id=zo%C3%A9&convois&colonie=&id_colonie=&bois=&terre=&pierre=&nourriture="));
     // Both sends are in flight; each reply is applied as it comes.
-    h.transport.reply(url("/marche/convoiter"), reponse(R"("Colonie":"7","resteCapaciteMarche":"1")"));
-    h.transport.reply(url("/marche/convoiter"), reponse(R"("Colonie":"8","resteCapaciteMarche":"2")"));
+    h.transport.reply(url("/marche/convoiter"),
+                      reponse(R"("Colonie":"7","resteCapaciteMarche":"1")"));
+    h.transport.reply(url("/marche/convoiter"),
+                      reponse(R"("Colonie":"8","resteCapaciteMarche":"2")"));
     h.frame();
     EXPECT_EQ(c->EnvoyerRessourcessQuantiteRessource->text, "2");
     c->Btnconvoiter("");
-    EXPECT_EQ(h.transport.last()->url,
-              url("/marche/convoiter?id=zo%C3%A9&convois&colonie=8&id_colonie=8&bois=&terre=&pierre=&nourriture="));
+    EXPECT_EQ(h.transport.last()->url, url("/marche/"
+                                           "convoiter?id=zo%C3%A9&convois&colonie=8&id_colonie=8&"
+                                           "bois=&terre=&pierre=&nourriture="));
 }
 
-TEST_F(ConvoiterFixture, APopupWhoseOpenerWentBeforeTheReplyKeepsItsOverlaySendsNothingAndStillCloses) {
+TEST_F(ConvoiterFixture,
+       APopupWhoseOpenerWentBeforeTheReplyKeepsItsOverlaySendsNothingAndStillCloses) {
     engine::Ref<market::Convoiter> c = ouvrir();
     carte->DestroyScriptInstance();
     h.frame();
@@ -173,7 +189,8 @@ TEST_F(ConvoiterFixture, NeverWritesTheHeadersStocks) {
     c->Btnconvoiter("");
     h.transport.reply(url("/marche/convoiter"), R"({"convoiter":{"Colonie":"9"},)" + stock + "}");
     h.frame();
-    for (const char* nom : noms) EXPECT_EQ(stocks->find(nom)->getComponent<engine::Text>()->text, "1200") << nom;
+    for (const char* nom : noms)
+        EXPECT_EQ(stocks->find(nom)->getComponent<engine::Text>()->text, "1200") << nom;
 }
 
 }  // namespace

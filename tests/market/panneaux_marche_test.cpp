@@ -22,7 +22,8 @@ struct PanneauxFixture : MarcheFixture {
             const app::Ecran& e = app::ecran(nom);
             app::Construit construit = app::construireEcran(e, h.scene(), *onglet, contexte);
             e.cabler(contexte, construit);
-            if (auto* a = dynamic_cast<market::AchatRessources*>(construit.composant.get())) achat = *a;
+            if (auto* a = dynamic_cast<market::AchatRessources*>(construit.composant.get()))
+                achat = *a;
         }
     }
     size_t echanges() const { return h.transport.countTo(url("/marche/echange?")); }
@@ -37,10 +38,14 @@ struct PanneauxFixture : MarcheFixture {
 // A tier object of "/marche/achat": every text it fills, marked with `k`.
 std::string palier(const std::string& cle, const std::string& k) {
     std::string s = "\"" + cle + "\":{";
-    const char* cles[] = {"ressourceCauris",    "marcheCaurisAcheter",    "niveauEntrepotCauris", "niveauMarcheCauris",
-                          "ressourceOr",        "marcheOrAcheter",        "niveauEntrepotOr",     "niveauMarcheOr",
-                          "ressourceFer",       "marcheFerAcheter",       "niveauEntrepotFer",    "niveauCaserneFer",
-                          "ressourceNourriture", "marcheNourritureAcheter", "niveauSilos",          "niveauMarche"};
+    const char* cles[] = {"ressourceCauris",      "marcheCaurisAcheter",
+                          "niveauEntrepotCauris", "niveauMarcheCauris",
+                          "ressourceOr",          "marcheOrAcheter",
+                          "niveauEntrepotOr",     "niveauMarcheOr",
+                          "ressourceFer",         "marcheFerAcheter",
+                          "niveauEntrepotFer",    "niveauCaserneFer",
+                          "ressourceNourriture",  "marcheNourritureAcheter",
+                          "niveauSilos",          "niveauMarche"};
     for (const char* c : cles) s += std::string("\"") + c + "\":\"" + c + " " + k + "\",";
     return s + "\"bloquerCauris\":1,\"EntrepotCaurisniveau\":9}";
 }
@@ -48,15 +53,16 @@ std::string palier(const std::string& cle, const std::string& k) {
 TEST_F(PanneauxFixture, ThePurchaseTiersAreReadByTheirKeysAndOnlyTheirTextsChange) {
     const std::pair<const char*, std::string> cas[] = {
         {"the three tiers", palier("1", "1") + "," + palier("2", "2") + "," + palier("3", "3")},
-        {"a leading fourth member", palier("4", "4") + "," + palier("1", "1") + "," + palier("2", "2") + "," +
-                                        palier("3", "3")},
+        {"a leading fourth member", palier("4", "4") + "," + palier("1", "1") + "," +
+                                        palier("2", "2") + "," + palier("3", "3")},
     };
     ouvrir(m->MarcheAchatParent);
     repondreAuMarche();
     for (const auto& [titre, membres] : cas) {
         SCOPED_TRACE(titre);
         m->Chargement->setActive(true);
-        achat->appliquer(common::ReponseServeur(R"({"marche":{)" + membres + R"(},"message":{"messageSuccess":"x"}})"));
+        achat->appliquer(common::ReponseServeur(R"({"marche":{)" + membres +
+                                                R"(},"message":{"messageSuccess":"x"}})"));
         EXPECT_FALSE(m->Chargement->activeSelf());
         for (std::size_t r = 0; r < 4; ++r)
             for (std::size_t k = 0; k < 3; ++k) {
@@ -65,7 +71,8 @@ TEST_F(PanneauxFixture, ThePurchaseTiersAreReadByTheirKeysAndOnlyTheirTextsChang
                 EXPECT_EQ(p.quantite->text, market::kRessourcesMarche[r].quantite + n);
                 EXPECT_EQ(p.libelle->text, market::kRessourcesMarche[r].libelle + n);
                 for (std::size_t e = 0; e < 2; ++e)
-                    EXPECT_EQ(p.exigences[e]->text, market::kRessourcesMarche[r].exigences[e].cle + n);
+                    EXPECT_EQ(p.exigences[e]->text,
+                              market::kRessourcesMarche[r].exigences[e].cle + n);
                 // No lock, colour, button or message of its own.
                 EXPECT_EQ(p.exigences[0]->object().activeSelf(), false);
                 EXPECT_TRUE(p.bouton->object().activeSelf());
@@ -80,9 +87,11 @@ TEST_F(PanneauxFixture, EachPanelAsksOnceWhenItsTabFirstShowsAndNeverPolls) {
     EXPECT_EQ(achats(), 1u);
     ouvrir(m->MarcheEchangesParent);
     ASSERT_EQ(echanges(), 1u);
-    EXPECT_EQ(h.transport.sentTo(url("/marche/echange?"))[0]->url, url("/marche/echange?id=zo%C3%A9"));
+    EXPECT_EQ(h.transport.sentTo(url("/marche/echange?"))[0]->url,
+              url("/marche/echange?id=zo%C3%A9"));
     EXPECT_EQ(h.transport.sentTo(url("/marche/echange?"))[0]->method, engine::HttpMethod::Post);
-    h.transport.reply(url("/marche/echange?"), R"({"message":{"messageWarning":"Attention","messageDanger":"Refus"}})");
+    h.transport.reply(url("/marche/echange?"),
+                      R"({"message":{"messageWarning":"Attention","messageDanger":"Refus"}})");
     h.frame();
     EXPECT_TRUE(m->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(m->MessageSuccessTexts->text, "Refus");
@@ -101,7 +110,8 @@ TEST_F(PanneauxFixture, AnExchangeReplyWithoutMessagesOnlyHidesTheOverlayAndAFai
     repondreAuMarche();
     // The market's reply hid the overlay; the exchange's request showed it.
     m->Chargement->setActive(true);
-    h.transport.reply(url("/marche/echange?"), R"({"message":{"messageWarning":"","messageSuccess":""}})");
+    h.transport.reply(url("/marche/echange?"),
+                      R"({"message":{"messageWarning":"","messageSuccess":""}})");
     h.frame();
     EXPECT_FALSE(m->Chargement->activeSelf());
     EXPECT_FALSE(m->MessageSuccessPanel->activeSelf());
