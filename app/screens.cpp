@@ -13,6 +13,7 @@
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/achat_ressources.hpp"
+#include "market/bonus_ecrans.hpp"
 #include "market/convoiter.hpp"
 #include "market/echange.hpp"
 #include "market/marche.hpp"
@@ -85,6 +86,23 @@ market::Marche* marcheConstruit(const Contexte& c) {
 
 Ecran vide(const char* nom) { return Ecran{"", nom, std::string(kEcrans) + nom, {}, nullptr, nullptr}; }
 
+// A bonus screen: its root, which builds the screen afresh once the close
+// rule destroyed it; the detail panel's template comes in its wiring step.
+market::LiensBonus liensBonus(const Contexte& c) {
+    return market::LiensBonus{c.pseudo, c.finirConstruction, c.popups, c.modeles.detailBatiment};
+}
+Ecran bonus(const char* composant, const char* racine, const char* chemin,
+            market::BonusPrefab (*construire)(Scene&, Object&, const market::LiensBonus&)) {
+    return Ecran{composant, racine, std::string(kEcrans) + racine, {chemin},
+                 [construire](Scene& s, Object& p, const Contexte& c) {
+                     auto w = construire(s, p, liensBonus(c));
+                     return Construit{w.racine, w.ecran};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     if (b.racine) market::relierBonus(*b.racine, liensBonus(c));
+                 }};
+}
+
 std::vector<Ecran> lignes() {
     std::vector<Ecran> e;
     // ---- the loading scene and the login canvas ----
@@ -152,11 +170,14 @@ std::vector<Ecran> lignes() {
                  }, nullptr});
 
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
-    for (const char* nom : {"BonusPredictionParent", "InfColonisationParent", "MesColoniesParent",
-                            "ColonisationParent", "ActionEnCoursParent", "armeeParent", "AllianceParent",
-                            "MandingParent", "TchatParent", "AbonnementParent",
-                            "AchatDiamantParent", "BonusAttaqueParent", "ConauerantcartePanel"})
+    e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
+                      &market::buildBonusPrediction));
+    for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
+                            "ActionEnCoursParent", "armeeParent", "AllianceParent",
+                            "MandingParent", "TchatParent", "AbonnementParent", "AchatDiamantParent"})
         e.push_back(vide(nom));
+    e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
+    e.push_back(vide("ConauerantcartePanel"));
     e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::buildTerritoire(s, p);
@@ -450,23 +471,8 @@ std::vector<Ecran> lignes() {
                      auto* vue = dynamic_cast<town::ExtendedFlycam*>(b.composant.get());
                      if (!vue) return;
                      vue->RessourcesCauriss = modele(ecran("RessourcesCauris"), c);
-                     Scene& s = vue->scene();
-                     // The prediction-bonus root gets one panel per being, which a
-                     // tap on that being shows alone, and its close button.
+                     // A tap on a being opens its page of the prediction screen.
                      engine::Ref<Object> prediction = c.racine("BonusPredictionParent");
-                     if (!prediction) return;
-                     engine::Ref<Object>* panneaux[] = {&vue->mori, &vue->colo, &vue->tourabou,
-                                                        &vue->djina};
-                     const char* noms[] = {"mori", "colo", "tourabou", "djina"};
-                     for (size_t i = 0; i < 4; ++i) {
-                         Object& panneau =
-                             engine::ui::panel(s, *prediction, noms[i], engine::ui::fill()).object();
-                         panneau.setActive(false);
-                         *panneaux[i] = panneau;
-                     }
-                     engine::ui::button(s, *prediction, "fermer", "Fermer",
-                                        engine::ui::at(0, -60, 160, 40),
-                                        engine::ui::call(*prediction, &Object::setActive, false));
                      vue->settingsPrediction = prediction;
                  }});
     e.push_back({"Empire", "NiveauxEmpire", "Empire/NiveauxEmpire", {"/empire"},

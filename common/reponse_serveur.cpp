@@ -246,6 +246,10 @@ bool Valeur::estTexte() const {
     Noeud* n = noeud(noeud_);
     return n && n->IsString();
 }
+bool Valeur::estTexteVide() const {
+    Noeud* n = noeud(noeud_);
+    return !n || (n->IsString() && n->GetStringLength() == 0);
+}
 bool Valeur::estNombre() const {
     Noeud* n = noeud(noeud_);
     return n && n->IsNumber();

@@ -107,6 +107,10 @@ class Valeur {
     bool estTableau() const;
     bool estTexte() const;
     bool estNombre() const;
+    // Missing, or the JSON string "": what a panel shown for "any value but
+    // the empty text" hides for. Apart from texte(), which reads a number as
+    // "": 0 and "0" are not the empty text.
+    bool estTexteVide() const;
     bool estNul() const;
 
     // Sets the member of that name (the first one, when there are several) on

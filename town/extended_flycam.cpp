@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "common/champs.hpp"
+#include "market/bonus_ecrans.hpp"
+#include "shell/ecran_reconstruit.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -430,15 +432,18 @@ void ExtendedFlycam::afficher(const std::string& nom, glm::vec3 positions) {
 }
 
 void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
-    const std::pair<const char*, engine::Ref<engine::Object>*> etres[] = {
-        {"mori", &mori}, {"colo", &colo}, {"tourabou", &tourabou}, {"djina", &djina}};
-    for (const auto& [etre, panneau] : etres) {
-        if (nom != etre) continue;
+    // A being opens its page of the prediction screen; the root builds a
+    // fresh screen when the close rule destroyed the last one.
+    const auto& etres = market::BonusPrediction::kPages;
+    for (size_t i = 0; i < etres.size(); ++i) {
+        if (nom != etres[i]) continue;
         clic();
-        // A screen that destroyed itself shows nothing.
         if (!settingsPrediction) return;
         common::ouvrir(settingsPrediction);
-        for (const auto& [autre, p] : etres) common::afficher(*p, p == panneau);
+        auto* reconstruit = settingsPrediction->getComponent<shell::EcranReconstruit>();
+        engine::Object* ecran = reconstruit ? reconstruit->courant() : nullptr;
+        if (auto* bonus = ecran ? ecran->getComponent<market::BonusPrediction>() : nullptr)
+            bonus->afficherPage(static_cast<int>(i));
         return;
     }
     int slot = 0;

@@ -47,9 +47,8 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     engine::Prefab LockModele, niveaubatiementScript, limModele, timerBatmentModele, marchescript;
     engine::Prefab SettingsDetailBatiments, ChoixBatiement, RessourcesCauriss;
     engine::Ref<engine::Object> MaisonParent, RessourceParent, parents;
-    // The prediction-bonus screen and its four being panels (gone once the
-    // screen destroys itself: a tap on a being then shows nothing).
-    engine::Ref<engine::Object> settingsPrediction, mori, colo, tourabou, djina;
+    // The prediction-bonus screen's root, whose pages a tap on a being shows.
+    engine::Ref<engine::Object> settingsPrediction;
     int m_AudioSourceCount = 2;
     engine::AudioClip m_Audio_Button1, m_Audio_Button2;
     std::vector<engine::Ref<engine::AudioSource>> m_AudioSource;

@@ -154,6 +154,20 @@ TEST(CommonReponseServeur, UnChiffreEnTexteOuEnNombre) {
     for (const auto& [cle, attendu] : cas) EXPECT_EQ(r[cle].texteOuNombre(), attendu) << cle;
 }
 
+// The empty text is a string "" or nothing: a number, even 0, and "0" are
+// values, though texte() reads a number as "".
+TEST(CommonReponseServeur, LeTexteVideNEstNiUnNombreNiUnZeroEnTexte) {
+    ReponseServeur r(R"({"vide": "", "zero": 0, "heure": 3600, "zeroTexte": "0", "nul": null,
+                         "objet": {"a": ""}})");
+    const std::pair<const char*, bool> cas[] = {{"vide", true},      {"absent", true},
+                                                {"zero", false},     {"heure", false},
+                                                {"zeroTexte", false}, {"nul", false},
+                                                {"objet", false}};
+    for (const auto& [cle, vide] : cas) EXPECT_EQ(r[cle].estTexteVide(), vide) << cle;
+    EXPECT_TRUE(r["objet"]["a"].estTexteVide());
+    EXPECT_TRUE(r["absent"]["a"].estTexteVide());
+}
+
 TEST(CommonReponseServeur, ClesDansLOrdreDuDocument) {
     ReponseServeur r(R"({"2":"b","1":"a","cauris":{"C1":{}},"1":"doublon"})");
     Valeur racine = r;

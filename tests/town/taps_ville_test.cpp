@@ -7,6 +7,7 @@
 #include "engine/world/camera.hpp"
 #include "engine/world/character_controller.hpp"
 #include "engine/world/input.hpp"
+#include "market/bonus_ecrans.hpp"
 #include "shell/header.hpp"
 #include "tests/town/ville_fixture.hpp"
 #include "town/choix_batiments.hpp"
@@ -241,26 +242,37 @@ TEST_F(TapsVille, PlaySoundSilencesTheClicks) {
     EXPECT_EQ(clics(), 0);
 }
 
-TEST_F(TapsVille, ABeingShowsThePredictionScreenWithItsPanelAlone) {
-    Object& ecran = h.scene().create("BonusPredictionParent");
-    ecran.setActive(false);
-    vue().settingsPrediction = ecran;
-    engine::Ref<Object>* panneaux[] = {&vue().mori, &vue().colo, &vue().tourabou, &vue().djina};
-    const char* noms[] = {"mori", "colo", "tourabou", "djina"};
-    for (int i = 0; i < 4; ++i) *panneaux[i] = h.scene().create(noms[i], &ecran);
+// A being opens its page of the prediction screen alone, and next goes on
+// from it; once the screen destroyed itself, the tap builds a fresh one.
+TEST_F(TapsVille, ABeingOpensItsPageOfThePredictionScreen) {
+    auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
+    market::BonusPrefab b = market::buildBonusPrediction(h.scene(), canvas.object(), {});
+    vue().settingsPrediction = b.racine;
     construire(instantane({}));
-    for (int i = 0; i < 4; ++i) {
+    const auto& noms = market::BonusPrediction::kPages;
+    for (size_t i = 0; i < noms.size(); ++i) {
         SCOPED_TRACE(noms[i]);
         presser(noms[i]);
-        EXPECT_TRUE(ecran.activeSelf());
-        for (int j = 0; j < 4; ++j) EXPECT_EQ((*panneaux[j])->activeSelf(), i == j);
+        EXPECT_TRUE(b.racine->activeSelf());
+        for (size_t j = 0; j < noms.size(); ++j) EXPECT_EQ(b.ecran->elementHistoires[j]->activeSelf(), i == j);
+        EXPECT_EQ(b.ecran->nombreElementHistoire, static_cast<int>(i));
     }
     EXPECT_EQ(clics(), 4);
-    // Once the screen is gone, a tap clicks and shows nothing.
-    h.scene().destroy(ecran);
+    presser("colo");
+    b.ecran->Suivant();
+    EXPECT_TRUE(b.ecran->elementHistoires[2]->activeSelf());
+    EXPECT_FALSE(b.ecran->elementHistoires[1]->activeSelf());
+
+    engine::Ref<Object> premier = b.ecran->object();
+    b.ecran->DestroyScriptInstance();
     h.frame();
-    presser("mori");
-    EXPECT_EQ(clics(), 5);
+    EXPECT_FALSE(premier);
+    EXPECT_FALSE(b.racine->activeSelf());
+    presser("djina");
+    auto* frais = b.racine->getComponentInChildren<market::BonusPrediction>();
+    ASSERT_NE(frais, nullptr);
+    EXPECT_TRUE(frais->elementHistoires[3]->activeSelf());
+    EXPECT_FALSE(frais->elementHistoires[0]->activeSelf());
 }
 
 struct TapsEntete : TapsVille {
