@@ -369,7 +369,8 @@ void construirePage(engine::Scene& s, engine::Object& page, Ecran& ecran, const 
         const ExigenceBonus& x = f.exigences[k];
         auto& ligne = ui::text(s, page, x.ligne, ui::corner({0, 1}, 20, y, 560, 28), "", 15, BonusEcran::kRouge);
         e.exigences[k].ligne = ligne;
-        auto& valider = ui::image(s, page, x.valider, ui::corner({0, 1}, 600, y, 28, 28), "valider");
+        auto& valider = ui::image(s, page, x.valider, ui::corner({0, 1}, 600, y, 28, 28));
+        valider.placeholder = {engine::Placeholder::Shape::Round, BonusEcran::kVert, "Atteint"};
         valider.object().setActive(false);
         e.exigences[k].valider = valider.object();
         auto& aller = ui::button(s, page, x.aller, "Aller", ui::corner({0, 1}, 640, y, 120, 30),
@@ -378,18 +379,21 @@ void construirePage(engine::Scene& s, engine::Object& page, Ecran& ecran, const 
         e.exigences[k].aller = aller.object();
         y -= 40;
     }
-    auto& activer = ui::button(s, page, f.activer, "", ui::corner({0, 1}, 20, y - 10, 220, 40),
+    // The captions are the buttons' own, which the server's texts replace.
+    auto& activer = ui::button(s, page, f.activer, "Activer", ui::corner({0, 1}, 20, y - 10, 220, 40),
                                ui::call(ecran, bouton, f.bonus));
-    auto& prolonger = ui::button(s, page, f.prolonger, "", ui::corner({0, 1}, 20, y - 10, 220, 40),
+    auto& prolonger = ui::button(s, page, f.prolonger, "Prolonger", ui::corner({0, 1}, 20, y - 10, 220, 40),
                                  ui::call(ecran, bouton, f.bonus));
     for (auto* b : {&activer, &prolonger}) b->object().setActive(false);
     e.activer = activer.object();
     e.prolonger = prolonger.object();
     for (size_t j = 0; j < f.textes.size(); ++j) {
         const TexteBonus& t = f.textes[j];
-        engine::Object& bouton = t.element.starts_with(f.activer) ? activer.object() : prolonger.object();
-        if (t.element.ends_with("ButtonText"))
-            e.textes[j] = ui::text(s, bouton, t.element, ui::fill(), "", 15);
+        if (!t.element.ends_with("ButtonText")) continue;
+        engine::Text* legende = ui::captionOf(t.element.starts_with(f.activer) ? activer : prolonger);
+        if (!legende) continue;
+        legende->object().setName(t.element);
+        e.textes[j] = *legende;
     }
     if (!f.panneau.empty()) {
         auto& panneau = ui::panel(s, page, f.panneau, ui::corner({0, 1}, 260, y - 10, 260, 40));
@@ -410,7 +414,9 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
     ecran.parents = liens.parents;
     ecran.SettingsDetailBatiment = liens.detail;
     ui::panel(s, objet, "Fond", ui::fill());
-    auto& feu = ui::image(s, objet, famille.nom + "Feu", ui::corner({1, 1}, -80, -60, 60, 60), "feu");
+    auto& feu = ui::image(s, objet, famille.nom + "Feu", ui::corner({1, 1}, -80, -60, 60, 60));
+    feu.placeholder = {engine::Placeholder::Shape::Initial, {1.0f, 0.5f, 0.1f, 1.0f}, "Feu"};
+    feu.raycastTarget = false;
     ecran.feu = feu.object();
     ecran.figures.resize(famille.figures.size());
     engine::Object& pages = ui::element(s, objet, "Pages", ui::fill(20));

@@ -128,7 +128,7 @@ TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
 // tests/app/town_walk.txt replayed from the client's first frame, as
 // `empire --script` runs it: once the player has answered the header's
 // prompts, which lie over the screen's centre after the login, a tap on the
-// being "mori" shows the prediction screen with its panel alone; its close
+// being "mori" shows the prediction screen with its page alone; its close
 // button closes it, the wood view's field is harvested and the wheel zooms.
 TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
     std::string error;
@@ -144,7 +144,7 @@ TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
     const app::Script::Status status = replay(*script, 2000, std::chrono::milliseconds(4), [&] {
         if (isShown(h, ecran) && vus.empty())
             for (const char* e : etres)
-                if (isShown(h, ecran + "/" + e)) vus.push_back(e);
+                if (isShown(h, ecran + "/BonusPrediction/Pages/" + e)) vus.push_back(e);
     });
     ASSERT_EQ(status, app::Script::Status::Done) << script->error();
     EXPECT_EQ(vus, std::vector<std::string>{"mori"});
