@@ -146,6 +146,25 @@ TEST_F(SdlWindow, AMaskClipsWhatLiesUnderIt) {
     EXPECT_TRUE(near(p.at(c - glm::vec2(0, 150)), bytes(engine::sdl::Painter::kBackground)));
 }
 
+// A UI object's rotation turns it and its children about its pivot: a wide
+// bar turned a quarter stands upright, its child at its right end on top.
+TEST_F(SdlWindow, AnObjectsRotationTurnsItAndItsChildrenAboutItsPivot) {
+    engine::Scene& s = h.scene();
+    engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
+    engine::Image& bar = ui::panel(s, canvas.object(), "Bar", ui::at(0, 0, 200, 40), {1, 0, 0, 1});
+    ui::panel(s, bar.object(), "End", ui::corner({1, 0.5f}, 0, 0, 20, 20), {0, 1, 0, 1});
+    bar.object().transform().setLocalEulerAngles({0, 0, 90});
+    frames(2);
+    engine::sdl::Picture p = window.lastFrame();
+    const glm::vec2 c{kWidth / 2.0f, kHeight / 2.0f};
+    EXPECT_EQ(p.at(c), glm::u8vec4(255, 0, 0, 255));
+    EXPECT_EQ(p.at(c - glm::vec2(0, 60)), glm::u8vec4(255, 0, 0, 255)) << show(p.at(c - glm::vec2(0, 60)));
+    EXPECT_TRUE(near(p.at(c + glm::vec2(80, 0)), bytes(engine::sdl::Painter::kBackground)))
+        << show(p.at(c + glm::vec2(80, 0)));
+    // Screen points run up: the right end, turned counter-clockwise, is on top.
+    EXPECT_EQ(p.at(c + glm::vec2(0, 90)), glm::u8vec4(0, 255, 0, 255)) << show(p.at(c + glm::vec2(0, 90)));
+}
+
 // A picture without an image file: its placeholder's shape in its colour,
 // and never the image's own white box or the sprite's name.
 struct Stand {

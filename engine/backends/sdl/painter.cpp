@@ -127,6 +127,9 @@ class CanvasPaint {
     }
     float snap(float v) const { return snap_ ? std::round(v) : v; }
 
+    void paintTree(Object& object, Clip clip, bool tourner);
+    void paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip);
+    void turn(const glm::quat& rotation, const RectTransform& rt, const Rect& r, int premier);
     void paintImage(const Image& image, const Rect& r, const Clip& clip);
     void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip);
     // Returns where the last line ends (for a caret), in draw coordinates.
@@ -157,9 +160,34 @@ T* live(const Object& o) {
 }
 
 void CanvasPaint::paintTree(Object& object, Clip clip) {
+    // The canvas's own rotation is its world matrix's, applied when drawn.
+    paintTree(object, clip, false);
+}
+
+void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     if (!object.activeInHierarchy() || clip.empty()) return;
     RectTransform* rt = rectOf(object);
     const Rect r = rt ? rt->rect() : Rect{};
+    const int premierSommet = list_.VtxBuffer.Size;
+    paintOwnAndChildren(object, rt, r, clip);
+    if (rt && tourner) turn(object.transform().localRotation, *rt, r, premierSommet);
+}
+
+// A UI object's rotation turns what it and its children drew about its pivot
+// (a child's own rotation was applied first). The clip rectangles stay.
+void CanvasPaint::turn(const glm::quat& rotation, const RectTransform& rt, const Rect& r, int premier) {
+    if (rotation == glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) return;
+    const glm::vec2 pivot{r.x + rt.pivot().x * r.width, r.y + rt.pivot().y * r.height};
+    const ImVec2 centre{pivot.x * scale_, top_ - pivot.y * scale_};
+    for (int i = premier; i < list_.VtxBuffer.Size; ++i) {
+        ImVec2& pos = list_.VtxBuffer[i].pos;
+        // Draw coordinates run down; the rotation is in the canvas's, up.
+        const glm::vec3 tourne = rotation * glm::vec3(pos.x - centre.x, centre.y - pos.y, 0.0f);
+        pos = {centre.x + tourne.x, centre.y - tourne.y};
+    }
+}
+
+void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip) {
     Mask* mask = rt ? live<Mask>(object) : nullptr;
 
     list_.PushClipRect(clip.min, clip.max, false);
@@ -186,7 +214,7 @@ void CanvasPaint::paintTree(Object& object, Clip clip) {
         Box b = box(r);
         inner = clip.intersect({b.min, b.max});
     }
-    for (size_t i = 0; i < object.childCount(); ++i) paintTree(*object.child(i), inner);
+    for (size_t i = 0; i < object.childCount(); ++i) paintTree(*object.child(i), inner, true);
 
     if (rt) {
         list_.PushClipRect(clip.min, clip.max, false);
