@@ -26,24 +26,6 @@ constexpr const char* kCadeau = "Canvas/FinirConctruction";
 
 class BonusOnStandin : public ClientOnStandin {
   protected:
-    bool rejouer(const std::string& source) {
-        std::string error;
-        auto script = app::Script::parse(source, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
-            status = script->beforeFrame(h.scene());
-            h.frame(kDt);
-        }
-        EXPECT_EQ(status, app::Script::Status::Done) << script->error();
-        return status == app::Script::Status::Done;
-    }
-    size_t recus(const std::string& cible) {
-        size_t n = 0;
-        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
-        return n;
-    }
     bool montre(const std::string& chemin) { return testing_support::isShown(h, chemin); }
     std::string texte(const std::string& chemin) { return testing_support::textAt(h, chemin); }
 };

@@ -30,25 +30,6 @@ constexpr const char* kTerritoire = "Canvas/Ecrans/TerritoireParent/TrerritoireP
 
 class ChampsOnStandin : public ClientOnStandin {
   protected:
-    // Replays `source` to its end; false when a step fails.
-    bool rejouer(const std::string& source) {
-        std::string error;
-        auto script = app::Script::parse(source, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
-            status = script->beforeFrame(h.scene());
-            h.frame(kDt);
-        }
-        EXPECT_EQ(status, app::Script::Status::Done) << script->error();
-        return status == app::Script::Status::Done;
-    }
-    size_t recus(const std::string& cible) {
-        size_t n = 0;
-        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
-        return n;
-    }
     size_t recusVers(const std::string& chemin) {
         size_t n = 0;
         for (const auto& r : server->requests()) n += r.target.rfind(chemin + "?", 0) == 0;

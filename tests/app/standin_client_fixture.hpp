@@ -54,6 +54,28 @@ class ClientOnStandin : public Client {
         return done();
     }
 
+    // Replays the script `source` to its end, a frame of 1/60 s after each
+    // step; false when a step fails.
+    bool rejouer(const std::string& source) {
+        std::string error;
+        auto script = app::Script::parse(source, error);
+        EXPECT_TRUE(script) << error;
+        if (!script) return false;
+        app::Script::Status status = app::Script::Status::Running;
+        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
+            status = script->beforeFrame(h.scene());
+            h.frame(1.0 / 60);
+        }
+        EXPECT_EQ(status, app::Script::Status::Done) << script->error();
+        return status == app::Script::Status::Done;
+    }
+    // POST requests the stand-in received for exactly `cible` (path and query).
+    size_t recus(const std::string& cible) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
+        return n;
+    }
+
     // From a start without the login file: the login form once the start-up
     // check is answered, then demo/demo sent. False when a step fails.
     bool loginAsDemo() {
