@@ -1,5 +1,6 @@
 #include "app/screens.hpp"
 
+#include <memory>
 #include <stdexcept>
 
 #include "engine/core/scene.hpp"
@@ -30,6 +31,8 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
+#include "shell/ecran_reconstruit.hpp"
+#include "social/alliances_behaviour_script.hpp"
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
@@ -83,6 +86,10 @@ market::Marche* marcheConstruit(const Contexte& c) {
     engine::Ref<Object> racine = c.racine("MarcheParent");
     return racine ? racine->getComponent<market::Marche>() : nullptr;
 }
+// Keeps what the alliance hub's later copies are built with, beside its root.
+struct LiensAlliance : engine::Component {
+    std::shared_ptr<social::AllianceLiens> liens;
+};
 
 Ecran vide(const char* nom) { return Ecran{"", nom, std::string(kEcrans) + nom, {}, nullptr, nullptr}; }
 
@@ -173,11 +180,44 @@ std::vector<Ecran> lignes() {
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
     for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
-                            "ActionEnCoursParent", "armeeParent", "AllianceParent",
+                            "ActionEnCoursParent", "armeeParent",
                             "MandingParent", "TchatParent", "AbonnementParent", "AchatDiamantParent"})
         e.push_back(vide(nom));
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
     e.push_back(vide("ConauerantcartePanel"));
+    // The alliance hub, a screen under its root: destroyed by the gift's rule
+    // or its own button, it is built afresh when the root is next shown.
+    e.push_back({"AlliancesBehaviourScript", "AllianceParent", "Canvas/Ecrans/AllianceParent",
+                 {"/alliance", "/alliance/liste"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     Object& racine = ui::element(s, p, "AllianceParent", ui::fill());
+                     racine.setActive(false);
+                     // The other screens' roots are wired once every row is built.
+                     auto liens = std::make_shared<social::AllianceLiens>();
+                     liens->Alliancelogin = c.pseudo;
+                     liens->FinirConctruction1 = c.finirConstruction;
+                     liens->profil = c.modeles.profil;
+                     liens->parents = c.popups;
+                     liens->SettingsAlliances = racine;
+                     auto& reconstruit = racine.addComponent<shell::EcranReconstruit>();
+                     reconstruit.modele = engine::Prefab{
+                         "AlliancesBehaviourScript", [liens](Scene& s2, Object& p2) -> Object& {
+                             return *social::buildAlliances(s2, p2, *liens).root;
+                         }};
+                     auto w = social::buildAlliances(s, racine, *liens);
+                     reconstruit.ecran = w.root;
+                     racine.addComponent<LiensAlliance>().liens = liens;
+                     return Construit{racine, w.hub};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     auto* hub = dynamic_cast<social::AlliancesBehaviourScript*>(b.composant.get());
+                     auto* l = b.racine ? b.racine->getComponent<LiensAlliance>() : nullptr;
+                     if (!hub || !l) return;
+                     l->liens->SettingsArmees = c.racine("armeeParent");
+                     l->liens->SettingsAchatDiamant = c.racine("AchatDiamantParent");
+                     hub->SettingsArmees = l->liens->SettingsArmees;
+                     hub->SettingsAchatDiamant = l->liens->SettingsAchatDiamant;
+                 }});
     e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = town::buildTerritoire(s, p);

@@ -134,6 +134,7 @@ class Client : public ::testing::Test {
         h.transport.on(url("/territoire"), "{}");
         h.transport.on(url("/myarmy/bonusAttaque"), "{}");
         h.transport.on(url("/conquerants/bonusPrediction"), "{}");
+        h.transport.on(url("/alliance"), "{}");
     }
 
     // The game opened at start (the login file must be there), with a home
