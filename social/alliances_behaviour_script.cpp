@@ -485,10 +485,10 @@ engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom
     return t;
 }
 
-// A page: a panel over the view's content area, hidden.
+// A page: a panel between the tab row and the bottom buttons, hidden.
 Object& page(Scene& s, Object& parent, const std::string& nom) {
     Object& p =
-        ui::panel(s, parent, nom, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-16, -76}},
+        ui::panel(s, parent, nom, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -22}, {-16, -172}},
                   glm::vec4(0.22f, 0.17f, 0.12f, 1))
             .object();
     p.setActive(false);
