@@ -11,7 +11,8 @@
 //   }
 //
 // A destroyed menu screen is built afresh from its prefab the next time the
-// hub shows its root (ScreenManager::reconstruire).
+// hub shows its root (ScreenManager::reconstruire), or, for a screen on a
+// child of its root, by the root's shell::EcranReconstruit.
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
