@@ -30,17 +30,7 @@ class AllianceOnDemo : public ClientOnStandin {
 };
 
 TEST_F(AllianceOnDemo, FoundedFromTheCreationPanelItsMembersListedAtTheNextRefreshThenLeft) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(attendre([&] { return gameOpen(); }));
-    ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
-    // The first home reply's prompts, the prediction warning first, since
-    // the reply to any answer hides it.
-    for (const char* fermer :
-         {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
-          "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
-        if (isShown(h, fermer)) {
-            ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
-        }
+    ASSERT_TRUE(ouvrirJeuDemo());
 
     // 1. Without an alliance: the directory and the button to found one.
     ASSERT_TRUE(joue("press Canvas/Header/Menu/AllianceButton\nframes 1\n"));

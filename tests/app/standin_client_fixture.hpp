@@ -150,6 +150,26 @@ class ClientOnStandin : public Client {
             return ::testing::AssertionFailure() << script->error();
         return ::testing::AssertionSuccess();
     }
+
+    // Logged in as the demo player, the game open with the first home reply's
+    // stocks, and that reply's prompts closed, the prediction warning first,
+    // since the reply to any answer hides it.
+    ::testing::AssertionResult ouvrirJeuDemo() {
+        const auto dix = std::chrono::seconds(10);
+        if (!loginAsDemo()) return ::testing::AssertionFailure() << "the demo login did not go";
+        if (!framesUntil([&] { return gameOpen(); }, 1.0 / 60, dix))
+            return ::testing::AssertionFailure() << "the game did not open";
+        if (!framesUntil([&] { return testing_support::textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; },
+                         1.0 / 60, dix))
+            return ::testing::AssertionFailure() << "no home reply";
+        for (const char* fermer :
+             {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
+              "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
+            if (testing_support::isShown(h, fermer)) {
+                if (auto r = joue(std::string("press ") + fermer + "\nframes 1\n"); !r) return r;
+            }
+        return ::testing::AssertionSuccess();
+    }
 };
 
 }  // namespace app_test
