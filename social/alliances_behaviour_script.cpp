@@ -599,7 +599,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
             const float y = -70 - 56.0f * static_cast<float>(i);
             *lignes[i] = texte(s, creation, e.ligne, ui::corner({0, 1}, 20, y, 420, 44));
             auto& marque =
-                ui::image(s, creation, e.marque, ui::corner({0, 1}, 450, y, 40, 40), "Valide");
+                ui::image(s, creation, e.marque, ui::corner({0, 1}, 450, y, 40, 40), "", kVert);
             marque.object().setActive(false);
             *marques[i] = marque;
             auto& aller = ui::button(s, creation, e.aller, "", ui::corner({0, 1}, 500, y, 220, 44),
@@ -677,7 +677,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
                                  ui::call(h, &H::BtnChangerAvatar, k));
             if (engine::Text* t = ui::captionOf(b)) t->text = std::to_string(k + 1);
             auto& marque = ui::image(s, b.object(), "Valide" + std::to_string(k + 1),
-                                     ui::corner({1, 0}, 0, 0, 20, 20), "Valide");
+                                     ui::corner({1, 0}, 0, 0, 20, 20), "", kVert);
             marque.object().setActive(false);
             h.Valide[static_cast<std::size_t>(k)] = marque;
         }

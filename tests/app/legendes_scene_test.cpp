@@ -40,7 +40,17 @@ const std::set<std::string> kCaptionedByTheServer{"ArmeeButton",
                                                   "BtnChasser",
                                                   "MarcheEchangeButton",
                                                   "MarcheVenteButton",
-                                                  "MarcheAchatButton"};
+                                                  "MarcheAchatButton",
+                                                  "ButtonCreerAllianceButton",
+                                                  "DetailleAllerAmbassade",
+                                                  "DetailleAllerKelbraPatrev",
+                                                  "DetailleAcheterDiamant",
+                                                  "CreeationAllianceCreerButton",
+                                                  "VosInvitationButton",
+                                                  "RegisterNomAllianceButton",
+                                                  "AppliquerRangsAllianceButton",
+                                                  "QuitterAllianceButton",
+                                                  "EnvoyerrMessageAllianceButton"};
 // The market's twelve buy buttons, "ButtonAchat1Cauris" to "ButtonAchat3Nourriture".
 bool captionedByTheServer(const std::string& name) {
     return kCaptionedByTheServer.count(name) || name.rfind("ButtonAchat", 0) == 0;
