@@ -155,6 +155,10 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
                     kDt, seconds(5)));
     // Opened after 60 s of the clock, the popup polls in its first frame too.
     EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&nom=pierre"), 2u);
+    // Both replies in before the player moves the slider: the second one
+    // rewrites the figure in the reply's form.
+    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0; }, kDt, seconds(5)));
+    h.frames(2, kDt);
     taperA("Canvas/Popups/OuviersRecolte/mainSlider", 0.35f);
     EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), "7 /20");
     ASSERT_TRUE(rejouer("press Canvas/Popups/OuviersRecolte/Valider\n"));
