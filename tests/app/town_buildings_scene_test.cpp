@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "app/script.hpp"
 #include "engine/world/transform.hpp"
@@ -34,22 +33,6 @@ class TownBuildingsOnStandin : public ClientOnStandin {
         size_t n = 0;
         for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
         return n;
-    }
-    // The script's steps before each frame. Before each step the stand-in's
-    // replies come in, over frames that hardly move the engine clock, so that
-    // a loaded machine neither fails a step nor lets a poll fall due.
-    app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
-            const auto limite = Clock::now() + std::chrono::seconds(10);
-            while (curl.inFlight() > 0 && Clock::now() < limite) {
-                h.frame(0.0005);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            status = script.beforeFrame(h.scene());
-            h.frame();
-        }
-        return status;
     }
     // Logged in as the demo player, the town built and the first home
     // reply's prompts closed, just after a home poll and a town refresh.
