@@ -154,7 +154,10 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
         framesUntil([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; },
                     kDt, seconds(5)));
     // Opened after 60 s of the clock, the popup polls in its first frame too.
-    EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&nom=pierre"), 2u);
+    // (the second request may reach the server a few frames after the
+    // first reply is shown)
+    EXPECT_TRUE(framesUntil([&] { return recus("/territoire/ouviersrecolte?id=demo&nom=pierre") == 2u; },
+                            kDt, seconds(5)));
     // Both replies in before the player moves the slider: the second one
     // rewrites the figure in the reply's form.
     ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0; }, kDt, seconds(5)));
