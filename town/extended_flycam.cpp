@@ -1,3 +1,4 @@
+#include "town/sources_audio.hpp"
 #include "town/extended_flycam.hpp"
 
 #include <algorithm>
@@ -180,13 +181,7 @@ void ExtendedFlycam::start() {
     startRoutine(Instantane(true));
     // So that the first refresh follows more than 5 seconds after the start.
     temps = time();
-    if (m_AudioSource.empty()) {
-        for (int i = 0; i < m_AudioSourceCount; ++i) {
-            auto& source = object().addComponent<engine::AudioSource>();
-            source.rolloffMode = engine::AudioRolloffMode::Linear;
-            m_AudioSource.push_back(source);
-        }
-    }
+    ajouterSources(object(), m_AudioSourceCount, m_AudioSource);
 }
 
 void ExtendedFlycam::update() {
@@ -567,13 +562,7 @@ engine::Routine ExtendedFlycam::MyRessources(std::string url) {
     if (header) header->ecrireStocks(common::ReponseServeur(resultat.text)["Stock"]);
 }
 
-void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) {
-    for (const engine::Ref<engine::AudioSource>& source : m_AudioSource) {
-        if (!source || source->isPlaying()) continue;
-        source->playOneShot(clip);
-        return;
-    }
-}
+void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) { jouerSurSourceLibre(m_AudioSource, clip); }
 
 void ExtendedFlycam::PlaySound() {
     m_Audio_Button1 = {};

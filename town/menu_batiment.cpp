@@ -1,3 +1,4 @@
+#include "town/sources_audio.hpp"
 #include "town/menu_batiment.hpp"
 
 #include "common/champs.hpp"
@@ -74,22 +75,9 @@ std::string MenuBatiment::adresseDetail() const {
         .adresse();
 }
 
-void MenuBatiment::ajouterSources() {
-    if (!m_AudioSource.empty()) return;
-    for (int i = 0; i < m_AudioSourceCount; ++i) {
-        auto& source = object().addComponent<engine::AudioSource>();
-        source.rolloffMode = engine::AudioRolloffMode::Linear;
-        m_AudioSource.push_back(source);
-    }
-}
+void MenuBatiment::ajouterSources() { town::ajouterSources(object(), m_AudioSourceCount, m_AudioSource); }
 
-void MenuBatiment::PlayOneShot(const engine::AudioClip& clip) {
-    for (const engine::Ref<engine::AudioSource>& source : m_AudioSource) {
-        if (!source || source->isPlaying()) continue;
-        source->playOneShot(clip);
-        return;
-    }
-}
+void MenuBatiment::PlayOneShot(const engine::AudioClip& clip) { jouerSurSourceLibre(m_AudioSource, clip); }
 
 void MenuBatiment::PlaySound() {
     m_Audio_Button1 = {};
