@@ -19,6 +19,13 @@ inline constexpr std::array<TypeAnimal, 3> kTypesAnimal{{
     {"vache", 2},
 }};
 
+// The keys alone, in the same order (the description popup's list).
+inline constexpr std::array<std::string_view, 3> kClesAnimal = [] {
+    std::array<std::string_view, 3> a{};
+    for (std::size_t i = 0; i < a.size(); ++i) a[i] = kTypesAnimal[i].cle;
+    return a;
+}();
+
 // The animal of that key; null for any other text.
 inline const TypeAnimal* typeAnimal(std::string_view cle) {
     for (const TypeAnimal& t : kTypesAnimal)

@@ -11,6 +11,7 @@
 
 #include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
+#include "common/types_animal.hpp"
 #include "common/types_services.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -52,7 +53,7 @@ struct CleDescription {
     static constexpr const auto& armes = common::kClesArme;
     static constexpr const auto& services = common::kClesServices;
     // The breeding panel.
-    static constexpr std::array<std::string_view, 3> animaux{"chevre", "mouton", "vache"};
+    static constexpr const auto& animaux = common::kClesAnimal;
     // The army unit detail.
     static constexpr std::array<std::string_view, 12> unites{
         "feu",     "soldate",    "tueuse",      "barbare", "concierge", "tank",
