@@ -33,6 +33,7 @@
 #include "shell/screen_manager.hpp"
 #include "shell/ecran_reconstruit.hpp"
 #include "social/alliances_behaviour_script.hpp"
+#include "social/detail_membre_alliance.hpp"
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
@@ -197,6 +198,7 @@ std::vector<Ecran> lignes() {
                      liens->Alliancelogin = c.pseudo;
                      liens->FinirConctruction1 = c.finirConstruction;
                      liens->profil = c.modeles.profil;
+                     liens->DetailMembre = c.modeles.detailMembre;
                      liens->parents = c.popups;
                      liens->SettingsAlliances = racine;
                      auto& reconstruit = racine.addComponent<shell::EcranReconstruit>();
@@ -363,6 +365,11 @@ std::vector<Ecran> lignes() {
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
                      return Construit{w.root, w.profil};
+                 }, nullptr});
+    e.push_back({"DetailMembreAlliance", "DetailMembreAlliance", "", {"/alliance/detailMembres"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = social::buildDetailMembreAlliance(s, p);
+                     return Construit{w.root, w.popup};
                  }, nullptr});
     e.push_back({"Informations", "Informations", "", {"/batiments/description"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -565,6 +572,7 @@ void construireModeles(Contexte& c) {
     c.modeles.convoiter = modele(ecran("Convoiter"), c);
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
+    c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
 }
 
 void construireModelesVille(Contexte& c) {

@@ -52,6 +52,8 @@ struct Contexte {
     // The templates openers create popups from, built from their rows.
     struct Modeles {
         engine::Prefab informations, profil, nouveauMessage, viewMessage, convoiter, vorkhal;
+        // The alliance members' detail popup.
+        engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).
         engine::Prefab choixBatiment, anneauBatiment, detailBatiment;
     } modeles;

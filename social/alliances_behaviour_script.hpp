@@ -38,6 +38,15 @@ inline constexpr const char* kAdministrateur = "Administrateur";
 inline constexpr const char* kDiplomate = "Diplomate";
 inline constexpr const char* kModerateur = "Moderateur";
 
+// The names of the alliance's medal texts, in common::kTypesMedaille's order.
+inline constexpr const char* kTextesMedaillesAlliance[] = {
+    "NombreMediallesOrAttaquantsText",     "NombreMediallesOrDefenseursText",
+    "NombreMediallesOrPilleursText",       "NombreMediallesArgentAttaquantsText",
+    "NombreMediallesArgentDefenseursText", "NombreMediallesArgentPilleursText",
+    "NombreMediallesBronzeAttaquantsText", "NombreMediallesBronzeDefenseursText",
+    "NombreMediallesBronzePilleursText",
+};
+
 class AlliancesBehaviourScript : public engine::Component {
   public:
     // Seconds on the engine clock.
@@ -173,6 +182,7 @@ struct AllianceLiens {
     engine::Ref<engine::Text> Alliancelogin;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Prefab profil;
+    engine::Prefab DetailMembre;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
 };

@@ -15,4 +15,10 @@ namespace shell {
 // `adresse` is the action's whole address, built by the row.
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse);
 
+// The same, for a row with a loading overlay of its own: when the answer
+// comes the overlay shows, and goes again unless the transport failed, so
+// that it stays over a row whose action failed until a later one succeeds.
+void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
+                       engine::Ref<engine::Object> chargement);
+
 }  // namespace shell
