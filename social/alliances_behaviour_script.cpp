@@ -493,7 +493,7 @@ ui::Placement ligne(int i, float largeur = 520) {
     return ui::corner({0.5f, 1}, 0, -12 - 50.0f * static_cast<float>(i), largeur, 40);
 }
 
-// The plain list the row issues will replace with their own rows.
+// One of the hub's lists, with plain rows until the caller gives it its own.
 shell::TableViewSettings liste(const AllianceLiens& liens, const shell::PanneauMessage& panneau,
                                const std::string& nom, const std::string& lien) {
     shell::TableViewSettings t;
