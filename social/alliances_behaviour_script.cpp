@@ -659,9 +659,10 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.VueGlobaleAlliance = globale;
     {
         // The members' names and ranks, downloaded when the page first shows.
-        Object& noms = ui::element(s, globale, "MembresVueGlobale", ui::corner({0, 1}, 8, -8, 260, 150));
-        shell::TableViewSettings t =
-            liste(liens, panneau, "MembreVueGlobaleAllianceTableView", "alliance/membresVueGlobale");
+        Object& noms =
+            ui::element(s, globale, "MembresVueGlobale", ui::corner({0, 1}, 8, -8, 260, 150));
+        shell::TableViewSettings t = liste(liens, panneau, "MembreVueGlobaleAllianceTableView",
+                                           "alliance/membresVueGlobale");
         t.rowTemplate = membreVueGlobalePrefab();
         shell::buildTableView(s, noms, t);
     }
@@ -831,10 +832,10 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     ui::button(s, annuaire, "BtnAfficherInvitation", "Invitations",
                ui::corner({1, 0}, -8, 8, 180, 40), ui::call(h, &H::BtnAfficherInvitation));
 
-    // The four lists copied at each refresh while their pages show.
     // The members panel, which nothing shows; the members list holds it.
     AlliancesMembresPrefab membresPanneau =
         buildAlliancesMembres(s, vue, {liens.Alliancelogin, panneau.panel, panneau.texte});
+    // The four lists copied at each refresh while their pages show.
     {
         shell::TableViewSettings t =
             liste(liens, panneau, "InviterJoueurAlliance", "alliance/joueurs");

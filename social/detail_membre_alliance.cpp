@@ -20,8 +20,8 @@ const std::array<D::Unite, 8> D::kUnites{{
      "TitreConcierge"},
     {"nbTuese", "TTuese", &D::nombreTuese, &D::TitreTuese, "nombreTuese", "TitreTuese"},
     {"nbBarbare", "TBarbare", &D::nombreBarbare, &D::TitreBarbare, "nombreBarbare", "TitreBarbare"},
-    {"nbArtillieuse", "TArtillieuse", &D::nombreArtilleuse, &D::TitreArtilleuse,
-     "nombreArtilleuse", "TitreArtilleuse"},
+    {"nbArtillieuse", "TArtillieuse", &D::nombreArtilleuse, &D::TitreArtilleuse, "nombreArtilleuse",
+     "TitreArtilleuse"},
     {"nbTank", "TTank", &D::nombreTank, &D::TitreTank, "nombreTank", "TitreTank"},
 }};
 
@@ -53,8 +53,7 @@ DetailMembreAlliancePrefab buildDetailMembreAlliance(engine::Scene& s, engine::O
     namespace ui = engine::ui;
     engine::Object& root = ui::element(s, parent, "DetailMembreAlliance", ui::fill());
     auto& d = root.addComponent<DetailMembreAlliance>();
-    engine::Object& panneau =
-        ui::panel(s, root, "detailPanel", ui::at(0, 0, 640, 500)).object();
+    engine::Object& panneau = ui::panel(s, root, "detailPanel", ui::at(0, 0, 640, 500)).object();
     d.detailPanel = panneau;
 
     auto texte = [&](const std::string& nom, const ui::Placement& ou, int taille = 16) {
@@ -62,14 +61,16 @@ DetailMembreAlliancePrefab buildDetailMembreAlliance(engine::Scene& s, engine::O
         t.alignment = engine::TextAnchor::MiddleLeft;
         return engine::Ref<engine::Text>(t);
     };
-    d.ContributionJoueurData = texte("ContributionJoueurData", ui::corner({0.5f, 1}, 0, -20, 560, 40), 20);
+    d.ContributionJoueurData =
+        texte("ContributionJoueurData", ui::corner({0.5f, 1}, 0, -20, 560, 40), 20);
     for (std::size_t k = 0; k < D::kUnites.size(); ++k) {
         const D::Unite& u = D::kUnites[k];
         const float y = -76 - 44.0f * static_cast<float>(k);
         d.*u.texteTitre = texte(u.nomTitre, ui::corner({0.5f, 1}, -110, y, 300, 38));
         d.*u.texteNombre = texte(u.nomNombre, ui::corner({0.5f, 1}, 170, y, 200, 38));
     }
-    ui::button(s, panneau, "ferme", "X", ui::corner({1, 1}, -10, -10, 40, 40), ui::call(d, &D::ferme));
+    ui::button(s, panneau, "ferme", "X", ui::corner({1, 1}, -10, -10, 40, 40),
+               ui::call(d, &D::ferme));
     d.Chargement = shell::creerChargement(s, panneau);
     return {&root, &d};
 }

@@ -155,10 +155,10 @@ engine::Prefab inviterJoueurPrefab() {
                                               ui::call(l, &L::voirProfil));
             l.TerritoireJoueur =
                 lignes::texte(s, joueur, "TerritoireJoueur", zone(0.38f, 0.66f, 0, 1));
-            l.InviterJoueurButton = lignes::bouton(
-                s, joueur, "InviterJoueurButton", "InviterJoueurButtonText",
-                zone(0.7f, 0.98f, 0.2f, 0.8f), ui::call(l, &L::BtnInvitationAlliance),
-                l.InviterJoueurButtonText);
+            l.InviterJoueurButton =
+                lignes::bouton(s, joueur, "InviterJoueurButton", "InviterJoueurButtonText",
+                               zone(0.7f, 0.98f, 0.2f, 0.8f),
+                               ui::call(l, &L::BtnInvitationAlliance), l.InviterJoueurButtonText);
             l.Encours = lignes::texte(s, joueur, "Encours", zone(0.7f, 0.98f, 0, 1));
             l.Encours->object().setActive(false);
 
@@ -180,14 +180,17 @@ engine::Prefab invitationAlliancePrefab() {
             auto& l = lignes::ligne<L>(s, parent, "InvitationAllianceTableView", row);
             l.m_avatar =
                 ui::image(s, *row, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76), "Avatar1");
-            l.NomAllianceText = lignes::texte(s, *row, "NomAllianceText", zone(0.1f, 0.34f, 0.5f, 1), 19);
-            l.NomFondateurText = lignes::texte(s, *row, "NomFondateurText", zone(0.1f, 0.34f, 0, 0.5f));
-            l.NombreMembreText = lignes::texte(s, *row, "NombreMembreText", zone(0.34f, 0.5f, 0.5f, 1));
+            l.NomAllianceText =
+                lignes::texte(s, *row, "NomAllianceText", zone(0.1f, 0.34f, 0.5f, 1), 19);
+            l.NomFondateurText =
+                lignes::texte(s, *row, "NomFondateurText", zone(0.1f, 0.34f, 0, 0.5f));
+            l.NombreMembreText =
+                lignes::texte(s, *row, "NombreMembreText", zone(0.34f, 0.5f, 0.5f, 1));
             l.PuissanseText = lignes::texte(s, *row, "PuissanseText", zone(0.34f, 0.5f, 0, 0.5f));
             l.TerritoireText = lignes::texte(s, *row, "TerritoireText", zone(0.5f, 0.66f, 0, 1));
             l.Accepter = lignes::bouton(s, *row, "Accepter", "AccepterButtonText",
-                                        zone(0.67f, 0.82f, 0.2f, 0.8f), ui::call(l, &L::BtnAccepter),
-                                        l.AccepterButtonText);
+                                        zone(0.67f, 0.82f, 0.2f, 0.8f),
+                                        ui::call(l, &L::BtnAccepter), l.AccepterButtonText);
             l.Refuser = lignes::bouton(s, *row, "Refuser", "RefuserButtonText",
                                        zone(0.83f, 0.98f, 0.2f, 0.8f), ui::call(l, &L::BtnRefuser),
                                        l.RefuserButtonText);
@@ -206,10 +209,12 @@ engine::Prefab invitationDelAlliancePrefab() {
                 ui::image(s, *row, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76), "Avatar1");
             l.NomJoueur = lignes::texteBouton(s, *row, "NomJoueur", zone(0.1f, 0.5f, 0.2f, 0.8f),
                                               ui::call(l, &L::voirProfil));
-            l.AccepterOuiButton = ui::button(s, *row, "AccepterOuiButton", "Accepter",
-                                             zone(0.55f, 0.75f, 0.2f, 0.8f), ui::call(l, &L::BtnAccepter));
-            l.AccepterNonButton = ui::button(s, *row, "AccepterNonButton", "Refuser",
-                                             zone(0.78f, 0.98f, 0.2f, 0.8f), ui::call(l, &L::BtnRefuser));
+            l.AccepterOuiButton =
+                ui::button(s, *row, "AccepterOuiButton", "Accepter", zone(0.55f, 0.75f, 0.2f, 0.8f),
+                           ui::call(l, &L::BtnAccepter));
+            l.AccepterNonButton =
+                ui::button(s, *row, "AccepterNonButton", "Refuser", zone(0.78f, 0.98f, 0.2f, 0.8f),
+                           ui::call(l, &L::BtnRefuser));
             Object& vide = ui::element(s, *row, "AucuneInvitation", ui::fill());
             l.AucuneInvitation = vide;
             auto& t = ui::text(s, vide, "AucuneInvitationText", ui::fill(12),

@@ -132,15 +132,14 @@ using engine::Scene;
 
 template <class Ligne>
 engine::Prefab ligneMembrePrefab(const char* nom) {
-    return engine::Prefab{nom, [nom](Scene& s, Object& parent) -> Object& {
-                              Object* row = nullptr;
-                              auto& l = lignes::ligne<Ligne>(s, parent, nom, row);
-                              l.NomJoueur = lignes::texte(s, *row, "NomJoueur",
-                                                          lignes::zone(0.02f, 0.6f, 0, 1), 20);
-                              l.TitreJoueur = lignes::texte(s, *row, "TitreJoueur",
-                                                            lignes::zone(0.6f, 1, 0, 1), 18);
-                              return *row;
-                          }};
+    return engine::Prefab{
+        nom, [nom](Scene& s, Object& parent) -> Object& {
+            Object* row = nullptr;
+            auto& l = lignes::ligne<Ligne>(s, parent, nom, row);
+            l.NomJoueur = lignes::texte(s, *row, "NomJoueur", lignes::zone(0.02f, 0.6f, 0, 1), 20);
+            l.TitreJoueur = lignes::texte(s, *row, "TitreJoueur", lignes::zone(0.6f, 1, 0, 1), 18);
+            return *row;
+        }};
 }
 
 }  // namespace
@@ -174,14 +173,14 @@ engine::Prefab membreAlliancePrefab() {
                 l.*c.texteDonnee =
                     lignes::texte(s, *row, c.donnee, lignes::zone(c.x0, c.x1, 0, 0.5f), 17);
             }
-            l.DetailJoueurButton = lignes::bouton(
-                s, *row, "DetailJoueurButton", "DetailJoueurButtonText",
-                lignes::zone(0.73f, 0.86f, 0.2f, 0.8f), ui::call(l, &M::detail),
-                l.DetailJoueurButtonText);
-            l.VirerJoueurButton = lignes::bouton(
-                s, *row, "VirerJoueurButton", "VirerJoueurButtonText",
-                lignes::zone(0.87f, 1, 0.2f, 0.8f), ui::call(l, &M::BtnVirer),
-                l.VirerJoueurButtonText);
+            l.DetailJoueurButton =
+                lignes::bouton(s, *row, "DetailJoueurButton", "DetailJoueurButtonText",
+                               lignes::zone(0.73f, 0.86f, 0.2f, 0.8f), ui::call(l, &M::detail),
+                               l.DetailJoueurButtonText);
+            l.VirerJoueurButton =
+                lignes::bouton(s, *row, "VirerJoueurButton", "VirerJoueurButtonText",
+                               lignes::zone(0.87f, 1, 0.2f, 0.8f), ui::call(l, &M::BtnVirer),
+                               l.VirerJoueurButtonText);
             l.VirerJoueurButton->object().setActive(false);
             return *row;
         }};
@@ -220,7 +219,8 @@ AlliancesMembresPrefab buildAlliancesMembres(Scene& s, Object& parent,
         root, "DescriptionVueGlobaleAllianceMembresText", ui::corner({0, 1}, 16, -92, 480, 90), 14);
     p.MedaillesAllianceMembresText =
         texte(root, "MedaillesAllianceMembresText", ui::corner({0, 1}, 16, -190, 480, 32));
-    Object& gagnees = ui::element(s, root, "MedailleGagnees", ui::corner({0, 1}, 16, -226, 480, 120));
+    Object& gagnees =
+        ui::element(s, root, "MedailleGagnees", ui::corner({0, 1}, 16, -226, 480, 120));
     p.MedailleGagnees = gagnees;
     for (std::size_t k = 0; k < p.medailles.size(); ++k)
         p.medailles[k] = texte(gagnees, kTextesMedaillesAlliance[k],
@@ -237,9 +237,9 @@ AlliancesMembresPrefab buildAlliancesMembres(Scene& s, Object& parent,
         texte(root, "MembresJoueurHeader", ui::corner({1, 1}, -330, -56, 300, 32));
     p.MembresTitreJoueurHeader =
         texte(root, "MembresTitreJoueurHeader", ui::corner({1, 1}, -16, -56, 300, 32));
-    Object& liste = ui::element(
-        s, root, "AlliancesMembresListe",
-        ui::Placement{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, -50}, {-32, -116}});
+    Object& liste =
+        ui::element(s, root, "AlliancesMembresListe",
+                    ui::Placement{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {0, -50}, {-32, -116}});
     shell::TableViewSettings t;
     t.name = "AlliancesMemresTableView";
     t.lien = "alliance/membresAlliance";

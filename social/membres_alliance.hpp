@@ -75,7 +75,8 @@ class LigneMembre : public shell::TableViewCell {
     void Display() override { remplir(); }
 
   protected:
-    LigneMembre(const char* clePseudo, const char* cleRang) : clePseudo_(clePseudo), cleRang_(cleRang) {}
+    LigneMembre(const char* clePseudo, const char* cleRang)
+        : clePseudo_(clePseudo), cleRang_(cleRang) {}
     void update() override { remplir(); }
 
   private:

@@ -29,12 +29,17 @@ class MembresAllianceOnStandin : public ClientOnStandin {
     }
     // The hub's message panel showing `texte`, then closed.
     bool message(const std::string& attendu) {
-        if (!attendre([&] { return isShown(h, kMessage) && this->texte(kMessage + "/MessageSuccessTexts") == attendu; }))
+        if (!attendre([&] {
+                return isShown(h, kMessage) &&
+                       this->texte(kMessage + "/MessageSuccessTexts") == attendu;
+            }))
             return false;
         return static_cast<bool>(joue("press " + kMessage + "/Fermer\nframes 1\n"));
     }
     // The text at `chemin`; "" while there is none.
-    std::string texte(const std::string& chemin) { return objectAt(h, chemin) ? textAt(h, chemin) : ""; }
+    std::string texte(const std::string& chemin) {
+        return objectAt(h, chemin) ? textAt(h, chemin) : "";
+    }
     // A press on a control inside a list row (whose path a script step cannot name).
     bool appuyer(const std::string& chemin) {
         if (!testing_support::pressButton(h, chemin)) return false;
@@ -48,7 +53,8 @@ class MembresAllianceOnStandin : public ClientOnStandin {
     }
 };
 
-TEST_F(MembresAllianceOnStandin, AnInvitationAcceptedThenAMembersDetailAndAnExpelOfTheFoundedAlliance) {
+TEST_F(MembresAllianceOnStandin,
+       AnInvitationAcceptedThenAMembersDetailAndAnExpelOfTheFoundedAlliance) {
     ASSERT_TRUE(ouvrirJeuDemo());
     ASSERT_TRUE(joue("press Canvas/Header/Menu/AllianceButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
@@ -66,7 +72,8 @@ TEST_F(MembresAllianceOnStandin, AnInvitationAcceptedThenAMembersDetailAndAnExpe
     ASSERT_TRUE(message("Vous avez accepté l'invitation des Aigles."));
     EXPECT_EQ(recusGet("/alliance?id=demo&accepter=3"), 1u);
     EXPECT_FALSE(isShown(h, recue + "/Chargement"));
-    ASSERT_TRUE(joue("press " + kHub + "/InvitationListeAlliancePanel/BtnCloseInvitation\nframes 1\n"));
+    ASSERT_TRUE(
+        joue("press " + kHub + "/InvitationListeAlliancePanel/BtnCloseInvitation\nframes 1\n"));
 
     // 2. An alliance of his own.
     ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
@@ -80,8 +87,10 @@ TEST_F(MembresAllianceOnStandin, AnInvitationAcceptedThenAMembersDetailAndAnExpe
     // 3. The members page: its rows at the refresh, the founder's without
     // the expel button.
     ASSERT_TRUE(joue("press " + kVue + "/OngletMembresAlliance\nframes 1\n"));
-    const std::string liste = kVue + "/MembresAlliance/MembreAllianceparents/MembreAllianceTableView/Table View Content";
-    ASSERT_TRUE(attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Soumaoro"; }, 0.25));
+    const std::string liste =
+        kVue + "/MembresAlliance/MembreAllianceparents/MembreAllianceTableView/Table View Content";
+    ASSERT_TRUE(
+        attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Soumaoro"; }, 0.25));
     EXPECT_EQ(textAt(h, liste + "/Cell 0/NomJoueurData"), " demo");
     EXPECT_FALSE(isShown(h, liste + "/Cell 0/VirerJoueurButton"));
     EXPECT_TRUE(isShown(h, liste + "/Cell 1/VirerJoueurButton"));
@@ -104,7 +113,8 @@ TEST_F(MembresAllianceOnStandin, AnInvitationAcceptedThenAMembersDetailAndAnExpe
     ASSERT_TRUE(appuyer(liste + "/Cell 1/VirerJoueurButton"));
     ASSERT_TRUE(message("Soumaoro est exclu de l'alliance."));
     EXPECT_EQ(recusGet("/alliance?id=demo&virer=7"), 1u);
-    ASSERT_TRUE(attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Kankou"; }, 0.25));
+    ASSERT_TRUE(
+        attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Kankou"; }, 0.25));
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(HubLignes, TheOverviewAndTheLeadersListsDownloadOnceWhenFirstShown) {
 
     a->BtnListeInvitation();
     h.frame();
-    auto demandes = lignes<social::InvitationDelAlliance>(
-        *a->ListeInvitationPanel, "/alliance/demandes", R"([{"nb":"0"}])");
+    auto demandes = lignes<social::InvitationDelAlliance>(*a->ListeInvitationPanel,
+                                                          "/alliance/demandes", R"([{"nb":"0"}])");
     ASSERT_EQ(demandes.size(), 1u);
     EXPECT_TRUE(demandes[0]->AucuneInvitation->activeSelf());
     rafraichir();

@@ -81,8 +81,9 @@ TEST_F(InvitationsAlliance, APlayerRowIsNbZeroAndAnyOtherNbIsTheEmptyListLineThe
     };
     for (auto [nb, joueurMontre, demandeMontree] : cas) {
         SCOPED_TRACE(nb);
-        const std::string e = std::string("[{") + nb +
-                              R"("aucune":"Personne à inviter","nom":"Nana","pseudo_invite":"Balla"}])";
+        const std::string e =
+            std::string("[{") + nb +
+            R"("aucune":"Personne à inviter","nom":"Nana","pseudo_invite":"Balla"}])";
         InviterJoueurAlliance& j = joueur(e);
         InvitationDelAlliance& d = demande(e);
         h.frame();
@@ -90,14 +91,15 @@ TEST_F(InvitationsAlliance, APlayerRowIsNbZeroAndAnyOtherNbIsTheEmptyListLineThe
         EXPECT_EQ(j.AucunJoueurPanel->activeSelf(), !joueurMontre);
         EXPECT_EQ(j.AucunJoueurText->text, joueurMontre ? "" : " Personne à inviter");
         EXPECT_EQ(j.NomJoueur->text, joueurMontre ? " Nana" : "");
-        for (const engine::Object* o :
-             {&d.NomJoueur->object(), &d.AccepterOuiButton->object(), &d.AccepterNonButton->object()})
+        for (const engine::Object* o : {&d.NomJoueur->object(), &d.AccepterOuiButton->object(),
+                                        &d.AccepterNonButton->object()})
             EXPECT_EQ(o->activeSelf(), demandeMontree) << o->name();
         EXPECT_EQ(d.AucuneInvitation->activeSelf(), !demandeMontree);
         EXPECT_EQ(d.NomJoueur->text, demandeMontree ? " Balla" : "");
     }
     // A reused request row that showed the placeholder shows the next requester whole.
-    InvitationDelAlliance& d = demande(R"([{"nb":"0"},{"nb":"1","pseudo_invite":"Balla","avatar":3}])");
+    InvitationDelAlliance& d =
+        demande(R"([{"nb":"0"},{"nb":"1","pseudo_invite":"Balla","avatar":3}])");
     EXPECT_TRUE(d.AucuneInvitation->activeSelf());
     d.SetRowNumber(1);
     EXPECT_TRUE(d.NomJoueur->object().activeSelf());
@@ -141,7 +143,8 @@ TEST_F(InvitationsAlliance, AnInvitationShowsItsAllianceAndOneHeldAlreadyCanOnly
         {&i.NombreMembreText, " 8"},         {&i.PuissanseText, " 5400"},
         {&i.TerritoireText, " 21"},          {&i.AccepterButtonText, " Accepter"},
         {&i.RefuserButtonText, " Refuser"}};
-    for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
+    for (auto [texte, attendu] : textes)
+        EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
     EXPECT_EQ(i.m_avatar->sprite, "Avatar10");
     EXPECT_TRUE(i.Accepter->isInteractable());
 
@@ -203,7 +206,9 @@ TEST_F(InvitationsAlliance, AnAnswerLogsItsAddressThenHidesTheOverlayAndShowsThe
     h.frame();
     EXPECT_FALSE(d.Chargement->activeSelf());
     EXPECT_FALSE(h.log.contains(adresse));
-    h.transport.reply("", R"({"message":{"messageWarning":"Attention","messageSuccess":"","messageDanger":"Complet"}})");
+    h.transport.reply(
+        "",
+        R"({"message":{"messageWarning":"Attention","messageSuccess":"","messageDanger":"Complet"}})");
     h.frame();
     EXPECT_TRUE(h.log.contains(adresse));
     EXPECT_FALSE(d.Chargement->activeSelf());

@@ -86,9 +86,10 @@ TEST_F(MembresAlliance, AMemberRowWritesEveryTextAfterABlankAtDisplayAndAtEveryF
     // The two lines of a pseudo and a rank, by their own keys.
     const std::string lignes =
         R"([{"TdpseudoUser":"Awa","Tdrang":"Fondateur","pseudoAlliance":"Binta","rangAlliance":"Membre"}])";
-    auto& vue = ligne<social::MembreVueGlobaleAllianceBehaviourScript>(social::membreVueGlobalePrefab(),
-                                                                        lignes);
-    auto& panneau = ligne<social::AlliancesMemresTableViews>(social::alliancesMemresPrefab(), lignes);
+    auto& vue = ligne<social::MembreVueGlobaleAllianceBehaviourScript>(
+        social::membreVueGlobalePrefab(), lignes);
+    auto& panneau =
+        ligne<social::AlliancesMemresTableViews>(social::alliancesMemresPrefab(), lignes);
     h.frame();
     EXPECT_EQ(vue.NomJoueur->text, " Awa");
     EXPECT_EQ(vue.TitreJoueur->text, " Fondateur");
@@ -107,9 +108,9 @@ TEST_F(MembresAlliance, TheExpelButtonFollowsTheViewersRankNumberAgainstTheMembe
         {"", false, false, false},
     };
     for (const Cas& c : cas) {
-        for (auto [rang, attendu] : {std::pair{"Fondateur", c.fondateur},
-                                     std::pair{"Administrateur", c.administrateur},
-                                     std::pair{"Membre", c.membre}}) {
+        for (auto [rang, attendu] :
+             {std::pair{"Fondateur", c.fondateur}, std::pair{"Administrateur", c.administrateur},
+              std::pair{"Membre", c.membre}}) {
             SCOPED_TRACE(std::string(c.monRang) + " / " + rang);
             MembreAllianceBehaviourScript& l = membre(std::string(R"([{"Monrang":")") + c.monRang +
                                                       R"(","rang":")" + rang + R"("}])");
@@ -119,7 +120,8 @@ TEST_F(MembresAlliance, TheExpelButtonFollowsTheViewersRankNumberAgainstTheMembe
         }
     }
     // A rank number sent as a JSON number is no rank number.
-    EXPECT_FALSE(membre(R"([{"Monrang":1,"rang":"Membre"}])").VirerJoueurButton->object().activeSelf());
+    EXPECT_FALSE(
+        membre(R"([{"Monrang":1,"rang":"Membre"}])").VirerJoueurButton->object().activeSelf());
 }
 
 TEST_F(MembresAlliance, AReusedRowKeepsItsPortraitForAnIndexOutOfRange) {
@@ -174,16 +176,25 @@ TEST_F(MembresAlliance, TheDetailPopupFillsItsSeventeenTextsFromItsOwnRequest) {
     h.frame();
     EXPECT_FALSE(d.Chargement->activeSelf());
     const std::pair<engine::Ref<engine::Text>*, const char*> textes[] = {
-        {&d.ContributionJoueurData, "8 150"}, {&d.nombreSoldate, "40"},
-        {&d.TitreSoldate, "Soldates"},        {&d.nombreFugasse, "12"},
-        {&d.TitreFugasse, "Fugasses"},        {&d.nombreFeu, "6"},
-        {&d.TitreFeu, "Feux"},                {&d.nombreConcierge, "10"},
-        {&d.TitreConcierge, "Concierges"},    {&d.nombreTuese, "4"},
-        {&d.TitreTuese, "Tueuses"},           {&d.nombreBarbare, "15"},
-        {&d.TitreBarbare, "Barbares"},        {&d.nombreArtilleuse, "2"},
-        {&d.TitreArtilleuse, "Artilleuses"},  {&d.nombreTank, "1"},
+        {&d.ContributionJoueurData, "8 150"},
+        {&d.nombreSoldate, "40"},
+        {&d.TitreSoldate, "Soldates"},
+        {&d.nombreFugasse, "12"},
+        {&d.TitreFugasse, "Fugasses"},
+        {&d.nombreFeu, "6"},
+        {&d.TitreFeu, "Feux"},
+        {&d.nombreConcierge, "10"},
+        {&d.TitreConcierge, "Concierges"},
+        {&d.nombreTuese, "4"},
+        {&d.TitreTuese, "Tueuses"},
+        {&d.nombreBarbare, "15"},
+        {&d.TitreBarbare, "Barbares"},
+        {&d.nombreArtilleuse, "2"},
+        {&d.TitreArtilleuse, "Artilleuses"},
+        {&d.nombreTank, "1"},
         {&d.TitreTank, "Tanks"}};
-    for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
+    for (auto [texte, attendu] : textes)
+        EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
     // Its status messages are not shown.
     EXPECT_FALSE(zimor->activeSelf());
 
@@ -272,7 +283,8 @@ TEST_F(MembresAlliance, TheExpelGetsTheMembersIdAndShowsTheServersAnswerOnTheLis
     EXPECT_EQ(h.transport.last()->url, adresse);
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Get);
     EXPECT_FALSE(h.log.contains(adresse));
-    h.transport.reply("", R"({"message":{"messageWarning":"Attention","messageDanger":"Il défend l'alliance"}})");
+    h.transport.reply(
+        "", R"({"message":{"messageWarning":"Attention","messageDanger":"Il défend l'alliance"}})");
     h.frame();
     EXPECT_TRUE(h.log.contains(adresse));
     EXPECT_TRUE(zimor->activeSelf());
@@ -302,10 +314,11 @@ TEST_F(MembresAlliance, ThePanelsRoutineFillsTheAllianceAndItsMedalsOrTheNoMedal
     ASSERT_EQ(h.transport.countTo(adresse), 1u);
     EXPECT_EQ(h.transport.sentTo(adresse)[0]->method, engine::HttpMethod::Post);
     h.transport.reply(
-        adresse, R"({"alliance":{"nomAlliance":"Les Lions","descriptionAlliance":"Du Mandé","joueurAlliance":"Joueur",)"
-            R"("titreAlliance":"Rang","AllianceMedaillesGagnees":"Médailles","description":"Description"},)"
-            R"("medaille":{"nb":2,"messagePasDEmedaille":"Aucune","nombreOrAttaque":"3","nombreBronzePillage":"9"},)"
-            R"("message":{"messageSuccess":"Bienvenue"}})");
+        adresse,
+        R"({"alliance":{"nomAlliance":"Les Lions","descriptionAlliance":"Du Mandé","joueurAlliance":"Joueur",)"
+        R"("titreAlliance":"Rang","AllianceMedaillesGagnees":"Médailles","description":"Description"},)"
+        R"("medaille":{"nb":2,"messagePasDEmedaille":"Aucune","nombreOrAttaque":"3","nombreBronzePillage":"9"},)"
+        R"("message":{"messageSuccess":"Bienvenue"}})");
     h.frame();
     EXPECT_EQ(p.NomAllianceMembresHeader->text, "Les Lions");
     EXPECT_EQ(p.DescriptionVueGlobaleAllianceMembresText->text, "Du Mandé");
