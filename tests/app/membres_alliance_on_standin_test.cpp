@@ -27,7 +27,7 @@ class MembresAllianceOnStandin : public ClientOnStandin {
     bool attendre(F fait, double dt = 1.0 / 60) {
         return framesUntil(fait, dt, std::chrono::seconds(20));
     }
-    // The hub's message panel showing `texte`, then closed.
+    // The hub's message panel showing `attendu`, then closed.
     bool message(const std::string& attendu) {
         if (!attendre([&] {
                 return isShown(h, kMessage) &&
