@@ -13,8 +13,10 @@
 #include "guidance/renommer_empire.hpp"
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
+#include "market/abonnement.hpp"
 #include "market/achat_ressources.hpp"
 #include "market/bonus_ecrans.hpp"
+#include "market/bonus_hebdomadaires.hpp"
 #include "market/convoiter.hpp"
 #include "market/echange.hpp"
 #include "market/marche.hpp"
@@ -181,8 +183,28 @@ std::vector<Ecran> lignes() {
                       &market::buildBonusPrediction));
     for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
                             "ActionEnCoursParent", "armeeParent",
-                            "MandingParent", "TchatParent", "AbonnementParent", "AchatDiamantParent"})
+                            "MandingParent", "TchatParent", "AchatDiamantParent"})
         e.push_back(vide(nom));
+    // The subscriptions, a screen under its root like the bonus screens; its
+    // button shows the weekly bonuses, whose root comes next.
+    e.push_back({"Abonnement", "AbonnementParent", "Canvas/Ecrans/AbonnementParent", {"/abonnement"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildAbonnement(s, p, market::LiensAbonnement{c.pseudo, c.finirConstruction,
+                                                                                    c.hub, nullptr});
+                     return Construit{w.racine, w.ecran};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     if (b.racine)
+                         market::relierAbonnement(*b.racine,
+                                                  market::LiensAbonnement{c.pseudo, c.finirConstruction, c.hub,
+                                                                          c.racine("BonusHebdomadairesParent")});
+                 }});
+    e.push_back({"BonusHebdomadaires", "BonusHebdomadairesParent", "Canvas/Ecrans/BonusHebdomadairesParent",
+                 {"/abonnement/bonushebdomadaire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildBonusHebdomadaires(s, p, c.pseudo);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
     e.push_back(vide("ConauerantcartePanel"));
     // The alliance hub, a screen under its root: destroyed by the gift's rule
