@@ -18,9 +18,11 @@ using Pages = std::vector<engine::Ref<engine::Object>>;
 
 // Hides the page at `index` (when there is one), then shows `nouvel`.
 inline void montrerPage(const Pages& pages, int32_t& index, int32_t nouvel) {
-    if (index >= 0 && static_cast<size_t>(index) < pages.size()) afficher(pages[static_cast<size_t>(index)], false);
+    if (index >= 0 && static_cast<size_t>(index) < pages.size())
+        afficher(pages[static_cast<size_t>(index)], false);
     index = nouvel;
-    if (index >= 0 && static_cast<size_t>(index) < pages.size()) afficher(pages[static_cast<size_t>(index)], true);
+    if (index >= 0 && static_cast<size_t>(index) < pages.size())
+        afficher(pages[static_cast<size_t>(index)], true);
 }
 
 // The carousel's first showing: every page hidden, then page 0 alone.

@@ -26,16 +26,20 @@ namespace market {
 const std::array<TexteAbonnement, 29> kTextesAbonnement{{
     {"bronze", "Bronze", "AbonnementBronzeText"},
     {"bronze", "tempsrecrutementBronze", "Bronze35RecrutementTexts"},
-    {"bronze", "productionArgentMiniereBronze", "AbonnementBronzeproductionArgentMiniereBronzeText"},
+    {"bronze", "productionArgentMiniereBronze",
+     "AbonnementBronzeproductionArgentMiniereBronzeText"},
     {"bronze", "contructionEnFileBronse", "AbonnementBronzecontructionEnFileBronseText"},
     {"bronze", "rechercheEnFileBronze", "AbonnementBronzerechercheEnFileBronzeText"},
-    {"bronze", "recrutementOuNaissanceEnFileBronze", "AbonnementBronzerecrutementOuNaissanceEnFileBronzeText"},
-    {"bronze", "remboursementLorsDannulationBronze", "AbonnementBronzeremboursementLorsDannulationBronzeText"},
+    {"bronze", "recrutementOuNaissanceEnFileBronze",
+     "AbonnementBronzerecrutementOuNaissanceEnFileBronzeText"},
+    {"bronze", "remboursementLorsDannulationBronze",
+     "AbonnementBronzeremboursementLorsDannulationBronzeText"},
     {"bronze", "SabonnerPremiumBronze", "RegisterAbonnementBronzeButtonText"},
     {"argent", "Argent", "AbonnementArgentText"},
     {"argent", "tempsrecrutementArgent", "Argent35RecrutementTexts"},
     {"argent", "fiabiliteArgent", "ArgentFiabiliteTexts"},
-    {"argent", "productionArgentMiniereargent", "AbonnementArgentproductionArgentMiniereargentText"},
+    {"argent", "productionArgentMiniereargent",
+     "AbonnementArgentproductionArgentMiniereargentText"},
     {"argent", "contructionEnFileargent", "AbonnementArgentcontructionEnFileargentText"},
     {"argent", "rechercheEnFileargent", "AbonnementArgentrechercheEnFileargentText"},
     {"argent", "possibiliteDeChoisirLeLieuDeRecrutement",
@@ -50,7 +54,8 @@ const std::array<TexteAbonnement, 29> kTextesAbonnement{{
     {"or", "productionArgentMiniereor", "AbonnementOrproductionArgentMiniereorText"},
     {"or", "contructionEnFileor", "AbonnementOrcontructionEnFileorText"},
     {"or", "rechercheEnFileor", "AbonnementOrrechercheEnFileorText"},
-    {"or", "possibiliteDeChoisirLeLieuDeRecrutementor", "AbonnementOrpossibiliteDeChoisirLeLieuDeRecrutementorText"},
+    {"or", "possibiliteDeChoisirLeLieuDeRecrutementor",
+     "AbonnementOrpossibiliteDeChoisirLeLieuDeRecrutementorText"},
     {"or", "recrutementOuNaissanceEnFileor", "AbonnementOrrecrutementOuNaissanceEnFileorText"},
     {"or", "remboursementLorsDannulationor", "AbonnementOrremboursementLorsDannulationorText"},
     {"or", "SAbonneror", "RegisterAbonnementOrButtonText"},
@@ -100,15 +105,19 @@ void Abonnement::compterRebours() {
     }
     common::afficher(panelCompteRebours, true);
     if (MessageTempsTexts)
-        MessageTempsTexts->text =
-            common::formeJours(std::max(0LL, common::secondesRestantes(secondes, time() - arrivee)));
+        MessageTempsTexts->text = common::formeJours(
+            std::max(0LL, common::secondesRestantes(secondes, time() - arrivee)));
     if (TitreTexts) TitreTexts->text = message["messagetext"].texte();
 }
 
 // ---- buttons ----
 
-void Abonnement::Suivant() { common::pageSuivante(elementHistoires, nombreElementHistoire); }
-void Abonnement::Precedent() { common::pagePrecedente(elementHistoires, nombreElementHistoire); }
+void Abonnement::Suivant() {
+    common::pageSuivante(elementHistoires, nombreElementHistoire);
+}
+void Abonnement::Precedent() {
+    common::pagePrecedente(elementHistoires, nombreElementHistoire);
+}
 
 void Abonnement::BtnAbonnement(std::string titre) {
     common::RequeteServeur r(*this, "/abonnement?id=");
@@ -127,7 +136,9 @@ void Abonnement::DestroyScriptInstance() {
     if (!object().destroyPending()) scene().destroy(object());
 }
 
-void Abonnement::BtnBonusHebdomadaires() { common::ouvrir(BonusHebdomadairesParent); }
+void Abonnement::BtnBonusHebdomadaires() {
+    common::ouvrir(BonusHebdomadairesParent);
+}
 
 void Abonnement::BtnAchatDiamant() {
     if (hub) hub->BtnAchatDiamant();
@@ -136,7 +147,9 @@ void Abonnement::BtnAchatDiamant() {
 // ---- requests ----
 
 std::string Abonnement::adresse() const {
-    return common::RequeteServeur(*this, "/abonnement?id=").valeur(common::lire(abonnementlogin)).adresse();
+    return common::RequeteServeur(*this, "/abonnement?id=")
+        .valeur(common::lire(abonnementlogin))
+        .adresse();
 }
 
 engine::Routine Abonnement::Login(std::string url) {
@@ -153,8 +166,11 @@ void Abonnement::appliquer(const common::ReponseServeur& reponse) {
     arrivee = time();
     recu = true;
     for (size_t i = 0; i < kTextesAbonnement.size(); ++i)
-        if (textes[i]) textes[i]->text = Tableau[kTextesAbonnement[i].niveau][kTextesAbonnement[i].cle].texte();
-    if (AcheterDiamantButtonText) AcheterDiamantButtonText->text = Tableau["abonner"]["acheterDesDiamant"].texte();
+        if (textes[i])
+            textes[i]->text =
+                Tableau[kTextesAbonnement[i].niveau][kTextesAbonnement[i].cle].texte();
+    if (AcheterDiamantButtonText)
+        AcheterDiamantButtonText->text = Tableau["abonner"]["acheterDesDiamant"].texte();
     common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
@@ -172,7 +188,8 @@ engine::Ref<engine::Text> legende(engine::Button& bouton, const std::string& nom
     return texte;
 }
 
-engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const LiensAbonnement& liens) {
+engine::Object& construireEcran(engine::Scene& s, engine::Object& racine,
+                                const LiensAbonnement& liens) {
     engine::Object& objet = ui::element(s, racine, "Abonnement", ui::fill());
     Abonnement& e = objet.addComponent<Abonnement>();
     e.abonnementlogin = liens.login;
@@ -183,16 +200,18 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
 
     // The running subscription across the top: its title, then its countdown.
     e.TitreTexts = ui::text(s, objet, "TitreTexts", ui::corner({0, 1}, 20, -14, 520, 30), "", 20);
-    auto& panneau = ui::panel(s, objet, "panelCompteRebours", ui::corner({0, 1}, 560, -10, 260, 40));
+    auto& panneau =
+        ui::panel(s, objet, "panelCompteRebours", ui::corner({0, 1}, 560, -10, 260, 40));
     panneau.object().setActive(false);
     e.panelCompteRebours = panneau.object();
     e.MessageTempsTexts = ui::text(s, panneau.object(), "MessageTempsTexts", ui::fill(), "", 18);
     e.MessageTempsTexts->alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(s, objet, "fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36), ui::call(e, &Abonnement::fermer));
+    ui::button(s, objet, "fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+               ui::call(e, &Abonnement::fermer));
 
     // One page per tier: its captions from the top, its subscribe button last.
-    engine::Object& pages = ui::element(s, objet, "Pages", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f},
-                                                                          {0, 0}, {-40, -140}});
+    engine::Object& pages = ui::element(
+        s, objet, "Pages", ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -140}});
     for (const PageAbonnement& p : kPages) {
         engine::Object& page = ui::element(s, pages, p.page, ui::fill());
         float y = -8;
@@ -202,13 +221,14 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
             if (std::string_view(t.niveau) != p.niveau) continue;
             const std::string nom = t.texte;
             if (nom.ends_with("ButtonText")) {
-                auto& bouton = ui::button(s, page, p.bouton, "S'abonner", ui::corner({0.5f, 0}, 0, 8, 320, 40),
-                                          ui::call(e, &Abonnement::BtnAbonnement, std::string(p.mot)));
+                auto& bouton =
+                    ui::button(s, page, p.bouton, "S'abonner", ui::corner({0.5f, 0}, 0, 8, 320, 40),
+                               ui::call(e, &Abonnement::BtnAbonnement, std::string(p.mot)));
                 e.textes[i] = legende(bouton, nom);
                 continue;
             }
-            e.textes[i] = ui::text(s, page, nom, ui::corner({0, 1}, 16, y, 1000, premier ? 30 : 26), "",
-                                   premier ? 22 : 15);
+            e.textes[i] = ui::text(s, page, nom, ui::corner({0, 1}, 16, y, 1000, premier ? 30 : 26),
+                                   "", premier ? 22 : 15);
             y -= premier ? 36 : 30;
             premier = false;
         }
@@ -216,13 +236,17 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
     }
 
     // Along the bottom: back, the buy-diamonds button, the weekly bonuses, next.
-    ui::button(s, objet, "Precedent", "<", ui::corner({0, 0}, 12, 12, 60, 40), ui::call(e, &Abonnement::Precedent));
-    auto& diamants = ui::button(s, objet, "AcheterDiamantButton", "Acheter des diamants",
-                                ui::corner({0, 0}, 90, 12, 260, 40), ui::call(e, &Abonnement::BtnAchatDiamant));
+    ui::button(s, objet, "Precedent", "<", ui::corner({0, 0}, 12, 12, 60, 40),
+               ui::call(e, &Abonnement::Precedent));
+    auto& diamants =
+        ui::button(s, objet, "AcheterDiamantButton", "Acheter des diamants",
+                   ui::corner({0, 0}, 90, 12, 260, 40), ui::call(e, &Abonnement::BtnAchatDiamant));
     e.AcheterDiamantButtonText = legende(diamants, "AcheterDiamantButtonText");
-    ui::button(s, objet, "BonusHebdomadairesButton", "Bonus de la semaine", ui::corner({1, 0}, -90, 12, 260, 40),
+    ui::button(s, objet, "BonusHebdomadairesButton", "Bonus de la semaine",
+               ui::corner({1, 0}, -90, 12, 260, 40),
                ui::call(e, &Abonnement::BtnBonusHebdomadaires));
-    ui::button(s, objet, "Suivant", ">", ui::corner({1, 0}, -12, 12, 60, 40), ui::call(e, &Abonnement::Suivant));
+    ui::button(s, objet, "Suivant", ">", ui::corner({1, 0}, -12, 12, 60, 40),
+               ui::call(e, &Abonnement::Suivant));
 
     shell::PanneauMessage message = shell::creerPanneauMessage(s, objet);
     e.MessageSuccessPanel = message.panel;
@@ -232,14 +256,16 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
 }
 
 engine::Prefab modeleEcran(const LiensAbonnement& liens) {
-    return engine::Prefab{"Abonnement", [liens](engine::Scene& s, engine::Object& p) -> engine::Object& {
+    return engine::Prefab{"Abonnement",
+                          [liens](engine::Scene& s, engine::Object& p) -> engine::Object& {
                               return construireEcran(s, p, liens);
                           }};
 }
 
 }  // namespace
 
-AbonnementPrefab buildAbonnement(engine::Scene& scene, engine::Object& parent, const LiensAbonnement& liens) {
+AbonnementPrefab buildAbonnement(engine::Scene& scene, engine::Object& parent,
+                                 const LiensAbonnement& liens) {
     engine::Object& racine = ui::element(scene, parent, "AbonnementParent", ui::fill());
     auto& r = racine.addComponent<shell::EcranReconstruit>();
     r.modele = modeleEcran(liens);

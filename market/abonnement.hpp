@@ -109,7 +109,8 @@ struct AbonnementPrefab {
 };
 // The root under `parent`, hidden, with its first screen and the template of
 // the next ones.
-AbonnementPrefab buildAbonnement(engine::Scene& scene, engine::Object& parent, const LiensAbonnement& liens);
+AbonnementPrefab buildAbonnement(engine::Scene& scene, engine::Object& parent,
+                                 const LiensAbonnement& liens);
 // Hands the root's screen and its later copies new links (the weekly
 // bonuses' root is built after it).
 void relierAbonnement(engine::Object& racine, const LiensAbonnement& liens);

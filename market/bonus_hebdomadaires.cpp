@@ -20,34 +20,40 @@ namespace market {
 // ---- the bonuses ----
 
 const std::array<BonusHebdomadaire, 7> kBonusHebdomadaires{{
-    {"BonnusProductionCaurisParticulariteLabel", "ProductionBois", "BonnusProductionCaurisActiverButtonText",
-     "activerProductionBois", "BonnusProductionCaurisProlongerButtonText", "prolongerProductionBois", "Probois",
-     "MessageBonusCaurisTexts", "message1", "MessageBonusCauris", "BonnusProductionCaurisActiverButton",
-     "BonnusProductionCaurisProlongerButton", "bois"},
-    {"BonnusProductionOrParticulariteLabel", "ProductionTerre", "BonnusProductionOrActiverButtonText",
-     "activerProductionTerre", "BonnusProductionOrProlongerButtonText", "prolongerProductionTerre", "Proterre",
+    {"BonnusProductionCaurisParticulariteLabel", "ProductionBois",
+     "BonnusProductionCaurisActiverButtonText", "activerProductionBois",
+     "BonnusProductionCaurisProlongerButtonText", "prolongerProductionBois", "Probois",
+     "MessageBonusCaurisTexts", "message1", "MessageBonusCauris",
+     "BonnusProductionCaurisActiverButton", "BonnusProductionCaurisProlongerButton", "bois"},
+    {"BonnusProductionOrParticulariteLabel", "ProductionTerre",
+     "BonnusProductionOrActiverButtonText", "activerProductionTerre",
+     "BonnusProductionOrProlongerButtonText", "prolongerProductionTerre", "Proterre",
      "MessageBonusOrTexts", "message2", "MessageBonusOr", "BonnusProductionOrActiverButton",
      "BonnusProductionOrProlongerButton", "terre"},
-    {"BonnusProductionFerParticulariteLabel", "ProductionPierre", "BonnusProductionFerActiverButtonText",
-     "activerProductionPierre", "BonnusProductionFerProlongerButtonText", "prolongerProductionPierre", "Propierre",
+    {"BonnusProductionFerParticulariteLabel", "ProductionPierre",
+     "BonnusProductionFerActiverButtonText", "activerProductionPierre",
+     "BonnusProductionFerProlongerButtonText", "prolongerProductionPierre", "Propierre",
      "MessageBonusferTexts", "message4", "MessageBonusfer", "BonnusProductionFerActiverButton",
      "BonnusProductionFerProlongerButton", "pierre"},
     {"BonnusProductionNourritureParticulariteLabel", "ProductionNourriture",
      "BonnusProductionNourritureActiverButtonText", "activerProductionNourriture",
-     "BonnusProductionNourritureProlongerButtonText", "prolongerProductionNourriture", "Pronourriture",
-     "MessageBonusNourriturTexts", "message3", "MessageBonusNourritur", "BonnusProductionNourritureActiverButton",
-     "BonnusProductionNourritureProlongerButton", "nourriture"},
-    {"Bunnus35RecrutementText", "Recrutement35", "Bunnus35RecrutementActiverButtonText", "RecrutementActiver35",
-     "Bunnus35RecrutementProlongerButtonText", "RecrutementProlonger35", "Proponte_35",
-     "MessageBonus35RecrutementTexts", "message5", "MessageBonus35Recrutement", "Bunnus35RecrutementActiverButton",
-     "Bunnus35RecrutementProlongerButton", "ponte_35"},
-    {"BonnusFiabiliteParticulariteLabel", "fiabiliteRapportEspionnage", "BonnusFiabiliteActiverButtonText",
-     "fiabiliteRapportEspionnageActiver", "BonnusFiabiliteProlongerButtonText", "fiabiliteRapportEspionnageProlonger",
+     "BonnusProductionNourritureProlongerButtonText", "prolongerProductionNourriture",
+     "Pronourriture", "MessageBonusNourriturTexts", "message3", "MessageBonusNourritur",
+     "BonnusProductionNourritureActiverButton", "BonnusProductionNourritureProlongerButton",
+     "nourriture"},
+    {"Bunnus35RecrutementText", "Recrutement35", "Bunnus35RecrutementActiverButtonText",
+     "RecrutementActiver35", "Bunnus35RecrutementProlongerButtonText", "RecrutementProlonger35",
+     "Proponte_35", "MessageBonus35RecrutementTexts", "message5", "MessageBonus35Recrutement",
+     "Bunnus35RecrutementActiverButton", "Bunnus35RecrutementProlongerButton", "ponte_35"},
+    {"BonnusFiabiliteParticulariteLabel", "fiabiliteRapportEspionnage",
+     "BonnusFiabiliteActiverButtonText", "fiabiliteRapportEspionnageActiver",
+     "BonnusFiabiliteProlongerButtonText", "fiabiliteRapportEspionnageProlonger",
      "Proespionnage_50", "MessageBonusFiabiliteTexts", "message6", "MessageBonusFiabilite",
      "BonnusFiabiliteActiverButton", "BonnusFiabiliteProlongerButton", "espionnage_50"},
-    {"BonnusAttaqueParticulariteLabel", "bonusDAttaque", "BonnusAttaqueActiverButtonText", "bonusDAttaqueActiver",
-     "BonnusAttaqueProlongerButtonText", "bonusDAttaqueProlonger", "Proattaque", "MessageBonusAttaqueTexts",
-     "message7", "MessageBonusAttaque", "BonnusAttaqueActiverButton", "BonnusAttaqueProlongerButton", "attaque"},
+    {"BonnusAttaqueParticulariteLabel", "bonusDAttaque", "BonnusAttaqueActiverButtonText",
+     "bonusDAttaqueActiver", "BonnusAttaqueProlongerButtonText", "bonusDAttaqueProlonger",
+     "Proattaque", "MessageBonusAttaqueTexts", "message7", "MessageBonusAttaque",
+     "BonnusAttaqueActiverButton", "BonnusAttaqueProlongerButton", "attaque"},
 }};
 
 // ---- lifecycle ----
@@ -63,7 +69,8 @@ void BonusHebdomadaires::update() {
     // No gift rule: the weekly bonuses stay open, and poll, under the gift.
     if (recu) compterRebours();
     test = false;
-    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(ListeBonusHebdomadaires(adresse()));
+    if (common::echeance(time(), temps, test, kIntervalle))
+        startRoutine(ListeBonusHebdomadaires(adresse()));
 }
 
 // Figures of 1 or more count down from the reply's arrival and hold at zero
@@ -88,7 +95,9 @@ void BonusHebdomadaires::BtnBonusHebdomadaires(std::string titre) {
     startRoutine(ListeBonusHebdomadaires(r.adresse()));
 }
 
-void BonusHebdomadaires::DestroyScriptInstance() { object().setActive(false); }
+void BonusHebdomadaires::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- requests ----
 
@@ -125,7 +134,8 @@ void BonusHebdomadaires::appliquer(const common::ReponseServeur& reponse) {
     // In table order, which is the key order "message1", "message2",
     // "message4", "message3", ...: a number, 0 included, is not empty text.
     for (size_t i = 0; i < bonus.size(); ++i)
-        common::afficher(bonus[i].panneau, !section[kBonusHebdomadaires[i].cleCompte].estTexteVide());
+        common::afficher(bonus[i].panneau,
+                         !section[kBonusHebdomadaires[i].cleCompte].estTexteVide());
     for (size_t i = 0; i < bonus.size(); ++i) {
         const bool prolonger = section[kBonusHebdomadaires[i].drapeau].entier() != 0;
         common::afficher(bonus[i].prolonger, prolonger);
@@ -151,12 +161,14 @@ void construireLigne(engine::Scene& s, engine::Object& lignes, BonusHebdomadaire
     const float y = -static_cast<float>(i) * kHauteurLigne;
     x.description = ui::text(s, lignes, b.description, ui::corner({0, 1}, 0, y, 560, 54), "", 15);
     const auto bouton = [&](const char* nom, const char* legende, const char* nomLegende) {
-        auto& btn = ui::button(s, lignes, nom, legende, ui::corner({0, 1}, 580, y - 6, 220, 40),
-                               ui::call(e, &BonusHebdomadaires::BtnBonusHebdomadaires, std::string(b.mot)));
+        auto& btn =
+            ui::button(s, lignes, nom, legende, ui::corner({0, 1}, 580, y - 6, 220, 40),
+                       ui::call(e, &BonusHebdomadaires::BtnBonusHebdomadaires, std::string(b.mot)));
         btn.object().setActive(false);
         engine::Text* texte = ui::captionOf(btn);
         if (texte) texte->object().setName(nomLegende);
-        return std::pair<engine::Ref<engine::Object>, engine::Ref<engine::Text>>{btn.object(), texte};
+        return std::pair<engine::Ref<engine::Object>, engine::Ref<engine::Text>>{btn.object(),
+                                                                                 texte};
     };
     std::tie(x.activer, x.activerTexte) = bouton(b.activer, "Activer", b.activerTexte);
     std::tie(x.prolonger, x.prolongerTexte) = bouton(b.prolonger, "Prolonger", b.prolongerTexte);
@@ -175,12 +187,13 @@ BonusHebdomadairesPrefab buildBonusHebdomadaires(engine::Scene& s, engine::Objec
     BonusHebdomadaires& e = racine.addComponent<BonusHebdomadaires>();
     e.abonnementlogin = std::move(login);
     ui::panel(s, racine, "Fond", ui::fill());
-    e.BonusHebdomadairesTextHeader =
-        ui::text(s, racine, "BonusHebdomadairesTextHeader", ui::corner({0, 1}, 20, -12, 800, 32), "", 22);
+    e.BonusHebdomadairesTextHeader = ui::text(s, racine, "BonusHebdomadairesTextHeader",
+                                              ui::corner({0, 1}, 20, -12, 800, 32), "", 22);
     ui::button(s, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
                ui::call(e, &BonusHebdomadaires::DestroyScriptInstance));
     engine::Object& lignes =
-        ui::element(s, racine, "Bonus", ui::Placement{{0, 1}, {1, 1}, {0, 1}, {20, -56}, {-40, 7 * kHauteurLigne}});
+        ui::element(s, racine, "Bonus",
+                    ui::Placement{{0, 1}, {1, 1}, {0, 1}, {20, -56}, {-40, 7 * kHauteurLigne}});
     for (size_t i = 0; i < kBonusHebdomadaires.size(); ++i) construireLigne(s, lignes, e, i);
     shell::PanneauMessage message = shell::creerPanneauMessage(s, racine);
     e.MessageSuccessPanel = message.panel;

@@ -40,9 +40,13 @@ void Histoire::update() {
 
 // ---- button operations ----
 
-void Histoire::Suivant() { common::pageSuivante(elementHistoires, nombreElementHistoire); }
+void Histoire::Suivant() {
+    common::pageSuivante(elementHistoires, nombreElementHistoire);
+}
 
-void Histoire::Precedent() { common::pagePrecedente(elementHistoires, nombreElementHistoire); }
+void Histoire::Precedent() {
+    common::pagePrecedente(elementHistoires, nombreElementHistoire);
+}
 
 void Histoire::Jouer() {
     common::FichierLogin fichier(*this);

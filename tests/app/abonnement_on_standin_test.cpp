@@ -36,15 +36,19 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     // 1. The subscriptions from the hub: no subscription runs; next shows the
     // argent tier, whose subscription is accepted and starts its countdown.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(abo + "/Pages/PageBronze/AbonnementBronzeText") == "Bronze"; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] { return texte(abo + "/Pages/PageBronze/AbonnementBronzeText") == "Bronze"; }, kDt,
+        seconds(5)));
     EXPECT_FALSE(montre(abo + "/panelCompteRebours"));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));
     ASSERT_TRUE(joue("press " + abo + "/Suivant\n"));
     ASSERT_TRUE(montre(abo + "/Pages/PageArgent"));
     EXPECT_FALSE(montre(abo + "/Pages/PageBronze"));
-    EXPECT_EQ(texte(abo + "/Pages/PageArgent/RegisterAbonnementArgentButton/RegisterAbonnementArgentButtonText"),
-              "S'abonner (200 diamants)");
+    EXPECT_EQ(
+        texte(
+            abo +
+            "/Pages/PageArgent/RegisterAbonnementArgentButton/RegisterAbonnementArgentButtonText"),
+        "S'abonner (200 diamants)");
     ASSERT_TRUE(joue("press " + abo + "/Pages/PageArgent/RegisterAbonnementArgentButton\n"));
     ASSERT_TRUE(framesUntil([&] { return montre(abo + "/panelCompteRebours"); }, kDt, seconds(5)));
     EXPECT_EQ(recus("/abonnement?id=demo&abonner=argent"), 1u);
@@ -68,11 +72,13 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     ASSERT_TRUE(framesUntil([&] { return montre(terre + "ProlongerButton"); }, kDt, seconds(5)));
     EXPECT_EQ(recus("/abonnement/bonushebdomadaire?id=demo&bonus=terre"), 1u);
     EXPECT_FALSE(montre(terre + "ActiverButton"));
-    ASSERT_TRUE(framesUntil([&] { return !texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts").empty(); },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(framesUntil(
+        [&] { return !texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts").empty(); }, kDt,
+        seconds(5)));
     EXPECT_TRUE(montre(hebdo + "/Bonus/MessageBonusOr"));
     EXPECT_EQ(texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts"), "07j:00h:00m:00s");
-    EXPECT_EQ(texte(hebdo + "/MessageSuccessPanel/MessageSuccessTexts"), "Bonus de production de terre activé.");
+    EXPECT_EQ(texte(hebdo + "/MessageSuccessPanel/MessageSuccessTexts"),
+              "Bonus de production de terre activé.");
 
     // 3. A construction finishes: the gift destroys the subscriptions and hides
     // their root; the weekly bonuses stay over the town and go on polling.
@@ -84,8 +90,8 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     EXPECT_FALSE(montre(kRacine));
     EXPECT_TRUE(montre(hebdo));
     const size_t etats = recus("/abonnement/bonushebdomadaire?id=demo");
-    ASSERT_TRUE(framesUntil([&] { return recus("/abonnement/bonushebdomadaire?id=demo") > etats; }, 0.25,
-                            seconds(10)));
+    ASSERT_TRUE(framesUntil([&] { return recus("/abonnement/bonushebdomadaire?id=demo") > etats; },
+                            0.25, seconds(10)));
     EXPECT_TRUE(montre(kCadeau));
     EXPECT_TRUE(montre(terre + "ProlongerButton"));
 
@@ -96,15 +102,18 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     ASSERT_TRUE(framesUntil([&] { return cadeau->cadeauRecu(); }, kDt, seconds(5)));
     ASSERT_TRUE(joue(std::string("press ") + kCadeau + "/collecter\n"));
     ASSERT_TRUE(framesUntil(
-        [&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }, kDt, seconds(5)));
+        [&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }, kDt,
+        seconds(5)));
     // A home reply asked before the collect came in may show the gift once more.
-    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0 && !montre(kCadeau); }, kDt, seconds(5)));
+    ASSERT_TRUE(
+        framesUntil([&] { return curl.inFlight() == 0 && !montre(kCadeau); }, kDt, seconds(5)));
     const size_t ouvertures = recus("/abonnement?id=demo");
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\nframes 2\n"));
     ASSERT_TRUE(montre(abo));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));
     EXPECT_FALSE(montre(abo + "/Pages/PageArgent"));
-    ASSERT_TRUE(framesUntil([&] { return recus("/abonnement?id=demo") > ouvertures; }, kDt, seconds(5)));
+    ASSERT_TRUE(
+        framesUntil([&] { return recus("/abonnement?id=demo") > ouvertures; }, kDt, seconds(5)));
     ASSERT_TRUE(framesUntil([&] { return montre(abo + "/panelCompteRebours"); }, kDt, seconds(5)));
     EXPECT_EQ(texte(abo + "/TitreTexts"), "Abonnement en cours");
 }

@@ -2,12 +2,13 @@
 // subscription's countdown, the carousel, the subscribe requests and their
 // messages, the overlay it never shows, its polls, the gift's close rule and
 // the buttons that open the diamond shop and the weekly bonuses.
+#include "market/abonnement.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/ui/builder.hpp"
-#include "market/abonnement.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -23,11 +24,14 @@ struct Abonnements : ::testing::Test {
     testing_support::Harness h;
     engine::Canvas& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
     Object& cadeau = h.scene().create("FinirConctruction", &canvas.object());
-    Object& hebdo = engine::ui::element(h.scene(), canvas.object(), "BonusHebdomadairesParent", engine::ui::fill());
-    Object& diamants = engine::ui::element(h.scene(), canvas.object(), "AchatDiamantParent", engine::ui::fill());
-    engine::Ref<engine::Text> pseudo =
-        engine::ui::text(h.scene(), canvas.object(), "Pseudo", engine::ui::at(0, 0, 100, 20), "zoé");
-    shell::ScreenManager& hub = h.scene().create("Hub", &canvas.object()).addComponent<shell::ScreenManager>();
+    Object& hebdo = engine::ui::element(h.scene(), canvas.object(), "BonusHebdomadairesParent",
+                                        engine::ui::fill());
+    Object& diamants =
+        engine::ui::element(h.scene(), canvas.object(), "AchatDiamantParent", engine::ui::fill());
+    engine::Ref<engine::Text> pseudo = engine::ui::text(h.scene(), canvas.object(), "Pseudo",
+                                                        engine::ui::at(0, 0, 100, 20), "zoé");
+    shell::ScreenManager& hub =
+        h.scene().create("Hub", &canvas.object()).addComponent<shell::ScreenManager>();
     market::AbonnementPrefab a;
 
     Abonnements() {
@@ -50,7 +54,8 @@ struct Abonnements : ::testing::Test {
     }
     // The tiers' elements lie on their pages.
     std::string chemin(const std::string& nom) const {
-        return "Canvas/AbonnementParent/Abonnement/" + std::string(nom.starts_with("Page") ? "Pages/" : "") + nom;
+        return "Canvas/AbonnementParent/Abonnement/" +
+               std::string(nom.starts_with("Page") ? "Pages/" : "") + nom;
     }
     Object* objet(const std::string& nom) { return h.scene().findPath(chemin(nom)); }
     std::string texte(const std::string& nom) { return testing_support::textAt(h, chemin(nom)); }
@@ -79,8 +84,10 @@ TEST_F(Abonnements, TheTierKeysLandInTheirTexts) {
     const Cas cas[] = {
         {"bronze", "Bronze", "PageBronze/AbonnementBronzeText"},
         {"bronze", "tempsrecrutementBronze", "PageBronze/Bronze35RecrutementTexts"},
-        {"bronze", "productionArgentMiniereBronze", "PageBronze/AbonnementBronzeproductionArgentMiniereBronzeText"},
-        {"bronze", "contructionEnFileBronse", "PageBronze/AbonnementBronzecontructionEnFileBronseText"},
+        {"bronze", "productionArgentMiniereBronze",
+         "PageBronze/AbonnementBronzeproductionArgentMiniereBronzeText"},
+        {"bronze", "contructionEnFileBronse",
+         "PageBronze/AbonnementBronzecontructionEnFileBronseText"},
         {"bronze", "rechercheEnFileBronze", "PageBronze/AbonnementBronzerechercheEnFileBronzeText"},
         {"bronze", "recrutementOuNaissanceEnFileBronze",
          "PageBronze/AbonnementBronzerecrutementOuNaissanceEnFileBronzeText"},
@@ -91,14 +98,19 @@ TEST_F(Abonnements, TheTierKeysLandInTheirTexts) {
         {"argent", "Argent", "PageArgent/AbonnementArgentText"},
         {"argent", "tempsrecrutementArgent", "PageArgent/Argent35RecrutementTexts"},
         {"argent", "fiabiliteArgent", "PageArgent/ArgentFiabiliteTexts"},
-        {"argent", "productionArgentMiniereargent", "PageArgent/AbonnementArgentproductionArgentMiniereargentText"},
-        {"argent", "contructionEnFileargent", "PageArgent/AbonnementArgentcontructionEnFileargentText"},
+        {"argent", "productionArgentMiniereargent",
+         "PageArgent/AbonnementArgentproductionArgentMiniereargentText"},
+        {"argent", "contructionEnFileargent",
+         "PageArgent/AbonnementArgentcontructionEnFileargentText"},
         {"argent", "rechercheEnFileargent", "PageArgent/AbonnementArgentrechercheEnFileargentText"},
         {"argent", "possibiliteDeChoisirLeLieuDeRecrutement",
          "PageArgent/AbonnementArgentpossibiliteDeChoisirLeLieuDeRecrutementText"},
-        {"argent", "recrutementOuNaissanceEnFile", "PageArgent/AbonnementArgentrecrutementOuNaissanceEnFileText"},
-        {"argent", "remboursementLorsDannulation", "PageArgent/AbonnementArgentremboursementLorsDannulationText"},
-        {"argent", "SAbonnerargent", "PageArgent/RegisterAbonnementArgentButton/RegisterAbonnementArgentButtonText"},
+        {"argent", "recrutementOuNaissanceEnFile",
+         "PageArgent/AbonnementArgentrecrutementOuNaissanceEnFileText"},
+        {"argent", "remboursementLorsDannulation",
+         "PageArgent/AbonnementArgentremboursementLorsDannulationText"},
+        {"argent", "SAbonnerargent",
+         "PageArgent/RegisterAbonnementArgentButton/RegisterAbonnementArgentButtonText"},
         {"or", "Or", "PageOr/AbonnementOrHeaderText"},
         {"or", "tempsrecrutementor", "PageOr/Or35RecrutementTexts"},
         {"or", "fiabiliteor", "PageOr/OrFiabiliteTexts"},
@@ -108,8 +120,10 @@ TEST_F(Abonnements, TheTierKeysLandInTheirTexts) {
         {"or", "rechercheEnFileor", "PageOr/AbonnementOrrechercheEnFileorText"},
         {"or", "possibiliteDeChoisirLeLieuDeRecrutementor",
          "PageOr/AbonnementOrpossibiliteDeChoisirLeLieuDeRecrutementorText"},
-        {"or", "recrutementOuNaissanceEnFileor", "PageOr/AbonnementOrrecrutementOuNaissanceEnFileorText"},
-        {"or", "remboursementLorsDannulationor", "PageOr/AbonnementOrremboursementLorsDannulationorText"},
+        {"or", "recrutementOuNaissanceEnFileor",
+         "PageOr/AbonnementOrrecrutementOuNaissanceEnFileorText"},
+        {"or", "remboursementLorsDannulationor",
+         "PageOr/AbonnementOrremboursementLorsDannulationorText"},
         {"or", "SAbonneror", "PageOr/RegisterAbonnementOrButton/RegisterAbonnementOrButtonText"},
     };
     static_assert(std::size(cas) == 29);
@@ -117,12 +131,16 @@ TEST_F(Abonnements, TheTierKeysLandInTheirTexts) {
     // so that a text filled from another tier or key shows it.
     std::string bronze, argent, ore;
     for (const Cas& c : cas) {
-        std::string& o = std::string(c.niveau) == "bronze" ? bronze : std::string(c.niveau) == "argent" ? argent : ore;
-        o += std::string(o.empty() ? "" : ",") + "\"" + c.cle + "\":\"" + c.niveau + "." + c.cle + "\"";
+        std::string& o = std::string(c.niveau) == "bronze"   ? bronze
+                         : std::string(c.niveau) == "argent" ? argent
+                                                             : ore;
+        o += std::string(o.empty() ? "" : ",") + "\"" + c.cle + "\":\"" + c.niveau + "." + c.cle +
+             "\"";
     }
     ouvrir(R"({"bronze":{)" + bronze + R"(},"argent":{)" + argent + R"(},"or":{)" + ore +
            R"(},"abonner":{"acheterDesDiamant":"Diamants"},"message":{}})");
-    for (const Cas& c : cas) EXPECT_EQ(texte(c.element), std::string(c.niveau) + "." + c.cle) << c.element;
+    for (const Cas& c : cas)
+        EXPECT_EQ(texte(c.element), std::string(c.niveau) + "." + c.cle) << c.element;
     EXPECT_EQ(texte("AcheterDiamantButton/AcheterDiamantButtonText"), "Diamants");
 
     a.ecran->appliquer(common::ReponseServeur(R"({"bronze":{"Bronze":7}})"));
@@ -152,9 +170,12 @@ TEST_F(Abonnements, TheCountdownFollowsTheHeldFigureFromItsReply) {
         const char *compte, *titre;
     };
     const Cas cas[] = {
-        {R"({"message":{"messageInfos":0,"messagetext":"Or en cours"}})", false, "01j:01h:00m:51s", "Argent en cours"},
-        {R"({"message":{"messageInfos":125,"messagetext":"Or en cours"}})", true, "00j:00h:02m:05s", "Or en cours"},
-        {R"({"message":{"messageInfos":-4,"messagetext":"Bronze"}})", false, "00j:00h:02m:05s", "Or en cours"},
+        {R"({"message":{"messageInfos":0,"messagetext":"Or en cours"}})", false, "01j:01h:00m:51s",
+         "Argent en cours"},
+        {R"({"message":{"messageInfos":125,"messagetext":"Or en cours"}})", true, "00j:00h:02m:05s",
+         "Or en cours"},
+        {R"({"message":{"messageInfos":-4,"messagetext":"Bronze"}})", false, "00j:00h:02m:05s",
+         "Or en cours"},
         {R"({"message":{"messagetext":"Bronze"}})", false, "00j:00h:02m:05s", "Or en cours"},
     };
     for (const Cas& c : cas) {
@@ -173,7 +194,8 @@ TEST_F(Abonnements, TheCountdownFollowsTheHeldFigureFromItsReply) {
 // At its first activation the carousel shows page 0 alone; next and back wrap
 // over three pages, one page shows itself again, and with none they do nothing.
 TEST_F(Abonnements, TheCarouselWrapsOverThreePagesOneAndNone) {
-    a = market::buildAbonnement(h.scene(), canvas.object(), market::LiensAbonnement{pseudo, cadeau, hub, hebdo});
+    a = market::buildAbonnement(h.scene(), canvas.object(),
+                                market::LiensAbonnement{pseudo, cadeau, hub, hebdo});
     for (const auto& p : a.ecran->elementHistoires) p->setActive(true);
     a.ecran->nombreElementHistoire = 2;
     a.racine->setActive(true);
@@ -213,18 +235,21 @@ TEST_F(Abonnements, TheCarouselWrapsOverThreePagesOneAndNone) {
 // from the same reply.
 TEST_F(Abonnements, SubscribingSendsTheTierAndShowsTheServersRefusal) {
     ouvrir(R"({"bronze":{"Bronze":"Bronze"},"message":{}})");
-    ASSERT_TRUE(testing_support::pressButton(h, chemin("PageBronze/RegisterAbonnementBronzeButton")));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, chemin("PageBronze/RegisterAbonnementBronzeButton")));
     EXPECT_EQ(h.transport.last()->url, std::string(kEtat) + "&abonner=bronze");
     a.ecran->Suivant();
-    ASSERT_TRUE(testing_support::pressButton(h, chemin("PageArgent/RegisterAbonnementArgentButton")));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, chemin("PageArgent/RegisterAbonnementArgentButton")));
     EXPECT_EQ(h.transport.last()->url, std::string(kEtat) + "&abonner=argent");
     a.ecran->BtnAbonnement("or & co");
     EXPECT_EQ(h.transport.last()->url, std::string(kEtat) + "&abonner=or%20%26%20co");
 
     EXPECT_FALSE(montre("MessageSuccessPanel"));
-    ASSERT_TRUE(h.transport.reply(std::string(kEtat) + "&abonner=bronze",
-                                  R"({"bronze":{"Bronze":"Bronze !"},"message":{"messageSuccess":"",)"
-                                  R"("messageDanger":"Pas assez de diamants.","messageInfos":0}})"));
+    ASSERT_TRUE(
+        h.transport.reply(std::string(kEtat) + "&abonner=bronze",
+                          R"({"bronze":{"Bronze":"Bronze !"},"message":{"messageSuccess":"",)"
+                          R"("messageDanger":"Pas assez de diamants.","messageInfos":0}})"));
     h.frame();
     EXPECT_TRUE(montre("MessageSuccessPanel"));
     EXPECT_EQ(texte("MessageSuccessPanel/MessageSuccessTexts"), "Pas assez de diamants.");

@@ -1,12 +1,13 @@
 // The weekly bonuses through their prefab: activate or prolong by the flag,
 // the captions, the countdown panels and countdowns (by their irregular keys),
 // the requests and their timing, the close button, and the gift they ignore.
+#include "market/bonus_hebdomadaires.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/ui/builder.hpp"
-#include "market/bonus_hebdomadaires.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -24,8 +25,8 @@ struct Hebdo : ::testing::Test {
 
     // The screen built and shown, its opening reply `reponse` applied.
     BonusHebdomadaires& ouvrir(const std::string& reponse = "") {
-        engine::Ref<engine::Text> pseudo =
-            engine::ui::text(h.scene(), canvas.object(), "Pseudo", engine::ui::at(0, 0, 100, 20), "zoé");
+        engine::Ref<engine::Text> pseudo = engine::ui::text(h.scene(), canvas.object(), "Pseudo",
+                                                            engine::ui::at(0, 0, 100, 20), "zoé");
         b = market::buildBonusHebdomadaires(h.scene(), canvas.object(), pseudo);
         b.racine->setActive(true);
         h.frame();
@@ -52,8 +53,9 @@ struct Hebdo : ::testing::Test {
 // A prolong flag that reads as a non-zero integer offers prolong; anything
 // else, a missing flag or one sent as text included, offers activate.
 TEST_F(Hebdo, TheProlongFlagChoosesProlongOrActivate) {
-    const std::pair<const char*, bool> cas[] = {
-        {"1", true}, {"0", false}, {"7", true}, {"-1", true}, {"\"1\"", false}, {"1.0", false}, {"null", false}};
+    const std::pair<const char*, bool> cas[] = {{"1", true},    {"0", false},     {"7", true},
+                                                {"-1", true},   {"\"1\"", false}, {"1.0", false},
+                                                {"null", false}};
     ouvrir();
     for (const auto& [drapeau, prolonger] : cas) {
         SCOPED_TRACE(drapeau);
@@ -72,25 +74,33 @@ TEST_F(Hebdo, TheCaptionsComeFromTheirKeys) {
     const std::pair<const char*, const char*> cas[] = {
         {"bonusHebdomadaire", "BonusHebdomadairesTextHeader"},
         {"ProductionBois", "BonnusProductionCaurisParticulariteLabel"},
-        {"activerProductionBois", "BonnusProductionCaurisActiverButton/BonnusProductionCaurisActiverButtonText"},
+        {"activerProductionBois",
+         "BonnusProductionCaurisActiverButton/BonnusProductionCaurisActiverButtonText"},
         {"prolongerProductionBois",
          "BonnusProductionCaurisProlongerButton/BonnusProductionCaurisProlongerButtonText"},
         {"ProductionTerre", "BonnusProductionOrParticulariteLabel"},
-        {"activerProductionTerre", "BonnusProductionOrActiverButton/BonnusProductionOrActiverButtonText"},
-        {"prolongerProductionTerre", "BonnusProductionOrProlongerButton/BonnusProductionOrProlongerButtonText"},
+        {"activerProductionTerre",
+         "BonnusProductionOrActiverButton/BonnusProductionOrActiverButtonText"},
+        {"prolongerProductionTerre",
+         "BonnusProductionOrProlongerButton/BonnusProductionOrProlongerButtonText"},
         {"ProductionPierre", "BonnusProductionFerParticulariteLabel"},
-        {"activerProductionPierre", "BonnusProductionFerActiverButton/BonnusProductionFerActiverButtonText"},
-        {"prolongerProductionPierre", "BonnusProductionFerProlongerButton/BonnusProductionFerProlongerButtonText"},
+        {"activerProductionPierre",
+         "BonnusProductionFerActiverButton/BonnusProductionFerActiverButtonText"},
+        {"prolongerProductionPierre",
+         "BonnusProductionFerProlongerButton/BonnusProductionFerProlongerButtonText"},
         {"ProductionNourriture", "BonnusProductionNourritureParticulariteLabel"},
         {"activerProductionNourriture",
          "BonnusProductionNourritureActiverButton/BonnusProductionNourritureActiverButtonText"},
         {"prolongerProductionNourriture",
          "BonnusProductionNourritureProlongerButton/BonnusProductionNourritureProlongerButtonText"},
         {"Recrutement35", "Bunnus35RecrutementText"},
-        {"RecrutementActiver35", "Bunnus35RecrutementActiverButton/Bunnus35RecrutementActiverButtonText"},
-        {"RecrutementProlonger35", "Bunnus35RecrutementProlongerButton/Bunnus35RecrutementProlongerButtonText"},
+        {"RecrutementActiver35",
+         "Bunnus35RecrutementActiverButton/Bunnus35RecrutementActiverButtonText"},
+        {"RecrutementProlonger35",
+         "Bunnus35RecrutementProlongerButton/Bunnus35RecrutementProlongerButtonText"},
         {"fiabiliteRapportEspionnage", "BonnusFiabiliteParticulariteLabel"},
-        {"fiabiliteRapportEspionnageActiver", "BonnusFiabiliteActiverButton/BonnusFiabiliteActiverButtonText"},
+        {"fiabiliteRapportEspionnageActiver",
+         "BonnusFiabiliteActiverButton/BonnusFiabiliteActiverButtonText"},
         {"fiabiliteRapportEspionnageProlonger",
          "BonnusFiabiliteProlongerButton/BonnusFiabiliteProlongerButtonText"},
         {"bonusDAttaque", "BonnusAttaqueParticulariteLabel"},
@@ -98,9 +108,11 @@ TEST_F(Hebdo, TheCaptionsComeFromTheirKeys) {
         {"bonusDAttaqueProlonger", "BonnusAttaqueProlongerButton/BonnusAttaqueProlongerButtonText"},
     };
     std::string bonus;
-    for (const auto& [cle, element] : cas) bonus += std::string(bonus.empty() ? "" : ",") + "\"" + cle + "\":\"=" + cle + "\"";
+    for (const auto& [cle, element] : cas)
+        bonus += std::string(bonus.empty() ? "" : ",") + "\"" + cle + "\":\"=" + cle + "\"";
     ouvrir(R"({"bonus":{)" + bonus + "}}");
-    for (const auto& [cle, element] : cas) EXPECT_EQ(texte(element), std::string("=") + cle) << element;
+    for (const auto& [cle, element] : cas)
+        EXPECT_EQ(texte(element), std::string("=") + cle) << element;
 }
 
 // The countdown keys by bonus: stone is "message4" and food "message3". A
@@ -112,14 +124,16 @@ TEST_F(Hebdo, CountdownPanelsFollowTheirKeysAndCountFromTheReply) {
            R"("message6":"12"}})");
     h.frame();
     const std::pair<const char*, bool> panneaux[] = {
-        {"MessageBonusCauris", false},        {"MessageBonusOr", true},         {"MessageBonusfer", true},
-        {"MessageBonusNourritur", true},      {"MessageBonus35Recrutement", true},
-        {"MessageBonusFiabilite", true},      {"MessageBonusAttaque", false}};
+        {"MessageBonusCauris", false},       {"MessageBonusOr", true},
+        {"MessageBonusfer", true},           {"MessageBonusNourritur", true},
+        {"MessageBonus35Recrutement", true}, {"MessageBonusFiabilite", true},
+        {"MessageBonusAttaque", false}};
     for (const auto& [panneau, visible] : panneaux) EXPECT_EQ(montre(panneau), visible) << panneau;
     EXPECT_EQ(texte("MessageBonusfer/MessageBonusferTexts"), "00j:01h:00m:00s");
     EXPECT_EQ(texte("MessageBonusNourritur/MessageBonusNourriturTexts"), "00j:00h:02m:05s");
     EXPECT_EQ(texte("MessageBonusOr/MessageBonusOrTexts"), "");
-    EXPECT_EQ(texte("MessageBonusFiabilite/MessageBonusFiabiliteTexts"), "");  // text is not a figure
+    EXPECT_EQ(texte("MessageBonusFiabilite/MessageBonusFiabiliteTexts"),
+              "");  // text is not a figure
     h.runFor(5.5);
     ASSERT_TRUE(h.transport.fail(kEtat, "refused"));
     h.runFor(4.5);
