@@ -38,6 +38,7 @@
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
+#include "social/tchat.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
 #include "town/choix_batiments.hpp"
@@ -183,7 +184,7 @@ std::vector<Ecran> lignes() {
                       &market::buildBonusPrediction));
     for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
                             "ActionEnCoursParent", "armeeParent",
-                            "MandingParent", "TchatParent", "AchatDiamantParent"})
+                            "MandingParent", "AchatDiamantParent"})
         e.push_back(vide(nom));
     // The subscriptions, a screen under its root like the bonus screens; its
     // button shows the weekly bonuses, whose root comes next.
@@ -204,6 +205,12 @@ std::vector<Ecran> lignes() {
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = market::buildBonusHebdomadaires(s, p, c.pseudo);
                      return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    // The chat; the alliance hub's chat button opens it on its alliance tab.
+    e.push_back({"Tchat", "TchatParent", "Canvas/Ecrans/TchatParent", {"/tchat", "/tchat/discussion"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildTchat(s, p, {c.pseudo, c.finirConstruction, c.modeles.profil, c.popups});
+                     return Construit{w.root, w.tchat};
                  }, nullptr});
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
     e.push_back(vide("ConauerantcartePanel"));
@@ -239,6 +246,12 @@ std::vector<Ecran> lignes() {
                      l->liens->SettingsAchatDiamant = c.racine("AchatDiamantParent");
                      hub->SettingsArmees = l->liens->SettingsArmees;
                      hub->SettingsAchatDiamant = l->liens->SettingsAchatDiamant;
+                     // The chat's objects that its chat button switches.
+                     engine::Ref<Object> racineTchat = c.racine("TchatParent");
+                     if (auto* t = racineTchat ? racineTchat->getComponent<social::Tchat>() : nullptr)
+                         l->liens->tchat = {racineTchat,         t->TchatAlliance, t->DiscussionTchatAlliance,
+                                            t->DiscussionTchatGeneral, t->TchatGeneral, b.racine};
+                     hub->relierTchat(l->liens->tchat);
                  }});
     e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
                  [](Scene& s, Object& p, const Contexte& c) {

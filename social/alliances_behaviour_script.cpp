@@ -300,9 +300,19 @@ void H::Aller(const std::string& lieu) {
 }
 
 void H::BtnAllianceTchat() {
-    for (Objet* o : {&SettingsAllianceTchat, &AllianceTchat, &TchatAllianceB})
-        common::afficher(*o, true);
+    // The chat opens over what was there, on its alliance tab.
+    common::ouvrir(SettingsAllianceTchat);
+    for (Objet* o : {&AllianceTchat, &TchatAllianceB}) common::afficher(*o, true);
     for (Objet* o : {&TchatGeneralB, &Tchat, &Alliances}) common::afficher(*o, false);
+}
+
+void H::relierTchat(const ObjetsTchatAlliance& o) {
+    SettingsAllianceTchat = o.SettingsAllianceTchat;
+    AllianceTchat = o.AllianceTchat;
+    TchatAllianceB = o.TchatAllianceB;
+    TchatGeneralB = o.TchatGeneralB;
+    Tchat = o.Tchat;
+    Alliances = o.Alliances;
 }
 
 void H::FermerAlliance() {
@@ -532,6 +542,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.SettingsArmees = liens.SettingsArmees;
     h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
     h.SettingsAlliances = liens.SettingsAlliances;
+    h.relierTchat(liens.tchat);
 
     h.NomAllianceHeader =
         texte(s, root, "NomAllianceHeader", ui::corner({0.5f, 1}, 0, -8, 600, 40), 22);
