@@ -117,7 +117,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     cote.date = date;
 
     // The line fills what the portrait leaves, under the name.
-    ui::Placement placeTexte{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-sens * (kPortrait + 20) / 2, -18},
+    ui::Placement placeTexte{{0, 0}, {1, 1}, {0.5f, 0.5f}, {sens * (kPortrait + 20) / 2, -18},
                              {-(kPortrait + 40), -44}};
     auto& texte = ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, kTexteLigne);
     texte.alignment = aMoi ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
