@@ -82,20 +82,22 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
                     bool boutonNom) {
     LigneTchat::Cote& cote = aMoi ? l.moi : l.autre;
     const std::string qui = aMoi ? "Moi" : "Autre";
-    Object& panel = ui::panel(scene, row, aMoi ? "Paneoi" : "PanelAutre", ui::fill(), aMoi ? kFondMoi : kFondLigne)
+    Object& panel = ui::panel(scene, row, aMoi ? "Paneoi" : "PanelAutre", ui::fill(),
+                              aMoi ? kFondMoi : kFondLigne)
                         .object();
     cote.panel = panel;
     const float cote0 = aMoi ? 1.0f : 0.0f;  // the portrait's side
     const float sens = aMoi ? -1.0f : 1.0f;  // from that side inwards
-    cote.avatar = ui::image(scene, panel, aMoi ? "m_avatarMoi" : "m_avatarAutre",
-                            ui::corner({cote0, 0.5f}, sens * 10, 0, kPortrait, kPortrait), "Avatar1");
+    cote.avatar =
+        ui::image(scene, panel, aMoi ? "m_avatarMoi" : "m_avatarAutre",
+                  ui::corner({cote0, 0.5f}, sens * 10, 0, kPortrait, kPortrait), "Avatar1");
 
     const std::string nom = qui + espece + "DiscussionNomJoueur";
     const ui::Placement placeNom = ui::corner({cote0, 1}, sens * (kPortrait + 20), -6, 220, 30);
     engine::Text* texteNom = nullptr;
     if (boutonNom) {
-        engine::Button& b =
-            ui::button(scene, panel, nom + "Button", "", placeNom, ui::call(l, &LigneTchat::voirProfil));
+        engine::Button& b = ui::button(scene, panel, nom + "Button", "", placeNom,
+                                       ui::call(l, &LigneTchat::voirProfil));
         texteNom = ui::captionOf(b);
         texteNom->object().setName(nom);
         cote.bouton = b;
@@ -117,9 +119,10 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     cote.date = date;
 
     // The line fills what the portrait leaves, under the name.
-    ui::Placement placeTexte{{0, 0}, {1, 1}, {0.5f, 0.5f}, {sens * (kPortrait + 20) / 2, -18},
-                             {-(kPortrait + 40), -44}};
-    auto& texte = ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, kTexteLigne);
+    ui::Placement placeTexte{
+        {0, 0}, {1, 1}, {0.5f, 0.5f}, {sens * (kPortrait + 20) / 2, -18}, {-(kPortrait + 40), -44}};
+    auto& texte =
+        ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, kTexteLigne);
     texte.alignment = aMoi ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
     cote.texte = texte;
 }
@@ -142,7 +145,8 @@ engine::Prefab lignePrefab(const char* nom, const char* espece, bool boutonNom) 
 }  // namespace
 
 engine::Prefab ligneTchatPrefab() {
-    return lignePrefab<DiscussionTchatBehaviourScript>("DiscussionTchatBehaviourScript", "Tchat", true);
+    return lignePrefab<DiscussionTchatBehaviourScript>("DiscussionTchatBehaviourScript", "Tchat",
+                                                       true);
 }
 
 engine::Prefab ligneTchatAlliancePrefab() {
@@ -150,11 +154,12 @@ engine::Prefab ligneTchatAlliancePrefab() {
 }
 
 engine::Prefab ligneJoueurEnLignePrefab() {
-    return engine::Prefab{"TchatAllianceJoueurEnLigne", [](Scene& scene, Object& parent) -> Object& {
+    return engine::Prefab{"TchatAllianceJoueurEnLigne",
+                          [](Scene& scene, Object& parent) -> Object& {
                               Object& row = ligne(scene, parent, "TchatAllianceJoueurEnLigne");
                               auto& l = row.addComponent<TchatAllianceJoueurEnLigne>();
-                              auto& nom = ui::text(scene, row, "TchatAllianceNomJoueurEnLigne", ui::fill(8), "",
-                                                   18, kTexteLigne);
+                              auto& nom = ui::text(scene, row, "TchatAllianceNomJoueurEnLigne",
+                                                   ui::fill(8), "", 18, kTexteLigne);
                               nom.alignment = engine::TextAnchor::MiddleLeft;
                               l.TchatAllianceNomJoueurEnLigne = nom;
                               return row;

@@ -91,8 +91,8 @@ class DiscussionBehaviourScript : public shell::TableViewCell {
 class DiscussionTableViewContainer : public engine::Component {};
 
 // The row templates, named after their row types.
-engine::Prefab ligneTchatPrefab();           // DiscussionTchatBehaviourScript
-engine::Prefab ligneTchatAlliancePrefab();   // TchatAllianceDiscussion
-engine::Prefab ligneJoueurEnLignePrefab();   // TchatAllianceJoueurEnLigne
+engine::Prefab ligneTchatPrefab();          // DiscussionTchatBehaviourScript
+engine::Prefab ligneTchatAlliancePrefab();  // TchatAllianceDiscussion
+engine::Prefab ligneJoueurEnLignePrefab();  // TchatAllianceJoueurEnLigne
 
 }  // namespace social

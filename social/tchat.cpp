@@ -76,7 +76,9 @@ void Tchat::BtnEnvoyer(const std::string&) {
                              .adresse()));
 }
 
-void Tchat::DestroyScriptInstance() { object().setActive(false); }
+void Tchat::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- the request ----
 
@@ -98,17 +100,24 @@ constexpr float kHautSaisie = 76;   // the input's band
 
 // The area between the tab buttons and the input.
 ui::Placement zoneLignes() {
-    return ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kHautSaisie - kHautOnglets) / 2},
+    return ui::Placement{{0, 0},
+                         {1, 1},
+                         {0.5f, 0.5f},
+                         {0, (kHautSaisie - kHautOnglets) / 2},
                          {-24, -(kHautOnglets + kHautSaisie)}};
 }
-ui::Placement bandeSaisie() { return ui::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-24, 56}}; }
+ui::Placement bandeSaisie() {
+    return ui::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-24, 56}};
+}
 
 // The input and its send button across a band; Enter in the input sends.
-engine::InputField& saisie(Scene& s, Object& bande, const std::string& champ, const std::string& bouton,
-                           std::function<void()> envoyer) {
-    auto& input = ui::input(s, bande, champ, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-90, 0}, {-190, -8}},
+engine::InputField& saisie(Scene& s, Object& bande, const std::string& champ,
+                           const std::string& bouton, std::function<void()> envoyer) {
+    auto& input = ui::input(s, bande, champ,
+                            ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {-90, 0}, {-190, -8}},
                             "Votre message");
-    auto& b = ui::button(s, bande, bouton, "Envoyer", ui::corner({1, 0.5f}, -8, 0, 160, 44), std::move(envoyer));
+    auto& b = ui::button(s, bande, bouton, "Envoyer", ui::corner({1, 0.5f}, -8, 0, 160, 44),
+                         std::move(envoyer));
     input.formButton = b;
     return input;
 }
@@ -128,7 +137,8 @@ Object& parentDiscussion(Scene& s, Object& zone) {
     return p;
 }
 
-shell::TableViewSettings liste(const TchatLiens& liens, const char* nom, const char* lien, engine::Prefab ligne) {
+shell::TableViewSettings liste(const TchatLiens& liens, const char* nom, const char* lien,
+                               engine::Prefab ligne) {
     shell::TableViewSettings t;
     t.name = nom;
     t.lien = lien;
@@ -142,20 +152,23 @@ shell::TableViewSettings liste(const TchatLiens& liens, const char* nom, const c
 // The alliance tab's list template: its lines and, beside them, its players
 // online, each downloading once when the copy first shows.
 engine::Prefab discussionAlliance(const TchatLiens& liens) {
-    shell::TableViewSettings lignes =
-        liste(liens, "TchatAllianceTableView", "tchat/discussionAlliance", ligneTchatAlliancePrefab());
+    shell::TableViewSettings lignes = liste(liens, "TchatAllianceTableView",
+                                            "tchat/discussionAlliance", ligneTchatAlliancePrefab());
     shell::TableViewSettings enLigne =
         liste(liens, "TchatAllianceEnLigneTableView", "tchat/enLigne", ligneJoueurEnLignePrefab());
-    return engine::Prefab{"TchatAllianceDiscussions", [lignes, enLigne](Scene& s, Object& p) -> Object& {
-                              Object& racine = ui::element(s, p, "TchatAllianceDiscussions", ui::fill());
-                              Object& gauche = ui::element(
-                                  s, racine, "Lignes", ui::Placement{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}, {0, 0}, {-8, 0}});
-                              shell::buildTableView(s, gauche, lignes);
-                              Object& droite = ui::element(
-                                  s, racine, "EnLigne", ui::Placement{{0.72f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, 0}});
-                              shell::buildTableView(s, droite, enLigne);
-                              return racine;
-                          }};
+    return engine::Prefab{
+        "TchatAllianceDiscussions", [lignes, enLigne](Scene& s, Object& p) -> Object& {
+            Object& racine = ui::element(s, p, "TchatAllianceDiscussions", ui::fill());
+            Object& gauche =
+                ui::element(s, racine, "Lignes",
+                            ui::Placement{{0, 0}, {0.72f, 1}, {0.5f, 0.5f}, {0, 0}, {-8, 0}});
+            shell::buildTableView(s, gauche, lignes);
+            Object& droite =
+                ui::element(s, racine, "EnLigne",
+                            ui::Placement{{0.72f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, 0}});
+            shell::buildTableView(s, droite, enLigne);
+            return racine;
+        }};
 }
 
 }  // namespace
@@ -168,7 +181,8 @@ TchatPrefab buildTchat(Scene& s, Object& parent, const TchatLiens& liens) {
     t.tchatlogin = liens.tchatlogin;
     t.FinirConctruction1 = liens.FinirConctruction1;
 
-    ui::button(s, root, "BtnGeneral", "Général", ui::corner({0, 1}, 12, -10, 160, 44), ui::call(t, &Tchat::General));
+    ui::button(s, root, "BtnGeneral", "Général", ui::corner({0, 1}, 12, -10, 160, 44),
+               ui::call(t, &Tchat::General));
     ui::button(s, root, "BtnAlliance", "Alliance", ui::corner({0, 1}, 184, -10, 160, 44),
                ui::call(t, &Tchat::Alliance));
     ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -10, -10, 44, 44),
@@ -178,12 +192,12 @@ TchatPrefab buildTchat(Scene& s, Object& parent, const TchatLiens& liens) {
     Object& lignesGeneral = ui::element(s, root, "DiscussionTchatGeneral", zoneLignes());
     t.DiscussionTchatGeneral = lignesGeneral;
     t.parentsDiscussion = parentDiscussion(s, lignesGeneral);
-    t.discussion =
-        shell::tableViewPrefab(liste(liens, "TchatGeneralTableView", "tchat/discussion", ligneTchatPrefab()));
+    t.discussion = shell::tableViewPrefab(
+        liste(liens, "TchatGeneralTableView", "tchat/discussion", ligneTchatPrefab()));
     Object& general = ui::element(s, root, "TchatGeneral", bandeSaisie());
     t.TchatGeneral = general;
-    t.TchatTexteInput =
-        saisie(s, general, "TchatTexteInput", "BtnEnvoyer", ui::call(t, &Tchat::BtnEnvoyer, std::string("Envoyer")));
+    t.TchatTexteInput = saisie(s, general, "TchatTexteInput", "BtnEnvoyer",
+                               ui::call(t, &Tchat::BtnEnvoyer, std::string("Envoyer")));
 
     // ---- the alliance tab, hidden until it is chosen ----
     Object& lignesAlliance = ui::element(s, root, "DiscussionTchatAlliance", zoneLignes());
@@ -194,14 +208,16 @@ TchatPrefab buildTchat(Scene& s, Object& parent, const TchatLiens& liens) {
     a.tchatlogin = liens.tchatlogin;
     a.parentsDiscussion = parentDiscussion(s, lignesAlliance);
     a.discussion = discussionAlliance(liens);
-    a.TchatAllianceTexteInput = saisie(s, alliance, "TchatAllianceTexteInput", "BtnEnvoyerTchatAlliance",
-                                       ui::call(a, &social::TchatAlliance::BtnEnvoyerTchatAlliance));
+    a.TchatAllianceTexteInput =
+        saisie(s, alliance, "TchatAllianceTexteInput", "BtnEnvoyerTchatAlliance",
+               ui::call(a, &social::TchatAlliance::BtnEnvoyerTchatAlliance));
     a.Chargement = chargement(s, lignesAlliance);
     lignesAlliance.setActive(false);
     alliance.setActive(false);
 
     t.Chargement = chargement(s, root);
-    shell::PanneauMessage panneau = shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
+    shell::PanneauMessage panneau =
+        shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
     t.MessageSuccessPanel = panneau.panel;
     t.MessageSuccessTexts = panneau.texte;
     return {root, t, a};

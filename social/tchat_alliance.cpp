@@ -20,8 +20,9 @@ void copierDiscussion(engine::Component& ecran, const engine::Prefab& modele,
 
 void TchatAlliance::start() {
     test = true;
-    startRoutine(Tchater(
-        common::RequeteServeur(*this, "/alliance/TchatAlliance?id=").valeur(common::lire(tchatlogin)).adresse()));
+    startRoutine(Tchater(common::RequeteServeur(*this, "/alliance/TchatAlliance?id=")
+                             .valeur(common::lire(tchatlogin))
+                             .adresse()));
     temps = time();
     copier(kVieListe);
 }
@@ -33,7 +34,9 @@ void TchatAlliance::update() {
     if (common::echeance(time(), temps, test, kIntervalle)) copier(kVieListe);
 }
 
-void TchatAlliance::copier(double vie) { copierDiscussion(*this, discussion, parentsDiscussion, vie); }
+void TchatAlliance::copier(double vie) {
+    copierDiscussion(*this, discussion, parentsDiscussion, vie);
+}
 
 void TchatAlliance::BtnEnvoyerTchatAlliance() {
     test = true;

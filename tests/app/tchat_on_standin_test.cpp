@@ -19,13 +19,16 @@ using testing_support::textAt;
 
 const std::string kTchat = "Canvas/Ecrans/TchatParent";
 const std::string kGeneral =
-    kTchat + "/DiscussionTchatGeneral/parentsDiscussion/TchatGeneralTableView/Table View Content/Cell ";
-const std::string kAlliance = kTchat +
-                              "/DiscussionTchatAlliance/parentsDiscussion/TchatAllianceDiscussions/Lignes/"
-                              "TchatAllianceTableView/Table View Content/Cell ";
-const std::string kEnLigne = kTchat +
-                             "/DiscussionTchatAlliance/parentsDiscussion/TchatAllianceDiscussions/EnLigne/"
-                             "TchatAllianceEnLigneTableView/Table View Content/Cell ";
+    kTchat +
+    "/DiscussionTchatGeneral/parentsDiscussion/TchatGeneralTableView/Table View Content/Cell ";
+const std::string kAlliance =
+    kTchat +
+    "/DiscussionTchatAlliance/parentsDiscussion/TchatAllianceDiscussions/Lignes/"
+    "TchatAllianceTableView/Table View Content/Cell ";
+const std::string kEnLigne =
+    kTchat +
+    "/DiscussionTchatAlliance/parentsDiscussion/TchatAllianceDiscussions/EnLigne/"
+    "TchatAllianceEnLigneTableView/Table View Content/Cell ";
 
 class TchatOnDemo : public ClientOnStandin {
   protected:
@@ -45,13 +48,19 @@ TEST_F(TchatOnDemo, GeneralLinesALineSentTheAllianceTabAndTheHubsChatButton) {
 
     // 1. The chat button: the general tab, its lines in their two layouts.
     ASSERT_TRUE(joue("press Canvas/Header/Menu/TchatButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return objectAt(h, kGeneral + "3") && !isShown(h, kTchat + "/Chargement"); }));
+    ASSERT_TRUE(attendre(
+        [&] { return objectAt(h, kGeneral + "3") && !isShown(h, kTchat + "/Chargement"); }));
     EXPECT_TRUE(recu("/tchat?id=demo"));
     EXPECT_TRUE(isShown(h, kTchat + "/TchatGeneral"));
-    EXPECT_EQ(textAt(h, kGeneral + "0/PanelAutre/AutreTchatDiscussionNomJoueurButton/AutreTchatDiscussionNomJoueur"),
-              " Soundjata");
+    EXPECT_EQ(
+        textAt(
+            h,
+            kGeneral +
+                "0/PanelAutre/AutreTchatDiscussionNomJoueurButton/AutreTchatDiscussionNomJoueur"),
+        " Soundjata");
     EXPECT_TRUE(isShown(h, kGeneral + "1/Paneoi"));
-    EXPECT_EQ(textAt(h, kGeneral + "1/Paneoi/MoiTchatDiscussionTexte"), " Moi, au marché, 300 le lot.");
+    EXPECT_EQ(textAt(h, kGeneral + "1/Paneoi/MoiTchatDiscussionTexte"),
+              " Moi, au marché, 300 le lot.");
     // "017" is not "17": another player's line.
     EXPECT_TRUE(isShown(h, kGeneral + "3/PanelAutre"));
 
@@ -67,32 +76,39 @@ TEST_F(TchatOnDemo, GeneralLinesALineSentTheAllianceTabAndTheHubsChatButton) {
     // 3. The player joins an alliance meanwhile, then sends a line; the
     // send's reply lets the alliance tab open.
     server->responder().setFlag("alliance", true);
-    ASSERT_TRUE(joue("type " + kTchat + "/TchatGeneral/TchatTexteInput Bonsoir Niani\nframes 1\npress " + kTchat +
+    ASSERT_TRUE(joue("type " + kTchat +
+                     "/TchatGeneral/TchatTexteInput Bonsoir Niani\nframes 1\npress " + kTchat +
                      "/TchatGeneral/BtnEnvoyer\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return recu("/tchat?id=demo&send&message=Bonsoir%20Niani"); }));
     ASSERT_TRUE(attendre([&] { return !isShown(h, kTchat + "/Chargement"); }));
-    EXPECT_EQ(objectAt(h, kTchat + "/TchatGeneral/TchatTexteInput")->getComponent<engine::InputField>()->text,
+    EXPECT_EQ(objectAt(h, kTchat + "/TchatGeneral/TchatTexteInput")
+                  ->getComponent<engine::InputField>()
+                  ->text,
               "Bonsoir Niani");
 
     // 4. The alliance tab: its lines, its players online, and a line sent.
     ASSERT_TRUE(joue("press " + kTchat + "/BtnAlliance\nframes 1\n"));
     EXPECT_TRUE(isShown(h, kTchat + "/TchatAlliance"));
     EXPECT_FALSE(isShown(h, kTchat + "/TchatGeneral"));
-    ASSERT_TRUE(attendre([&] { return objectAt(h, kAlliance + "2") && objectAt(h, kEnLigne + "1"); }));
+    ASSERT_TRUE(
+        attendre([&] { return objectAt(h, kAlliance + "2") && objectAt(h, kEnLigne + "1"); }));
     EXPECT_TRUE(recu("/alliance/TchatAlliance?id=demo"));
     EXPECT_EQ(textAt(h, kAlliance + "0/PanelAutre/AutreTchatAllianceDiscussionTexte"),
               " Attaque à l'aube, soyez prêts.");
     EXPECT_TRUE(isShown(h, kAlliance + "1/Paneoi"));
     EXPECT_EQ(textAt(h, kEnLigne + "1/TchatAllianceNomJoueurEnLigne"), " Kankou");
-    ASSERT_TRUE(joue("type " + kTchat + "/TchatAlliance/TchatAllianceTexteInput En route\nframes 1\npress " +
-                     kTchat + "/TchatAlliance/BtnEnvoyerTchatAlliance\nframes 1\n"));
+    ASSERT_TRUE(joue("type " + kTchat +
+                     "/TchatAlliance/TchatAllianceTexteInput En route\nframes 1\npress " + kTchat +
+                     "/TchatAlliance/BtnEnvoyerTchatAlliance\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return recu("/alliance?id=demo&send&message=En%20route"); }));
 
     // 5. Back on the general tab, the alliance hub's chat button opens the
     // chat on its alliance tab in place of the hub.
-    ASSERT_TRUE(joue("press " + kTchat + "/BtnGeneral\nframes 1\npress Canvas/Header/Menu/AllianceButton\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + kTchat +
+                     "/BtnGeneral\nframes 1\npress Canvas/Header/Menu/AllianceButton\nframes 1\n"));
     EXPECT_FALSE(isShown(h, kTchat));
-    const std::string vue = "Canvas/Ecrans/AllianceParent/AlliancesBehaviourScript/SettingsAlliance";
+    const std::string vue =
+        "Canvas/Ecrans/AllianceParent/AlliancesBehaviourScript/SettingsAlliance";
     ASSERT_TRUE(attendre([&] { return isShown(h, vue); }));
     ASSERT_TRUE(joue("press " + vue + "/BtnAllianceTchat\nframes 1\n"));
     EXPECT_TRUE(isShown(h, kTchat));

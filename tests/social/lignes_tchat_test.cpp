@@ -1,11 +1,12 @@
 // The chat's rows: own-line detection, the texts and portraits of each
 // layout, a reused cell's portrait, the author's card, the online-member row
 // and the inert row.
+#include "social/lignes_tchat.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/builder.hpp"
 #include "shell/profil.hpp"
-#include "social/lignes_tchat.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -13,7 +14,9 @@ namespace {
 
 using testing_support::Harness;
 
-std::string url(const std::string& cheminEtRequete) { return std::string(Harness::kBase) + cheminEtRequete; }
+std::string url(const std::string& cheminEtRequete) {
+    return std::string(Harness::kBase) + cheminEtRequete;
+}
 
 // The card's name text, wherever it lies in the card.
 std::string nomCarte(engine::Object& carte) {
@@ -64,8 +67,9 @@ TEST_F(LignesTchat, OwnLinesAreThoseWhoseUserTextEqualsTheReadersAndEachLayoutFi
     for (const Forme& f : kFormes) {
         for (const Cas& c : cas) {
             SCOPED_TRACE(std::string(f.nom) + " " + c.user + "/" + c.id_user);
-            const std::string reponse = std::string(R"([{"user":)") + c.user + R"(,"id_user":)" + c.id_user +
-                                        R"(,"pseudo":"awa","date":"18/12 20:41","contenu":"Bonsoir","avatar":3}])";
+            const std::string reponse =
+                std::string(R"([{"user":)") + c.user + R"(,"id_user":)" + c.id_user +
+                R"(,"pseudo":"awa","date":"18/12 20:41","contenu":"Bonsoir","avatar":3}])";
             auto& l = ligne<social::LigneTchat>(f.modele(), reponse);
             EXPECT_EQ(l.moi.panel->activeSelf(), c.aMoi);
             EXPECT_EQ(l.autre.panel->activeSelf(), !c.aMoi);
@@ -118,7 +122,8 @@ TEST_F(LignesTchat, TheFillRunsInEveryFrameAndWaitsForTheReply) {
     h.frame();
     EXPECT_FALSE(l->moi.panel->activeSelf());
     EXPECT_FALSE(l->autre.panel->activeSelf());
-    l->Tableau = common::ReponseServeur(R"([{"user":"5","id_user":"5","pseudo":"zoé","contenu":"ok"}])");
+    l->Tableau =
+        common::ReponseServeur(R"([{"user":"5","id_user":"5","pseudo":"zoé","contenu":"ok"}])");
     h.frame();
     EXPECT_TRUE(l->moi.panel->activeSelf());
     l->moi.texte->text = "écrasé";
@@ -137,7 +142,8 @@ TEST_F(LignesTchat, TheNameOpensTheAuthorsCardAsARequestOfTheRow) {
         ASSERT_TRUE(l.autre.bouton);
         ASSERT_TRUE(l.autre.bouton->click());
         ASSERT_EQ(h.transport.requests().size(), 1u);
-        EXPECT_EQ(h.transport.requests()[0].url, url("/membres?id=zo%C3%A9&nom=Soundjata%20%26%20co"));
+        EXPECT_EQ(h.transport.requests()[0].url,
+                  url("/membres?id=zo%C3%A9&nom=Soundjata%20%26%20co"));
         EXPECT_EQ(h.transport.requests()[0].method, engine::HttpMethod::Post);
         EXPECT_EQ(h.transport.requests()[0].owner, l.object().path());
         ASSERT_EQ(popups->childCount(), 1u);
@@ -145,7 +151,8 @@ TEST_F(LignesTchat, TheNameOpensTheAuthorsCardAsARequestOfTheRow) {
         EXPECT_TRUE(carte->activeSelf());
         auto* profil = carte->getComponent<shell::Profil>();
         ASSERT_NE(profil, nullptr);
-        ASSERT_TRUE(h.transport.reply(url("/membres"), R"({"membre":{"pseudo":"Soundjata & co"}})"));
+        ASSERT_TRUE(
+            h.transport.reply(url("/membres"), R"({"membre":{"pseudo":"Soundjata & co"}})"));
         h.frame();
         EXPECT_EQ(nomCarte(*carte), "Soundjata & co");
 
@@ -169,8 +176,8 @@ TEST_F(LignesTchat, TheNameOpensTheAuthorsCardAsARequestOfTheRow) {
 }
 
 TEST_F(LignesTchat, TheOnlineRowShowsTheNameAndTheInertRowOnlyLogs) {
-    auto& l = ligne<social::TchatAllianceJoueurEnLigne>(social::ligneJoueurEnLignePrefab(),
-                                                       R"([{"pseudo":"Kankou"},{"pseudo":"awa"}])", 1);
+    auto& l = ligne<social::TchatAllianceJoueurEnLigne>(
+        social::ligneJoueurEnLignePrefab(), R"([{"pseudo":"Kankou"},{"pseudo":"awa"}])", 1);
     EXPECT_EQ(l.TchatAllianceNomJoueurEnLigne->text, " awa");
     EXPECT_EQ(l.TchatAllianceNomJoueurEnLigne->object().name(), "TchatAllianceNomJoueurEnLigne");
     EXPECT_EQ(l.ReuseIdentifier(), "ExampleTableViewCellReuseIdentifier");
@@ -183,7 +190,8 @@ TEST_F(LignesTchat, TheOnlineRowShowsTheNameAndTheInertRowOnlyLogs) {
     inerte.SetRowNumber(7);
     inerte.OnSelect();
     inerte.OnSubmit();
-    EXPECT_EQ(h.log.texts(), (std::vector<std::string>{"CellSetHighlighted : 7", "CellSetSelected : 7"}));
+    EXPECT_EQ(h.log.texts(),
+              (std::vector<std::string>{"CellSetHighlighted : 7", "CellSetSelected : 7"}));
     EXPECT_EQ(inerte.ReuseIdentifier(), "ExampleTableViewCellReuseIdentifier");
 }
 

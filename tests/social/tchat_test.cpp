@@ -1,11 +1,12 @@
 // The chat screen and its alliance chat: their openings, their list copies
 // and refresh, the sends, the overlay and log rules of each, the alliance
 // tab's switch, the construction gift, and the alliance hub's chat button.
+#include "social/tchat.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/screens.hpp"
 #include "social/alliances_behaviour_script.hpp"
-#include "social/tchat.hpp"
 #include "social/tchat_alliance.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -14,7 +15,9 @@ namespace {
 
 using testing_support::Harness;
 
-std::string url(const std::string& cheminEtRequete) { return std::string(Harness::kBase) + cheminEtRequete; }
+std::string url(const std::string& cheminEtRequete) {
+    return std::string(Harness::kBase) + cheminEtRequete;
+}
 
 const std::string kOuverture = url("/tchat?id=zo%C3%A9");
 const std::string kOuvertureAlliance = url("/alliance/TchatAlliance?id=zo%C3%A9");
@@ -34,7 +37,8 @@ struct TchatFixture : testing_support::ContexteEcrans {
         t = engine::Ref<social::Tchat>(dynamic_cast<social::Tchat*>(ecran.composant.get()));
         ASSERT_TRUE(t);
         ASSERT_TRUE(t->TchatAlliance);
-        a = engine::Ref<social::TchatAlliance>(t->TchatAlliance->getComponent<social::TchatAlliance>());
+        a = engine::Ref<social::TchatAlliance>(
+            t->TchatAlliance->getComponent<social::TchatAlliance>());
         ASSERT_TRUE(a);
     }
 
@@ -186,7 +190,8 @@ TEST_F(TchatFixture, OverlayAndLogOfBothChatsOnASuccessAndOnAFailure) {
     EXPECT_TRUE(a->Chargement->activeSelf());
     h.runFor(19);
     EXPECT_TRUE(a->Chargement->activeSelf());
-    for (const auto& ligne : h.log.texts()) EXPECT_EQ(ligne.find("/alliance"), std::string::npos) << ligne;
+    for (const auto& ligne : h.log.texts())
+        EXPECT_EQ(ligne.find("/alliance"), std::string::npos) << ligne;
     // Its next successful request takes the overlay away.
     a->BtnEnvoyerTchatAlliance();
     ASSERT_TRUE(h.transport.reply(url("/alliance?"), "{}"));
@@ -204,8 +209,10 @@ TEST_F(TchatFixture, TheAllianceTabOpensOnlyForAMemberAndOtherwiseShowsTheServer
     };
     const Cas cas[] = {
         {"before the first reply", nullptr, false, false, ""},
-        {"a member", R"({"tchat":{"possederAlliance":1,"possedepasAllianceText":"x"}})", true, false, ""},
-        {"not a member", R"({"tchat":{"possederAlliance":0,"possedepasAllianceText":"Rejoignez une alliance."}})",
+        {"a member", R"({"tchat":{"possederAlliance":1,"possedepasAllianceText":"x"}})", true,
+         false, ""},
+        {"not a member",
+         R"({"tchat":{"possederAlliance":0,"possedepasAllianceText":"Rejoignez une alliance."}})",
          false, true, "Rejoignez une alliance."},
         {"a reply without tchat", R"({"autre":1})", false, true, ""},
         {"a flag sent as text", R"({"tchat":{"possederAlliance":"1"}})", false, true, ""},
@@ -239,7 +246,8 @@ TEST_F(TchatFixture, TheAllianceChatStartsOnceAndCopiesItsLinesAndPlayersOnlineW
     ongletAlliance();
     ASSERT_EQ(envois("/alliance/TchatAlliance?"), 1u);
     EXPECT_EQ(h.transport.sentTo(url("/alliance/TchatAlliance?"))[0]->url, kOuvertureAlliance);
-    EXPECT_EQ(h.transport.sentTo(url("/alliance/TchatAlliance?"))[0]->method, engine::HttpMethod::Post);
+    EXPECT_EQ(h.transport.sentTo(url("/alliance/TchatAlliance?"))[0]->method,
+              engine::HttpMethod::Post);
     // One copy: its lines and its players online, each downloaded once.
     EXPECT_EQ(copiesAlliance(), 1u);
     EXPECT_EQ(envois("/tchat/discussionAlliance?id=zo%C3%A9"), 1u);
@@ -257,7 +265,8 @@ TEST_F(TchatFixture, TheAllianceChatStartsOnceAndCopiesItsLinesAndPlayersOnlineW
     // The send: a short copy, then the line to "/alliance"; the input keeps it.
     a->TchatAllianceTexteInput->setText("Rendez-vous à Niani");
     a->BtnEnvoyerTchatAlliance();
-    EXPECT_EQ(h.transport.last()->url, url("/alliance?id=zo%C3%A9&send&message=Rendez-vous%20%C3%A0%20Niani"));
+    EXPECT_EQ(h.transport.last()->url,
+              url("/alliance?id=zo%C3%A9&send&message=Rendez-vous%20%C3%A0%20Niani"));
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
     EXPECT_EQ(a->TchatAllianceTexteInput->text, "Rendez-vous à Niani");
     EXPECT_EQ(copiesAlliance(), 2u);
@@ -315,7 +324,8 @@ struct TchatDepuisAlliance : TchatFixture {
     void SetUp() override {
         TchatFixture::SetUp();
         for (const char* nom : {"armeeParent", "AchatDiamantParent"})
-            contexte.enregistrer(nom, app::construireEcran(app::ecran(nom), h.scene(), *canvas, contexte).racine);
+            contexte.enregistrer(
+                nom, app::construireEcran(app::ecran(nom), h.scene(), *canvas, contexte).racine);
         hub = app::construireEcran(app::ecran("AllianceParent"), h.scene(), *canvas, contexte);
         contexte.enregistrer("AllianceParent", hub.racine);
         app::ecran("AllianceParent").cabler(contexte, hub);
