@@ -35,9 +35,11 @@
 #include "shell/screen_manager.hpp"
 #include "shell/ecran_reconstruit.hpp"
 #include "social/alliances_behaviour_script.hpp"
+#include "social/attaquer_alliance.hpp"
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
+#include "social/pacte.hpp"
 #include "social/tchat.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
@@ -226,6 +228,8 @@ std::vector<Ecran> lignes() {
                      liens->Alliancelogin = c.pseudo;
                      liens->FinirConctruction1 = c.finirConstruction;
                      liens->profil = c.modeles.profil;
+                     liens->pacte = modele(ecran("Pacte"), c);
+                     liens->AttaquerAlliance = modele(ecran("AttaquerAllianceBehaviour"), c);
                      liens->parents = c.popups;
                      liens->SettingsAlliances = racine;
                      auto& reconstruit = racine.addComponent<shell::EcranReconstruit>();
@@ -398,6 +402,17 @@ std::vector<Ecran> lignes() {
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
                      return Construit{w.root, w.profil};
+                 }, nullptr});
+    // The alliance directory's popups.
+    e.push_back({"Pacte", "Pacte", "", {"/alliance/Pacte"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildPacte(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"AttaquerAllianceBehaviour", "AttaquerAlliance", "", {"/alliance/attaque"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildAttaquerAlliance(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
                  }, nullptr});
     e.push_back({"Informations", "Informations", "", {"/batiments/description"},
                  [](Scene& s, Object& p, const Contexte& c) {

@@ -12,6 +12,8 @@
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
+#include "social/listes_alliances.hpp"
+#include "social/pacte.hpp"
 
 namespace social {
 
@@ -518,6 +520,8 @@ shell::TableViewSettings liste(const AllianceLiens& liens, const shell::PanneauM
     t.lien = lien;
     t.abonnementlogin = liens.Alliancelogin;
     t.profil = liens.profil;
+    t.pacte = liens.pacte;
+    t.AttaquerAlliance = liens.AttaquerAlliance;
     t.parents = liens.parents;
     t.zimor = panneau.panel;
     t.MessageSuccessText = panneau.texte;
@@ -556,8 +560,9 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     // ---- without an alliance: the directory and the creation panel ----
     Object& annuaire = page(s, root, "ListesAlliances");
     h.ListesAlliances = annuaire;
-    shell::buildTableView(s, annuaire,
-                          liste(liens, panneau, "AlliancesTableView", "alliance/liste"));
+    shell::TableViewSettings alliances = liste(liens, panneau, "AlliancesTableView", "alliance/liste");
+    alliances.rowTemplate = ligneListesAlliancesPrefab();
+    shell::buildTableView(s, annuaire, alliances);
     {
         auto& b =
             ui::button(s, root, "ButtonCreerAllianceButton", "",
@@ -812,7 +817,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         s, leaders, liste(liens, panneau, "InvitationDelAllianceTableView", "alliance/demandes"));
     Object& autres = page(s, vue, "Listes");
     h.Listes = autres;
-    shell::buildTableView(s, autres, liste(liens, panneau, "AlliancesTableView", "alliance/liste"));
+    shell::buildTableView(s, autres, alliances);
 
     Object& refus = page(s, vue, "MessageAutorisationAlliance");
     h.MessageAutorisationAlliance = refus;
@@ -844,8 +849,9 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         liste(liens, panneau, "InvitationAllianceTableView", "alliance/invitations"));
     h.MembreAlliance = shell::tableViewPrefab(
         liste(liens, panneau, "MembreAllianceTableView", "alliance/membres"));
-    h.PacteAlliance =
-        shell::tableViewPrefab(liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes"));
+    shell::TableViewSettings pactes = liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes");
+    pactes.rowTemplate = ligneDiplomatiePactePrefab();
+    h.PacteAlliance = shell::tableViewPrefab(pactes);
 
     if (engine::Object* ok = panneau.panel->find("Fermer")) {
         engine::Button* b = ok->getComponent<engine::Button>();

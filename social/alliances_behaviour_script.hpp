@@ -182,6 +182,8 @@ struct AllianceLiens {
     engine::Ref<engine::Text> Alliancelogin;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Prefab profil;
+    // The directory's popups: the pact proposal and the alliance attack.
+    engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
     ObjetsTchatAlliance tchat;
