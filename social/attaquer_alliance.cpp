@@ -84,12 +84,15 @@ void A::BtnClose() {
     if (!object().destroyPending()) scene().destroy(object());
 }
 
-void A::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void A::FermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 AttaquerAlliancePrefab buildAttaquerAlliance(engine::Scene& s, engine::Object& parent,
                                              engine::Ref<engine::Text> pseudo) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(s, parent, "AttaquerAlliance", ui::at(0, 0, 1000, 600)).object();
+    engine::Object& root =
+        ui::panel(s, parent, "AttaquerAlliance", ui::at(0, 0, 1000, 600)).object();
     auto& a = root.addComponent<AttaquerAllianceBehaviour>();
     a.IdMembre = pseudo;
     a.AttaquerParent = root;
@@ -111,12 +114,13 @@ AttaquerAlliancePrefab buildAttaquerAlliance(engine::Scene& s, engine::Object& p
         const float x = i < 4 ? -250.0f : 250.0f;
         const float y = -96 - 80.0f * static_cast<float>(i % 4);
         a.noms[i] = texte(root, std::string(u.nom), ui::corner({0.5f, 1}, x - 110, y, 230, 44));
-        a.parts[i] = ui::dropdown(s, root, std::string(u.liste),
-                                  ui::corner({0.5f, 1}, x + 110, y, 200, 44));
+        a.parts[i] =
+            ui::dropdown(s, root, std::string(u.liste), ui::corner({0.5f, 1}, x + 110, y, 200, 44));
     }
     a.percent = ui::dropdown(s, root, "percent", ui::corner({0.5f, 0}, -150, 40, 260, 48));
-    auto& attaquer = ui::button(s, root, "AttaqueButton", "", ui::corner({0.5f, 0}, 170, 40, 260, 52),
-                                ui::call(a, &A::BtnAttaquer, std::string()));
+    auto& attaquer =
+        ui::button(s, root, "AttaqueButton", "", ui::corner({0.5f, 0}, 170, 40, 260, 52),
+                   ui::call(a, &A::BtnAttaquer, std::string()));
     a.AttaqueButton = attaquer;
     a.AttaquerButtonText = ui::captionOf(attaquer);
 

@@ -64,8 +64,8 @@ static_assert(detail::memesUnites(), "an attack sends the unit kinds in one orde
 inline constexpr std::array<std::string_view, 8> kOptionsPerte{
     "DePerte30", "DePerte40", "DePerte50", "DePerte60",
     "DePerte70", "DePerte80", "DePerte90", "DePerte100"};
-inline constexpr std::array<std::string_view, 4> kOptionsPart{"DePerte25", "DePerte50",
-                                                              "DePerte75", "DePerte100"};
+inline constexpr std::array<std::string_view, 4> kOptionsPart{"DePerte25", "DePerte50", "DePerte75",
+                                                              "DePerte100"};
 
 class AttaquerAllianceBehaviour : public engine::Component, public shell::PopupRequete {
   public:

@@ -20,7 +20,9 @@ void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
 }
 
 // Founders (1) and diplomats (3) speak for their alliance.
-bool peutProposerPacte(long long rang) { return rang == 1 || rang == 3; }
+bool peutProposerPacte(long long rang) {
+    return rang == 1 || rang == 3;
+}
 
 }  // namespace
 
@@ -129,8 +131,8 @@ engine::Prefab ligneListesAlliancesPrefab() {
 
             engine::Object& panneau = ui::element(s, row, "ListeAlliancePanel", ui::fill());
             l.ListeAlliancePanel = panneau;
-            l.m_avatar = ui::image(s, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76),
-                                   "Avatar1");
+            l.m_avatar =
+                ui::image(s, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76), "Avatar1");
             l.NomAllianceText = texte(panneau, "NomAllianceText", zone(0.08f, 0.3f, 0.5f, 1), 18);
             l.NomFondateurText = texte(panneau, "NomFondateurText", zone(0.08f, 0.3f, 0, 0.5f));
             l.NombreMembreText = texte(panneau, "NombreMembreText", zone(0.3f, 0.4f));
@@ -144,8 +146,7 @@ engine::Prefab ligneListesAlliancesPrefab() {
                                  &ListesAlliances::BtnJoindre, l.RejoindreButtonText);
             l.EncoursAllianceText = texte(panneau, "EncoursAllianceText", zone(0.72f, 1));
             l.EncoursAllianceText->text = "Demande en cours";
-            for (auto* o : {&l.Attaquer, &l.Pacte, &l.Rejoindre})
-                (*o)->object().setActive(false);
+            for (auto* o : {&l.Attaquer, &l.Pacte, &l.Rejoindre}) (*o)->object().setActive(false);
             l.EncoursAllianceText->object().setActive(false);
 
             engine::Object& vide = ui::element(s, row, "AucuneAlliancePanel", ui::fill());

@@ -41,9 +41,8 @@ class ListesAlliances : public shell::TableViewCell {
     engine::Ref<engine::Object> ListeAlliancePanel, AucuneAlliancePanel;
     engine::Ref<engine::Image> m_avatar;
     // The emblems, Avatar1 to Avatar10.
-    std::array<std::string, 10> Avatars{"Avatar1", "Avatar2", "Avatar3", "Avatar4",
-                                        "Avatar5", "Avatar6", "Avatar7", "Avatar8",
-                                        "Avatar9", "Avatar10"};
+    std::array<std::string, 10> Avatars{"Avatar1", "Avatar2", "Avatar3", "Avatar4", "Avatar5",
+                                        "Avatar6", "Avatar7", "Avatar8", "Avatar9", "Avatar10"};
     // Set by the join button, never cleared: the join's answer shows the overlay.
     bool test = false;
     engine::Ref<engine::Object> Chargement;

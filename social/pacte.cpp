@@ -68,7 +68,9 @@ void Pacte::BtnFermerPacte() {
     if (!object().destroyPending()) scene().destroy(object());
 }
 
-void Pacte::BtnFermerZimor() { common::afficher(MessageSuccessPanel, false); }
+void Pacte::BtnFermerZimor() {
+    common::afficher(MessageSuccessPanel, false);
+}
 
 PactePrefab buildPacte(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> pseudo) {
     namespace ui = engine::ui;
@@ -88,9 +90,9 @@ PactePrefab buildPacte(engine::Scene& s, engine::Object& parent, engine::Ref<eng
                ui::call(p, &Pacte::BtnFermerPacte));
     p.PacteDropdown =
         ui::dropdown(s, panneau, "PacteDropdown", ui::corner({0.5f, 1}, 0, -140, 420, 48));
-    auto& envoyer = ui::button(s, panneau, "PacteEnvoyerButton", "",
-                               ui::corner({0.5f, 0}, 0, 32, 260, 52),
-                               ui::call(p, &Pacte::BtnAjouterPacte));
+    auto& envoyer =
+        ui::button(s, panneau, "PacteEnvoyerButton", "", ui::corner({0.5f, 0}, 0, 32, 260, 52),
+                   ui::call(p, &Pacte::BtnAjouterPacte));
     p.PacteEnvoyerButton = envoyer;
     p.PacteEnvoyerButtonText = ui::captionOf(envoyer);
 
@@ -148,8 +150,12 @@ void DiplomatiePacteTableView::PacteAlliance(const char* action) {
     shell::lancerActionLigne(*this, r);
 }
 
-void DiplomatiePacteTableView::BtnAnnuler() { PacteAlliance("&diplomatie&annuler_pacte="); }
-void DiplomatiePacteTableView::BtnAccepter() { PacteAlliance("&diplomatie&accepter_pacte="); }
+void DiplomatiePacteTableView::BtnAnnuler() {
+    PacteAlliance("&diplomatie&annuler_pacte=");
+}
+void DiplomatiePacteTableView::BtnAccepter() {
+    PacteAlliance("&diplomatie&accepter_pacte=");
+}
 
 engine::Prefab ligneDiplomatiePactePrefab() {
     return engine::Prefab{
@@ -176,11 +182,11 @@ engine::Prefab ligneDiplomatiePactePrefab() {
             l.DiplomatieDetailPacteAlliance =
                 texte(panneau, "DiplomatieDetailPacteAlliance", zone(0.38f, 0.62f));
             l.DiplomatieAnnulerPacteButton =
-                ui::button(s, panneau, "DiplomatieAnnulerPacteButton", "Annuler",
-                           zone(0.62f, 0.8f), ui::call(l, &DiplomatiePacteTableView::BtnAnnuler));
+                ui::button(s, panneau, "DiplomatieAnnulerPacteButton", "Annuler", zone(0.62f, 0.8f),
+                           ui::call(l, &DiplomatiePacteTableView::BtnAnnuler));
             l.DiplomatieAccepterPacteButton =
-                ui::button(s, panneau, "DiplomatieAccepterPacteButton", "Accepter",
-                           zone(0.81f, 1), ui::call(l, &DiplomatiePacteTableView::BtnAccepter));
+                ui::button(s, panneau, "DiplomatieAccepterPacteButton", "Accepter", zone(0.81f, 1),
+                           ui::call(l, &DiplomatiePacteTableView::BtnAccepter));
             l.DiplomatieAccepterPacteButton->object().setActive(false);
             l.DiplomatiEncoursPacteButtonText =
                 texte(panneau, "DiplomatiEncoursPacteButtonText", zone(0.81f, 1));

@@ -60,7 +60,8 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
     EXPECT_TRUE(isShown(h, cellule(annuaire, 0) + "/ListeAlliancePanel/Rejoindre"));
     EXPECT_FALSE(isShown(h, cellule(annuaire, 0) + "/ListeAlliancePanel/Attaquer"));
     EXPECT_TRUE(isShown(h, cellule(annuaire, 1) + "/ListeAlliancePanel/EncoursAllianceText"));
-    EXPECT_EQ(textAt(h, cellule(annuaire, 0) + "/ListeAlliancePanel/NomAllianceText"), " Les Aigles");
+    EXPECT_EQ(textAt(h, cellule(annuaire, 0) + "/ListeAlliancePanel/NomAllianceText"),
+              " Les Aigles");
     ASSERT_TRUE(presser(cellule(annuaire, 0) + "/ListeAlliancePanel/Rejoindre"));
     ASSERT_TRUE(attendre([&] { return message() == "Votre demande est envoyée à l'alliance."; }));
     EXPECT_TRUE(recu("GET", "/alliance?id=demo&rechercher&nom_alliance=Les%20Aigles"));
@@ -84,30 +85,39 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
 
     // 3. The attack: refused with no share chosen, sent with one.
     ASSERT_TRUE(presser(cellule(autres, 0) + "/ListeAlliancePanel/Attaquer"));
-    ASSERT_TRUE(attendre([&] { return textAt(h, kAttaque + "/AttaqueSorciereText") == "Artilleuses"; }));
+    ASSERT_TRUE(
+        attendre([&] { return textAt(h, kAttaque + "/AttaqueSorciereText") == "Artilleuses"; }));
     EXPECT_TRUE(recu("POST", "/alliance/attaque?id=demo&id_alliance=a7"));
     ASSERT_TRUE(presser(kAttaque + "/AttaqueButton"));
     const std::string texteAttaque = kAttaque + "/MessageSuccessPanel/MessageSuccessTexts";
-    ASSERT_TRUE(attendre([&] { return textAt(h, texteAttaque) == "Choisissez au moins une part de vos troupes."; }));
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, texteAttaque) == "Choisissez au moins une part de vos troupes."; }));
     ASSERT_TRUE(presser(kAttaque + "/MessageSuccessPanel/Fermer"));
     choisir(kAttaque + "/AttaqueSofasdeTelvioOrvanelDropdown", 3);
     choisir(kAttaque + "/percent", 2);
     ASSERT_TRUE(presser(kAttaque + "/AttaqueButton"));
-    ASSERT_TRUE(attendre([&] { return textAt(h, texteAttaque) == "L'attaque contre l'alliance est lancée."; }));
-    EXPECT_TRUE(recu("POST", "/alliance/attaque?id=demo&id_alliance=a7&lieu=terrain&percent=40&soldate=0&fugasse=0"
-                             "&feu=0&concierge=0&barbare=0&tueuse=0&tank=3&artilleuse=0"));
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, texteAttaque) == "L'attaque contre l'alliance est lancée."; }));
+    EXPECT_TRUE(
+        recu("POST",
+             "/alliance/attaque?id=demo&id_alliance=a7&lieu=terrain&percent=40&soldate=0&fugasse=0"
+             "&feu=0&concierge=0&barbare=0&tueuse=0&tank=3&artilleuse=0"));
     ASSERT_TRUE(presser(kAttaque + "/BtnClose"));
     h.frame();
     EXPECT_EQ(objectAt(h, kAttaque), nullptr);
 
     // 4. A pact proposed to the same alliance.
     ASSERT_TRUE(presser(cellule(autres, 0) + "/ListeAlliancePanel/Pacte"));
-    ASSERT_TRUE(attendre([&] { return textAt(h, kPacte + "/PactePanel/PacteAllianceHeader") == "Proposer un pacte"; }));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, kPacte + "/PactePanel/PacteAllianceHeader") == "Proposer un pacte";
+    }));
     choisir(kPacte + "/PactePanel/PacteDropdown", 1);
     ASSERT_TRUE(presser(kPacte + "/PactePanel/PacteEnvoyerButton"));
     const std::string textePacte = kPacte + "/MessageSuccessPanel/MessageSuccessTexts";
-    ASSERT_TRUE(attendre([&] { return textAt(h, textePacte) == "Votre proposition de pacte est envoyée."; }));
-    EXPECT_TRUE(recu("POST", "/alliance/Pacte?id=demo&diplomatie&nom_alliance=Les%20Aigles&statut=1"));
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, textePacte) == "Votre proposition de pacte est envoyée."; }));
+    EXPECT_TRUE(
+        recu("POST", "/alliance/Pacte?id=demo&diplomatie&nom_alliance=Les%20Aigles&statut=1"));
     ASSERT_TRUE(presser(kPacte + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(presser(kPacte + "/PactePanel/BtnFermerPacte"));
     h.frame();
@@ -116,12 +126,15 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
     // 5. The diplomacy page: its list comes with the next refresh, the new
     // proposal pending, Sogolon's to accept.
     ASSERT_TRUE(presser(kVue + "/OngletDiplomatieAlliance"));
-    const std::string pactes = kVue + "/DiplomatieAlliance/PacteAllianceparents/PacteAllianceTableView";
+    const std::string pactes =
+        kVue + "/DiplomatieAlliance/PacteAllianceparents/PacteAllianceTableView";
     ASSERT_TRUE(attendre([&] { return objectAt(h, cellule(pactes, 3)) != nullptr; }, 0.25));
     h.frame();
     const std::string sogolon = cellule(pactes, 1) + "/DiplomatiePactePanel";
-    EXPECT_EQ(textAt(h, cellule(pactes, 3) + "/DiplomatiePactePanel/DiplomatieDetailPacteAlliance"), " Les Aigles");
-    EXPECT_TRUE(isShown(h, cellule(pactes, 3) + "/DiplomatiePactePanel/DiplomatiEncoursPacteButtonText"));
+    EXPECT_EQ(textAt(h, cellule(pactes, 3) + "/DiplomatiePactePanel/DiplomatieDetailPacteAlliance"),
+              " Les Aigles");
+    EXPECT_TRUE(
+        isShown(h, cellule(pactes, 3) + "/DiplomatiePactePanel/DiplomatiEncoursPacteButtonText"));
     EXPECT_TRUE(isShown(h, sogolon + "/DiplomatieAccepterPacteButton"));
     EXPECT_EQ(objectAt(h, cellule(pactes, 0) + "/DiplomatiePactePanel/DiplomatieDetailPacte")
                   ->getComponent<engine::Text>()

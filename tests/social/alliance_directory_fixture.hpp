@@ -32,7 +32,8 @@ struct Annuaire : testing_support::ContexteEcrans {
 
     // A directory row showing element `row` of `tableau`.
     social::ListesAlliances& ligne(const std::string& tableau, int row = 0) {
-        engine::Object* o = h.scene().instantiate(social::ligneListesAlliancesPrefab(), canvas.get());
+        engine::Object* o =
+            h.scene().instantiate(social::ligneListesAlliancesPrefab(), canvas.get());
         auto* l = o->getComponent<social::ListesAlliances>();
         l->Tableau = common::ReponseServeur(tableau);
         l->pacte = pacte;

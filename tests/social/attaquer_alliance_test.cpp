@@ -2,9 +2,10 @@
 // nine drop-downs rebuilt on blank, the attack's exact address, the loss
 // threshold and the shares, the alliance of the latest reply, a send before
 // any reply, the status messages and close.
+#include "social/attaquer_alliance.hpp"
+
 #include <gtest/gtest.h>
 
-#include "social/attaquer_alliance.hpp"
 #include "tests/social/alliance_directory_fixture.hpp"
 
 namespace social_test {
@@ -17,8 +18,8 @@ std::string reponse(const std::string& idAlliance, const std::string& message = 
     for (const auto& u : social::kUnitesAttaqueAlliance)
         s += "\"" + std::string(u.cle) + R"(":{"nom":"Nom )" + std::string(u.cle) + "\"},";
     s += R"("button":{"attaquer":"Attaquer"},"libelle":{)";
-    for (const char* k : {"DePerte25", "DePerte30", "DePerte40", "DePerte50", "DePerte60", "DePerte70",
-                          "DePerte75", "DePerte80", "DePerte90", "DePerte100"})
+    for (const char* k : {"DePerte25", "DePerte30", "DePerte40", "DePerte50", "DePerte60",
+                          "DePerte70", "DePerte75", "DePerte80", "DePerte90", "DePerte100"})
         s += std::string("\"") + k + "\":\"L" + (k + 7) + "\",";
     s.back() = '}';
     std::string m = message;
@@ -73,8 +74,10 @@ TEST_F(Attaque, EveryDropDownOnBlankSendsTheWholeAddress) {
     ouvrir();
     a->BtnAttaquer();
     ASSERT_NE(h.transport.last(), nullptr);
-    EXPECT_EQ(h.transport.last()->url, debut + "a%207&lieu=terrain&percent=&soldate=0&fugasse=0&feu=0&concierge=0"
-                                               "&barbare=0&tueuse=0&tank=0&artilleuse=0");
+    EXPECT_EQ(h.transport.last()->url,
+              debut +
+                  "a%207&lieu=terrain&percent=&soldate=0&fugasse=0&feu=0&concierge=0"
+                  "&barbare=0&tueuse=0&tank=0&artilleuse=0");
     EXPECT_EQ(h.transport.last()->method, engine::HttpMethod::Post);
     // A send shows the overlay, until its reply.
     EXPECT_TRUE(a->Chargement->activeSelf());
@@ -88,8 +91,10 @@ TEST_F(Attaque, TheThresholdAndTheSharesSendTheirValues) {
         a->percent->setValue(index);
         a->parts[2]->setValue(3);  // feu, on the option labelled from DePerte75
         a->parts[7]->setValue(4);
-        EXPECT_EQ(envoyer(), debut + "a%207&lieu=terrain&percent=" + valeur +
-                                 "&soldate=0&fugasse=0&feu=3&concierge=0&barbare=0&tueuse=0&tank=0&artilleuse=4");
+        EXPECT_EQ(
+            envoyer(),
+            debut + "a%207&lieu=terrain&percent=" + valeur +
+                "&soldate=0&fugasse=0&feu=3&concierge=0&barbare=0&tueuse=0&tank=0&artilleuse=4");
     }
 }
 
@@ -97,15 +102,18 @@ TEST_F(Attaque, AfterASendTheDropDownsAreBlankAndTheLatestReplyNamesTheAlliance)
     ouvrir();
     a->percent->setValue(3);
     for (const auto& l : a->parts) l->setValue(2);
-    envoyer(reponse("b9", R"({"messageSuccess":"Attaque lancée","messageDanger":"Trop peu de troupes"})"));
+    envoyer(reponse(
+        "b9", R"({"messageSuccess":"Attaque lancée","messageDanger":"Trop peu de troupes"})"));
     EXPECT_EQ(a->percent->value(), 0);
     for (const auto& l : a->parts) EXPECT_EQ(l->value(), 0);
     EXPECT_FALSE(a->Chargement->activeSelf());
     EXPECT_TRUE(a->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(a->MessageSuccessTexts->text, "Trop peu de troupes");
     // Its answer holds no alliance: the next send names none.
-    EXPECT_EQ(envoyer(R"({"message":{}})"), debut + "b9&lieu=terrain&percent=&soldate=0&fugasse=0&feu=0&concierge=0"
-                                                   "&barbare=0&tueuse=0&tank=0&artilleuse=0");
+    EXPECT_EQ(envoyer(R"({"message":{}})"),
+              debut +
+                  "b9&lieu=terrain&percent=&soldate=0&fugasse=0&feu=0&concierge=0"
+                  "&barbare=0&tueuse=0&tank=0&artilleuse=0");
     EXPECT_EQ(envoyer().substr(0, debut.size() + 6), debut + "&lieu=");
 }
 

@@ -12,8 +12,12 @@ namespace {
 
 using social::ListesAlliances;
 
-bool montre(const engine::Ref<engine::Button>& b) { return b->object().activeSelf(); }
-bool montre(const engine::Ref<engine::Text>& t) { return t->object().activeSelf(); }
+bool montre(const engine::Ref<engine::Button>& b) {
+    return b->object().activeSelf();
+}
+bool montre(const engine::Ref<engine::Text>& t) {
+    return t->object().activeSelf();
+}
 
 TEST_F(Annuaire, EachViewerGetsTheButtonsOfHisSituation) {
     struct Cas {
@@ -38,12 +42,13 @@ TEST_F(Annuaire, EachViewerGetsTheButtonsOfHisSituation) {
         {1, 2, 1, 1, true, false, false, false},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message() << "possederAlliance " << c.possede << ", monrang " << c.rang
-                                        << ", pacte " << c.pacte << ", AllianceInviter " << c.invite);
-        ListesAlliances& l = ligne(rangee(R"("possederAlliance":)" + std::to_string(c.possede) +
-                                          R"(,"monrang":)" + std::to_string(c.rang) + R"(,"pacte":)" +
-                                          std::to_string(c.pacte) + R"(,"AllianceInviter":)" +
-                                          std::to_string(c.invite)));
+        SCOPED_TRACE(testing::Message()
+                     << "possederAlliance " << c.possede << ", monrang " << c.rang << ", pacte "
+                     << c.pacte << ", AllianceInviter " << c.invite);
+        ListesAlliances& l =
+            ligne(rangee(R"("possederAlliance":)" + std::to_string(c.possede) + R"(,"monrang":)" +
+                         std::to_string(c.rang) + R"(,"pacte":)" + std::to_string(c.pacte) +
+                         R"(,"AllianceInviter":)" + std::to_string(c.invite)));
         h.frame();
         EXPECT_EQ(montre(l.Attaquer), c.attaquer);
         EXPECT_EQ(montre(l.Rejoindre), c.rejoindre);
@@ -67,12 +72,17 @@ TEST_F(Annuaire, AMembersRowLeavesThePendingTextAsTheCellShowedIt) {
 TEST_F(Annuaire, ARowShowsItsTextsAfterABlankAndItsEmblem) {
     ListesAlliances& l = ligne(rangee(R"("avatar":9)"));
     const std::pair<engine::Ref<engine::Text>*, const char*> textes[] = {
-        {&l.NomAllianceText, " Les Aigles & Co"}, {&l.NomFondateurText, " Fakoli"},
-        {&l.NombreMembreText, " 12"},             {&l.PuissanseText, " 18200"},
-        {&l.TerritoireText, " 52"},               {&l.AttaquerButtonText, " Attaquer"},
-        {&l.RejoindreButtonText, " Rejoindre"},   {&l.PacteButtonText, " Pacte"}};
+        {&l.NomAllianceText, " Les Aigles & Co"},
+        {&l.NomFondateurText, " Fakoli"},
+        {&l.NombreMembreText, " 12"},
+        {&l.PuissanseText, " 18200"},
+        {&l.TerritoireText, " 52"},
+        {&l.AttaquerButtonText, " Attaquer"},
+        {&l.RejoindreButtonText, " Rejoindre"},
+        {&l.PacteButtonText, " Pacte"}};
     for (int passe = 0; passe < 2; ++passe) {
-        for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
+        for (auto [texte, attendu] : textes)
+            EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
         h.frame();
     }
     EXPECT_EQ(l.m_avatar->sprite, "Avatar10");
@@ -85,9 +95,10 @@ TEST_F(Annuaire, ARowShowsItsTextsAfterABlankAndItsEmblem) {
 }
 
 TEST_F(Annuaire, ThePlaceholderOrARowWithoutACountShowsOnlyTheEmptyLine) {
-    for (const char* element : {R"({"nbAlliance":0,"aucune":"Aucune alliance","nomAlliance":"x"})",
-                                R"({"aucune":"Aucune alliance","nomAlliance":"x"})",
-                                R"({"nbAlliance":"3","aucune":"Aucune alliance","nomAlliance":"x"})"}) {
+    for (const char* element :
+         {R"({"nbAlliance":0,"aucune":"Aucune alliance","nomAlliance":"x"})",
+          R"({"aucune":"Aucune alliance","nomAlliance":"x"})",
+          R"({"nbAlliance":"3","aucune":"Aucune alliance","nomAlliance":"x"})"}) {
         SCOPED_TRACE(element);
         ListesAlliances& l = ligne(std::string("[") + element + "]");
         h.frame();
@@ -103,14 +114,16 @@ TEST_F(Annuaire, TheJoinRequestNamesTheAllianceAndShowsItsAnswer) {
     l.BtnJoindre();
     ASSERT_EQ(h.transport.requests().size(), 1u);
     const auto& r = h.transport.requests()[0];
-    const std::string url = adresse("/alliance?id=zo%20%C3%A9&rechercher&nom_alliance=Les%20Aigles%20%26%20Co");
+    const std::string url =
+        adresse("/alliance?id=zo%20%C3%A9&rechercher&nom_alliance=Les%20Aigles%20%26%20Co");
     EXPECT_EQ(r.url, url);
     EXPECT_EQ(r.method, engine::HttpMethod::Get);
     EXPECT_EQ(r.owner, "Canvas/ListesAlliances");
     // Nothing shows while it is in flight.
     h.frame();
     EXPECT_FALSE(l.Chargement->activeSelf());
-    h.transport.reply("", R"({"message":{"messageSuccess":"Demande envoyée","messageDanger":"Déjà membre"}})");
+    h.transport.reply(
+        "", R"({"message":{"messageSuccess":"Demande envoyée","messageDanger":"Déjà membre"}})");
     h.frame();
     EXPECT_TRUE(h.log.contains(url));
     EXPECT_TRUE(zimor->activeSelf());
@@ -125,7 +138,8 @@ TEST_F(Annuaire, AFailedJoinLeavesTheOverlayUpAndShowsNothing) {
     h.frame();
     EXPECT_TRUE(l.Chargement->activeSelf());
     EXPECT_FALSE(zimor->activeSelf());
-    EXPECT_TRUE(h.log.contains(adresse("/alliance?id=zo%20%C3%A9&rechercher&nom_alliance=Les%20Aigles%20%26%20Co")));
+    EXPECT_TRUE(h.log.contains(
+        adresse("/alliance?id=zo%20%C3%A9&rechercher&nom_alliance=Les%20Aigles%20%26%20Co")));
     for (const auto& ligneJournal : h.log.texts())
         EXPECT_EQ(ligneJournal.find("Error downloading"), std::string::npos) << ligneJournal;
     // A later join of the same row that goes through takes the overlay away.
@@ -142,7 +156,8 @@ TEST_F(Annuaire, BothPopupsOpenUnderTheParentWithTheRowsRequestAndNoOverlay) {
     l.BtnAttaquer();
     ASSERT_EQ(h.transport.requests().size(), 2u);
     const std::pair<const char*, std::string> attendus[] = {
-        {"pact", adresse("/alliance/Pacte?id=zo%20%C3%A9&diplomatie&nom_alliance=Les%20Aigles%20%26%20Co")},
+        {"pact",
+         adresse("/alliance/Pacte?id=zo%20%C3%A9&diplomatie&nom_alliance=Les%20Aigles%20%26%20Co")},
         {"attack", adresse("/alliance/attaque?id=zo%20%C3%A9&id_alliance=a%207")}};
     for (size_t i = 0; i < 2; ++i) {
         const auto& r = h.transport.requests()[i];
@@ -168,8 +183,10 @@ TEST_F(Annuaire, APopupWhoseRowIsParkedBeforeTheReplyStaysUnfilled) {
     l.EnvoyerPacte();
     l.BtnAttaquer();
     garer(l);
-    h.transport.reply(adresse("/alliance/Pacte?"), R"({"alliance":{"pacte_header_alliance":"Pacte","envoyer":"Envoyer"}})");
-    h.transport.reply(adresse("/alliance/attaque?"), R"({"soldate":{"nom":"Soldates"},"id_alliance":"a7"})");
+    h.transport.reply(adresse("/alliance/Pacte?"),
+                      R"({"alliance":{"pacte_header_alliance":"Pacte","envoyer":"Envoyer"}})");
+    h.transport.reply(adresse("/alliance/attaque?"),
+                      R"({"soldate":{"nom":"Soldates"},"id_alliance":"a7"})");
     h.frames(2);
     auto* p = popup<social::Pacte>();
     auto* a = popup<social::AttaquerAllianceBehaviour>();

@@ -2,9 +2,10 @@
 // proposal naming the row's alliance, the drop-down back on blank, close) and
 // the pact row of the diplomacy list (colour by type, buttons by state, its
 // two actions).
+#include "social/pacte.hpp"
+
 #include <gtest/gtest.h>
 
-#include "social/pacte.hpp"
 #include "tests/social/alliance_directory_fixture.hpp"
 
 namespace social_test {
@@ -30,7 +31,8 @@ struct Pactes : Annuaire {
         h.frame();
         h.transport.clearRecords();
     }
-    const std::string envoi = adresse("/alliance/Pacte?id=zo%C3%A9&diplomatie&nom_alliance=Les%20Aigles%20%26%20Co&statut=");
+    const std::string envoi = adresse(
+        "/alliance/Pacte?id=zo%C3%A9&diplomatie&nom_alliance=Les%20Aigles%20%26%20Co&statut=");
 };
 
 TEST_F(Pactes, TheReplyFillsTheHeadersTheCaptionAndTheFourOptions) {
@@ -55,8 +57,10 @@ TEST_F(Pactes, AProposalNamesTheRowsAllianceAndItsTypeWithTheOverlay) {
         EXPECT_EQ(h.transport.requests()[0].method, engine::HttpMethod::Post);
         EXPECT_TRUE(p->Chargement->activeSelf());
         // Its reply brings the same options; the choice goes back on blank.
-        h.transport.reply("", R"({"alliance":{"pacte_header_alliance":"Proposer un pacte","pacteDeNonAgressions":"Non-agression",)"
-                              R"("pacteTotals":"Pacte total","guerres":"Guerre"},"message":{"messageSuccess":"Proposition envoyée"}})");
+        h.transport.reply(
+            "",
+            R"({"alliance":{"pacte_header_alliance":"Proposer un pacte","pacteDeNonAgressions":"Non-agression",)"
+            R"("pacteTotals":"Pacte total","guerres":"Guerre"},"message":{"messageSuccess":"Proposition envoyée"}})");
         h.frame();
         EXPECT_FALSE(p->Chargement->activeSelf());
         EXPECT_EQ(p->PacteDropdown->value(), 0);
@@ -69,7 +73,9 @@ TEST_F(Pactes, AProposalNamesTheRowsAllianceAndItsTypeWithTheOverlay) {
 
 TEST_F(Pactes, TwoPopupsProposeEachToItsOwnAlliance) {
     ouvrir();
-    ligne(R"([{"nbAlliance":1,"nomAlliance":"Sogolon","pseudo":"zoé","possederAlliance":1,"monrang":3}])").EnvoyerPacte();
+    ligne(
+        R"([{"nbAlliance":1,"nomAlliance":"Sogolon","pseudo":"zoé","possederAlliance":1,"monrang":3}])")
+        .EnvoyerPacte();
     auto tous = popups->getComponentsInChildren<Pacte>(true);
     ASSERT_EQ(tous.size(), 2u);
     h.transport.reply("", kReponse);
@@ -106,7 +112,8 @@ TEST_F(Pactes, ClosingTakesTheCopyAway) {
 
 struct LignesPacte : Annuaire {
     DiplomatiePacteTableView& pacteLigne(const std::string& tableau, int row = 0) {
-        engine::Object* o = h.scene().instantiate(social::ligneDiplomatiePactePrefab(), canvas.get());
+        engine::Object* o =
+            h.scene().instantiate(social::ligneDiplomatiePactePrefab(), canvas.get());
         auto* l = o->getComponent<DiplomatiePacteTableView>();
         l->Tableau = common::ReponseServeur(tableau);
         l->zimor = zimor;
@@ -116,7 +123,8 @@ struct LignesPacte : Annuaire {
     }
     static std::string pacte(const std::string& champs) {
         return R"([{"nb":"1","Pacte":"Pacte total","PacteA":"Sogolon","idPacte":"p 2&",)"
-               R"("pseudo":"zo é",)" + champs + "}]";
+               R"("pseudo":"zo é",)" +
+               champs + "}]";
     }
 };
 
@@ -182,13 +190,16 @@ TEST_F(LignesPacte, CancelAndAcceptSendTheRowsPactAndShowTheAnswerWhateverCame) 
         h.transport.clearRecords();
         h.log.clear();
         zimor->setActive(false);
-        DiplomatiePacteTableView& l = pacteLigne(pacte(R"("en_cours":1,"id_autre_alliance":1,"id_alliance":1)"));
+        DiplomatiePacteTableView& l =
+            pacteLigne(pacte(R"("en_cours":1,"id_autre_alliance":1,"id_alliance":1)"));
         (l.*action)();
         ASSERT_EQ(h.transport.requests().size(), 1u);
-        const std::string url = adresse(std::string("/alliance?id=zo%20%C3%A9&diplomatie&") + cle + "=p%202%26");
+        const std::string url =
+            adresse(std::string("/alliance?id=zo%20%C3%A9&diplomatie&") + cle + "=p%202%26");
         EXPECT_EQ(h.transport.requests()[0].url, url);
         EXPECT_EQ(h.transport.requests()[0].method, engine::HttpMethod::Get);
-        h.transport.reply("", R"({"message":{"messageWarning":"Attention","messageDanger":"Refusé"}})");
+        h.transport.reply("",
+                          R"({"message":{"messageWarning":"Attention","messageDanger":"Refusé"}})");
         h.frame();
         EXPECT_TRUE(h.log.contains(url));
         EXPECT_TRUE(zimor->activeSelf());
@@ -201,7 +212,8 @@ TEST_F(LignesPacte, CancelAndAcceptSendTheRowsPactAndShowTheAnswerWhateverCame) 
         h.frame();
         EXPECT_TRUE(h.log.contains(url));
         EXPECT_FALSE(zimor->activeSelf());
-        for (const auto& t : h.log.texts()) EXPECT_EQ(t.find("Error downloading"), std::string::npos) << t;
+        for (const auto& t : h.log.texts())
+            EXPECT_EQ(t.find("Error downloading"), std::string::npos) << t;
     }
 }
 
