@@ -9,6 +9,7 @@
 #include "common/type_medaille.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
@@ -142,11 +143,7 @@ void H::recreerListes() {
         const Objet& page = this->*l.page;
         const engine::Prefab& modele = this->*l.modele;
         const Objet& parent = this->*l.parent;
-        if (!page || !page->activeSelf() || !modele || !parent) continue;
-        engine::Object* copie = scene().instantiate(modele, parent.get());
-        if (!copie) continue;
-        copie->setActive(true);
-        scene().destroy(*copie, kVieListe);
+        if (page && page->activeSelf()) shell::copierListe(scene(), modele, parent, kVieListe);
     }
 }
 

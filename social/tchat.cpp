@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/image.hpp"
+#include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "social/lignes_tchat.hpp"
@@ -29,7 +30,7 @@ void Tchat::start() {
     test = true;
     startRoutine(Tchater(adresse()));
     temps = time();
-    copierDiscussion(*this, discussion, parentsDiscussion, kVieListe);
+    shell::copierListe(scene(), discussion, parentsDiscussion, kVieListe);
 }
 
 void Tchat::update() {
@@ -39,7 +40,7 @@ void Tchat::update() {
     // overlay.
     if (!common::doitRafraichir(time(), temps, kIntervalle)) return;
     temps = time();
-    copierDiscussion(*this, discussion, parentsDiscussion, kVieListe);
+    shell::copierListe(scene(), discussion, parentsDiscussion, kVieListe);
 }
 
 // ---- buttons ----
@@ -68,7 +69,7 @@ void Tchat::Alliance() {
 
 void Tchat::BtnEnvoyer(const std::string&) {
     test = true;
-    copierDiscussion(*this, discussion, parentsDiscussion, kVieEnvoi);
+    shell::copierListe(scene(), discussion, parentsDiscussion, kVieEnvoi);
     startRoutine(Tchater(common::RequeteServeur(*this, "/tchat?id=")
                              .valeur(common::lire(tchatlogin))
                              .litteral("&send&message=")

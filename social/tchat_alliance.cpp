@@ -5,18 +5,9 @@
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
+#include "shell/list_view/copie_liste.hpp"
 
 namespace social {
-
-void copierDiscussion(engine::Component& ecran, const engine::Prefab& modele,
-                      const engine::Ref<engine::Object>& parent, double vie) {
-    if (!modele || !parent) return;
-    engine::Object* copie = ecran.scene().instantiate(modele, parent.get());
-    if (!copie) return;
-    copie->setActive(true);
-    // The delayed destroy runs on the engine clock, the chat shown or not.
-    ecran.scene().destroy(*copie, vie);
-}
 
 void TchatAlliance::start() {
     test = true;
@@ -35,7 +26,7 @@ void TchatAlliance::update() {
 }
 
 void TchatAlliance::copier(double vie) {
-    copierDiscussion(*this, discussion, parentsDiscussion, vie);
+    shell::copierListe(scene(), discussion, parentsDiscussion, vie);
 }
 
 void TchatAlliance::BtnEnvoyerTchatAlliance() {

@@ -24,11 +24,6 @@
 
 namespace social {
 
-// A copy of a chat's list template under `parent`, shown, and destroyed
-// `vie` seconds (engine clock) after its creation; nothing without either.
-void copierDiscussion(engine::Component& ecran, const engine::Prefab& modele,
-                      const engine::Ref<engine::Object>& parent, double vie);
-
 class TchatAlliance : public engine::Component {
   public:
     // Seconds on the engine clock.
