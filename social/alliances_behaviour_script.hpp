@@ -47,6 +47,14 @@ inline constexpr const char* kTextesMedaillesAlliance[] = {
     "NombreMediallesBronzePilleursText",
 };
 
+// What the hub's chat button shows (the chat screen's root, its alliance
+// tab and list area) and hides (its general list area and tab, and the
+// hub's own root).
+struct ObjetsTchatAlliance {
+    engine::Ref<engine::Object> SettingsAllianceTchat, AllianceTchat, TchatAllianceB, TchatGeneralB, Tchat,
+        Alliances;
+};
+
 class AlliancesBehaviourScript : public engine::Component {
   public:
     // Seconds on the engine clock.
@@ -159,6 +167,7 @@ class AlliancesBehaviourScript : public engine::Component {
     void fermerZimor();
 
     void appliquer(const common::ReponseServeur& reponse);
+    void relierTchat(const ObjetsTchatAlliance& objets);
     engine::Routine ListeAlliance(std::string url);
 
   protected:
@@ -183,8 +192,11 @@ struct AllianceLiens {
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Prefab profil;
     engine::Prefab DetailMembre;
+    // The directory's popups: the pact proposal and the alliance attack.
+    engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    ObjetsTchatAlliance tchat;
 };
 
 struct AlliancePrefab {

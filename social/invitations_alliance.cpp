@@ -21,7 +21,8 @@ void LigneInvitation::envoyer(const char* action, const char* cle) {
     test = true;
     common::RequeteServeur r(*this, "/alliance?id=");
     r.valeur(e["pseudo"].texte()).litteral(action).valeur(e[cle].texte());
-    shell::lancerActionLigne(*this, r, test ? Chargement : engine::Ref<engine::Object>());
+    shell::lancerActionLigne(*this, r, test ? Chargement : engine::Ref<engine::Object>(),
+                             shell::EchecAction::Messages);
 }
 
 void LigneInvitation::ouvrirProfil(const char* cle) {

@@ -10,27 +10,42 @@ namespace shell {
 namespace {
 
 engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete,
-                            std::string journal, engine::Ref<engine::Object> chargement) {
+                            std::string journal) {
     engine::HttpResult resultat = co_await engine::send(requete);
-    // The transport's outcome decides only the overlay: a failure writes no
-    // failure line, and whatever text came back is read for its messages.
+    // The transport's outcome is not looked at: a failure's text holds no
+    // message, so only the address is left in the log.
     ligne.log().debug(journal);
-    common::afficher(chargement, true);
-    if (resultat.ok) common::afficher(chargement, false);
     common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
                               ligne.MessageSuccessText);
+}
+
+engine::Routine actionLigneChargement(TableViewCell& ligne, engine::HttpRequest requete,
+                                      std::string journal, engine::Ref<engine::Object> chargement,
+                                      EchecAction echec) {
+    engine::HttpResult resultat = co_await engine::send(requete);
+    ligne.log().debug(journal);
+    common::afficher(chargement, true);
+    if (common::echouerEnSilence(resultat)) {
+        if (echec == EchecAction::Messages)
+            common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+                                      ligne.MessageSuccessText);
+        co_return;
+    }
+    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+                              ligne.MessageSuccessText);
+    common::cacherChargement(chargement);
 }
 
 }  // namespace
 
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse) {
-    lancerActionLigne(ligne, adresse, {});
+    ligne.startRoutine(actionLigne(ligne, adresse.get(), adresse.adresseJournal()));
 }
 
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
-                       engine::Ref<engine::Object> chargement) {
-    ligne.startRoutine(
-        actionLigne(ligne, adresse.get(), adresse.adresseJournal(), std::move(chargement)));
+                       engine::Ref<engine::Object> chargement, EchecAction echec) {
+    ligne.startRoutine(actionLigneChargement(ligne, adresse.get(), adresse.adresseJournal(),
+                                             std::move(chargement), echec));
 }
 
 }  // namespace shell
