@@ -19,6 +19,8 @@ namespace warfare {
 
 namespace {
 constexpr const char* kChemin = "/myarmy/deplacement?id=";
+// A shade lighter than the unit detail it opens over.
+constexpr glm::vec4 kFondDeplacement{0.24f, 0.2f, 0.15f, 1.0f};
 }  // namespace
 
 // ---- lifecycle ----
@@ -132,7 +134,8 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     using P = MyArmees;
     engine::Object& root =
         ui::panel(scene, parent, "MyArmees",
-                  ui::at(-(shell::kLargeurNavigation / 2 + 10), -shell::kHauteurEntete / 2, 700, 440))
+                  ui::at(-(shell::kLargeurNavigation / 2 + 10), -shell::kHauteurEntete / 2, 700, 440),
+                  kFondDeplacement)
             .object();
     root.setActive(false);
     auto& p = root.addComponent<P>();

@@ -206,10 +206,8 @@ void SettingdetailarmeeBehaviourScript::appliquer(const common::ReponseServeur& 
 SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     using P = SettingdetailarmeeBehaviourScript;
-    engine::Object& root =
-        ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript",
-                  ui::at(-(shell::kLargeurNavigation / 2 + 10), -shell::kHauteurEntete / 2, 900, 520))
-            .object();
+    // Over the whole of the army screen, in the menu screens' area.
+    engine::Object& root = ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript", shell::zoneEcrans()).object();
     root.setActive(false);
     auto& p = root.addComponent<P>();
     p.Sprites.resize(kImagesUnite.size());
