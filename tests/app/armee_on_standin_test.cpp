@@ -10,6 +10,7 @@
 #include <string>
 
 #include "shell/screen_manager.hpp"
+#include "social/alliances_behaviour_script.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
@@ -58,6 +59,10 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     EXPECT_TRUE(montre(ecran + "/NiagouwasPanel/NiagouwaLock"));
     EXPECT_FALSE(montre(ecran + "/Chargement"));
     EXPECT_GE(recus("/myarmy?id=demo"), 1u);
+    // The alliance hub's way to the army is this screen's root.
+    auto allies = h.scene().root().getComponentsInChildren<social::AlliancesBehaviourScript>(true);
+    ASSERT_EQ(allies.size(), 1u);
+    EXPECT_EQ(allies[0]->SettingsArmees.get(), testing_support::objectAt(h, kEcran));
 
     // 2. The workers' detail, asked by the army screen.
     ASSERT_TRUE(joue("press " + ecran + "/OuvriersPanel\n"));
@@ -112,6 +117,23 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
                                          "Tes troupes sont en route."; },
                             kDt, seconds(5)));
     EXPECT_EQ(recus(deplacer), 1u);
+}
+
+// tests/app/armee_walk.txt replayed from the client's first frame, as
+// `empire --script` runs it: the army, the workers' recruitment and their
+// move from the dome to the territory.
+TEST_F(ArmeeOnStandin, TheArmyWalkRecruitsAndMovesTheWorkers) {
+    std::string error;
+    auto script = app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/armee_walk.txt", error);
+    ASSERT_TRUE(script) << error;
+    start();
+    ASSERT_EQ(rejouer(*script, 4000), app::Script::Status::Done) << script->error();
+    EXPECT_EQ(recus("/army/detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"), 1u);
+    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 1100"));
+    EXPECT_TRUE(h.log.contains("script: Canvas/Popups/MyArmees/NbreSofasdeplaces = 5"));
+    EXPECT_EQ(recus("/myarmy/deplacement?id=demo&move&nombre=5&type=ouvriere&origine=2&destination=3&TypeSofa=ouvriere"),
+              1u);
+    EXPECT_TRUE(h.log.contains("script: Canvas/Popups/MyArmees/MessageSuccessPanel/MessageSuccessTexts = Tes troupes sont en route."));
 }
 
 }  // namespace

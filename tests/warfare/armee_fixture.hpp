@@ -86,7 +86,9 @@ struct Armee : testing_support::ContexteEcrans {
         if (!racine->activeSelf()) montrer();
         ecran->BteArmee(cle);
         ASSERT_NE(detail(), nullptr);
-        if (!json.empty()) ASSERT_TRUE(repondre(kDetail, json));
+        if (!json.empty()) {
+            ASSERT_TRUE(repondre(kDetail, json));
+        }
     }
 };
 
