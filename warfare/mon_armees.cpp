@@ -93,9 +93,9 @@ namespace ui = engine::ui;
 
 // The captions shown until the first reply writes the server's.
 constexpr std::array<const char*, 12> kLegendesDefaut{
-    "Ouvrières",         "Sofas de Kelbrun", "Sofas de Rikkam",  "Sofas d'Olbarek",
-    "Sofas de Venhald",  "Sofas de Bremuto", "Sofas de Yoltan",  "Sofas de Telvio",
-    "Sorcières",         "Niagouwas",        "Marabouts",        "Griots"};
+    "Ouvrières",        "Sofas de Kelbrun", "Sofas de Rikkam", "Sofas d'Olbarek",
+    "Sofas de Venhald", "Sofas de Bremuto", "Sofas de Yoltan", "Sofas de Telvio",
+    "Sorcières",        "Niagouwas",        "Marabouts",       "Griots"};
 
 }  // namespace
 
@@ -104,7 +104,8 @@ MonArmeesPrefab buildMonArmees(engine::Scene& scene, engine::Object& parent) {
     engine::Object& racine = ui::element(scene, parent, "armeeParent", ui::fill());
     ui::panel(scene, racine, "Fond", ui::fill());
     auto& m = racine.addComponent<M>();
-    ui::text(scene, racine, "MonArmeeTitre", ui::corner({0.5f, 1}, 0, -12, 600, 36), "Mon armée", 24)
+    ui::text(scene, racine, "MonArmeeTitre", ui::corner({0.5f, 1}, 0, -12, 600, 36), "Mon armée",
+             24)
         .alignment = engine::TextAnchor::MiddleCenter;
 
     // Four columns of three panels, from the screen's centre.
@@ -113,27 +114,31 @@ MonArmeesPrefab buildMonArmees(engine::Scene& scene, engine::Object& parent) {
         const common::TypeUnite& t = common::kTypesUnite[i];
         const float x = (static_cast<float>(i % 4) - 1.5f) * kPasX;
         const float y = (1.0f - static_cast<float>(i / 4)) * kPasY - 20.0f;
-        engine::Button& panneau = ui::button(scene, racine, std::string(t.panneau), "",
-                                             ui::at(x, y, kLargeur, kHauteur),
-                                             ui::call(m, &M::BteArmee, std::string(t.cle)));
+        engine::Button& panneau =
+            ui::button(scene, racine, std::string(t.panneau), "", ui::at(x, y, kLargeur, kHauteur),
+                       ui::call(m, &M::BteArmee, std::string(t.cle)));
         m.panneaux[i] = panneau;
         engine::Text& legende =
             ui::text(scene, panneau.object(), std::string(t.legende),
-                     ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}}, kLegendesDefaut[i], 17);
+                     ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-12, -12}},
+                     kLegendesDefaut[i], 17);
         legende.alignment = engine::TextAnchor::MiddleCenter;
         m.legendes[i] = legende;
         if (!t.verrou.empty()) {
-            auto& verrou = ui::image(scene, panneau.object(), std::string(t.verrou),
-                                     ui::corner({1, 1}, -6, -6, 28, 28), "", {0.85f, 0.75f, 0.3f, 1});
+            auto& verrou =
+                ui::image(scene, panneau.object(), std::string(t.verrou),
+                          ui::corner({1, 1}, -6, -6, 28, 28), "", {0.85f, 0.75f, 0.3f, 1});
             verrou.raycastTarget = false;
-            verrou.placeholder = {engine::Placeholder::Shape::Initial, {0.85f, 0.75f, 0.3f, 1}, "Verrou"};
+            verrou.placeholder = {
+                engine::Placeholder::Shape::Initial, {0.85f, 0.75f, 0.3f, 1}, "Verrou"};
             verrou.object().setActive(false);
             m.verrous[i] = verrou.object();
         }
         // The tutorial's arrow points at the workers' panel.
         if (i == 0) {
-            auto& fleche = ui::text(scene, panneau.object(), "TutoArmeOuvrierFleche",
-                                    ui::corner({0.5f, 0}, 0, -4, 60, 30), "^", 28, {1, 0.85f, 0.2f, 1});
+            auto& fleche =
+                ui::text(scene, panneau.object(), "TutoArmeOuvrierFleche",
+                         ui::corner({0.5f, 0}, 0, -4, 60, 30), "^", 28, {1, 0.85f, 0.2f, 1});
             fleche.alignment = engine::TextAnchor::MiddleCenter;
             fleche.object().setActive(false);
             m.TutoArmeOuvrierFleche = fleche.object();

@@ -32,7 +32,8 @@ void MyArmees::start() {
 }
 
 void MyArmees::update() {
-    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(ListeMonArmee(adresse(), TypeSofas));
+    if (common::echeance(time(), temps, test, kIntervalle))
+        startRoutine(ListeMonArmee(adresse(), TypeSofas));
 }
 
 std::string MyArmees::adresse() const {
@@ -70,7 +71,8 @@ void MyArmees::BtnDeplacer() {
 
 void MyArmees::Deplacement() {
     float compte = 0;
-    if (!DeplacementSlider || !DeplacementDeLaDropdown || !compteA(DeplacementDeLaDropdown->value(), compte))
+    if (!DeplacementSlider || !DeplacementDeLaDropdown ||
+        !compteA(DeplacementDeLaDropdown->value(), compte))
         return;
     DeplacementSlider->maxValue = compte;
     DeplacementSlider->setValue(DeplacementSlider->value());
@@ -94,7 +96,8 @@ void MyArmees::DestroyScriptInstance() {
 
 engine::Routine MyArmees::ListeMonArmee(std::string url, std::string cle) {
     TypeSofas = cle;
-    engine::HttpRequest requete = common::requetePost(std::move(url) + "&TypeSofa=" + common::encoder(cle));
+    engine::HttpRequest requete =
+        common::requetePost(std::move(url) + "&TypeSofa=" + common::encoder(cle));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     appliquer(common::ReponseServeur(resultat.text));
@@ -104,7 +107,8 @@ void MyArmees::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     const common::Valeur langue = Tableau["langue"];
     std::vector<std::string> lieux{""};
-    for (const common::LieuTroupes& l : common::kLieuxTroupes) lieux.push_back(langue[l.legende].texte());
+    for (const common::LieuTroupes& l : common::kLieuxTroupes)
+        lieux.push_back(langue[l.legende].texte());
     // A choice not sent yet survives a reply that offers the same places.
     common::remplirListeEnGardant(DeplacementDeLaDropdown, lieux);
     common::remplirListeEnGardant(DeplacementVersDropdown, lieux);
@@ -132,11 +136,11 @@ void MyArmees::appliquer(const common::ReponseServeur& reponse) {
 MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     using P = MyArmees;
-    engine::Object& root =
-        ui::panel(scene, parent, "MyArmees",
-                  ui::at(-(shell::kLargeurNavigation / 2 + 10), -shell::kHauteurEntete / 2, 700, 440),
-                  kFondDeplacement)
-            .object();
+    engine::Object& root = ui::panel(scene, parent, "MyArmees",
+                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
+                                            -shell::kHauteurEntete / 2, 700, 440),
+                                     kFondDeplacement)
+                               .object();
     root.setActive(false);
     auto& p = root.addComponent<P>();
 
@@ -146,22 +150,26 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
         ui::text(scene, root, "DeplacementDeLaDropdownLabel", ui::at(-160, 120, 280, 28), "", 16);
     p.DeplacementVersDropdownLabel =
         ui::text(scene, root, "DeplacementVersDropdownLabel", ui::at(160, 120, 280, 28), "", 16);
-    engine::Dropdown& de = ui::dropdown(scene, root, "DeplacementDeLaDropdown", ui::at(-160, 80, 280, 40));
+    engine::Dropdown& de =
+        ui::dropdown(scene, root, "DeplacementDeLaDropdown", ui::at(-160, 80, 280, 40));
     p.DeplacementDeLaDropdown = de;
     auto deplacement = ui::call(p, &P::Deplacement);
     de.onValueChanged.addListener([deplacement](int) { deplacement(); });
-    p.DeplacementVersDropdown = ui::dropdown(scene, root, "DeplacementVersDropdown", ui::at(160, 80, 280, 40));
+    p.DeplacementVersDropdown =
+        ui::dropdown(scene, root, "DeplacementVersDropdown", ui::at(160, 80, 280, 40));
 
     p.SofaNobre = ui::text(scene, root, "SofaNobre", ui::at(-160, 10, 280, 28), "", 16);
-    p.NbreSofasdeplaces = ui::text(scene, root, "NbreSofasdeplaces", ui::at(160, 10, 280, 28), "0", 16);
-    engine::Slider& curseur = ui::slider(scene, root, "DeplacementSlider", ui::at(0, -40, 560, 30), 0, 0);
+    p.NbreSofasdeplaces =
+        ui::text(scene, root, "NbreSofasdeplaces", ui::at(160, 10, 280, 28), "0", 16);
+    engine::Slider& curseur =
+        ui::slider(scene, root, "DeplacementSlider", ui::at(0, -40, 560, 30), 0, 0);
     curseur.wholeNumbers = true;
     p.DeplacementSlider = curseur;
     auto changer = ui::call(p, &P::Changeslider);
     curseur.onValueChanged.addListener([changer](float) { changer(); });
 
-    engine::Button& deplacer = ui::button(scene, root, "BtnDeplacer", "Déplacer", ui::at(0, -110, 260, 48),
-                                          ui::call(p, &P::BtnDeplacer));
+    engine::Button& deplacer = ui::button(scene, root, "BtnDeplacer", "Déplacer",
+                                          ui::at(0, -110, 260, 48), ui::call(p, &P::BtnDeplacer));
     p.DeplacementDeplacerButtonText = ui::captionOf(deplacer);
     ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
                ui::call(p, &P::DestroyScriptInstance));

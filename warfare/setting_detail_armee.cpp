@@ -30,7 +30,8 @@ void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
     if (texte) texte->text = std::move(contenu);
 }
 
-void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images, int index) {
+void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
+           int index) {
     if (cible && index >= 0 && static_cast<size_t>(index) < images.size())
         cible->sprite = images[static_cast<size_t>(index)];
 }
@@ -110,7 +111,8 @@ void SettingdetailarmeeBehaviourScript::BtIntantane() {
 void SettingdetailarmeeBehaviourScript::BtDeplacer() {
     shell::CleDescription::retenir(shell::CleDescription::unites, noms, noms1);
     if (!MyArmee) return;
-    engine::Object* copie = scene().instantiate(MyArmee, parents ? parents.get() : object().parent());
+    engine::Object* copie =
+        scene().instantiate(MyArmee, parents ? parents.get() : object().parent());
     auto* deplacement = copie ? copie->getComponent<MyArmees>() : nullptr;
     if (!deplacement) return;
     const std::string url = common::RequeteServeur(*this, kDeplacement).valeur(pseudo()).adresse();
@@ -120,7 +122,8 @@ void SettingdetailarmeeBehaviourScript::BtDeplacer() {
 }
 
 void SettingdetailarmeeBehaviourScript::Btnescription() {
-    const std::string& cle = shell::CleDescription::retenir(shell::CleDescription::unites, noms, noms1);
+    const std::string& cle =
+        shell::CleDescription::retenir(shell::CleDescription::unites, noms, noms1);
     shell::Informations::ouvrir(*this, Information, parents.get(), pseudo(), cle);
 }
 
@@ -131,8 +134,8 @@ void SettingdetailarmeeBehaviourScript::BtArmes() {
     if (arme.empty()) return;
     noms1 = arme;
     town::ouvrirPanneau(*this, SettingsService, parents.get(),
-                        common::RequeteServeur(*this, kService).valeur(pseudo()).adresse(), noms1, "",
-                        true);
+                        common::RequeteServeur(*this, kService).valeur(pseudo()).adresse(), noms1,
+                        "", true);
 }
 
 void SettingdetailarmeeBehaviourScript::FermerZimor() {
@@ -148,7 +151,8 @@ void SettingdetailarmeeBehaviourScript::DestroyScriptInstance() {
 
 engine::Routine SettingdetailarmeeBehaviourScript::Listearmy(std::string url, std::string cle) {
     noms = cle;
-    engine::HttpRequest requete = common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete =
+        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     // Nothing at all on a failure: no line, the overlay stays.
     if (common::echouerEnSilence(resultat)) co_return;
@@ -207,15 +211,18 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     namespace ui = engine::ui;
     using P = SettingdetailarmeeBehaviourScript;
     // Over the whole of the army screen, in the menu screens' area.
-    engine::Object& root = ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript", shell::zoneEcrans()).object();
+    engine::Object& root =
+        ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript", shell::zoneEcrans()).object();
     root.setActive(false);
     auto& p = root.addComponent<P>();
     p.Sprites.resize(kImagesUnite.size());
-    for (const ImagesUnite& i : kImagesUnite) p.Sprites[static_cast<size_t>(i.sprite)] = "unite_" + std::string(i.cle);
+    for (const ImagesUnite& i : kImagesUnite)
+        p.Sprites[static_cast<size_t>(i.sprite)] = "unite_" + std::string(i.cle);
     p.Maison = {"maison_ouvrieres", "maison_soldates", "maison_royale"};
     p.Arme.resize(common::kTypesArme.size());
     for (const ImagesUnite& i : kImagesUnite)
-        if (i.arme >= 0) p.Arme[static_cast<size_t>(i.arme)] = "service_" + std::string(cleArmeUnite(i.cle));
+        if (i.arme >= 0)
+            p.Arme[static_cast<size_t>(i.arme)] = "service_" + std::string(cleArmeUnite(i.cle));
 
     auto photo = [&](const char* nom, ui::Placement at) {
         engine::Image& im = ui::image(scene, root, nom, at);
@@ -225,7 +232,8 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     p.Sofas = photo("Sofas", ui::at(-370, 185, 100, 100));
     p.MaisonImage = photo("MaisonImage", ui::at(-260, 185, 80, 80));
     p.Armes = photo("Armes", ui::at(-170, 185, 70, 70));
-    p.SofasInputHeader = ui::text(scene, root, "SofasInputHeader", ui::at(130, 215, 560, 36), "", 22);
+    p.SofasInputHeader =
+        ui::text(scene, root, "SofasInputHeader", ui::at(130, 215, 560, 36), "", 22);
     p.SofasInputText = ui::text(scene, root, "SofasInputText", ui::at(130, 165, 560, 60), "", 15);
 
     auto ligne = [&](const char* nom, float x, float y) {
@@ -243,16 +251,18 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     p.nombretotalText = ligne("nombretotalText", 230, -10);
     p.capaciteText = ligne("capaciteText", 230, -45);
 
-    engine::Button& bte =
-        ui::button(scene, root, "Bte", "Recruter", ui::at(-330, -150, 200, 44), ui::call(p, &P::BtValide));
+    engine::Button& bte = ui::button(scene, root, "Bte", "Recruter", ui::at(-330, -150, 200, 44),
+                                     ui::call(p, &P::BtValide));
     p.SofasRegisterButtonText = ui::captionOf(bte);
     ui::button(scene, root, "BteInstantanee", "Instantané", ui::at(-110, -150, 200, 44),
                ui::call(p, &P::BtIntantane));
-    ui::button(scene, root, "BtDeplacer", "Déplacer", ui::at(110, -150, 200, 44), ui::call(p, &P::BtDeplacer));
+    ui::button(scene, root, "BtDeplacer", "Déplacer", ui::at(110, -150, 200, 44),
+               ui::call(p, &P::BtDeplacer));
     ui::button(scene, root, "Btnescription", "Description", ui::at(330, -150, 200, 44),
                ui::call(p, &P::Btnescription));
-    p.BtArmesButton =
-        ui::button(scene, root, "BtArmes", "Arme", ui::at(-330, -210, 200, 44), ui::call(p, &P::BtArmes)).object();
+    p.BtArmesButton = ui::button(scene, root, "BtArmes", "Arme", ui::at(-330, -210, 200, 44),
+                                 ui::call(p, &P::BtArmes))
+                          .object();
 
     // The tutorial's arrow and glow at the recruitment button.
     auto& effet = ui::image(scene, root, "TutoArmeOuvrierEffect", ui::at(-330, -150, 216, 58), "",
@@ -260,8 +270,8 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     effet.raycastTarget = false;
     effet.object().setActive(false);
     p.TutoArmeOuvrierEffect = effet.object();
-    auto& fleche = ui::text(scene, root, "TutoArmeOuvrierFleche", ui::at(-330, -110, 60, 30), "v", 28,
-                            {1, 0.85f, 0.2f, 1});
+    auto& fleche = ui::text(scene, root, "TutoArmeOuvrierFleche", ui::at(-330, -110, 60, 30), "v",
+                            28, {1, 0.85f, 0.2f, 1});
     fleche.alignment = engine::TextAnchor::MiddleCenter;
     fleche.object().setActive(false);
     p.TutoArmeOuvrierFleche = fleche.object();

@@ -128,7 +128,7 @@ class SettingdetailarmeeBehaviourScript : public engine::Component {
   private:
     std::string pseudo() const;
     void recruter(const char* drapeau);
-    bool recu_ = false;      // a reply is held
+    bool recu_ = false;        // a reply is held
     bool finEnvoyee_ = false;  // the countdown's end went out since the last reply
 };
 

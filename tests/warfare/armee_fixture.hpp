@@ -33,14 +33,18 @@ struct Armee : testing_support::ContexteEcrans {
 
     void SetUp() override {
         ContexteEcrans::SetUp();
-        engine::Object& ecrans = engine::ui::element(h.scene(), *canvas, "Ecrans", engine::ui::fill());
-        app::Construit b = app::construireEcran(app::ecran("MonArmees"), h.scene(), ecrans, contexte);
+        engine::Object& ecrans =
+            engine::ui::element(h.scene(), *canvas, "Ecrans", engine::ui::fill());
+        app::Construit b =
+            app::construireEcran(app::ecran("MonArmees"), h.scene(), ecrans, contexte);
         racine = b.racine;
-        ecran = engine::Ref<warfare::MonArmees>(dynamic_cast<warfare::MonArmees*>(b.composant.get()));
+        ecran =
+            engine::Ref<warfare::MonArmees>(dynamic_cast<warfare::MonArmees*>(b.composant.get()));
         ASSERT_TRUE(ecran);
         engine::Object& o = h.scene().create("Entete");
         entete = &o.addComponent<shell::Header>();
-        for (auto* t : {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
+        for (auto* t :
+             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
             *t = h.scene().create("Stock", &o).addComponent<engine::Text>();
             (*t)->text = "avant";
         }
@@ -94,7 +98,8 @@ struct Armee : testing_support::ContexteEcrans {
 
 // A detail reply for `cle`: `figures` the members of reply[cle] (without
 // braces), `suite` more top-level members (",\"message\":{...}").
-inline std::string reponseDetail(const std::string& cle, const std::string& figures, const std::string& suite = "") {
+inline std::string reponseDetail(const std::string& cle, const std::string& figures,
+                                 const std::string& suite = "") {
     return "{\"" + cle + "\":{" + figures + "}" + suite + "}";
 }
 

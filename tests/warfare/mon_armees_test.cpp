@@ -25,7 +25,8 @@ std::string armee(const std::vector<std::string>& bloques = {},
         const bool bloque = std::find(bloques.begin(), bloques.end(), cle) != bloques.end();
         unites += ",\"" + cle + "\":{\"bloquer\":" + (bloque ? "1" : "0") + "}";
     }
-    return "{\"tuto\":{" + tuto + "},\"langue\":{" + langue + "}" + unites + ",\"message\":{" + message + "}}";
+    return "{\"tuto\":{" + tuto + "},\"langue\":{" + langue + "}" + unites + ",\"message\":{" +
+           message + "}}";
 }
 
 using ArmeeTest = Armee;
@@ -71,7 +72,8 @@ TEST_F(ArmeeTest, CaptionsComeByKeyAndALockedKindRefusesTapsShowingItsLockWhereI
         const common::TypeUnite& t = common::kTypesUnite[i];
         SCOPED_TRACE(std::string(t.cle));
         const std::string panneau = std::string(kEcran) + "/" + std::string(t.panneau);
-        EXPECT_EQ(testing_support::textAt(h, panneau + "/" + std::string(t.legende)), "Titre " + std::string(t.cle));
+        EXPECT_EQ(testing_support::textAt(h, panneau + "/" + std::string(t.legende)),
+                  "Titre " + std::string(t.cle));
         const bool bloque = t.cle == "tank" || t.cle == "soldate";
         EXPECT_EQ(ecran->panneaux[i]->interactable, !bloque);
         EXPECT_EQ(static_cast<bool>(ecran->verrous[i]), !t.verrou.empty());
@@ -80,7 +82,8 @@ TEST_F(ArmeeTest, CaptionsComeByKeyAndALockedKindRefusesTapsShowingItsLockWhereI
         }
     }
     // A tap on the tanks' panel opens nothing.
-    EXPECT_FALSE(testing_support::pressButton(h, std::string(kEcran) + "/SofasdeTelvioOrvanelPanel"));
+    EXPECT_FALSE(
+        testing_support::pressButton(h, std::string(kEcran) + "/SofasdeTelvioOrvanelPanel"));
     h.frame(kPas);
     EXPECT_EQ(detail(), nullptr);
     EXPECT_EQ(combien(kDetail), 0u);
@@ -89,7 +92,8 @@ TEST_F(ArmeeTest, CaptionsComeByKeyAndALockedKindRefusesTapsShowingItsLockWhereI
     h.runFor(21, kPas);
     ASSERT_TRUE(repondre(kArmee, armee()));
     EXPECT_TRUE(ecran->panneaux[1]->interactable);
-    EXPECT_FALSE(testing_support::isShown(h, std::string(kEcran) + "/SofasdeKelbruPatrevoDulveskPanel/KelbrunLock"));
+    EXPECT_FALSE(testing_support::isShown(
+        h, std::string(kEcran) + "/SofasdeKelbruPatrevoDulveskPanel/KelbrunLock"));
 }
 
 TEST_F(ArmeeTest, TheArrowShowsOnlyWhileTheTutorialRunsAtTheArmyStageWithoutWorkers) {
@@ -127,7 +131,8 @@ TEST_F(ArmeeTest, WhileTheGiftShowsTheScreenHidesAndSendsNoPeriodicRequest) {
 TEST_F(ArmeeTest, APanelOpensTheDetailWhoseFirstRequestIsTheScreensOwn) {
     montrer();
     ASSERT_TRUE(repondre(kArmee, armee()));
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kEcran) + "/SofasdeKelbruPatrevoDulveskPanel"));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, std::string(kEcran) + "/SofasdeKelbruPatrevoDulveskPanel"));
     warfare::SettingdetailarmeeBehaviourScript* d = detail();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->object().parent(), popups.get());

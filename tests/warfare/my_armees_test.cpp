@@ -17,11 +17,12 @@ const std::string kLangue =
     R"("DeLaDu":"De la","Vers":"Vers","NombreDeSoldat":"Nombre de soldats"})";
 
 // A move reply for `cle` with its counts at the lodge, the dome and the territory.
-std::string lieux(const std::string& cle, int loge, int dome, int terrain, const std::string& langue = kLangue,
-                  const std::string& message = "") {
+std::string lieux(const std::string& cle, int loge, int dome, int terrain,
+                  const std::string& langue = kLangue, const std::string& message = "") {
     auto n = [&](int v) { return "{\"" + cle + "\":" + std::to_string(v) + "}"; };
-    return "{" + langue + ",\"" + cle + "\":{\"nom\":\"Soldate\"},\"logeD\":" + n(loge) + ",\"domeD\":" + n(dome) +
-           ",\"terrainD\":" + n(terrain) + ",\"message\":{" + message + "}}";
+    return "{" + langue + ",\"" + cle + "\":{\"nom\":\"Soldate\"},\"logeD\":" + n(loge) +
+           ",\"domeD\":" + n(dome) + ",\"terrainD\":" + n(terrain) + ",\"message\":{" + message +
+           "}}";
 }
 
 struct Deplacement : Armee {
@@ -40,22 +41,26 @@ struct Deplacement : Armee {
         glm::vec2 centre{};
         ASSERT_TRUE(testing_support::screenCentre(h, chemin(liste), centre));
         testing_support::tap(h, centre);
-        engine::Dropdown* d = testing_support::objectAt(h, chemin(liste))->getComponent<engine::Dropdown>();
+        engine::Dropdown* d =
+            testing_support::objectAt(h, chemin(liste))->getComponent<engine::Dropdown>();
         engine::Object* options = d->listObject();
         ASSERT_NE(options, nullptr);
-        ASSERT_TRUE(testing_support::pressButton(h, options->child(static_cast<size_t>(index))->path()));
+        ASSERT_TRUE(
+            testing_support::pressButton(h, options->child(static_cast<size_t>(index))->path()));
     }
     engine::Slider& curseur() { return *m->DeplacementSlider; }
 };
 
 using DeplacementTest = Deplacement;
 
-TEST_F(DeplacementTest, TheOpeningRequestIsTheDetailsAndTheRefreshFollowsInTheFirstFrameThenEveryTwentySeconds) {
+TEST_F(DeplacementTest,
+       TheOpeningRequestIsTheDetailsAndTheRefreshFollowsInTheFirstFrameThenEveryTwentySeconds) {
     ouvrir();
     EXPECT_EQ(combien(kDeplacement), 1u);
     h.frame(kPas);
     // The panel's clock of the last fetch starts at 0.
-    EXPECT_EQ(envoyes(kDeplacement), (std::vector<std::string>(2, std::string(kDeplacement) + "&TypeSofa=soldate")));
+    EXPECT_EQ(envoyes(kDeplacement),
+              (std::vector<std::string>(2, std::string(kDeplacement) + "&TypeSofa=soldate")));
     EXPECT_FALSE(montre(m->Chargement));
     ASSERT_TRUE(repondre(kDeplacement, lieux("soldate", 20, 12, 3)));
     ASSERT_TRUE(repondre(kDeplacement, lieux("soldate", 20, 12, 3)));
@@ -69,7 +74,8 @@ TEST_F(DeplacementTest, TheOpeningRequestIsTheDetailsAndTheRefreshFollowsInTheFi
 TEST_F(DeplacementTest, AReplyOffersThePlacesAfterAnEmptyChoiceAndFillsTheCaptions) {
     ouvrir();
     ASSERT_TRUE(repondre(kDeplacement, lieux("soldate", 20, 12, 3)));
-    for (engine::Dropdown* d : {m->DeplacementDeLaDropdown.get(), m->DeplacementVersDropdown.get()}) {
+    for (engine::Dropdown* d :
+         {m->DeplacementDeLaDropdown.get(), m->DeplacementVersDropdown.get()}) {
         ASSERT_EQ(d->options.size(), 4u);
         EXPECT_EQ(d->options[0].text, "");
         EXPECT_EQ(d->options[1].text, "Loge");
@@ -102,7 +108,8 @@ TEST_F(DeplacementTest, TheOriginBoundsTheSliderAndTheMoveSendsItsNumberAndBothP
     EXPECT_EQ(m->NbreSofasdeplaces->text, "5");
     ASSERT_TRUE(testing_support::pressButton(h, chemin("BtnDeplacer")));
     EXPECT_EQ(envoyes(kDeplacement).back(),
-              std::string(kDeplacement) + "&move&nombre=5&type=soldate&origine=2&destination=3&TypeSofa=soldate");
+              std::string(kDeplacement) +
+                  "&move&nombre=5&type=soldate&origine=2&destination=3&TypeSofa=soldate");
     EXPECT_TRUE(montre(m->Chargement));
     // The next refresh comes 20 s after the move.
     const size_t n = combien(kDeplacement);
@@ -126,10 +133,12 @@ TEST_F(DeplacementTest, ARefreshKeepsTheChosenPlacesAndBoundsTheSliderByTheNewCo
     EXPECT_EQ(curseur().value(), 8.0f);
     m->BtnDeplacer();
     EXPECT_EQ(envoyes(kDeplacement).back(),
-              std::string(kDeplacement) + "&move&nombre=8&type=soldate&origine=2&destination=3&TypeSofa=soldate");
+              std::string(kDeplacement) +
+                  "&move&nombre=8&type=soldate&origine=2&destination=3&TypeSofa=soldate");
 
     // Places under other captions are other choices: both lists start over.
-    const std::string autre = R"("langue":{"Loge":"Loge","Habitation":"Maison","Territoire":"Terres"})";
+    const std::string autre =
+        R"("langue":{"Loge":"Loge","Habitation":"Maison","Territoire":"Terres"})";
     ASSERT_TRUE(repondre(kDeplacement, lieux("soldate", 20, 8, 3, autre)));
     EXPECT_EQ(m->DeplacementDeLaDropdown->value(), 0);
     EXPECT_EQ(m->DeplacementVersDropdown->value(), 0);
@@ -145,7 +154,8 @@ TEST_F(DeplacementTest, TheTanksMovesNameTheTanksTwice) {
     curseur().setValue(4);
     m->BtnDeplacer();
     EXPECT_EQ(envoyes(kDeplacement).back(),
-              std::string(kDeplacement) + "&move&nombre=4&type=tank&origine=1&destination=2&TypeSofa=tank");
+              std::string(kDeplacement) +
+                  "&move&nombre=4&type=tank&origine=1&destination=2&TypeSofa=tank");
     // A failure leaves its line and the overlay.
     ASSERT_TRUE(h.transport.fail(kDeplacement + std::string("&move"), "refusé"));
     h.frame(kPas);

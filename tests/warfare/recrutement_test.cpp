@@ -78,7 +78,8 @@ TEST_F(RecrutementTest, ARunningRecruitmentShowsItsTextsAndTheKindsPicture) {
 }
 
 TEST_F(RecrutementTest, ItFillsItselfAgainInEveryFrame) {
-    warfare::Recrutement& l = ligne(R"([{"nb":"1","nom":"Soldates","TempsEncours":"5 s","type":"soldate"}])");
+    warfare::Recrutement& l =
+        ligne(R"([{"nb":"1","nom":"Soldates","TempsEncours":"5 s","type":"soldate"}])");
     l.RecrutementTempsEncoursText->text = "";
     h.frame();
     EXPECT_EQ(l.RecrutementTempsEncoursText->text, " 5 s");

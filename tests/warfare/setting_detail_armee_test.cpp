@@ -50,7 +50,8 @@ TEST_F(Detail, AReplyFillsTheTextsEachCostBesideItsCaptionAndTheTotalAgainstTheC
         {&d.SofasTextParticularitesDefence, "Défense : 8"},
         {&d.SofasRegisterButtonText, "Recruter 10"},
     };
-    for (auto [texte, attendu] : textes) EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
+    for (auto [texte, attendu] : textes)
+        EXPECT_EQ((*texte)->text, attendu) << (*texte)->object().name();
     EXPECT_FALSE(montre(d.MessageSuccessPanel));
     // No recruitment runs: the time stays and nothing is sent.
     h.runFor(200, kPas);
@@ -64,10 +65,10 @@ TEST_F(Detail, PicturesFollowTheKeyAndOnlyTheWorkersAndTheBandsOfferTheirWeapon)
         int sprite, maison, arme;  // arme -1: hidden
     };
     const Cas cas[] = {
-        {"ouvriere", 0, 0, -1},   {"princesse", 1, 2, -1}, {"prince", 2, 2, -1},
-        {"feu", 3, 1, 0},         {"concierge", 4, 1, 4},  {"barbare", 5, 1, 3},
-        {"soldate", 6, 1, 1},     {"tueuse", 7, 1, 2},     {"tank", 8, 1, 5},
-        {"fugasse", 9, 1, 6},     {"sanguinaire", 10, 1, -1}, {"artilleuse", 11, 1, -1},
+        {"ouvriere", 0, 0, -1}, {"princesse", 1, 2, -1},    {"prince", 2, 2, -1},
+        {"feu", 3, 1, 0},       {"concierge", 4, 1, 4},     {"barbare", 5, 1, 3},
+        {"soldate", 6, 1, 1},   {"tueuse", 7, 1, 2},        {"tank", 8, 1, 5},
+        {"fugasse", 9, 1, 6},   {"sanguinaire", 10, 1, -1}, {"artilleuse", 11, 1, -1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.cle);
@@ -104,7 +105,8 @@ TEST_F(Detail, ARecruitmentOfNinetySecondsCountsDownThenAsksOnceForItsEnd) {
     EXPECT_EQ(d.SofasTextHorloge->text, "00:00:01");
     EXPECT_EQ(combien(kDetail), 1u);
     h.frame(kPas);  // 89.5 s rounds to 90: the end
-    EXPECT_EQ(envoyes(kDetail).back(), std::string(kDetail) + "&type=soldate&nombre=10&nom=soldate");
+    EXPECT_EQ(envoyes(kDetail).back(),
+              std::string(kDetail) + "&type=soldate&nombre=10&nom=soldate");
     EXPECT_FALSE(montre(d.Chargement)) << "the end's request is silent";
     // The count starts again, but no second request goes before a reply.
     h.runFor(200, kPas);
@@ -143,19 +145,23 @@ TEST_F(Detail, AnAcceptedRecruitmentWritesTheHeadersFoodTextOnly) {
     ouvrirDetail("soldate", soldate(0));
     warfare::SettingdetailarmeeBehaviourScript& d = *detail();
     d.BtValide();
-    ASSERT_TRUE(repondre(kDetail, soldate(0, 90, R"(,"message":{"messageDanger":"Pas assez de nourriture"})")));
+    ASSERT_TRUE(repondre(
+        kDetail, soldate(0, 90, R"(,"message":{"messageDanger":"Pas assez de nourriture"})")));
     EXPECT_EQ(entete->NourritureText->text, "avant") << "a refusal writes nothing";
     EXPECT_EQ(d.MessageSuccessTexts->text, "Pas assez de nourriture");
     d.BtValide();
-    ASSERT_TRUE(repondre(kDetail, soldate(1, 90, R"(,"message":{"messageSuccess":"Recrutement lancé"})")));
+    ASSERT_TRUE(
+        repondre(kDetail, soldate(1, 90, R"(,"message":{"messageSuccess":"Recrutement lancé"})")));
     EXPECT_EQ(entete->NourritureText->text, "40");
-    for (auto* t : {&entete->CaurisText, &entete->OrText, &entete->FerText}) EXPECT_EQ((*t)->text, "avant");
+    for (auto* t : {&entete->CaurisText, &entete->OrText, &entete->FerText})
+        EXPECT_EQ((*t)->text, "avant");
     EXPECT_TRUE(montre(d.MessageSuccessPanel));
     EXPECT_EQ(d.MessageSuccessTexts->text, "Recrutement lancé");
 }
 
 TEST_F(Detail, TheWeaponButtonOpensTheBandsWeaponAndDoesNothingForAKindWithout) {
-    constexpr const char* kService = "http://jeu.test/assemblee/detailserviceassemblee?id=zo%C3%A9&nom=";
+    constexpr const char* kService =
+        "http://jeu.test/assemblee/detailserviceassemblee?id=zo%C3%A9&nom=";
     ouvrirDetail("feu", reponseDetail("feu", R"("nom":"Feu")"));
     ASSERT_TRUE(testing_support::pressButton(h, detail()->object().path() + "/BtArmes"));
     EXPECT_EQ(envoyes(kService), (std::vector<std::string>{std::string(kService) + "arm_olbarek"}));
@@ -196,7 +202,8 @@ TEST_F(Detail, TheMovesAndTheDescriptionOpenUnderThePopupsWithTheKindShown) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->object().parent(), popups.get());
     EXPECT_TRUE(m->object().activeSelf());
-    EXPECT_EQ(envoyes(kDeplacement), (std::vector<std::string>{std::string(kDeplacement) + "&TypeSofa=tank"}));
+    EXPECT_EQ(envoyes(kDeplacement),
+              (std::vector<std::string>{std::string(kDeplacement) + "&TypeSofa=tank"}));
     EXPECT_FALSE(montre(m->Chargement)) << "its opening request shows no overlay";
     EXPECT_EQ(d.noms1, "tank");
     m->DestroyScriptInstance();
