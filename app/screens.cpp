@@ -56,6 +56,9 @@
 #include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
+#include "warfare/mon_armees.hpp"
+#include "warfare/my_armees.hpp"
+#include "warfare/setting_detail_armee.hpp"
 
 namespace app {
 
@@ -186,8 +189,20 @@ std::vector<Ecran> lignes() {
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
     for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
-                            "ActionEnCoursParent", "armeeParent",
-                            "MandingParent", "AchatDiamantParent"})
+                            "ActionEnCoursParent"})
+        e.push_back(vide(nom));
+    // The army, which opens the unit detail under the popups' parent.
+    e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildMonArmees(s, p);
+                     w.ecran->myarmylogin = c.pseudo;
+                     w.ecran->FinirConctruction1 = c.finirConstruction;
+                     w.ecran->parents = c.popups;
+                     w.ecran->SettingdetailarmeeBehaviourScripts =
+                         modele(ecran("SettingdetailarmeeBehaviourScript"), c);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    for (const char* nom : {"MandingParent", "AchatDiamantParent"})
         e.push_back(vide(nom));
     // The subscriptions, a screen under its root like the bonus screens; its
     // button shows the weekly bonuses, whose root comes next.
@@ -499,6 +514,27 @@ std::vector<Ecran> lignes() {
                      w.liste->parents = c.popups;
                      w.liste->SettingsService = modele(ecran("SettingsServices"), c);
                      return Construit{w.racine, w.liste};
+                 }, nullptr});
+
+    // ---- the army's unit detail and troop moves, templates the army
+    // screen and the detail open ----
+    e.push_back({"SettingdetailarmeeBehaviourScript", "SettingdetailarmeeBehaviourScript", "", {"/army/detailarmy"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildSettingdetailarmee(s, p);
+                     warfare::SettingdetailarmeeBehaviourScript& d = *w.panneau;
+                     d.Armeelogin = c.pseudo;
+                     d.parents = c.popups;
+                     d.FinirConctruction1 = c.finirConstruction;
+                     d.Information = c.modeles.informations;
+                     d.MyArmee = modele(ecran("MyArmees"), c);
+                     d.SettingsService = modele(ecran("SettingsServices"), c);
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"MyArmees", "MyArmees", "", {"/myarmy/deplacement"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildMyArmees(s, p);
+                     w.panneau->myarmylogin = c.pseudo;
+                     return Construit{w.racine, w.panneau};
                  }, nullptr});
 
     // ---- the town's building panels, templates the town view opens ----
