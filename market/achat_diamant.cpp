@@ -45,7 +45,8 @@ void AchatDiamant::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (common::echeance(time(), temps, kIntervalle)) startRoutine(AchatPossible(adresse()));
     if (ImageDi)
-        ImageDi->transform().rotateLocal({0, 0, 1}, kDegresParSeconde * static_cast<float>(clock().deltaTime()));
+        ImageDi->transform().rotateLocal(
+            {0, 0, 1}, kDegresParSeconde * static_cast<float>(clock().deltaTime()));
 }
 
 // ---- buttons ----
@@ -54,26 +55,33 @@ void AchatDiamant::Paypal() {
     // The page's address is a setting and nothing else: no reply, pack or
     // player goes into it, and nothing is asked of the game server.
     const engine::Resources* ressources = services().resources;
-    const std::optional<std::string> reglage = ressources ? ressources->text(kReglagePaiement) : std::nullopt;
+    const std::optional<std::string> reglage =
+        ressources ? ressources->text(kReglagePaiement) : std::nullopt;
     if (!reglage) {
         log().warning("Paypal: no payment page, the setting \"paiement\" is missing");
         return;
     }
     const std::string page(sansBlancs(*reglage));
     if (!engine::isWebAddress(page)) {
-        log().warning("Paypal: the setting \"paiement\" is no web address, nothing opened: " + page);
+        log().warning("Paypal: the setting \"paiement\" is no web address, nothing opened: " +
+                      page);
         return;
     }
     engine::Browser* navigateur = services().browser;
-    if (!navigateur || !navigateur->open(page)) log().warning("Paypal: the browser did not open " + page);
+    if (!navigateur || !navigateur->open(page))
+        log().warning("Paypal: the browser did not open " + page);
 }
 
-void AchatDiamant::DestroyScriptInstance() { object().setActive(false); }
+void AchatDiamant::DestroyScriptInstance() {
+    object().setActive(false);
+}
 
 // ---- requests ----
 
 std::string AchatDiamant::adresse() const {
-    return common::RequeteServeur(*this, "/acheter?id=").valeur(common::lire(AcheterLogin)).adresse();
+    return common::RequeteServeur(*this, "/acheter?id=")
+        .valeur(common::lire(AcheterLogin))
+        .adresse();
 }
 
 engine::Routine AchatDiamant::AchatPossible(std::string url) {
@@ -103,7 +111,8 @@ AchatDiamantPrefab buildAchatDiamant(engine::Scene& scene, engine::Object& paren
     auto& a = root.addComponent<AchatDiamant>();
 
     auto& diamant = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 80, 80));
-    diamant.placeholder = {engine::Placeholder::Shape::Initial, {0.35f, 0.75f, 1.0f, 1.0f}, "Diamant"};
+    diamant.placeholder = {
+        engine::Placeholder::Shape::Initial, {0.35f, 0.75f, 1.0f, 1.0f}, "Diamant"};
     diamant.raycastTarget = false;
     a.ImageDi = diamant.object();
 
@@ -117,20 +126,22 @@ AchatDiamantPrefab buildAchatDiamant(engine::Scene& scene, engine::Object& paren
             ui::panel(scene, root, std::string("Acheter") + noms[i], ui::at(x, 40, kLargeur, 190),
                       glm::vec4(0.24f, 0.19f, 0.14f, 1.0f))
                 .object();
-        auto& nombre =
-            ui::text(scene, carte, AchatDiamant::kPacks[2 * i].texte, ui::corner({0.5f, 1}, 0, -14, kLargeur - 16, 36), "", 22);
-        auto& prix =
-            ui::text(scene, carte, AchatDiamant::kPacks[2 * i + 1].texte, ui::corner({0.5f, 1}, 0, -60, kLargeur - 16, 30), "", 17);
+        auto& nombre = ui::text(scene, carte, AchatDiamant::kPacks[2 * i].texte,
+                                ui::corner({0.5f, 1}, 0, -14, kLargeur - 16, 36), "", 22);
+        auto& prix = ui::text(scene, carte, AchatDiamant::kPacks[2 * i + 1].texte,
+                              ui::corner({0.5f, 1}, 0, -60, kLargeur - 16, 30), "", 17);
         for (engine::Text* t : {&nombre, &prix}) t->alignment = engine::TextAnchor::MiddleCenter;
         a.packs[2 * i] = nombre;
         a.packs[2 * i + 1] = prix;
         ui::button(scene, carte, std::string("Acheter") + noms[i] + "Button", "Acheter",
-                   ui::corner({0.5f, 0}, 0, 14, kLargeur - 40, 40), ui::call(a, &AchatDiamant::Paypal));
+                   ui::corner({0.5f, 0}, 0, 14, kLargeur - 40, 40),
+                   ui::call(a, &AchatDiamant::Paypal));
     }
 
     // Its caption is the server's, once a reply came.
-    engine::Button& payer = ui::button(scene, root, "AchetersurpaypalButton", "Payer", ui::at(0, -130, 420, 50),
-                                       ui::call(a, &AchatDiamant::Paypal));
+    engine::Button& payer =
+        ui::button(scene, root, "AchetersurpaypalButton", "Payer", ui::at(0, -130, 420, 50),
+                   ui::call(a, &AchatDiamant::Paypal));
     if (engine::Text* legende = ui::captionOf(payer)) {
         legende->object().setName("AchetersurpaypalText");
         a.AchetersurpaypalText = *legende;

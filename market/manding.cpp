@@ -30,7 +30,8 @@ void Manding::update() {
     // Only the poll clears `test`: the opening and the ticket buttons set it.
     if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(JeuManding(adresse()));
     if (ImageDi)
-        ImageDi->transform().rotateLocal({0, 0, 1}, kDegresParSeconde * static_cast<float>(clock().deltaTime()));
+        ImageDi->transform().rotateLocal(
+            {0, 0, 1}, kDegresParSeconde * static_cast<float>(clock().deltaTime()));
 }
 
 void Manding::compterRebours() {
@@ -55,14 +56,20 @@ void Manding::BtnManding(std::string titre) {
                                 .adresse()));
 }
 
-void Manding::Fermer() { object().setActive(false); }
+void Manding::Fermer() {
+    object().setActive(false);
+}
 
-void Manding::DestroyScriptInstance() { common::afficher(MandingGagnantsInfoPanel, false); }
+void Manding::DestroyScriptInstance() {
+    common::afficher(MandingGagnantsInfoPanel, false);
+}
 
 // ---- requests ----
 
 std::string Manding::adresse() const {
-    return common::RequeteServeur(*this, "/manding?id=").valeur(common::lire(mandinglogin)).adresse();
+    return common::RequeteServeur(*this, "/manding?id=")
+        .valeur(common::lire(mandinglogin))
+        .adresse();
 }
 
 engine::Routine Manding::JeuManding(std::string url) {
@@ -112,36 +119,42 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
     root.setActive(false);
     ui::panel(scene, root, "Fond", ui::fill());
     auto& m = root.addComponent<Manding>();
-    auto texte = [&](engine::Object& ou, size_t i, const ui::Placement& at, int taille) -> engine::Text& {
+    auto texte = [&](engine::Object& ou, size_t i, const ui::Placement& at,
+                     int taille) -> engine::Text& {
         engine::Text& t = ui::text(scene, ou, Manding::kTextes[i].texte, at, "", taille);
         m.textes[i] = t;
         return t;
     };
 
     auto& image = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 70, 70));
-    image.placeholder = {engine::Placeholder::Shape::Initial, {0.95f, 0.75f, 0.2f, 1.0f}, "Manding"};
+    image.placeholder = {
+        engine::Placeholder::Shape::Initial, {0.95f, 0.75f, 0.2f, 1.0f}, "Manding"};
     image.raycastTarget = false;
     m.ImageDi = image.object();
     texte(root, 0, ui::corner({0, 1}, 110, -20, 640, 80), 15);
     texte(root, 1, ui::corner({0, 1}, 110, -110, 640, 30), 16);
-    engine::Text& compte = ui::text(scene, root, "Alliancelogin", ui::corner({1, 1}, -60, -20, 260, 44), "", 26);
+    engine::Text& compte =
+        ui::text(scene, root, "Alliancelogin", ui::corner({1, 1}, -60, -20, 260, 44), "", 26);
     compte.alignment = engine::TextAnchor::MiddleRight;
     m.Alliancelogin = compte;
 
     // A paying day shows what stands now; a free day the prize and the
     // participants. The prize and the standing share one place.
     const glm::vec4 kCadre{0.24f, 0.19f, 0.14f, 1.0f};
-    engine::Object& actuellement = ui::panel(scene, root, "ActuellementPanel", ui::at(-250, -10, 480, 160), kCadre).object();
+    engine::Object& actuellement =
+        ui::panel(scene, root, "ActuellementPanel", ui::at(-250, -10, 480, 160), kCadre).object();
     texte(actuellement, 3, ui::fill(12), 17);
-    engine::Object& lot = ui::panel(scene, root, "LotPanel", ui::at(-250, -10, 480, 160), kCadre).object();
+    engine::Object& lot =
+        ui::panel(scene, root, "LotPanel", ui::at(-250, -10, 480, 160), kCadre).object();
     texte(lot, 4, ui::fill(12), 17);
     engine::Object& participants =
         ui::panel(scene, root, "ParticipantsPanel", ui::at(260, -10, 480, 160), kCadre).object();
-    engine::Object& entete =
-        ui::panel(scene, participants, "MandingParticipantsButton", ui::corner({0.5f, 1}, 0, -8, 240, 34), ui::kButton)
-            .object();
+    engine::Object& entete = ui::panel(scene, participants, "MandingParticipantsButton",
+                                       ui::corner({0.5f, 1}, 0, -8, 240, 34), ui::kButton)
+                                 .object();
     texte(entete, 7, ui::fill(), 16).alignment = engine::TextAnchor::MiddleCenter;
-    texte(participants, 8, ui::corner({0.5f, 1}, 0, -50, 440, 40), 24).alignment = engine::TextAnchor::MiddleCenter;
+    texte(participants, 8, ui::corner({0.5f, 1}, 0, -50, 440, 40), 24).alignment =
+        engine::TextAnchor::MiddleCenter;
     texte(participants, 2, ui::corner({0.5f, 0}, 0, 10, 440, 56), 15);
     for (engine::Object* p : {&actuellement, &lot, &participants}) p->setActive(false);
     m.ActuellementPanel = actuellement;
@@ -150,12 +163,13 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
 
     // One place for the two ticket buttons: never both are offered. Their
     // captions are the server's once a reply came.
-    const std::pair<const char*, const char*> tickets[] = {{"AchatTicketMandingButton", "acheter"},
-                                                           {"PrenerTicketMandingButton", "gratuit"}};
+    const std::pair<const char*, const char*> tickets[] = {
+        {"AchatTicketMandingButton", "acheter"}, {"PrenerTicketMandingButton", "gratuit"}};
     const char* const legendes[] = {"Acheter le ticket", "Prendre le ticket"};
     for (size_t i = 0; i < 2; ++i) {
-        engine::Button& b = ui::button(scene, root, tickets[i].first, legendes[i], ui::at(0, -220, 320, 50),
-                                       ui::call(m, &Manding::BtnManding, std::string(tickets[i].second)));
+        engine::Button& b =
+            ui::button(scene, root, tickets[i].first, legendes[i], ui::at(0, -220, 320, 50),
+                       ui::call(m, &Manding::BtnManding, std::string(tickets[i].second)));
         if (engine::Text* legende = ui::captionOf(b)) {
             const size_t t = i == 0 ? 5 : 6;
             legende->object().setName(Manding::kTextes[t].texte);
@@ -164,10 +178,14 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
         b.object().setActive(false);
         (i == 0 ? m.AchatTicketMandingButton : m.PrenerTicketMandingButton) = b.object();
     }
-    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36), ui::call(m, &Manding::Fermer));
+    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+               ui::call(m, &Manding::Fermer));
 
     // The last winner, over the rest until the player closes it.
-    engine::Object& gagnant = ui::panel(scene, root, "MandingGagnantsInfoPanel", ui::at(0, 0, 600, 360)).object();
+    engine::Object& gagnant =
+        ui::panel(scene, root, "MandingGagnantsInfoPanel", ui::at(0, 0, 600, 360),
+                  glm::vec4(0.33f, 0.25f, 0.17f, 1.0f))
+            .object();
     auto& portrait = ui::image(scene, gagnant, "m_avatar", ui::corner({0, 1}, 24, -24, 120, 120));
     m.m_avatar = portrait;
     const ui::Placement places[] = {
@@ -175,9 +193,10 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
         ui::corner({0, 1}, 160, -106, 416, 30), ui::corner({0, 1}, 160, -142, 416, 30),
         ui::corner({0.5f, 0}, 0, 80, 552, 40)};
     for (size_t i = 0; i < Manding::kGagnant.size(); ++i)
-        m.gagnant[i] = ui::text(scene, gagnant, Manding::kGagnant[i].texte, places[i], "", i == 0 ? 22 : 17);
-    ui::button(scene, gagnant, "DestroyScriptInstance", "Fermer", ui::corner({0.5f, 0}, 0, 20, 160, 40),
-               ui::call(m, &Manding::DestroyScriptInstance));
+        m.gagnant[i] =
+            ui::text(scene, gagnant, Manding::kGagnant[i].texte, places[i], "", i == 0 ? 22 : 17);
+    ui::button(scene, gagnant, "DestroyScriptInstance", "Fermer",
+               ui::corner({0.5f, 0}, 0, 20, 160, 40), ui::call(m, &Manding::DestroyScriptInstance));
     gagnant.setActive(false);
     m.MandingGagnantsInfoPanel = gagnant;
 

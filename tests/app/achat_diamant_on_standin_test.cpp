@@ -32,7 +32,8 @@ class BoutiqueOnStandin : public ClientOnStandin {
     // A tap whose frames hardly move the clock, so that no poll falls due in them.
     ::testing::AssertionResult toucher(const std::string& chemin) {
         engine::Object* o = testing_support::objectAt(h, chemin);
-        if (!o || !o->activeInHierarchy()) return ::testing::AssertionFailure() << chemin << " is not shown";
+        if (!o || !o->activeInHierarchy())
+            return ::testing::AssertionFailure() << chemin << " is not shown";
         engine::EventSystem::Aim aim = h.events().aimAt(h.scene(), *o);
         if (!aim.point) return ::testing::AssertionFailure() << aim.why;
         h.scene().input().pressPointer(*aim.point);
@@ -57,10 +58,11 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     const std::string boutique = kBoutique;
     ASSERT_TRUE(joue("press Canvas/Header/Stocks/DiamantButton\n"));
     ASSERT_TRUE(framesUntil(
-        [&] { return texte(boutique + "/Acheter80/Acheter80PrixDiamantAcheteText") == "1,89 €"; }, kDt,
-        seconds(5)));
+        [&] { return texte(boutique + "/Acheter80/Acheter80PrixDiamantAcheteText") == "1,89 €"; },
+        kDt, seconds(5)));
     EXPECT_EQ(texte(boutique + "/Acheter500/Acheter500NombreDiamantAcheteText"), "500 diamants");
-    EXPECT_EQ(texte(boutique + "/AchetersurpaypalButton/AchetersurpaypalText"), "Payer sur la page de paiement");
+    EXPECT_EQ(texte(boutique + "/AchetersurpaypalButton/AchetersurpaypalText"),
+              "Payer sur la page de paiement");
     EXPECT_GE(recus("/acheter?id=demo"), 1u);
     ASSERT_TRUE(auRepos());
     const size_t entendus = server->requests().size();
@@ -76,7 +78,8 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     const std::string tirage = kTirage;
     ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/MandingButton\n"));
     EXPECT_FALSE(montre(boutique));
-    ASSERT_TRUE(framesUntil([&] { return montre(tirage + "/MandingGagnantsInfoPanel"); }, kDt, seconds(5)));
+    ASSERT_TRUE(
+        framesUntil([&] { return montre(tirage + "/MandingGagnantsInfoPanel"); }, kDt, seconds(5)));
     EXPECT_EQ(texte(tirage + "/MandingGagnantsInfoPanel/MandingGagnantsNomText"), "Kandia");
     auto* manding = testing_support::objectAt(h, tirage)->getComponent<market::Manding>();
     ASSERT_NE(manding, nullptr);
@@ -90,7 +93,8 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     // 3. A ticket bought: the server's message, and the countdown to the draw.
     ASSERT_TRUE(montre(tirage + "/AchatTicketMandingButton"));
     ASSERT_TRUE(joue("press " + tirage + "/AchatTicketMandingButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(tirage + "/MessageSuccessPanel"); }, kDt, seconds(5)));
+    ASSERT_TRUE(
+        framesUntil([&] { return montre(tirage + "/MessageSuccessPanel"); }, kDt, seconds(5)));
     EXPECT_EQ(recus("/manding?id=demo&play=acheter"), 1u);
     EXPECT_EQ(texte(tirage + "/MessageSuccessPanel/MessageSuccessTexts"),
               "Votre ticket du jour est acheté : le tirage a lieu dans 45 secondes.");
@@ -117,7 +121,8 @@ TEST(DemoPaymentPage, TheSettingNamesAPageTheStandinServes) {
     EXPECT_EQ(reglage.substr(0, adresse.str().size()), adresse.str());
 
     std::string error;
-    auto demo = standin::Scenario::load(std::string(EMPIRE_SOURCE_DIR) + "/standin/scenarios/demo", error);
+    auto demo =
+        standin::Scenario::load(std::string(EMPIRE_SOURCE_DIR) + "/standin/scenarios/demo", error);
     ASSERT_TRUE(demo) << error;
     standin::Responder responder(std::move(*demo));
     const standin::Answer a = responder.answer({"GET", m[1].str(), "", ""});

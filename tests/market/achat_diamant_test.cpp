@@ -1,6 +1,8 @@
 // The diamond shop built from its registry row: its requests and their
 // timing, the pack texts, the payment page opened from the setting alone, the
 // gift's close rule and the turning diamond.
+#include "market/achat_diamant.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,7 +10,6 @@
 #include <string>
 
 #include "app/screens.hpp"
-#include "market/achat_diamant.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -26,7 +27,8 @@ std::string reponse(const std::string& sans = "", const std::string& message = "
     std::string acheter;
     for (const auto& p : AchatDiamant::kPacks)
         if (p.cle != sans) acheter += "\"" + std::string(p.cle) + "\":\"v " + p.cle + "\",";
-    return R"({"acheter":{)" + acheter + R"("achaterSurPaypal":"Payer ici"},"message":)" + message + "}";
+    return R"({"acheter":{)" + acheter + R"("achaterSurPaypal":"Payer ici"},"message":)" + message +
+           "}";
 }
 
 struct Boutique : testing_support::ContexteEcrans {
@@ -92,9 +94,11 @@ TEST_F(Boutique, AReplyFillsEveryTextAndAMissingKeyEmptiesOnlyItsOwn) {
     for (const auto& p : AchatDiamant::kPacks) EXPECT_EQ(texte(p.texte), std::string("v ") + p.cle);
 
     a->appliquer(common::ReponseServeur(
-        reponse("achate80DiamantPrix", R"({"messageWarning":"","messageSuccess":"Merci !","messageDanger":""})")));
+        reponse("achate80DiamantPrix",
+                R"({"messageWarning":"","messageSuccess":"Merci !","messageDanger":""})")));
     for (const auto& p : AchatDiamant::kPacks)
-        EXPECT_EQ(texte(p.texte), std::string(p.cle) == "achate80DiamantPrix" ? "" : std::string("v ") + p.cle)
+        EXPECT_EQ(texte(p.texte),
+                  std::string(p.cle) == "achate80DiamantPrix" ? "" : std::string("v ") + p.cle)
             << p.texte;
     EXPECT_TRUE(a->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(a->MessageSuccessTexts->text, "Merci !");
@@ -118,7 +122,8 @@ TEST_F(Boutique, EveryTapOpensThePaymentPageOfTheSettingAndSendsNothing) {
     for (const char* pack : {"40", "80", "160", "320", "500"}) {
         SCOPED_TRACE(pack);
         h.browser.opened.clear();
-        ASSERT_TRUE(pressButton(h, std::string(kRacine) + "/Acheter" + pack + "/Acheter" + pack + "Button"));
+        ASSERT_TRUE(pressButton(
+            h, std::string(kRacine) + "/Acheter" + pack + "/Acheter" + pack + "Button"));
         EXPECT_EQ(h.browser.opened, std::vector<std::string>{kPage});
     }
     EXPECT_EQ(h.transport.requests().size(), avant);
@@ -150,7 +155,8 @@ TEST_F(Boutique, AMissingOrNonWebSettingOpensNothingAndLogsOneLine) {
         h.scene().mutableServices().resources = &h.resources;
         EXPECT_TRUE(h.browser.opened.empty());
         ASSERT_EQ(h.log.lines().size(), 1u);
-        EXPECT_NE(h.log.lines()[0].text.find("paiement"), std::string::npos) << h.log.lines()[0].text;
+        EXPECT_NE(h.log.lines()[0].text.find("paiement"), std::string::npos)
+            << h.log.lines()[0].text;
     }
 }
 

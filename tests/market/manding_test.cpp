@@ -1,13 +1,14 @@
 // The prize draw built from its registry row: the winner panel decided by the
 // first reply applied, the ticket buttons and panels, the countdown, the
 // requests with and without the overlay, and the two ways of closing.
+#include "market/manding.hpp"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
 #include "app/screens.hpp"
-#include "market/manding.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -20,15 +21,16 @@ constexpr const char* kRacine = "Canvas/MandingParent";
 
 // A reply of the draw: "gagant" with nb, dateachat and avatar (none when
 // `nb` is empty), "mande" with bought and jourGratuit.
-std::string reponse(const std::string& nb, long long dateachat, long long avatar = 0, int bought = 1,
-                    int gratuit = 0, const std::string& message = "{}") {
-    std::string r = R"({"mande":{"commentSaMarche":"Comment","nombreDeParticipationGratuitDeCeLundi":"Lundi",)"
-                    R"("Actuellement":"Maintenant","LeLotSera":"Le lot","AcheterLeTicketDuJour":"Acheter",)"
-                    R"("PrenezLe":"Prenez","Participants":"Eux","nombreDeParticipant":"37","bought":)" +
-                    std::to_string(bought) + R"(,"jourGratuit":)" + std::to_string(gratuit) + "}";
+std::string reponse(const std::string& nb, long long dateachat, long long avatar = 0,
+                    int bought = 1, int gratuit = 0, const std::string& message = "{}") {
+    std::string r =
+        R"({"mande":{"commentSaMarche":"Comment","nombreDeParticipationGratuitDeCeLundi":"Lundi",)"
+        R"("Actuellement":"Maintenant","LeLotSera":"Le lot","AcheterLeTicketDuJour":"Acheter",)"
+        R"("PrenezLe":"Prenez","Participants":"Eux","nombreDeParticipant":"37","bought":)" +
+        std::to_string(bought) + R"(,"jourGratuit":)" + std::to_string(gratuit) + "}";
     if (!nb.empty())
-        r += R"(,"gagant":{"nb":)" + nb + R"(,"dateachat":)" + std::to_string(dateachat) + R"(,"avatar":)" +
-             std::to_string(avatar) +
+        r += R"(,"gagant":{"nb":)" + nb + R"(,"dateachat":)" + std::to_string(dateachat) +
+             R"(,"avatar":)" + std::to_string(avatar) +
              R"(,"AGagne":"A gagné","pseudogagnant":"Kandia","remporte":"remporte","rubis":"250",)"
              R"("tentez":"Tentez !"})";
     return r + R"(,"message":)" + message + "}";
@@ -86,12 +88,15 @@ TEST_F(Tirage, TheFirstReplyAloneDecidesTheWinnerPanelAndItsPortrait) {
         const char* portrait;
     };
     const Cas cas[] = {
-        {"1", 0, 3, true, "Avatar4"},   {"1", 0, 0, true, "Avatar1"},  {"1", -5, 5, true, "Avatar6"},
-        {"1", 0, 6, true, "avant"},     {"1", 0, -1, true, "avant"},   {"1", 120, 3, false, "avant"},
-        {"0", 0, 3, false, "avant"},    {"\"1\"", 0, 3, false, "avant"}, {"", 0, 0, false, "avant"},
+        {"1", 0, 3, true, "Avatar4"},  {"1", 0, 0, true, "Avatar1"},
+        {"1", -5, 5, true, "Avatar6"}, {"1", 0, 6, true, "avant"},
+        {"1", 0, -1, true, "avant"},   {"1", 120, 3, false, "avant"},
+        {"0", 0, 3, false, "avant"},   {"\"1\"", 0, 3, false, "avant"},
+        {"", 0, 0, false, "avant"},
     };
     for (const Cas& c : cas) {
-        SCOPED_TRACE(std::string(c.nb) + " " + std::to_string(c.dateachat) + " " + std::to_string(c.avatar));
+        SCOPED_TRACE(std::string(c.nb) + " " + std::to_string(c.dateachat) + " " +
+                     std::to_string(c.avatar));
         recommencer();
         ouvrir();
         repondre(reponse(c.nb, c.dateachat, c.avatar));
@@ -100,7 +105,8 @@ TEST_F(Tirage, TheFirstReplyAloneDecidesTheWinnerPanelAndItsPortrait) {
         EXPECT_EQ(m->m_avatar->sprite, c.portrait);
         const char* attendus[] = {"A gagné", "Kandia", "remporte", "250", "Tentez !"};
         for (size_t i = 0; i < m->gagnant.size(); ++i)
-            EXPECT_EQ(m->gagnant[i]->text, c.ouvre ? attendus[i] : "") << Manding::kGagnant[i].texte;
+            EXPECT_EQ(m->gagnant[i]->text, c.ouvre ? attendus[i] : "")
+                << Manding::kGagnant[i].texte;
         // A later reply that would open it opens nothing.
         m->appliquer(common::ReponseServeur(reponse("1", 0, 2)));
         EXPECT_EQ(panneau(), c.ouvre);
@@ -116,8 +122,9 @@ TEST_F(Tirage, WhicheverReplyComesFirstDecidesAndAFailedOrDroppedOneDoesNot) {
         const char* premiere;  // "poll", "fail" or "drop"
         bool ouvre;
     };
-    for (const Cas& c : {Cas{"the poll's winner first", "poll", true}, Cas{"the poll's none first", "none", false},
-                         Cas{"a failed opening", "fail", true}, Cas{"a dropped opening", "drop", true}}) {
+    for (const Cas& c :
+         {Cas{"the poll's winner first", "poll", true}, Cas{"the poll's none first", "none", false},
+          Cas{"a failed opening", "fail", true}, Cas{"a dropped opening", "drop", true}}) {
         SCOPED_TRACE(c.nom);
         recommencer();
         h.scene().clock().setTime(70);
@@ -139,19 +146,24 @@ TEST_F(Tirage, WhicheverReplyComesFirstDecidesAndAFailedOrDroppedOneDoesNot) {
         } else {
             // Both the opening and the poll of the first frame are in flight.
             ASSERT_EQ(h.transport.held().size(), 2u);
-            const engine::HttpTransport::Id ouverture = h.transport.held()[0]->id, sondage = h.transport.held()[1]->id;
+            const engine::HttpTransport::Id ouverture = h.transport.held()[0]->id,
+                                            sondage = h.transport.held()[1]->id;
             if (premiere == "fail") {
-                ASSERT_TRUE(h.transport.replyId(ouverture, engine::HttpResult{false, "", "refused", 0}));
+                ASSERT_TRUE(
+                    h.transport.replyId(ouverture, engine::HttpResult{false, "", "refused", 0}));
                 h.frame();
                 EXPECT_FALSE(m->bolean);
-                ASSERT_TRUE(h.transport.replyId(sondage, engine::HttpResult{true, reponse("1", 0, 3), "", 200}));
+                ASSERT_TRUE(h.transport.replyId(
+                    sondage, engine::HttpResult{true, reponse("1", 0, 3), "", 200}));
             } else {
                 const bool gagnant = premiere == "poll";
                 ASSERT_TRUE(h.transport.replyId(
-                    sondage, engine::HttpResult{true, reponse(gagnant ? "1" : "0", 0, 3), "", 200}));
+                    sondage,
+                    engine::HttpResult{true, reponse(gagnant ? "1" : "0", 0, 3), "", 200}));
                 h.frame();
                 ASSERT_TRUE(h.transport.replyId(
-                    ouverture, engine::HttpResult{true, reponse(gagnant ? "0" : "1", 0, 3), "", 200}));
+                    ouverture,
+                    engine::HttpResult{true, reponse(gagnant ? "0" : "1", 0, 3), "", 200}));
             }
             h.frame();
         }
@@ -168,8 +180,9 @@ TEST_F(Tirage, TheTicketButtonsAndPanelsFollowBoughtAndTheFreeDay) {
         int bought, gratuit;
         bool acheter, prendre, gratuitMontre;
     };
-    const Cas cas[] = {{1, 0, true, false, false}, {1, 1, false, true, true}, {0, 1, false, false, true},
-                       {0, 0, false, false, false}, {2, 0, false, false, false}, {1, 2, true, false, false}};
+    const Cas cas[] = {{1, 0, true, false, false},  {1, 1, false, true, true},
+                       {0, 1, false, false, true},  {0, 0, false, false, false},
+                       {2, 0, false, false, false}, {1, 2, true, false, false}};
     ouvrir();
     for (const Cas& c : cas) {
         SCOPED_TRACE(std::to_string(c.bought) + "/" + std::to_string(c.gratuit));
@@ -192,17 +205,20 @@ TEST_F(Tirage, TheTicketButtonsAndPanelsFollowBoughtAndTheFreeDay) {
 TEST_F(Tirage, AReplyFillsTheDrawsTextsAndShowsItsMessages) {
     ouvrir();
     EXPECT_TRUE(m->Chargement->activeSelf());
-    repondre(reponse("0", 0, 0, 1, 0, R"({"messageSuccess":"Bienvenue","messageDanger":"Refusé"})"));
+    repondre(
+        reponse("0", 0, 0, 1, 0, R"({"messageSuccess":"Bienvenue","messageDanger":"Refusé"})"));
     EXPECT_FALSE(m->Chargement->activeSelf());
-    const char* attendus[] = {"Comment", "Lundi", "Maintenant", "Maintenant", "Le lot",
-                              "Acheter", "Prenez",  "Eux",        "37"};
+    const char* attendus[] = {"Comment", "Lundi",  "Maintenant", "Maintenant", "Le lot",
+                              "Acheter", "Prenez", "Eux",        "37"};
     for (size_t i = 0; i < m->textes.size(); ++i) {
         ASSERT_TRUE(m->textes[i]) << Manding::kTextes[i].texte;
         EXPECT_EQ(m->textes[i]->object().name(), Manding::kTextes[i].texte);
         EXPECT_EQ(m->textes[i]->text, attendus[i]) << Manding::kTextes[i].texte;
     }
-    EXPECT_EQ(testing_support::textAt(h, std::string(kRacine) + "/AchatTicketMandingButton/AchatTicketMandingButtonText"),
-              "Acheter");
+    EXPECT_EQ(
+        testing_support::textAt(
+            h, std::string(kRacine) + "/AchatTicketMandingButton/AchatTicketMandingButtonText"),
+        "Acheter");
     EXPECT_TRUE(m->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(m->MessageSuccessTexts->text, "Refusé");
 }
@@ -262,7 +278,8 @@ TEST_F(Tirage, TheButtonsSendTheirWordWithTheOverlayAndOnlyThePollClearsIt) {
     EXPECT_EQ(h.transport.requests().back().method, engine::HttpMethod::Post);
     EXPECT_TRUE(m->test);
     repondre(reponse("0", 0, 0, 1, 0));
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kRacine) + "/AchatTicketMandingButton"));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, std::string(kRacine) + "/AchatTicketMandingButton"));
     EXPECT_EQ(h.transport.requests().back().url, kManding + "&play=acheter");
     EXPECT_TRUE(m->Chargement->activeSelf());
     repondre(reponse("0", 0, 0, 1, 1));
