@@ -1,5 +1,5 @@
 // The diamond shop and the prize draw in the assembled client, against the
-// stand-in with the demo scenario: the shop opened from the header's diamonds,
+// stand-in with the demo scenario: the shop opened from the subscriptions,
 // its payment button handing the browser the page of the setting while the
 // stand-in hears nothing; the draw opened from the menu with its last winner,
 // whose panel closes; a ticket bought, with its message and its countdown.
@@ -53,10 +53,13 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     h.resources.set("paiement", page);
     ASSERT_TRUE(ouvrirJeuDemo());
 
-    // 1. The shop from the header's diamonds: its packs, then the payment
-    // page in the browser and not a request on the stand-in.
+    // 1. The shop from the subscriptions' buy-diamonds button: its packs,
+    // then the payment page in the browser and not a request on the stand-in.
     const std::string boutique = kBoutique;
-    ASSERT_TRUE(joue("press Canvas/Header/Stocks/DiamantButton\n"));
+    ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\nframes 2\n"));
+    ASSERT_TRUE(joue("press Canvas/Ecrans/AbonnementParent/Abonnement/AcheterDiamantButton\n"));
+    EXPECT_TRUE(montre(boutique));
+    EXPECT_FALSE(montre("Canvas/Ecrans/AbonnementParent"));
     ASSERT_TRUE(framesUntil(
         [&] { return texte(boutique + "/Acheter80/Acheter80PrixDiamantAcheteText") == "1,89 €"; },
         kDt, seconds(5)));
