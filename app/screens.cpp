@@ -14,11 +14,13 @@
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/abonnement.hpp"
+#include "market/achat_diamant.hpp"
 #include "market/achat_ressources.hpp"
 #include "market/bonus_ecrans.hpp"
 #include "market/bonus_hebdomadaires.hpp"
 #include "market/convoiter.hpp"
 #include "market/echange.hpp"
+#include "market/manding.hpp"
 #include "market/marche.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
@@ -202,8 +204,20 @@ std::vector<Ecran> lignes() {
                          modele(ecran("SettingdetailarmeeBehaviourScript"), c);
                      return Construit{w.racine, w.ecran};
                  }, nullptr});
-    for (const char* nom : {"MandingParent", "AchatDiamantParent"})
-        e.push_back(vide(nom));
+    e.push_back({"Manding", "MandingParent", "Canvas/Ecrans/MandingParent", {"/manding"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildManding(s, p);
+                     w.manding->mandinglogin = c.pseudo;
+                     w.manding->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.manding};
+                 }, nullptr});
+    e.push_back({"AchatDiamant", "AchatDiamantParent", "Canvas/Ecrans/AchatDiamantParent", {"/acheter"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildAchatDiamant(s, p);
+                     w.shop->AcheterLogin = c.pseudo;
+                     w.shop->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.shop};
+                 }, nullptr});
     // The subscriptions, a screen under its root like the bonus screens; its
     // button shows the weekly bonuses, whose root comes next.
     e.push_back({"Abonnement", "AbonnementParent", "Canvas/Ecrans/AbonnementParent", {"/abonnement"},
