@@ -58,9 +58,13 @@
 #include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
+#include "warfare/carte_ennemis.hpp"
+#include "warfare/combattant.hpp"
+#include "warfare/lignes_ennemis.hpp"
 #include "warfare/mon_armees.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
+#include "warfare/vorkhal.hpp"
 
 namespace app {
 
@@ -245,7 +249,18 @@ std::vector<Ecran> lignes() {
                      return Construit{w.root, w.tchat};
                  }, nullptr});
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
-    e.push_back(vide("ConauerantcartePanel"));
+    // The map's side panel: the enemy list.
+    e.push_back({"TableView", "ConauerantcartePanel", "Canvas/Ecrans/ConauerantcartePanel",
+                 {std::string("/") + warfare::kCheminEnnemis},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     shell::TableViewLiens liens;
+                     liens.abonnementlogin = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.convoiter = c.modeles.convoiter;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildPanneauEnnemis(s, p, liens);
+                     return Construit{w.racine, w.liste.tableView};
+                 }, nullptr});
     // The alliance hub, a screen under its root: destroyed by the gift's rule
     // or its own button, it is built afresh when the root is next shown.
     e.push_back({"AlliancesBehaviourScript", "AllianceParent", "Canvas/Ecrans/AllianceParent",
@@ -450,6 +465,33 @@ std::vector<Ecran> lignes() {
                      auto w = social::buildAttaquerAlliance(s, p, c.pseudo);
                      return Construit{w.root, w.popup};
                  }, nullptr});
+    // The map's target popup and the rival king's screen; a battle started
+    // from either hides the world's objects they hold.
+    e.push_back({"Combattant", "Combattant", "", {"/conquerants"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildCombattant(s, p);
+                     warfare::Combattant& x = *w.popup;
+                     x.profil = c.modeles.profil;
+                     x.convoiter = c.modeles.convoiter;
+                     x.parents1 = c.popups;
+                     x.parents = c.monde->combats;
+                     x.Carte = c.monde->carte;
+                     x.Canvas = c.monde->interfaceJeu;
+                     x.Camera1 = c.monde->cameraVille;
+                     x.Camera2 = c.monde->cameraCarte;
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"Vorkhal", "Vorkhal", "", {"/conquerants/vorkhal"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildVorkhal(s, p);
+                     warfare::Vorkhal& v = *w.vorkhal;
+                     v.FinirConctruction1 = c.finirConstruction;
+                     v.parents1 = c.monde->combats;
+                     v.Canvas = c.monde->interfaceJeu;
+                     v.empire = c.monde->empire;
+                     v.Camera1 = c.monde->cameraVille;
+                     return Construit{w.root, w.vorkhal};
+                 }, nullptr});
     e.push_back({"Informations", "Informations", "", {"/batiments/description"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = shell::buildInformations(s, p, c.finirConstruction);
@@ -627,6 +669,16 @@ std::vector<Ecran> lignes() {
                      auto w = town::construireEmpire(s, p, c.pseudo);
                      return Construit{w.racine, w.empire};
                  }, nullptr});
+
+    // ---- the conquest map, the world's map root ----
+    e.push_back({"CarteEnnemis", "ConquerantCarte", "ConquerantCarte", {"/conquerants"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildCarteEnnemis(s, p);
+                     w.carte->login = c.pseudo;
+                     w.carte->ennemie = modele(ecran("Combattant"), c);
+                     c.monde->carte = w.racine;
+                     return Construit{w.racine, w.carte};
+                 }, nullptr});
     return e;
 }
 
@@ -673,6 +725,7 @@ void construireModeles(Contexte& c) {
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
+    c.modeles.vorkhal = modele(ecran("Vorkhal"), c);
 }
 
 void construireModelesVille(Contexte& c) {

@@ -16,6 +16,7 @@
 
 namespace engine {
 class Object;
+class Scene;
 }
 
 namespace shell {
@@ -25,6 +26,13 @@ namespace shell {
 // The copy, valid for this frame; nullptr when the template is empty.
 engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
                             std::string url);
+// A copy of `modele` under `parent` (the scene's root when null), shown, then
+// its first request to `url` run by the copy itself: for an opener that goes
+// as it opens the copy (the map's target popup opening the espionage screen),
+// whose reply still fills the copy. The copy, valid for this frame; nullptr
+// when the template is empty.
+engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
+                                    std::string url);
 
 // The popup's side. Its first request is reachable from ouvrirPopup only, so
 // that no opener can start it without tying it to the copy.
@@ -36,6 +44,7 @@ protected:
     // The popup's first request, to the complete address `url`.
     virtual engine::Routine premiereRequete(std::string url) = 0;
     friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string);
+    friend engine::Object* ouvrirPopupAutonome(engine::Scene&, const engine::Prefab&, engine::Object*, std::string);
 };
 
 // The usual first request of such a popup: a POST of `url`, showing
