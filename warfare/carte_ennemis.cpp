@@ -131,10 +131,11 @@ using engine::MeshShape;
 using engine::Object;
 using engine::Scene;
 
-// Anchors on the map's plain, in rows across the camera's view.
+// Anchors on the map's plain, in three rows across the part of the camera's
+// view that the header bar and the hub's column leave free.
 const std::vector<glm::vec3> kAncres = {
-    {-24, 3, 12},  {-8, 3, 14},  {8, 3, 13},  {24, 3, 11},  {-26, 3, 1}, {-10, 3, 3},
-    {6, 3, 0},     {22, 3, 2},   {-22, 3, -10}, {-6, 3, -8}, {10, 3, -11}, {25, 3, -9},
+    {-22, 3, 10}, {-8, 3, 12}, {6, 3, 11}, {20, 3, 9}, {-20, 3, 1}, {-7, 3, 3},
+    {5, 3, 0},    {17, 3, 2},  {-17, 3, -8}, {-6, 3, -6}, {5, 3, -9}, {15, 3, -7},
 };
 
 Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme, glm::vec3 taille,
@@ -163,17 +164,21 @@ engine::Prefab marqueur() {
 
 engine::Prefab etiquette() {
     return engine::Prefab{"nomempire", [](Scene& s, Object& p) -> Object& {
-                              auto& canvas = ui::canvas(s, &p, "nomempire", 4);
-                              canvas.renderMode = engine::RenderMode::WorldSpace;
-                              Object& o = canvas.object();
-                              if (auto* rt = engine::rectOf(o)) rt->setSizeDelta({160, 34});
-                              o.transform().localScale = glm::vec3(0.05f);
-                              o.transform().setLocalEulerAngles(kVueCarte.angles);
-                              o.layer = engine::Physics::kIgnoreRaycastLayer;
+                              Object& o = s.create("nomempire", &p);
                               auto& label = o.addComponent<nomempire>();
-                              auto& fond = ui::image(s, o, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
+                              // Toward the camera's foot, so that the marker
+                              // does not hide it.
+                              auto& canvas = ui::canvas(s, &o, "Nom", 4);
+                              canvas.renderMode = engine::RenderMode::WorldSpace;
+                              Object& c = canvas.object();
+                              if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({170, 34});
+                              c.transform().localPosition = {0, 0, -2.2f};
+                              c.transform().localScale = glm::vec3(0.035f);
+                              c.transform().setLocalEulerAngles(kVueCarte.angles);
+                              c.layer = engine::Physics::kIgnoreRaycastLayer;
+                              auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
                               fond.raycastTarget = false;
-                              auto& t = ui::text(s, o, "NomEmpire", ui::fill(2), "", 24);
+                              auto& t = ui::text(s, c, "NomEmpire", ui::fill(2), "", 24);
                               t.alignment = engine::TextAnchor::MiddleCenter;
                               t.raycastTarget = false;
                               label.NomEmpire = t;
@@ -209,7 +214,7 @@ CartePrefab buildCarteEnnemis(Scene& scene, Object& parent) {
     sol.size = {140, 0.2f, 90};
     sol.center = {0, -0.1f, 0};
     // Rocks that a tap passes over without effect.
-    const glm::vec3 rochers[] = {{-16, 0.8f, 7}, {15, 0.8f, -4}};
+    const glm::vec3 rochers[] = {{-12, 0.8f, 6}, {12, 0.8f, -3}};
     for (const glm::vec3& r : rochers) {
         Object& rocher = scene.create("collider", &racine);
         rocher.addComponent<engine::Mesh>(MeshShape::Sphere, glm::vec3(3, 1.6f, 3), glm::vec4(0.5f, 0.48f, 0.45f, 1));

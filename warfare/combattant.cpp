@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
+#include "warfare/carte_ennemis.hpp"
 
 namespace warfare {
 
@@ -154,14 +155,15 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     engine::Object& root = scene.create("Combattant", &parent);
     auto& popup = root.addComponent<Combattant>();
 
-    // A panel lying flat over the marker, read from the map camera above.
+    // A panel over the marker, brought toward the map camera at its start
+    // view so that no marker pokes through it, and turned to it.
     auto& canvas = ui::canvas(scene, &root, "Canvas2", 8);
     canvas.renderMode = engine::RenderMode::WorldSpace;
     engine::Object& c = canvas.object();
-    if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({360, 300});
-    c.transform().localPosition = {3.5f, 0, 0};
-    c.transform().localScale = glm::vec3(0.02f);
-    c.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({320, 290});
+    c.transform().localPosition = {0, 5.2f, -3.0f};
+    c.transform().localScale = glm::vec3(0.04f);
+    c.transform().setLocalEulerAngles(kVueCarte.angles);
     c.setActive(false);
     popup.Canvas2 = c;
     ui::panel(scene, c, "Fond", ui::fill());
@@ -189,7 +191,7 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     };
     float y = 70;
     for (const Bouton& b : boutons) {
-        auto& bouton = ui::button(scene, c, b.nom, b.legende ? "" : "Ma colonie", ui::at(0, y, 300, 40),
+        auto& bouton = ui::button(scene, c, b.nom, b.legende ? "" : "Ma colonie", ui::at(0, y, 280, 40),
                                   ui::call(popup, b.action));
         popup.*(b.bouton) = bouton;
         if (b.legende) {
