@@ -65,8 +65,8 @@ TEST_F(CarteOnStandin, TheMapsCameraMarkersPopupCardAndTheWayHome) {
     EXPECT_EQ(recus("/membres?id=demo&nom=Soundjata"), 1u);
     ASSERT_TRUE(joue("press Canvas/Popups/Profil/Fermer\nframes 2\n"));
 
-    // 4. A tap on the ground closes the popup.
-    ASSERT_TRUE(joue("tapworld ConquerantCarte/TerrainCarte\nframes 2\n"));
+    // 4. A tap on the ground, in the view's lower left corner, closes the popup.
+    ASSERT_TRUE(joue("tap 40 30\nframes 2\n"));
     EXPECT_EQ(popupsCarte(), 0u);
 
     // 5. Another popup, closed by its own button (hidden only), then home:
