@@ -6,6 +6,7 @@
 
 #include "engine/ui/builder.hpp"
 #include "engine/world/audio_source.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "tests/warfare/carte_fixture.hpp"
 
 namespace {
@@ -183,6 +184,25 @@ TEST_F(CarteFixture, TheInterfaceInFrontTakesTheTapEvenOnAMarker) {
     taperMarqueur("E1");
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(h.transport.countTo(adressePopup("E1")), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The map camera's start view shows every anchor in the part of the screen
+// that the header bar and the hub's column leave free.
+TEST_F(CarteFixture, TheStartViewShowsEveryAnchorClearOfTheBarAndTheColumn) {
+    EXPECT_GE(warfare::kVueCarte.champ, 2.0f);
+    EXPECT_LE(warfare::kVueCarte.champ, 20.0f);
+    for (const glm::vec3& a : warfare::ancresCarte()) {
+        const glm::vec3 p = camera->worldToScreenPoint(a);
+        EXPECT_GT(p.z, 0);
+        EXPECT_GT(p.x, 40);
+        EXPECT_LT(p.x, 1280 - shell::kLargeurNavigation - 40);
+        EXPECT_GT(p.y, 40);
+        EXPECT_LT(p.y, 720 - shell::kHauteurEntete - 30);
+    }
 }
 
 }  // namespace
