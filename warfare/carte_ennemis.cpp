@@ -24,7 +24,8 @@ namespace {
 
 // Every target popup in the scene, hidden ones included (`fermer` only hides).
 void detruirePopups(engine::Scene& scene) {
-    for (Combattant* c : scene.root().getComponentsInChildren<Combattant>(true)) scene.destroy(c->object());
+    for (Combattant* c : scene.root().getComponentsInChildren<Combattant>(true))
+        scene.destroy(c->object());
 }
 
 }  // namespace
@@ -33,7 +34,8 @@ void detruirePopups(engine::Scene& scene) {
 
 void CarteEnnemis::start() {
     town::ajouterSources(object(), m_AudioSourceCount, m_AudioSource);
-    startRoutine(Myconquerants(common::RequeteServeur(*this, "/conquerants?id=").valeur(pseudo()).adresse()));
+    startRoutine(Myconquerants(
+        common::RequeteServeur(*this, "/conquerants?id=").valeur(pseudo()).adresse()));
 }
 
 std::string CarteEnnemis::pseudo() const {
@@ -69,8 +71,11 @@ void CarteEnnemis::afficher(const std::string& nom, engine::Object& objet) {
     PlaySoundButton2();
     detruirePopups(scene());
     const glm::vec3 p = objet.transform().position();
-    std::string url =
-        common::RequeteServeur(*this, "/conquerants?id=").valeur(pseudo()).litteral("&nom=").valeur(nom).adresse();
+    std::string url = common::RequeteServeur(*this, "/conquerants?id=")
+                          .valeur(pseudo())
+                          .litteral("&nom=")
+                          .valeur(nom)
+                          .adresse();
     // At the top level, so that hiding the map leaves it to the camera
     // switch; its fetch is the map's, tied to the copy.
     engine::Object* popup = shell::ouvrirPopup(*this, ennemie, &scene().root(), std::move(url));
@@ -111,7 +116,8 @@ void CarteEnnemis::placer() {
         if (etiquette) etiquette->transform().setPosition({a.x + 0.5f, a.y - 1.5f, a.z});
         const std::string pseudo1 = empire["pseudo1"].texte();
         if (marqueur) marqueur->setName(pseudo1);
-        if (nomempire* label = etiquette ? etiquette->getComponentInChildren<nomempire>(true) : nullptr)
+        if (nomempire* label =
+                etiquette ? etiquette->getComponentInChildren<nomempire>(true) : nullptr)
             if (label->NomEmpire) label->NomEmpire->text = pseudo1;
         if (marqueur) marqueur->setActive(true);
         if (empire["est_colonise"].entier() == 1 && Colonies)
@@ -134,8 +140,8 @@ using engine::Scene;
 // Anchors on the map's plain, in three rows across the part of the camera's
 // view that the header bar and the hub's column leave free.
 const std::vector<glm::vec3> kAncres = {
-    {-22, 3, 10}, {-8, 3, 12}, {6, 3, 11}, {20, 3, 9}, {-20, 3, 1}, {-7, 3, 3},
-    {5, 3, 0},    {17, 3, 2},  {-17, 3, -8}, {-6, 3, -6}, {5, 3, -9}, {15, 3, -7},
+    {-22, 3, 10}, {-8, 3, 12}, {6, 3, 11},   {20, 3, 9},  {-20, 3, 1}, {-7, 3, 3},
+    {5, 3, 0},    {17, 3, 2},  {-17, 3, -8}, {-6, 3, -6}, {5, 3, -9},  {15, 3, -7},
 };
 
 Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme, glm::vec3 taille,
@@ -148,51 +154,53 @@ Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
 }
 
 engine::Prefab marqueur() {
-    return engine::Prefab{"Ennemis", [](Scene& s, Object& p) -> Object& {
-                              Object& o = s.create("Ennemis", &p);
-                              o.addComponent<Ennemis>();
-                              o.addComponent<engine::Mesh>(MeshShape::Cylinder, glm::vec3(2.0f, 1.4f, 2.0f),
-                                                           glm::vec4(0.70f, 0.18f, 0.15f, 1));
-                              o.addComponent<engine::BoxCollider>().size = glm::vec3(2.2f, 1.6f, 2.2f);
-                              forme(s, o, "Tour", MeshShape::Box, {0.9f, 1.4f, 0.9f}, {0.55f, 0.12f, 0.1f, 1},
-                                    {0, 1.2f, 0});
-                              // Renamed and shown by the map.
-                              o.setActive(false);
-                              return o;
-                          }};
+    return engine::Prefab{
+        "Ennemis", [](Scene& s, Object& p) -> Object& {
+            Object& o = s.create("Ennemis", &p);
+            o.addComponent<Ennemis>();
+            o.addComponent<engine::Mesh>(MeshShape::Cylinder, glm::vec3(2.0f, 1.4f, 2.0f),
+                                         glm::vec4(0.70f, 0.18f, 0.15f, 1));
+            o.addComponent<engine::BoxCollider>().size = glm::vec3(2.2f, 1.6f, 2.2f);
+            forme(s, o, "Tour", MeshShape::Box, {0.9f, 1.4f, 0.9f}, {0.55f, 0.12f, 0.1f, 1},
+                  {0, 1.2f, 0});
+            // Renamed and shown by the map.
+            o.setActive(false);
+            return o;
+        }};
 }
 
 engine::Prefab etiquette() {
-    return engine::Prefab{"nomempire", [](Scene& s, Object& p) -> Object& {
-                              Object& o = s.create("nomempire", &p);
-                              auto& label = o.addComponent<nomempire>();
-                              // Toward the camera's foot, so that the marker
-                              // does not hide it.
-                              auto& canvas = ui::canvas(s, &o, "Nom", 4);
-                              canvas.renderMode = engine::RenderMode::WorldSpace;
-                              Object& c = canvas.object();
-                              if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({170, 34});
-                              c.transform().localPosition = {0, 0, -2.2f};
-                              c.transform().localScale = glm::vec3(0.035f);
-                              c.transform().setLocalEulerAngles(kVueCarte.angles);
-                              c.layer = engine::Physics::kIgnoreRaycastLayer;
-                              auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
-                              fond.raycastTarget = false;
-                              auto& t = ui::text(s, c, "NomEmpire", ui::fill(2), "", 24);
-                              t.alignment = engine::TextAnchor::MiddleCenter;
-                              t.raycastTarget = false;
-                              label.NomEmpire = t;
-                              return o;
-                          }};
+    return engine::Prefab{
+        "nomempire", [](Scene& s, Object& p) -> Object& {
+            Object& o = s.create("nomempire", &p);
+            auto& label = o.addComponent<nomempire>();
+            // Toward the camera's foot, so that the marker
+            // does not hide it.
+            auto& canvas = ui::canvas(s, &o, "Nom", 4);
+            canvas.renderMode = engine::RenderMode::WorldSpace;
+            Object& c = canvas.object();
+            if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({170, 34});
+            c.transform().localPosition = {0, 0, -2.2f};
+            c.transform().localScale = glm::vec3(0.035f);
+            c.transform().setLocalEulerAngles(kVueCarte.angles);
+            c.layer = engine::Physics::kIgnoreRaycastLayer;
+            auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
+            fond.raycastTarget = false;
+            auto& t = ui::text(s, c, "NomEmpire", ui::fill(2), "", 24);
+            t.alignment = engine::TextAnchor::MiddleCenter;
+            t.raycastTarget = false;
+            label.NomEmpire = t;
+            return o;
+        }};
 }
 
 engine::Prefab drapeau() {
     return engine::Prefab{"Colonies", [](Scene& s, Object& p) -> Object& {
                               Object& o = s.create("Colonies", &p);
-                              forme(s, o, "Mat", MeshShape::Cylinder, {0.15f, 3.0f, 0.15f}, {0.3f, 0.25f, 0.2f, 1},
-                                    {0, 1.5f, 0});
-                              forme(s, o, "Toile", MeshShape::Box, {1.4f, 0.8f, 0.05f}, {0.95f, 0.8f, 0.1f, 1},
-                                    {0.7f, 2.6f, 0});
+                              forme(s, o, "Mat", MeshShape::Cylinder, {0.15f, 3.0f, 0.15f},
+                                    {0.3f, 0.25f, 0.2f, 1}, {0, 1.5f, 0});
+                              forme(s, o, "Toile", MeshShape::Box, {1.4f, 0.8f, 0.05f},
+                                    {0.95f, 0.8f, 0.1f, 1}, {0.7f, 2.6f, 0});
                               return o;
                           }};
 }
@@ -209,7 +217,8 @@ CartePrefab buildCarteEnnemis(Scene& scene, Object& parent) {
 
     // The ground: a tap on it closes the target popups.
     Object& terrain = scene.create("TerrainCarte", &racine);
-    terrain.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(140, 1, 90), glm::vec4(0.42f, 0.55f, 0.30f, 1));
+    terrain.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(140, 1, 90),
+                                       glm::vec4(0.42f, 0.55f, 0.30f, 1));
     auto& sol = terrain.addComponent<engine::BoxCollider>();
     sol.size = {140, 0.2f, 90};
     sol.center = {0, -0.1f, 0};
@@ -217,7 +226,8 @@ CartePrefab buildCarteEnnemis(Scene& scene, Object& parent) {
     const glm::vec3 rochers[] = {{-12, 0.8f, 6}, {12, 0.8f, -3}};
     for (const glm::vec3& r : rochers) {
         Object& rocher = scene.create("collider", &racine);
-        rocher.addComponent<engine::Mesh>(MeshShape::Sphere, glm::vec3(3, 1.6f, 3), glm::vec4(0.5f, 0.48f, 0.45f, 1));
+        rocher.addComponent<engine::Mesh>(MeshShape::Sphere, glm::vec3(3, 1.6f, 3),
+                                          glm::vec4(0.5f, 0.48f, 0.45f, 1));
         rocher.addComponent<engine::BoxCollider>().size = {3, 1.6f, 3};
         rocher.transform().setPosition(r);
     }

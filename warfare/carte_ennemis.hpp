@@ -57,7 +57,9 @@ class CarteEnnemis : public engine::Component {
     void afficher(const std::string& nom, engine::Object& objet);
     void afficher1(const std::string& nom, engine::Object& objet);
 
-    void PlayOneShot(const engine::AudioClip& clip) { town::jouerSurSourceLibre(m_AudioSource, clip); }
+    void PlayOneShot(const engine::AudioClip& clip) {
+        town::jouerSurSourceLibre(m_AudioSource, clip);
+    }
     void PlaySoundButton1() { PlayOneShot(m_Audio_Button1); }
     void PlaySoundButton2() { PlayOneShot(m_Audio_Button2); }
     void PlaySound();

@@ -12,8 +12,8 @@
 
 namespace warfare {
 
-DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
-                           engine::Object*& copie) {
+DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele,
+                           engine::Object* parent, engine::Object*& copie) {
     copie = nullptr;
     if (!modele) return nullptr;
     copie = scene.instantiate(modele, parent);
@@ -118,7 +118,8 @@ void Combattant::Espinionner() {
     if (!recu || !Espionnages) return;
     // The screen runs its own first request: its reply fills it although
     // this popup goes at once.
-    shell::ouvrirPopupAutonome(scene(), Espionnages, parents1.get(), adresse("/espionner?id=", "&colonie="));
+    shell::ouvrirPopupAutonome(scene(), Espionnages, parents1.get(),
+                               adresse("/espionner?id=", "&colonie="));
     scene().destroy(object());
 }
 
@@ -130,7 +131,8 @@ void Combattant::MesColonies() {
 
 void Combattant::convoite() {
     if (!recu) return;
-    shell::ouvrirPopup(*this, convoiter, parents1.get(), adresse("/marche/convoiter?id=", "&colonie="));
+    shell::ouvrirPopup(*this, convoiter, parents1.get(),
+                       adresse("/marche/convoiter?id=", "&colonie="));
 }
 
 void Combattant::voirProfil() {
@@ -167,7 +169,8 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     c.setActive(false);
     popup.Canvas2 = c;
     ui::panel(scene, c, "Fond", ui::fill());
-    ui::button(scene, c, "fermer", "X", ui::corner({1, 1}, -6, -6, 40, 36), ui::call(popup, &Combattant::fermer));
+    ui::button(scene, c, "fermer", "X", ui::corner({1, 1}, -6, -6, 40, 36),
+               ui::call(popup, &Combattant::fermer));
     ui::button(scene, c, "voirProfil", "Profil", ui::corner({0, 1}, 6, -6, 120, 36),
                ui::call(popup, &Combattant::voirProfil));
 
@@ -181,18 +184,18 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     const Bouton boutons[] = {
         {"AttaquerButton", "AttaquerText", &Combattant::AttaquerButton, &Combattant::AttaquerText,
          &Combattant::Attaquer},
-        {"EspionnerButton", "EspionnerText", &Combattant::EspionnerButton, &Combattant::EspionnerText,
-         &Combattant::Espinionner},
-        {"DecoloniserButton", "DecoloniserText", &Combattant::DecoloniserButton, &Combattant::DecoloniserText,
-         &Combattant::Decoloniser},
-        {"ConvoiterButton", "ConvoiterText", &Combattant::ConvoiterButton, &Combattant::ConvoiterText,
-         &Combattant::convoite},
+        {"EspionnerButton", "EspionnerText", &Combattant::EspionnerButton,
+         &Combattant::EspionnerText, &Combattant::Espinionner},
+        {"DecoloniserButton", "DecoloniserText", &Combattant::DecoloniserButton,
+         &Combattant::DecoloniserText, &Combattant::Decoloniser},
+        {"ConvoiterButton", "ConvoiterText", &Combattant::ConvoiterButton,
+         &Combattant::ConvoiterText, &Combattant::convoite},
         {"ImpotButton", nullptr, &Combattant::ImpotButton, nullptr, &Combattant::MesColonies},
     };
     float y = 70;
     for (const Bouton& b : boutons) {
-        auto& bouton = ui::button(scene, c, b.nom, b.legende ? "" : "Ma colonie", ui::at(0, y, 280, 40),
-                                  ui::call(popup, b.action));
+        auto& bouton = ui::button(scene, c, b.nom, b.legende ? "" : "Ma colonie",
+                                  ui::at(0, y, 280, 40), ui::call(popup, b.action));
         popup.*(b.bouton) = bouton;
         if (b.legende) {
             auto& t = ui::text(scene, bouton.object(), b.texte, ui::fill(4), "", 18);

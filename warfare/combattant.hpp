@@ -45,14 +45,15 @@ class DepartCombat {
 // A copy of `modele` under `parent` (the scene's root when null) that carries
 // a battle, its fields not yet set; nullptr when the template is empty or
 // holds no battle. Valid for this frame.
-DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
-                           engine::Object*& copie);
+DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele,
+                           engine::Object* parent, engine::Object*& copie);
 
 class Combattant : public engine::Component, public shell::PopupRequete {
   public:
     engine::Ref<engine::Text> AttaquerText, EspionnerText, DecoloniserText, ConvoiterText;
-    engine::Ref<engine::Button> AttaquerButton, EspionnerButton, DecoloniserButton, ConvoiterButton, ImpotButton;
-    engine::Ref<engine::Object> Canvas2;  // the panel, shown once the reply is in
+    engine::Ref<engine::Button> AttaquerButton, EspionnerButton, DecoloniserButton, ConvoiterButton,
+        ImpotButton;
+    engine::Ref<engine::Object> Canvas2;   // the panel, shown once the reply is in
     engine::Ref<engine::Object> parents;   // where the battle is created
     engine::Ref<engine::Object> parents1;  // where the popups opened from here are created
     engine::Prefab combat;
@@ -80,7 +81,9 @@ class Combattant : public engine::Component, public shell::PopupRequete {
     // Run by the map, tied to this copy: a reply to a copy that a newer tap
     // destroyed fills nothing.
     engine::Routine Listeennemie(std::string url);
-    engine::Routine premiereRequete(std::string url) override { return Listeennemie(std::move(url)); }
+    engine::Routine premiereRequete(std::string url) override {
+        return Listeennemie(std::move(url));
+    }
 
   private:
     common::Valeur conquerant() const { return Tableau["conquerant"]; }

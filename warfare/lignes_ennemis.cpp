@@ -73,7 +73,9 @@ void ExampleTableViewCell::convoite() {
 void ExampleTableViewCell::voirProfil() {
     if (!Tableau) return;
     // The enemy list's card names the player by the pseudo alone.
-    std::string url = common::RequeteServeur(*this, "/membres?id=").valeur(Element()["pseudo1"].texte()).adresse();
+    std::string url = common::RequeteServeur(*this, "/membres?id=")
+                          .valeur(Element()["pseudo1"].texte())
+                          .adresse();
     shell::ouvrirPopup(*this, profil, parents.get(), std::move(url));
 }
 
@@ -89,8 +91,8 @@ ui::Placement zone(float x0, float x1, float y0, float y1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
 }
 
-engine::Ref<engine::Text> texte(engine::Scene& s, engine::Object& parent, const char* nom, const ui::Placement& ou,
-                                int taille = 16) {
+engine::Ref<engine::Text> texte(engine::Scene& s, engine::Object& parent, const char* nom,
+                                const ui::Placement& ou, int taille = 16) {
     auto& t = ui::text(s, parent, nom, ou, "", taille, kEncre);
     t.alignment = engine::TextAnchor::MiddleLeft;
     return t;
@@ -100,14 +102,17 @@ engine::Ref<engine::Text> texte(engine::Scene& s, engine::Object& parent, const 
 
 engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
     return engine::Prefab{
-        "ExampleTableViewCell", [decolonisation](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+        "ExampleTableViewCell",
+        [decolonisation](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             engine::Object& row = s.create("ExampleTableViewCell", &parent);
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
             auto& l = row.addComponent<ExampleTableViewCell>();
             l.Decolonisation = decolonisation;
-            l.m_avatar = ui::image(s, row, "m_avatar", ui::corner({0, 0.5f}, 6, 0, 64, 64), "Avatar1");
-            l.RowEmpireurLabel = texte(s, row, "RowEmpireurLabel", zone(0.16f, 0.58f, 0.66f, 1), 18);
+            l.m_avatar =
+                ui::image(s, row, "m_avatar", ui::corner({0, 0.5f}, 6, 0, 64, 64), "Avatar1");
+            l.RowEmpireurLabel =
+                texte(s, row, "RowEmpireurLabel", zone(0.16f, 0.58f, 0.66f, 1), 18);
             l.RowNameLabel = texte(s, row, "RowNameLabel", zone(0.16f, 0.58f, 0.33f, 0.66f));
             l.RowAllianceLabel = texte(s, row, "RowAllianceLabel", zone(0.16f, 0.58f, 0, 0.33f));
             l.RowStatutLabel = texte(s, row, "RowStatutLabel", zone(0.58f, 1, 0.66f, 1));
@@ -120,7 +125,8 @@ engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
                 void (ExampleTableViewCell::*action)();
             };
             const Action actions[] = {
-                {"AttaquerButton", "Attaquer", &ExampleTableViewCell::AttaquerButton, &ExampleTableViewCell::Attaquer},
+                {"AttaquerButton", "Attaquer", &ExampleTableViewCell::AttaquerButton,
+                 &ExampleTableViewCell::Attaquer},
                 {"EspionnerButton", "Espionner", &ExampleTableViewCell::EspionnerButton,
                  &ExampleTableViewCell::Espinionner},
                 {"DecoloniserButton", "Libérer", &ExampleTableViewCell::DecoloniserButton,
@@ -131,7 +137,8 @@ engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
             const float largeur = 0.42f / static_cast<float>(std::size(actions));
             for (size_t i = 0; i < std::size(actions); ++i) {
                 const float x0 = 0.58f + largeur * static_cast<float>(i);
-                auto& b = ui::button(s, row, actions[i].nom, actions[i].legende, zone(x0, x0 + largeur, 0.02f, 0.33f),
+                auto& b = ui::button(s, row, actions[i].nom, actions[i].legende,
+                                     zone(x0, x0 + largeur, 0.02f, 0.33f),
                                      ui::call(l, actions[i].action));
                 if (actions[i].champ) l.*(actions[i].champ) = b;
             }
@@ -139,13 +146,14 @@ engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
         }};
 }
 
-PanneauEnnemisPrefab buildPanneauEnnemis(engine::Scene& scene, engine::Object& parent, shell::TableViewLiens liens,
+PanneauEnnemisPrefab buildPanneauEnnemis(engine::Scene& scene, engine::Object& parent,
+                                         shell::TableViewLiens liens,
                                          engine::Prefab decolonisation) {
     engine::Object& racine = ui::element(scene, parent, "ConauerantcartePanel", ui::fill());
     racine.setActive(false);
     ui::panel(scene, racine, "Fond", ui::fill(8));
-    ui::text(scene, racine, "Titre", ui::corner({0.5f, 1}, 0, -16, 800, 36), "Empires ennemis", 22).alignment =
-        engine::TextAnchor::MiddleCenter;
+    ui::text(scene, racine, "Titre", ui::corner({0.5f, 1}, 0, -16, 800, 36), "Empires ennemis", 22)
+        .alignment = engine::TextAnchor::MiddleCenter;
     engine::Object& cadre = ui::element(scene, racine, "Liste", ui::fill(16));
     if (auto* rt = engine::rectOf(cadre)) rt->setOffsetMax({-16, -60});
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, racine);

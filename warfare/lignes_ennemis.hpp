@@ -30,7 +30,8 @@ class ExampleTableViewCell : public shell::TableViewCell {
     engine::Ref<engine::Text> RowAllianceLabel, RowNameLabel, RowEmpireurLabel, RowStatutLabel;
     engine::Ref<engine::Text> text;  // the distance
     engine::Ref<engine::Image> m_avatar;
-    std::array<std::string, 6> Avatars{"Avatar1", "Avatar2", "Avatar3", "Avatar4", "Avatar5", "Avatar6"};
+    std::array<std::string, 6> Avatars{"Avatar1", "Avatar2", "Avatar3",
+                                       "Avatar4", "Avatar5", "Avatar6"};
     engine::Ref<engine::Button> AttaquerButton, EspionnerButton, DecoloniserButton;
 
     std::string ReuseIdentifier() const override { return shell::kExampleReuseIdentifier; }
@@ -64,6 +65,7 @@ struct PanneauEnnemisPrefab {
 // The side panel and its list, handed `liens` (pseudo, templates, parents;
 // its message panel is the panel's own); `decolonisation` goes to the rows.
 PanneauEnnemisPrefab buildPanneauEnnemis(engine::Scene& scene, engine::Object& parent,
-                                         shell::TableViewLiens liens, engine::Prefab decolonisation = {});
+                                         shell::TableViewLiens liens,
+                                         engine::Prefab decolonisation = {});
 
 }  // namespace warfare

@@ -26,7 +26,8 @@ void Vorkhal::appliquer(const common::ReponseServeur& reponse) {
         if (texte) texte->text = v[cle].texte();
     };
     ecrire(Header, "header");
-    for (size_t i = 0; i < Description.size(); ++i) ecrire(Description[i], "description" + std::to_string(i + 1));
+    for (size_t i = 0; i < Description.size(); ++i)
+        ecrire(Description[i], "description" + std::to_string(i + 1));
     ecrire(NomEmpereurHeader, "empereur");
     ecrire(EmpireHeader, "royaume");
     ecrire(SorciersHeader, "sorciers");
@@ -72,8 +73,9 @@ VorkhalPrefab buildVorkhal(engine::Scene& scene, engine::Object& parent) {
     v.Header = ui::text(scene, root, "Header", ui::corner({0.5f, 1}, 0, -14, 600, 36), "", 24);
     v.Header->alignment = engine::TextAnchor::MiddleCenter;
     for (size_t i = 0; i < v.Description.size(); ++i) {
-        auto& t = ui::text(scene, root, "Description" + std::to_string(i + 1),
-                           ui::corner({0, 1}, 20, -60 - 30.0f * static_cast<float>(i), 460, 28), "", 15);
+        auto& t =
+            ui::text(scene, root, "Description" + std::to_string(i + 1),
+                     ui::corner({0, 1}, 20, -60 - 30.0f * static_cast<float>(i), 460, 28), "", 15);
         t.alignment = engine::TextAnchor::MiddleLeft;
         v.Description[i] = t;
     }
@@ -84,18 +86,22 @@ VorkhalPrefab buildVorkhal(engine::Scene& scene, engine::Object& parent) {
         engine::Ref<engine::Text> Vorkhal::*champValeur;
     };
     const Figure figures[] = {
-        {"NomEmpereurHeader", "NomEmpereurTexts", &Vorkhal::NomEmpereurHeader, &Vorkhal::NomEmpereurTexts},
+        {"NomEmpereurHeader", "NomEmpereurTexts", &Vorkhal::NomEmpereurHeader,
+         &Vorkhal::NomEmpereurTexts},
         {"EmpireHeader", "EmpireTexts", &Vorkhal::EmpireHeader, &Vorkhal::EmpireTexts},
         {"SorciersHeader", "SorciersTexts", &Vorkhal::SorciersHeader, &Vorkhal::SorciersTexts},
     };
     float y = -70;
     for (const Figure& f : figures) {
-        v.*(f.champTitre) = ui::text(scene, root, f.titre, ui::corner({1, 1}, -20, y, 240, 26), "", 16);
-        v.*(f.champValeur) = ui::text(scene, root, f.valeur, ui::corner({1, 1}, -20, y - 28, 240, 26), "", 18);
+        v.*(f.champTitre) =
+            ui::text(scene, root, f.titre, ui::corner({1, 1}, -20, y, 240, 26), "", 16);
+        v.*(f.champValeur) =
+            ui::text(scene, root, f.valeur, ui::corner({1, 1}, -20, y - 28, 240, 26), "", 18);
         y -= 70;
     }
-    auto& attaquer = ui::button(scene, root, "ButtonAttaquer", "", ui::corner({0.5f, 0}, 0, 20, 240, 48),
-                                ui::call(v, &Vorkhal::Attaquer));
+    auto& attaquer =
+        ui::button(scene, root, "ButtonAttaquer", "", ui::corner({0.5f, 0}, 0, 20, 240, 48),
+                   ui::call(v, &Vorkhal::Attaquer));
     auto& legende = ui::text(scene, attaquer.object(), "ButtonAttaquerTexts", ui::fill(4), "", 20);
     legende.alignment = engine::TextAnchor::MiddleCenter;
     legende.raycastTarget = false;

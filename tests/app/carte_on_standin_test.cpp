@@ -103,7 +103,8 @@ TEST_F(CarteOnStandin, TheRivalKingsButtonOpensHisScreenFilled) {
     }));
     EXPECT_EQ(recus("/conquerants/vorkhal?id=demo&nom=Vorkhal"), 1u);
     EXPECT_EQ(textAt(h, "Canvas/Popups/Vorkhal/NomEmpereurTexts"), "Vorkhal");
-    EXPECT_EQ(textAt(h, "Canvas/Popups/Vorkhal/ButtonAttaquer/ButtonAttaquerTexts"), "Attaquer Vorkhal");
+    EXPECT_EQ(textAt(h, "Canvas/Popups/Vorkhal/ButtonAttaquer/ButtonAttaquerTexts"),
+              "Attaquer Vorkhal");
     ASSERT_TRUE(joue("press Canvas/Popups/Vorkhal/DestroyScriptInstance\nframes 1\n"));
     EXPECT_FALSE(isShown(h, "Canvas/Popups/Vorkhal"));
 }

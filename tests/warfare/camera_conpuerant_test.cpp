@@ -1,6 +1,8 @@
 // The conquest map's camera against the town's: the same component, with the
 // pinch's sign turned, its own zoom limits and wheel speed, and a drag along
 // the world's axes that no bound holds.
+#include "warfare/camera_conpuerant.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/world/camera.hpp"
@@ -8,7 +10,6 @@
 #include "engine/world/transform.hpp"
 #include "tests/support/harness.hpp"
 #include "town/extended_flycamera2.hpp"
-#include "warfare/camera_conpuerant.hpp"
 
 namespace {
 

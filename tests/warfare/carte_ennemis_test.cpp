@@ -28,8 +28,8 @@ TEST_F(CarteFixture, FetchesOnceAndPlacesAsManyEmpiresAsAnchorsWithTheirNamesAnd
         size_t drapeaux;
     };
     const Cas cas[] = {
-        {"more empires than anchors, all colonised", CarteFixture::empires(static_cast<int>(ancres) + 3, 1), ancres,
-         ancres},
+        {"more empires than anchors, all colonised",
+         CarteFixture::empires(static_cast<int>(ancres) + 3, 1), ancres, ancres},
         {"fewer, colonised 2: no flag", CarteFixture::empires(3, 2), 3, 0},
         {"an empty array", "[]", 0, 0},
         {"an object, not an array", R"({"pseudo1":"E1"})", 0, 0},
@@ -180,7 +180,8 @@ TEST_F(CarteFixture, AFailedFetchLeavesTheMapDeafForItsLife) {
 TEST_F(CarteFixture, TheInterfaceInFrontTakesTheTapEvenOnAMarker) {
     repondre(empires(1));
     const glm::vec2 p = ecran(marqueur("E1")->transform().position());
-    engine::ui::button(h.scene(), *canvas, "Devant", "Devant", engine::ui::Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, p, {80, 80}});
+    engine::ui::button(h.scene(), *canvas, "Devant", "Devant",
+                       engine::ui::Placement{{0, 0}, {0, 0}, {0.5f, 0.5f}, p, {80, 80}});
     taperMarqueur("E1");
     EXPECT_TRUE(popups().empty());
     EXPECT_EQ(h.transport.countTo(adressePopup("E1")), 0u);

@@ -34,7 +34,8 @@ struct CarteFixture : testing_support::ContexteEcrans {
         cam.transform().setPosition(warfare::kVueCarte.position);
         cam.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
         camera->fieldOfView = warfare::kVueCarte.champ;
-        app::Construit c = app::construireEcran(app::ecran("CarteEnnemis"), h.scene(), h.scene().root(), contexte);
+        app::Construit c =
+            app::construireEcran(app::ecran("CarteEnnemis"), h.scene(), h.scene().root(), contexte);
         racine = c.racine;
         carte = dynamic_cast<warfare::CarteEnnemis*>(c.composant.get());
         racine->setActive(true);
@@ -53,7 +54,9 @@ struct CarteFixture : testing_support::ContexteEcrans {
         ASSERT_TRUE(h.transport.reply(kCarte, texte));
         h.frame();
     }
-    engine::Object* marqueur(const std::string& nom) const { return carte->conquerantMarents->find(nom); }
+    engine::Object* marqueur(const std::string& nom) const {
+        return carte->conquerantMarents->find(nom);
+    }
     glm::vec2 ecran(glm::vec3 monde) const {
         const glm::vec3 p = camera->worldToScreenPoint(monde);
         return {p.x, p.y};

@@ -52,8 +52,8 @@ struct CombattantFixture : testing_support::ContexteEcrans {
     int ouverts = 0;
     void ouvrir(const std::string& nom) {
         adresse = url("/conquerants?id=zo%C3%A9&nom=") + nom + std::to_string(++ouverts);
-        engine::Object* o = shell::ouvrirPopup(*ouvreur, app::modele(app::ecran("Combattant"), contexte),
-                                               &h.scene().root(), adresse);
+        engine::Object* o = shell::ouvrirPopup(
+            *ouvreur, app::modele(app::ecran("Combattant"), contexte), &h.scene().root(), adresse);
         ASSERT_NE(o, nullptr);
         popup = o->getComponent<warfare::Combattant>();
     }
@@ -110,8 +110,9 @@ TEST_F(CombattantFixture, WithoutAReplyNoActionDoesAnything) {
     popup->combat = combatSonde();
     const size_t avant = h.transport.requests().size();
     for (void (warfare::Combattant::*op)() :
-         {&warfare::Combattant::Attaquer, &warfare::Combattant::Decoloniser, &warfare::Combattant::Espinionner,
-          &warfare::Combattant::MesColonies, &warfare::Combattant::convoite, &warfare::Combattant::voirProfil})
+         {&warfare::Combattant::Attaquer, &warfare::Combattant::Decoloniser,
+          &warfare::Combattant::Espinionner, &warfare::Combattant::MesColonies,
+          &warfare::Combattant::convoite, &warfare::Combattant::voirProfil})
         (popup.get()->*op)();
     h.frame();
     EXPECT_EQ(h.transport.requests().size(), avant);
@@ -131,9 +132,10 @@ TEST_F(CombattantFixture, TheActionsSendTheReplysIdAndColony) {
         const char* enfant;
     };
     const Cas cas[] = {
-        {&warfare::Combattant::MesColonies, "/Colonisations/InfoColonies?id=moi%20%C3%A9&id_colonie=4%262",
-         "SettingsMesColonies"},
-        {&warfare::Combattant::convoite, "/marche/convoiter?id=moi%20%C3%A9&colonie=4%262", "Convoiter"},
+        {&warfare::Combattant::MesColonies,
+         "/Colonisations/InfoColonies?id=moi%20%C3%A9&id_colonie=4%262", "SettingsMesColonies"},
+        {&warfare::Combattant::convoite, "/marche/convoiter?id=moi%20%C3%A9&colonie=4%262",
+         "Convoiter"},
         {&warfare::Combattant::voirProfil, "/membres?id=moi%20%C3%A9&nom=Zo%26la", "Profil"},
     };
     for (const Cas& c : cas) {
@@ -177,9 +179,11 @@ TEST_F(CombattantFixture, AttackAndLiberationStartABattleOnlyOnceItsTemplateExis
         void (warfare::Combattant::*op)();
         int type;
     };
-    for (const Cas& c : {Cas{&warfare::Combattant::Attaquer, 1}, Cas{&warfare::Combattant::Decoloniser, 2}}) {
+    for (const Cas& c :
+         {Cas{&warfare::Combattant::Attaquer, 1}, Cas{&warfare::Combattant::Decoloniser, 2}}) {
         SCOPED_TRACE(c.type);
-        for (engine::Object* o : {carte.get(), interfaceJeu.get(), camera1.get(), camera2.get()}) o->setActive(true);
+        for (engine::Object* o : {carte.get(), interfaceJeu.get(), camera1.get(), camera2.get()})
+            o->setActive(true);
         ouvrir("x");
         repondre(complet(R"("peutAttaquer":1)"));
         popup->combat = combatSonde();

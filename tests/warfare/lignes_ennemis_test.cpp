@@ -21,8 +21,9 @@ struct LigneEnnemi : ::testing::Test {
     engine::Ref<warfare::ExampleTableViewCell> ligne;
 
     void SetUp() override {
-        engine::Object* o = h.scene().instantiate(warfare::ligneEnnemiPrefab(testing_support::popupSonde("Decolonisation")),
-                                                  canvas.get());
+        engine::Object* o = h.scene().instantiate(
+            warfare::ligneEnnemiPrefab(testing_support::popupSonde("Decolonisation")),
+            canvas.get());
         ligne = o->getComponent<warfare::ExampleTableViewCell>();
         ligne->parents = popups;
         ligne->AttaquerBehaviours = testing_support::popupSonde("AttaquerBehaviour");
@@ -40,9 +41,10 @@ struct LigneEnnemi : ::testing::Test {
 TEST_F(LigneEnnemi, ShowsItsElementAndKeepsThePortraitForAnIndexOutOfRange) {
     ligne->Display();  // no reply: nothing
     EXPECT_EQ(ligne->RowNameLabel->text, "");
-    lier(R"([{},{"alliance":"Kri","nom":"Niani","pseudo1":"Fakoli","statut":"Libre","Distance":"120 km",
+    lier(
+        R"([{},{"alliance":"Kri","nom":"Niani","pseudo1":"Fakoli","statut":"Libre","Distance":"120 km",
              "avatar":4}])",
-         1);
+        1);
     EXPECT_EQ(ligne->RowAllianceLabel->text, " Kri");
     EXPECT_EQ(ligne->RowNameLabel->text, " Niani");
     EXPECT_EQ(ligne->RowEmpireurLabel->text, " Fakoli");
@@ -80,17 +82,23 @@ TEST_F(LigneEnnemi, TheFlagsOfferAttackSpyAndDecolonisationTogetherOrApart) {
 }
 
 TEST_F(LigneEnnemi, EachActionOpensItsPopupWithTheRowsIdAndColony) {
-    lier(R"([{"id":"moi é","id_colonie":"4&2","pseudo1":"Zo&la","peutAttaquer":1,"estColoniser":1}])", 0);
+    lier(
+        R"([{"id":"moi é","id_colonie":"4&2","pseudo1":"Zo&la","peutAttaquer":1,"estColoniser":1}])",
+        0);
     struct Cas {
         void (warfare::ExampleTableViewCell::*op)();
         const char* adresse;
         const char* popup;
     };
     const Cas cas[] = {
-        {&warfare::ExampleTableViewCell::Attaquer, "/ennemies?id=moi%20%C3%A9&colonie=4%262", "AttaquerBehaviour"},
-        {&warfare::ExampleTableViewCell::Espinionner, "/espionner?id=moi%20%C3%A9&colonie=4%262", "Espionnage"},
-        {&warfare::ExampleTableViewCell::Decoloniser, "/ennemies?id=moi%20%C3%A9&colonie=4%262", "Decolonisation"},
-        {&warfare::ExampleTableViewCell::convoite, "/marche/convoiter?id=moi%20%C3%A9&colonie=4%262", "Convoiter"},
+        {&warfare::ExampleTableViewCell::Attaquer, "/ennemies?id=moi%20%C3%A9&colonie=4%262",
+         "AttaquerBehaviour"},
+        {&warfare::ExampleTableViewCell::Espinionner, "/espionner?id=moi%20%C3%A9&colonie=4%262",
+         "Espionnage"},
+        {&warfare::ExampleTableViewCell::Decoloniser, "/ennemies?id=moi%20%C3%A9&colonie=4%262",
+         "Decolonisation"},
+        {&warfare::ExampleTableViewCell::convoite,
+         "/marche/convoiter?id=moi%20%C3%A9&colonie=4%262", "Convoiter"},
         {&warfare::ExampleTableViewCell::voirProfil, "/membres?id=Zo%26la", "Profil"},
     };
     for (const Cas& c : cas) {

@@ -46,14 +46,17 @@ struct VorkhalFixture : testing_support::ContexteEcrans {
 TEST_F(VorkhalFixture, ItsReplyFillsTheTextsAndTheDangerShowsLast) {
     EXPECT_TRUE(roi->Chargement->activeSelf());
     EXPECT_EQ(h.transport.last()->owner, "Canvas/Header");
-    std::string vorkhal = R"("header":"Le roi","empereur":"Empereur","royaume":"Royaume","sorciers":"Sorciers",)"
-                          R"("empereurdata":"Vorkhal","royaumedata":"Nord","sorciersdata":"12","attaquer":"Attaquer")";
+    std::string vorkhal =
+        R"("header":"Le roi","empereur":"Empereur","royaume":"Royaume","sorciers":"Sorciers",)"
+        R"("empereurdata":"Vorkhal","royaumedata":"Nord","sorciersdata":"12","attaquer":"Attaquer")";
     for (int i = 1; i <= 10; ++i)
         vorkhal += ",\"description" + std::to_string(i) + "\":\"ligne " + std::to_string(i) + "\"";
-    repondre(R"({"vorkhal":{)" + vorkhal +
-             R"(},"message":{"messageWarning":"Attention","messageSuccess":"","messageDanger":"Danger"}})");
+    repondre(
+        R"({"vorkhal":{)" + vorkhal +
+        R"(},"message":{"messageWarning":"Attention","messageSuccess":"","messageDanger":"Danger"}})");
     EXPECT_EQ(roi->Header->text, "Le roi");
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(roi->Description[i]->text, "ligne " + std::to_string(i + 1));
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(roi->Description[i]->text, "ligne " + std::to_string(i + 1));
     EXPECT_EQ(roi->NomEmpereurHeader->text, "Empereur");
     EXPECT_EQ(roi->EmpireHeader->text, "Royaume");
     EXPECT_EQ(roi->SorciersHeader->text, "Sorciers");
@@ -79,11 +82,12 @@ TEST_F(VorkhalFixture, AFailedFetchKeepsTheOverlayAndTheAttackDoesNothing) {
     h.frame();
     EXPECT_TRUE(h.log.contains("Error downloading: refused"));
     EXPECT_TRUE(roi->Chargement->activeSelf());
-    roi->combat = engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
-                                     engine::Object& o = s.create("Combat", &p);
-                                     o.addComponent<CombatSonde>();
-                                     return o;
-                                 }};
+    roi->combat =
+        engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
+                           engine::Object& o = s.create("Combat", &p);
+                           o.addComponent<CombatSonde>();
+                           return o;
+                       }};
     roi->Attaquer();
     EXPECT_EQ(combats->childCount(), 0u);
     EXPECT_TRUE(canvas->activeSelf());
@@ -94,12 +98,13 @@ TEST_F(VorkhalFixture, TheAttackStartsABattleOnTheRivalKingOnceItsTemplateExists
     roi->Attaquer();  // no battle yet
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_TRUE(empire->activeSelf());
-    roi->combat = engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
-                                     engine::Object& o = s.create("Combat", &p);
-                                     o.setActive(false);
-                                     o.addComponent<CombatSonde>();
-                                     return o;
-                                 }};
+    roi->combat =
+        engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
+                           engine::Object& o = s.create("Combat", &p);
+                           o.setActive(false);
+                           o.addComponent<CombatSonde>();
+                           return o;
+                       }};
     roi->Attaquer();
     EXPECT_FALSE(canvas->activeSelf());
     EXPECT_FALSE(empire->activeSelf());
