@@ -140,8 +140,8 @@ using engine::Scene;
 // Anchors on the map's plain, in three rows across the part of the camera's
 // view that the header bar and the hub's column leave free.
 const std::vector<glm::vec3> kAncres = {
-    {-22, 3, 10}, {-8, 3, 12}, {6, 3, 11},   {20, 3, 9},  {-20, 3, 1}, {-7, 3, 3},
-    {5, 3, 0},    {17, 3, 2},  {-17, 3, -8}, {-6, 3, -6}, {5, 3, -9},  {15, 3, -7},
+    {-22, 3, 20}, {-8, 3, 22}, {6, 3, 21},  {20, 3, 19}, {-20, 3, 11}, {-7, 3, 13},
+    {5, 3, 10},   {17, 3, 12}, {-17, 3, 2}, {-6, 3, 4},  {5, 3, 1},    {15, 3, 3},
 };
 
 Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme, glm::vec3 taille,
@@ -217,13 +217,14 @@ CartePrefab buildCarteEnnemis(Scene& scene, Object& parent) {
 
     // The ground: a tap on it closes the target popups.
     Object& terrain = scene.create("TerrainCarte", &racine);
+    terrain.transform().setPosition({0, 0, 10});
     terrain.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(140, 1, 90),
                                        glm::vec4(0.42f, 0.55f, 0.30f, 1));
     auto& sol = terrain.addComponent<engine::BoxCollider>();
     sol.size = {140, 0.2f, 90};
     sol.center = {0, -0.1f, 0};
     // Rocks that a tap passes over without effect.
-    const glm::vec3 rochers[] = {{-12, 0.8f, 6}, {12, 0.8f, -3}};
+    const glm::vec3 rochers[] = {{-12, 0.8f, 16}, {12, 0.8f, 7}};
     for (const glm::vec3& r : rochers) {
         Object& rocher = scene.create("collider", &racine);
         rocher.addComponent<engine::Mesh>(MeshShape::Sphere, glm::vec3(3, 1.6f, 3),

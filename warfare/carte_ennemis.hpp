@@ -91,7 +91,7 @@ struct VueCarte {
     glm::vec3 angles;  // Euler angles, degrees
     float champ;       // vertical field of view, degrees
 };
-inline constexpr VueCarte kVueCarte{{2.0f, 86.6f, -46.0f}, {60.0f, 0.0f, 0.0f}, 20.0f};
+inline constexpr VueCarte kVueCarte{{2.0f, 86.6f, -36.0f}, {60.0f, 0.0f, 0.0f}, 20.0f};
 
 // The anchors' world positions, in order.
 const std::vector<glm::vec3>& ancresCarte();

@@ -75,7 +75,7 @@ struct CarteFixture : testing_support::ContexteEcrans {
         taper(m->transform().position());
     }
     // A point of the ground away from every anchor and rock.
-    void taperSol() { taper({0, 0, -13}); }
+    void taperSol() { taper({0, 0, -3}); }
     std::vector<warfare::Combattant*> popups() {
         return h.scene().root().getComponentsInChildren<warfare::Combattant>(true);
     }
