@@ -95,7 +95,8 @@ engine::Routine CarteEnnemis::Myconquerants(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
-    recu = true;
+    // A reply that is no JSON leaves the map as empty as a failure does.
+    recu = Tableau.valide();
     placer();
 }
 

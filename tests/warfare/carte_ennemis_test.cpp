@@ -177,6 +177,15 @@ TEST_F(CarteFixture, AFailedFetchLeavesTheMapDeafForItsLife) {
     EXPECT_EQ(h.transport.countTo(kCarte), 1u);
 }
 
+TEST_F(CarteFixture, AReplyThatIsNoJsonLeavesTheMapDeafToo) {
+    repondre(R"([{"pseudo1":"E1")");
+    engine::Object* copie = h.scene().instantiate(carte->ennemie, nullptr);
+    copie->setActive(true);
+    taperSol();
+    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_EQ(carte->conquerantMarents->childCount(), 0u);
+}
+
 TEST_F(CarteFixture, TheInterfaceInFrontTakesTheTapEvenOnAMarker) {
     repondre(empires(1));
     const glm::vec2 p = ecran(marqueur("E1")->transform().position());
