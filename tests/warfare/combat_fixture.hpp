@@ -74,12 +74,16 @@ struct Bataille : ::testing::Test {
             h.frame();
         }
     }
+    // The result requests sent, oldest first.
+    std::vector<const engine::ScriptedTransport::Record*> resultats() {
+        std::vector<const engine::ScriptedTransport::Record*> out;
+        for (auto* r : h.transport.sentTo(adresse("/conquerants/")))
+            if (r->url.find("alidercombat") != std::string::npos) out.push_back(r);
+        return out;
+    }
     const engine::ScriptedTransport::Record* resultat() {
-        auto v = h.transport.sentTo(adresse("/conquerants/"));
-        for (auto it = v.rbegin(); it != v.rend(); ++it)
-            if ((*it)->url.find("alider") != std::string::npos || (*it)->url.find("Validercombat") != std::string::npos)
-                return *it;
-        return nullptr;
+        auto v = resultats();
+        return v.empty() ? nullptr : v.back();
     }
 };
 
