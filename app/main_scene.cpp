@@ -131,6 +131,13 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     Object& conquerant = scene.create("ConquerantCarte", &parent);
     conquerant.setActive(false);
     a.conquerantCarte = conquerant;
+
+    // Battles stand at the top level: they hide the interface and the map.
+    Object& combats = scene.create("CombatsParent", &parent);
+    a.contexte.monde.carte = conquerant;
+    a.contexte.monde.cameraVille = camera;
+    a.contexte.monde.cameraCarte = carte;
+    a.contexte.monde.combats = combats;
 }
 
 void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
@@ -214,6 +221,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.boutonsHub = hub.boutons;
 
     a.contexte.popups = ui::element(scene, c, "Popups", ui::fill());
+    a.contexte.monde.canvas = c;
     construireModeles(a.contexte);
 
     // Every registered menu screen, and the empty roots of those to come, in

@@ -50,6 +50,9 @@
 #include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
+#include "warfare/attaquer_behaviour.hpp"
+#include "warfare/combat.hpp"
+#include "warfare/combat_prefab.hpp"
 
 namespace app {
 
@@ -354,9 +357,25 @@ std::vector<Ecran> lignes() {
                      auto w = market::buildConvoiter(s, p, c.pseudo);
                      return Construit{w.root, w.popup};
                  }, nullptr});
+    // ---- the battle, which the map, the rival king, the profile and the enemy rows start ----
+    e.push_back({"PanelDetailSofas", "PanelDetailSofas", "", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = warfare::buildPanelDetailSofas(s, p);
+                     return Construit{w.root, w.panel};
+                 }, nullptr});
+    e.push_back({"Combat", "Combat", "", {"/ennemies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::CombatLiens liens{c.monde.carte, c.monde.canvas, c.monde.cameraVille,
+                                                c.monde.cameraCarte, c.monde.combats, {}};
+                     // The re-attack copies the same battle.
+                     liens.Combats = warfare::combatPrefab(liens);
+                     auto w = warfare::buildCombat(s, p, liens);
+                     return Construit{w.root, w.combat};
+                 }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      shell::ProfilLiens liens;
+                     liens.AttaquerBehaviours = c.modeles.combat;
                      liens.Messages = c.modeles.nouveauMessage;
                      liens.convoiter = c.modeles.convoiter;
                      liens.parents = c.popups;
@@ -564,6 +583,8 @@ void construireModeles(Contexte& c) {
     c.modeles.viewMessage = modele(ecran("ViewMessage"), c);
     c.modeles.convoiter = modele(ecran("Convoiter"), c);
     c.modeles.informations = modele(ecran("Informations"), c);
+    c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
+    c.modeles.combat = modele(ecran("Combat"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
 }
 

@@ -52,9 +52,17 @@ struct Contexte {
     // The templates openers create popups from, built from their rows.
     struct Modeles {
         engine::Prefab informations, profil, nouveauMessage, viewMessage, convoiter, vorkhal;
+        // The battle (also the attack popup of the profile and the enemy
+        // rows) and its slider popup.
+        engine::Prefab combat, panelDetailSofas;
         // The town's building panels (construireModelesVille).
         engine::Prefab choixBatiment, anneauBatiment, detailBatiment;
     } modeles;
+    // What a battle hides and shows again, and the battles' parent at the
+    // scene's top level: the battle template's defaults, which starters override.
+    struct Monde {
+        engine::Ref<engine::Object> carte, canvas, cameraVille, cameraCarte, combats;
+    } monde;
     // The market screen's root, whose tabs the building panels show.
     engine::Ref<engine::Object> marche;
     // The town view, once its row is built: the training panel's template
