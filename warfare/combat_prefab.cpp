@@ -158,7 +158,7 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     Object& camera = scene.create("CameraCombat", &root);
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-    camera.transform().localPosition = glm::vec3(0.0f, 38.0f, -52.0f);
+    camera.transform().localPosition = glm::vec3(0.0f, 26.0f, -40.0f);
     camera.transform().lookAt(root.transform().position());
     Object& soleil = scene.create("SoleilCombat", &root);
     soleil.addComponent<engine::Light>();
