@@ -56,7 +56,7 @@ TEST_F(CombatEtapes, EachCountGivesItsFiguresAndWorth) {
         long long valeur;
     };
     const Cas cas[] = {{"0", 0, 0}, {"1", 1, 1}, {"5", 5, 1},   {"6", 6, 1},   {"11", 6, 1},
-                       {"12", 6, 2}, {"100", 6, 16}, {"12.7", 6, 2}, {"-3", 0, 0}};
+                       {"12", 6, 2}, {"100", 6, 16}, {"12.7", 6, 2}, {"12.0", 6, 2}, {"-3", 0, 0}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.compte);
         lancer();
@@ -165,16 +165,28 @@ TEST_F(CombatIssue, ALateReplyDecidesOnTheInitialPowers) {
 }
 
 TEST_F(CombatIssue, AnEnemyWithoutTroopsIsReportedAtOnceWithoutSoundOrPose) {
-    lancer();
-    accepter();
-    puissances(reponsePuissances(100, 0, "\"soldate\":3", "", 0));
-    ASSERT_NE(resultat(), nullptr);
-    EXPECT_EQ(resultat()->url, adresse("/conquerants/validercombat?id=zoe&troupes=0&id_attaque=77"));
-    EXPECT_FALSE(combat->boolean);
-    EXPECT_EQ(combat->finircombat, 2);
-    EXPECT_EQ(combat->son->playCount(), 0);
-    EXPECT_EQ(combattants(warfare::kTagJoueur).size(), 3u);
-    EXPECT_TRUE(combattants(warfare::kTagEnnemi).empty());
+    const std::pair<int, const char*> cas[] = {
+        {warfare::kAttaqueEmpire, "/conquerants/validercombat?id=zoe&troupes=0&id_attaque=77"},
+        {warfare::kLiberation, "/conquerants/validercombatdecoloniser?id=zoe&troupes=0&id_attaque=77"},
+        {warfare::kValidationEnnemi, "/conquerants/Validercombatennemi?id=zoe&troupes=0&id_attaque=77"},
+    };
+    for (const auto& [type, attendu] : cas) {
+        SCOPED_TRACE(attendu);
+        lancer(type);
+        accepter();
+        puissances(reponsePuissances(100, 0, "\"soldate\":3", "", 0));
+        ASSERT_NE(resultat(), nullptr);
+        EXPECT_EQ(resultat()->url, adresse(attendu));
+        EXPECT_FALSE(combat->boolean);
+        EXPECT_EQ(combat->finircombat, 2);
+        EXPECT_EQ(combat->son->playCount(), 0);
+        EXPECT_EQ(combattants(warfare::kTagJoueur).size(), 3u);
+        EXPECT_TRUE(combattants(warfare::kTagEnnemi).empty());
+        EXPECT_TRUE(h.transport.reply(resultat()->url, "{}"));
+        combat->AnnulerAttaque();
+        h.frame();
+        h.transport.clearRecords();
+    }
 }
 
 TEST_F(CombatEtapes, GaugesFollowThePowersAndAnInitialZeroShowsEmpty) {
