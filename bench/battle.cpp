@@ -20,14 +20,18 @@ namespace {
 
 std::string parBande(int v) {
     std::string s = "{";
-    const char* bandes[] = {"soldate", "fugasse", "feu", "concierge", "tueuse", "barbare", "tank", "artilleuse"};
-    for (int i = 0; i < 8; ++i) s += std::string(i ? "," : "") + "\"" + bandes[i] + "\":" + std::to_string(v);
+    const char* bandes[] = {"soldate", "fugasse", "feu",  "concierge",
+                            "tueuse",  "barbare", "tank", "artilleuse"};
+    for (int i = 0; i < 8; ++i)
+        s += std::string(i ? "," : "") + "\"" + bandes[i] + "\":" + std::to_string(v);
     return s + "}";
 }
 
 std::string camp(const char* puissance, int attaque, int defense) {
-    return std::string("{") + puissance + ":6000,\"nom\":\"x\",\"troupes\":42,\"attaque\":" + parBande(attaque) +
-           ",\"defense\":" + parBande(defense) + ",\"soldate\":6,\"fugasse\":6,\"feu\":6,\"concierge\":6," +
+    return std::string("{") + puissance +
+           ":6000,\"nom\":\"x\",\"troupes\":42,\"attaque\":" + parBande(attaque) +
+           ",\"defense\":" + parBande(defense) +
+           ",\"soldate\":6,\"fugasse\":6,\"feu\":6,\"concierge\":6," +
            "\"tueuse\":6,\"barbare\":6,\"tank\":6}";
 }
 
@@ -57,7 +61,8 @@ void BM_BattleOf84FightersPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
         scene.frame(1.0 / 60);
-        total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut).count();
+        total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut)
+                     .count();
     }
     state.counters["fighters"] = static_cast<double>(figures);
     // 1 % of a 16.7 ms frame is 167 µs.

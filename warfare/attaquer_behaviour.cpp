@@ -24,8 +24,12 @@ void AttaquerBehaviour::prendreCombat() {
     if (!combat) combat = object().getComponent<Combat>();
 }
 
-void AttaquerBehaviour::awake() { prendreCombat(); }
-void AttaquerBehaviour::start() { prendreCombat(); }
+void AttaquerBehaviour::awake() {
+    prendreCombat();
+}
+void AttaquerBehaviour::start() {
+    prendreCombat();
+}
 
 void AttaquerBehaviour::ouvertAvec(std::string_view id, std::string_view colonie) {
     IdMembre = std::string(id);
@@ -61,7 +65,8 @@ void AttaquerBehaviour::appliquerFetch(const common::ReponseServeur& reponse) {
 
 void AttaquerBehaviour::Changeslider(int k) {
     if (!panelDetailSofas) return;
-    engine::Object* copie = scene().instantiate(panelDetailSofas, parents ? parents.get() : &object());
+    engine::Object* copie =
+        scene().instantiate(panelDetailSofas, parents ? parents.get() : &object());
     if (!copie) return;
     auto* popup = copie->getComponent<PanelDetailSofas>();
     if (!popup) return;
@@ -160,7 +165,8 @@ void PanelDetailSofas::Quitter() {
         const float valeur = AttaqueSofasdeSlider ? AttaqueSofasdeSlider->value() : 0.0f;
         att->choisis[i] = std::isfinite(valeur) ? static_cast<long long>(std::trunc(valeur)) : 0;
         if (Combat* c = att->combat.get())
-            if (auto& compteur = c->SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)]) compteur->text = texteCompte();
+            if (auto& compteur = c->SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)])
+                compteur->text = texteCompte();
     }
     object().setActive(false);
     scene().destroy(object());
@@ -180,12 +186,14 @@ PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Objec
     slider.onValueChanged.addListener([ref](float) {
         if (ref) ref->OnchangeSilder();
     });
-    ui::button(scene, root, "Quitter", "OK", ui::at(0, -90, 160, 40), ui::call(p, &PanelDetailSofas::Quitter));
+    ui::button(scene, root, "Quitter", "OK", ui::at(0, -90, 160, 40),
+               ui::call(p, &PanelDetailSofas::Quitter));
     return {&root, &p};
 }
 
 engine::Prefab panelDetailSofasPrefab() {
-    return engine::Prefab{"PanelDetailSofas", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+    return engine::Prefab{"PanelDetailSofas",
+                          [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
                               return *buildPanelDetailSofas(s, parent).root;
                           }};
 }

@@ -43,7 +43,7 @@ inline constexpr std::array<BandeChoix, 7> kBandesChoix{{
 }};
 
 class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
-public:
+  public:
     // Lock markers and band buttons, in the order soldate, fugasse, feu,
     // concierge, barbare, tueuse (KelbrunLock, RikkamLock, OlbarekLock,
     // VenhaldLock, BremutoLock, YoltanLock; tank has none).
@@ -80,20 +80,20 @@ public:
     // The chosen count of the band at that kBandesChoix position.
     long long choisi(std::string_view cle) const;
 
-protected:
+  protected:
     void awake() override;
     void start() override;
     engine::Routine premiereRequete(std::string url) override { return Attaquer(std::move(url)); }
     void ouvertAvec(std::string_view id, std::string_view colonie) override;
 
-private:
+  private:
     void appliquerFetch(const common::ReponseServeur& reponse);
     engine::Routine requeteAttaque(std::string adresse);
     void prendreCombat();
 };
 
 class PanelDetailSofas : public engine::Component {
-public:
+  public:
     engine::Ref<engine::Text> Titre;
     engine::Ref<engine::Text> NbreSofas;
     engine::Ref<engine::Slider> AttaqueSofasdeSlider;

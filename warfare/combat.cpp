@@ -96,11 +96,12 @@ void Combat::start() {
     if (!attaquerBehaviour) attaquerBehaviour = object().getComponent<AttaquerBehaviour>();
     if (id_attaque != 0) {
         ok = false;
-        startRoutine(requetePuissances(common::RequeteServeur(*this, "/conquerants/PuisasancesAttaques?id=")
-                                           .valeur(login)
-                                           .litteral("&id_attaque=")
-                                           .valeur(id_attaque)
-                                           .adresse()));
+        startRoutine(
+            requetePuissances(common::RequeteServeur(*this, "/conquerants/PuisasancesAttaques?id=")
+                                  .valeur(login)
+                                  .litteral("&id_attaque=")
+                                  .valeur(id_attaque)
+                                  .adresse()));
         temps = time();
         boolean = true;
         compterPas_ = true;
@@ -187,7 +188,8 @@ void Combat::appliquerPuissances(const common::ReponseServeur& reponse) {
     VieJoueurs();
     nomennemi = ennemi["nom"].texte();
     nomjoueur = joueur["nom"].texte();
-    for (const char* cle : {"soldate", "fugasse", "feu", "concierge", "tueuse", "barbare", "artilleuse", "tank"})
+    for (const char* cle :
+         {"soldate", "fugasse", "feu", "concierge", "tueuse", "barbare", "artilleuse", "tank"})
         *compte(cle) = compteLu(joueur[cle]);
     for (const CodeSofas& c : kCodesSofas) BtnQuorrinu(c.lettre);
     ennemiss = object().getComponent<Ennemi>();
@@ -195,8 +197,10 @@ void Combat::appliquerPuissances(const common::ReponseServeur& reponse) {
         ennemiss->Combats = this;
         ennemiss->Ennemis();
     }
-    if (ImageEnnemiInventaire && !ImageEnnemiInventaire->activeSelf()) ImageEnnemiInventaire->setActive(true);
-    if (ImageJoueurInventaire && !ImageJoueurInventaire->activeSelf()) ImageJoueurInventaire->setActive(true);
+    if (ImageEnnemiInventaire && !ImageEnnemiInventaire->activeSelf())
+        ImageEnnemiInventaire->setActive(true);
+    if (ImageJoueurInventaire && !ImageJoueurInventaire->activeSelf())
+        ImageJoueurInventaire->setActive(true);
     if (ennemi["troupes"].entier() == 0) {
         envoyerResultat(true);
         boolean = false;
@@ -211,15 +215,19 @@ void Combat::BtnQuorrinu(const std::string& titre) {
     const Figures f = figuresPour(n ? *n : 0);
     if (f.nombre == 0 || !modele[slot]) return;
     const common::Valeur joueur = Tableau["joueur"];
-    const float defense = static_cast<float>(f.valeur) * static_cast<float>(joueur["defense"][code->cle].entier());
-    const float attaque = static_cast<float>(f.valeur) * static_cast<float>(joueur["attaque"][code->cle].entier());
+    const float defense =
+        static_cast<float>(f.valeur) * static_cast<float>(joueur["defense"][code->cle].entier());
+    const float attaque =
+        static_cast<float>(f.valeur) * static_cast<float>(joueur["attaque"][code->cle].entier());
     const auto& ancres = position[slot];
     for (int i = 0; i < f.nombre; ++i) {
-        engine::Object* copie = scene().instantiate(modele[slot], parents ? parents.get() : nullptr);
+        engine::Object* copie =
+            scene().instantiate(modele[slot], parents ? parents.get() : nullptr);
         if (!copie) continue;
         // Anchors beyond the template's stand on its last one.
         const size_t a = std::min(static_cast<size_t>(i), ancres.empty() ? 0 : ancres.size() - 1);
-        if (a < ancres.size() && ancres[a]) copie->transform().setPosition(ancres[a]->transform().position());
+        if (a < ancres.size() && ancres[a])
+            copie->transform().setPosition(ancres[a]->transform().position());
         copie->transform().setRotation(glm::quat(1, 0, 0, 0));
         if (auto* s = copie->getComponent<ScriptTourabouMassa>()) {
             s->puissancedefense = defense;
@@ -237,9 +245,12 @@ void Combat::VieJoueurs() {
     // An initial power of 0 shows an empty gauge.
     auto remplir = [](const engine::Ref<engine::Image>& jauge, float reste, float initiale) {
         if (!jauge) return;
-        jauge->fillAmount = initiale > 0 && std::isfinite(initiale) ? std::clamp(reste / initiale, 0.0f, 1.0f) : 0.0f;
+        jauge->fillAmount = initiale > 0 && std::isfinite(initiale)
+                                ? std::clamp(reste / initiale, 0.0f, 1.0f)
+                                : 0.0f;
     };
-    remplir(VieEnnemi, puissanceennemi, puissanceLue(Tableau["puissanceennemi"]["puissanceDefense"]));
+    remplir(VieEnnemi, puissanceennemi,
+            puissanceLue(Tableau["puissanceennemi"]["puissanceDefense"]));
     remplir(VieJoueur, puissancesjoueur, puissanceLue(Tableau["joueur"]["puissance"]));
 }
 
@@ -302,7 +313,8 @@ void Combat::quittersofas() {
 }
 
 void Combat::detruireCombattants() {
-    for (ScriptTourabouMassa* f : scene().findComponents<ScriptTourabouMassa>()) scene().destroy(f->object());
+    for (ScriptTourabouMassa* f : scene().findComponents<ScriptTourabouMassa>())
+        scene().destroy(f->object());
 }
 
 void Combat::AnnulerAttaque() {
@@ -321,7 +333,8 @@ void Combat::AnnulerAttaque() {
 
 void Combat::Afficher() {
     for (ScriptTourabouMassa* f : scene().findComponents<ScriptTourabouMassa>())
-        if (engine::Animator* a = f->object().getComponent<engine::Animator>()) a->setBool("courir", true);
+        if (engine::Animator* a = f->object().getComponent<engine::Animator>())
+            a->setBool("courir", true);
 }
 
 void Combat::jouer(const engine::AudioClip& clip) {
@@ -337,7 +350,11 @@ void Combat::jouerClic(const engine::AudioClip& clip) {
         }
 }
 
-void Combat::PlaySoundButton1() { jouerClic(m_Audio_Button1); }
-void Combat::PlaySoundButton2() { jouerClic(m_Audio_Button2); }
+void Combat::PlaySoundButton1() {
+    jouerClic(m_Audio_Button1);
+}
+void Combat::PlaySoundButton2() {
+    jouerClic(m_Audio_Button2);
+}
 
 }  // namespace warfare

@@ -71,7 +71,8 @@ inline Figures figuresPour(long long n) {
 
 // The fight's length: 20 seconds, in fixed steps.
 inline constexpr int kPasCombat = 1000;
-static_assert(kPasCombat * engine::Scene::kFixedStep > 19.99 && kPasCombat * engine::Scene::kFixedStep < 20.01);
+static_assert(kPasCombat * engine::Scene::kFixedStep > 19.99 &&
+              kPasCombat * engine::Scene::kFixedStep < 20.01);
 
 // Which of the four objects a battle hides were on when it started: cancel
 // shows those again, whatever the starter did.
@@ -81,8 +82,9 @@ struct VuesMasquees {
 };
 
 class Combat : public engine::Component, public engine::FixedStepHandler {
-public:
-    engine::Ref<engine::Object> VictoireAttaque, DefaitAttaque, PanelVictoireDefaite, PanelChoxSofas, PanelRapport;
+  public:
+    engine::Ref<engine::Object> VictoireAttaque, DefaitAttaque, PanelVictoireDefaite,
+        PanelChoxSofas, PanelRapport;
     std::string login;
     std::string idcolonie;
     engine::Ref<engine::Text> victoire, defaites, messageVictoire, messagedefaite;
@@ -100,7 +102,8 @@ public:
     std::array<engine::Ref<engine::Text>, 6> BonusLabels;
     engine::Prefab Combats;
     engine::Ref<engine::Object> ImageJoueurInventaire, ImageEnnemiInventaire;
-    long long soldate = 0, fugasse = 0, feu = 0, concierge = 0, tueuse = 0, barbare = 0, artilleuse = 0, tank = 0;
+    long long soldate = 0, fugasse = 0, feu = 0, concierge = 0, tueuse = 0, barbare = 0,
+              artilleuse = 0, tank = 0;
     float puissancesjoueur = 0, puissanceennemi = 0;
     int typecombat = kAttaqueEmpire;
     double temps = 0;
@@ -159,13 +162,13 @@ public:
     // `respirer`.
     void poses(bool victoireJoueur);
 
-protected:
+  protected:
     void start() override;
     void update() override;
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     friend class AttaquerBehaviour;
     engine::Routine requetePuissances(std::string adresse);
     void appliquerPuissances(const common::ReponseServeur& reponse);

@@ -47,10 +47,22 @@ std::shared_ptr<const engine::AnimatorController> controleurCombattant() {
         c->transitions = {
             {"", "mourir", {C{"mourir", true}}, false},
             {"", "victoire", {C{"mourir", false}, C{"victoire", true}}, false},
-            {"", "attaquer", {C{"mourir", false}, C{"victoire", false}, C{"attaquer", true}, C{"courir", true}}, false},
-            {"", "frapper", {C{"mourir", false}, C{"victoire", false}, C{"attaquer", true}, C{"courir", false}}, false},
-            {"", "courir", {C{"mourir", false}, C{"victoire", false}, C{"attaquer", false}, C{"courir", true}}, false},
-            {"", "respirer", {C{"mourir", false}, C{"victoire", false}, C{"attaquer", false}, C{"courir", false}}, false},
+            {"",
+             "attaquer",
+             {C{"mourir", false}, C{"victoire", false}, C{"attaquer", true}, C{"courir", true}},
+             false},
+            {"",
+             "frapper",
+             {C{"mourir", false}, C{"victoire", false}, C{"attaquer", true}, C{"courir", false}},
+             false},
+            {"",
+             "courir",
+             {C{"mourir", false}, C{"victoire", false}, C{"attaquer", false}, C{"courir", true}},
+             false},
+            {"",
+             "respirer",
+             {C{"mourir", false}, C{"victoire", false}, C{"attaquer", false}, C{"courir", false}},
+             false},
         };
         c->entry = "respirer";
         return std::shared_ptr<const engine::AnimatorController>(c);
@@ -76,28 +88,30 @@ engine::Prefab explosion() {
 // run in fixed steps, a mesh in its side's colour.
 engine::Prefab modeleCombattant(const char* cle, bool joueur) {
     const std::string nom = std::string(joueur ? "Joueur_" : "Ennemi_") + cle;
-    return engine::Prefab{nom, [nom, joueur](Scene& s, Object& parent) -> Object& {
-                              Object& o = s.create(nom, &parent);
-                              o.tag = joueur ? kTagJoueur : kTagEnnemi;
-                              o.addComponent<engine::Mesh>(engine::MeshShape::Capsule, glm::vec3(1.2f, 2.0f, 1.2f),
-                                                           joueur ? glm::vec4(0.2f, 0.4f, 0.9f, 1)
-                                                                  : glm::vec4(0.8f, 0.2f, 0.15f, 1));
-                              o.addComponent<engine::SphereCollider>().radius = 1.0f;
-                              auto& corps = o.addComponent<engine::Rigidbody>();
-                              corps.mass = 1.0f;
-                              corps.drag = 0.5f;
-                              corps.freezeRotation = true;
-                              auto& anim = o.addComponent<engine::Animator>();
-                              anim.controller = controleurCombattant();
-                              anim.fixedSteps = true;
-                              auto& f = o.addComponent<ScriptTourabouMassa>();
-                              f.bigExploision = explosion();
-                              return o;
-                          }};
+    return engine::Prefab{
+        nom, [nom, joueur](Scene& s, Object& parent) -> Object& {
+            Object& o = s.create(nom, &parent);
+            o.tag = joueur ? kTagJoueur : kTagEnnemi;
+            o.addComponent<engine::Mesh>(
+                engine::MeshShape::Capsule, glm::vec3(1.2f, 2.0f, 1.2f),
+                joueur ? glm::vec4(0.2f, 0.4f, 0.9f, 1) : glm::vec4(0.8f, 0.2f, 0.15f, 1));
+            o.addComponent<engine::SphereCollider>().radius = 1.0f;
+            auto& corps = o.addComponent<engine::Rigidbody>();
+            corps.mass = 1.0f;
+            corps.drag = 0.5f;
+            corps.freezeRotation = true;
+            auto& anim = o.addComponent<engine::Animator>();
+            anim.controller = controleurCombattant();
+            anim.fixedSteps = true;
+            auto& f = o.addComponent<ScriptTourabouMassa>();
+            f.bigExploision = explosion();
+            return o;
+        }};
 }
 
 // Six anchors in two rows of three for one slot of one side.
-std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, const std::string& nom, int slot, bool joueur) {
+std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, const std::string& nom, int slot,
+                                        bool joueur) {
     Object& groupe = s.create(nom, &champ);
     std::vector<engine::Ref<Object>> out;
     const float x0 = -21.0f + 7.0f * static_cast<float>(slot - 1);
@@ -112,7 +126,8 @@ std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, const std::stri
     return out;
 }
 
-engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom, ui::Placement at, int taille = 16) {
+engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom, ui::Placement at,
+                                int taille = 16) {
     return engine::Ref<engine::Text>(ui::text(s, parent, nom, at, "", taille));
 }
 
@@ -147,7 +162,8 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
                                      glm::vec4(0.45f, 0.38f, 0.22f, 1));
     for (const CodeSofas& code : kCodesSofas) {
         const size_t j = static_cast<size_t>(code.slotJoueur - 1);
-        c.position[j] = ancres(scene, champ, "position" + std::to_string(code.slotJoueur), code.slotJoueur, true);
+        c.position[j] = ancres(scene, champ, "position" + std::to_string(code.slotJoueur),
+                               code.slotJoueur, true);
         c.modele[j] = modeleCombattant(code.cle, true);
     }
     for (size_t slot = 0; slot < kSlotsEnnemi.size(); ++slot) {
@@ -166,8 +182,8 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
 
     // ---- the views ----
     Object& canvas = ui::canvas(scene, &root, "CanvasCombat", 5).object();
-    auto bouton = [&](Object& dans, const std::string& nom, const std::string& legende, ui::Placement at,
-                      std::function<void()> action) -> engine::Button& {
+    auto bouton = [&](Object& dans, const std::string& nom, const std::string& legende,
+                      ui::Placement at, std::function<void()> action) -> engine::Button& {
         return ui::button(scene, dans, nom, legende, at, std::move(action));
     };
     auto annuler = [&](Object& dans, ui::Placement at) {
@@ -178,7 +194,8 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
     const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
     for (int l = 1; l <= 3; ++l)
-        bouton(lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1], ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
+        bouton(lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
+               ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
                ui::call(c, &Combat::LieuAttaque, l));
     annuler(lieux, ui::at(0, -100, 180, 44));
     lieux.setActive(false);
@@ -191,38 +208,48 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
         const common::TypeUnite* type = common::typeUnite(kBandesChoix[i].cle);
         const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
         const float y = 110.0f - 130.0f * static_cast<float>(i / 4);
-        auto& b = bouton(choix, std::string(type->panneau), std::string(kBandesChoix[i].cle), ui::at(x, y, 200, 60),
-                         ui::call(att, &AttaquerBehaviour::Changeslider, k));
+        auto& b = bouton(choix, std::string(type->panneau), std::string(kBandesChoix[i].cle),
+                         ui::at(x, y, 200, 60), ui::call(att, &AttaquerBehaviour::Changeslider, k));
         c.SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)] =
-            texte(scene, choix, "SofasNbres_" + std::string(kBandesChoix[i].cle), ui::at(x, y - 45, 200, 24));
+            texte(scene, choix, "SofasNbres_" + std::string(kBandesChoix[i].cle),
+                  ui::at(x, y - 45, 200, 24));
         if (i < 6) {
             att.boutons[i] = b;
-            auto& verrou = ui::image(scene, b.object(), std::string(type->verrou), ui::at(80, 20, 30, 30), "Cadenas");
+            auto& verrou = ui::image(scene, b.object(), std::string(type->verrou),
+                                     ui::at(80, 20, 30, 30), "Cadenas");
             verrou.object().setActive(false);
             att.verrous[i] = verrou.object();
         }
     }
-    bouton(choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50), ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
-    bouton(choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50), ui::call(c, &Combat::quittersofas));
-    bouton(choix, "Fermer", "X", ui::at(420, 200, 40, 40), ui::call(att, &AttaquerBehaviour::Fermer));
+    bouton(choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50),
+           ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
+    bouton(choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
+           ui::call(c, &Combat::quittersofas));
+    bouton(choix, "Fermer", "X", ui::at(420, 200, 40, 40),
+           ui::call(att, &AttaquerBehaviour::Fermer));
     choix.setActive(false);
     c.PanelChoxSofas = choix;
     att.PanelChoixSofas = choix;
 
     Object& vie = ui::element(scene, canvas, "PanelVie", ui::fill());
-    auto& vj = ui::image(scene, vie, "VieJoueur", ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 24}}, "",
+    auto& vj = ui::image(scene, vie, "VieJoueur",
+                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 24}}, "",
                          {0.2f, 0.4f, 0.9f, 1});
-    auto& ve = ui::image(scene, vie, "VieEnnemi", ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 24}}, "",
+    auto& ve = ui::image(scene, vie, "VieEnnemi",
+                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 24}}, "",
                          {0.8f, 0.2f, 0.15f, 1});
     c.VieJoueur = vj;
     c.VieEnnemi = ve;
-    auto& ij = ui::image(scene, vie, "ImageJoueurInventaire", ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -50}, {48, 48}}, "Joueur");
-    auto& ie = ui::image(scene, vie, "ImageEnnemiInventaire", ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -50}, {48, 48}}, "Ennemi");
+    auto& ij = ui::image(scene, vie, "ImageJoueurInventaire",
+                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -50}, {48, 48}}, "Joueur");
+    auto& ie = ui::image(scene, vie, "ImageEnnemiInventaire",
+                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -50}, {48, 48}}, "Ennemi");
     ij.object().setActive(false);
     ie.object().setActive(false);
     c.ImageJoueurInventaire = ij.object();
     c.ImageEnnemiInventaire = ie.object();
-    bouton(vie, "Afficher", "Charger", ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-110, 20}, {180, 44}},
+    bouton(vie, "Afficher", "Charger",
+           ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-110, 20}, {180, 44}},
            ui::call(c, &Combat::Afficher));
     annuler(vie, ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 20}, {180, 44}});
     vie.setActive(false);
@@ -236,8 +263,10 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     c.defaites = texte(scene, perdu, "defaites", ui::at(0, 120, 660, 36), 24);
     c.messagedefaite = texte(scene, perdu, "messagedefaite", ui::at(0, 50, 660, 80));
     for (Object* p : {&gagne, &perdu}) {
-        bouton(*p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44), ui::call(c, &Combat::BonusBte));
-        bouton(*p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44), ui::call(c, &Combat::Re_attaquer));
+        bouton(*p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44),
+               ui::call(c, &Combat::BonusBte));
+        bouton(*p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44),
+               ui::call(c, &Combat::Re_attaquer));
         annuler(*p, ui::at(220, -130, 180, 44));
     }
     gagne.setActive(false);
@@ -253,15 +282,20 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
                                  ui::at(-250.0f + 100.0f * static_cast<float>(i), 200, 96, 24));
     for (size_t r = 0; r < 7; ++r) {
         const float y = 140.0f - 40.0f * static_cast<float>(r);
-        c.SofasNames[r] = texte(scene, rapport, "SofasNames" + std::to_string(r), ui::at(-200, y, 300, 30));
-        c.SofasEnages[r] = texte(scene, rapport, "SofasEnages" + std::to_string(r), ui::at(60, y, 120, 30));
-        c.SofasMorts[r] = texte(scene, rapport, "SofasMorts" + std::to_string(r), ui::at(220, y, 120, 30));
+        c.SofasNames[r] =
+            texte(scene, rapport, "SofasNames" + std::to_string(r), ui::at(-200, y, 300, 30));
+        c.SofasEnages[r] =
+            texte(scene, rapport, "SofasEnages" + std::to_string(r), ui::at(60, y, 120, 30));
+        c.SofasMorts[r] =
+            texte(scene, rapport, "SofasMorts" + std::to_string(r), ui::at(220, y, 120, 30));
     }
-    bouton(rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40), ui::call(c, &Combat::quitterRapport));
+    bouton(rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
+           ui::call(c, &Combat::quitterRapport));
     rapport.setActive(false);
     c.PanelRapport = rapport;
 
-    Object& message = ui::panel(scene, canvas, "MessageSuccessPanel", ui::at(0, 260, 700, 60)).object();
+    Object& message =
+        ui::panel(scene, canvas, "MessageSuccessPanel", ui::at(0, 260, 700, 60)).object();
     auto msg = texte(scene, message, "MessageSuccessText", ui::at(-20, 0, 620, 50));
     Object* messageObj = &message;
     bouton(message, "Fermer", "X", ui::at(320, 0, 40, 40), [ref = engine::Ref<Object>(messageObj)] {

@@ -36,7 +36,8 @@ struct CombatPrefab {
 // Where the battlefield lies: far off the town and the map.
 inline constexpr float kCentreCombatX = 4000.0f;
 
-CombatPrefab buildCombat(engine::Scene& scene, engine::Object& parent, const CombatLiens& liens = {});
+CombatPrefab buildCombat(engine::Scene& scene, engine::Object& parent,
+                         const CombatLiens& liens = {});
 // The template; its copies re-attack from the template itself unless
 // `liens.Combats` names another.
 engine::Prefab combatPrefab(CombatLiens liens);
@@ -44,6 +45,7 @@ engine::Prefab combatPrefab(CombatLiens liens);
 // A battle copy made from `modele` under `liens.parents` (the root when
 // none), wired to `liens` and shown: the starters' one step. They set
 // `typecombat`, `login` and `idcolonie` on the result before its first frame.
-Combat* demarrerCombat(engine::Scene& scene, const engine::Prefab& modele, const CombatLiens& liens);
+Combat* demarrerCombat(engine::Scene& scene, const engine::Prefab& modele,
+                       const CombatLiens& liens);
 
 }  // namespace warfare

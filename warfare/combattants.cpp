@@ -9,7 +9,9 @@
 
 namespace warfare {
 
-bool ScriptTourabouMassa::joueur() const { return object().tag == kTagJoueur; }
+bool ScriptTourabouMassa::joueur() const {
+    return object().tag == kTagJoueur;
+}
 
 void ScriptTourabouMassa::onEnable() {
     engine::PhysicsWorld::of(scene()).addFixedStep(*this, *this);
@@ -121,7 +123,8 @@ void ScriptTourabouMassa::fixedUpdate(double) {
         pasMort_ = 0;
     }
     // 3. approach and strike
-    if (mins == 0 || !thisTransform || !thisTransform->activeInHierarchy() || c->finircombat != 2) return;
+    if (mins == 0 || !thisTransform || !thisTransform->activeInHierarchy() || c->finircombat != 2)
+        return;
     const float d = glm::distance(transform().position(), thisTransform->transform().position());
     if (d <= 5) {
         drapeau("attaquer", true);
@@ -176,7 +179,8 @@ void ScriptTourabouMassa::pousser() {
     auto* corps = thisTransform->getComponent<engine::Rigidbody>();
     if (!corps) return;
     if (Combat* c = combats.get()) c->jouer(c->clipcollision);
-    corps->addExplosionForce(power, transform().position(), radius, upforce, engine::ForceMode::Impulse);
+    corps->addExplosionForce(power, transform().position(), radius, upforce,
+                             engine::ForceMode::Impulse);
 }
 
 // ---- the enemy's side ----
@@ -204,14 +208,19 @@ void Ennemi::Ennemis() {
         const char* cle = kSlotsEnnemi[slot];
         const Figures f = figuresPour(*compte(cle));
         if (f.nombre == 0 || !modele[slot]) continue;
-        const float defense = static_cast<float>(f.valeur) * static_cast<float>(ennemi["defense"][cle].entier());
-        const float attaque = static_cast<float>(f.valeur) * static_cast<float>(ennemi["attaque"][cle].entier());
+        const float defense =
+            static_cast<float>(f.valeur) * static_cast<float>(ennemi["defense"][cle].entier());
+        const float attaque =
+            static_cast<float>(f.valeur) * static_cast<float>(ennemi["attaque"][cle].entier());
         const auto& ancres = position[slot];
         for (int i = 0; i < f.nombre; ++i) {
-            engine::Object* copie = scene().instantiate(modele[slot], parents ? parents.get() : nullptr);
+            engine::Object* copie =
+                scene().instantiate(modele[slot], parents ? parents.get() : nullptr);
             if (!copie) continue;
-            const size_t a = std::min(static_cast<size_t>(i), ancres.empty() ? 0 : ancres.size() - 1);
-            if (a < ancres.size() && ancres[a]) copie->transform().setPosition(ancres[a]->transform().position());
+            const size_t a =
+                std::min(static_cast<size_t>(i), ancres.empty() ? 0 : ancres.size() - 1);
+            if (a < ancres.size() && ancres[a])
+                copie->transform().setPosition(ancres[a]->transform().position());
             copie->transform().setRotation(demiTour);
             if (auto* s = copie->getComponent<ScriptTourabouMassa>()) {
                 s->puissancedefense = defense;

@@ -28,8 +28,10 @@ inline constexpr const char* kTagEnnemi = "ennem";
 // A dead figure goes 2.2 seconds after its death: 110 fixed steps.
 inline constexpr int kPasDisparition = 110;
 
-class ScriptTourabouMassa : public engine::Component, public engine::ContactHandler, public engine::FixedStepHandler {
-public:
+class ScriptTourabouMassa : public engine::Component,
+                            public engine::ContactHandler,
+                            public engine::FixedStepHandler {
+  public:
     engine::Ref<engine::Animator> animator;
     engine::Ref<Combat> combats;
     engine::Ref<Ennemi> Ennemis;
@@ -51,11 +53,11 @@ public:
     void fixedUpdate(double dt) override;
     void onCollisionEnter(const engine::Collision& collision) override;
 
-protected:
+  protected:
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     void premierPas();
     void chercher();
     void viser();
@@ -69,13 +71,14 @@ private:
 };
 
 class Ennemi : public engine::Component {
-public:
+  public:
     // position1 … position7 and modele1 … modele7: index slot - 1.
     std::array<std::vector<engine::Ref<engine::Object>>, 7> position;
     std::array<engine::Prefab, 7> modele;
     engine::Ref<engine::Object> parents;
     engine::Ref<Combat> Combats;
-    long long soldate = 0, fugasse = 0, feu = 0, concierge = 0, tueuse = 0, barbare = 0, artilleuse = 0, tank = 0;
+    long long soldate = 0, fugasse = 0, feu = 0, concierge = 0, tueuse = 0, barbare = 0,
+              artilleuse = 0, tank = 0;
 
     void Ennemis();
     long long* compte(std::string_view cle);
@@ -83,6 +86,6 @@ public:
 
 // The enemy's slots 1 to 7.
 inline constexpr std::array<const char*, 7> kSlotsEnnemi{"tank",      "soldate", "fugasse", "feu",
-                                                          "concierge", "tueuse",  "barbare"};
+                                                         "concierge", "tueuse",  "barbare"};
 
 }  // namespace warfare

@@ -28,8 +28,8 @@ void planche(long long& n) {
 void Combat::envoyerResultat(bool troupesDabord) {
     const long long T = Tableau["puissanceennemi"]["troupes"].entier();
     const char* chemin = typecombat == kValidationEnnemi ? "/conquerants/Validercombatennemi?id="
-                         : typecombat == kLiberation     ? "/conquerants/validercombatdecoloniser?id="
-                                                         : "/conquerants/validercombat?id=";
+                         : typecombat == kLiberation ? "/conquerants/validercombatdecoloniser?id="
+                                                     : "/conquerants/validercombat?id=";
     // The enemy's validation names the troops first, as does a fight the
     // enemy had no troops for.
     const bool troupes = troupesDabord || typecombat == kValidationEnnemi;
@@ -40,12 +40,14 @@ void Combat::envoyerResultat(bool troupesDabord) {
     else
         r.litteral("&id_attaque=").valeur(id_attaque).litteral("&troupes=").valeur(T);
 
-    for (long long* n : {&soldate, &fugasse, &feu, &concierge, &tueuse, &barbare, &tank}) planche(*n);
+    for (long long* n : {&soldate, &fugasse, &feu, &concierge, &tueuse, &barbare, &tank})
+        planche(*n);
     puissancesjoueur = std::max(puissancesjoueur, 0.0f);
     puissanceennemi = std::max(puissanceennemi, 0.0f);
     Ennemi* en = ennemiss.get();
     if (en)
-        for (long long* n : {&en->soldate, &en->fugasse, &en->feu, &en->concierge, &en->tueuse, &en->barbare, &en->tank})
+        for (long long* n : {&en->soldate, &en->fugasse, &en->feu, &en->concierge, &en->tueuse,
+                             &en->barbare, &en->tank})
             planche(*n);
     for (size_t i = 0; i < kBandesChoix.size(); ++i) envoyes_[i] = *compte(kBandesChoix[i].cle);
 
@@ -115,18 +117,24 @@ void Combat::BonusBte() {
         const long long choisi = panel ? panel->choisis[k] : 0;
         // The losses the server was told of: chosen less what the form sent.
         const long long reste = resultatEnvoye_ ? envoyes_[k] : *compte(cle);
-        if (SofasNames[ligne]) SofasNames[ligne]->text = panel ? panel->obj[cle]["nom"].texte() : std::string();
+        if (SofasNames[ligne])
+            SofasNames[ligne]->text = panel ? panel->obj[cle]["nom"].texte() : std::string();
         if (SofasEnages[ligne]) SofasEnages[ligne]->text = common::texteEntier(choisi);
-        if (SofasMorts[ligne]) SofasMorts[ligne]->text = common::texteEntier(std::max(0LL, choisi - reste));
+        if (SofasMorts[ligne])
+            SofasMorts[ligne]->text = common::texteEntier(std::max(0LL, choisi - reste));
     }
 }
 
-void Combat::quitterRapport() { common::afficher(PanelRapport, false); }
+void Combat::quitterRapport() {
+    common::afficher(PanelRapport, false);
+}
 
 void Combat::Re_attaquer() {
-    if (PanelVictoireDefaite && PanelVictoireDefaite->activeSelf()) PanelVictoireDefaite->setActive(false);
+    if (PanelVictoireDefaite && PanelVictoireDefaite->activeSelf())
+        PanelVictoireDefaite->setActive(false);
     if (Combats) {
-        if (engine::Object* copie = scene().instantiate(Combats, parents ? parents.get() : nullptr)) {
+        if (engine::Object* copie =
+                scene().instantiate(Combats, parents ? parents.get() : nullptr)) {
             if (Combat* c = copie->getComponent<Combat>()) {
                 c->idcolonie = idcolonie;
                 c->login = login;

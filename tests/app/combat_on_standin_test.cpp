@@ -20,7 +20,8 @@ const std::string kProfil = "Canvas/Popups/Profil";
 const std::string kCombat = "CombatsParent/Combat";
 const std::string kVues = kCombat + "/CanvasCombat";
 const std::string kAttaque =
-    "/ennemies/attaques?id=demo&colonie=17&lieu=dome&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
+    "/ennemies/"
+    "attaques?id=demo&colonie=17&lieu=dome&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
     "&barbare=0&tueuse=0&tank=0";
 
 TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
@@ -29,7 +30,8 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     ASSERT_TRUE(joue("press " + cite(offre + "/nomJoueur") + "\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
-        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" && !isShown(h, kProfil + "/Chargement");
+        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" &&
+               !isShown(h, kProfil + "/Chargement");
     }));
 
     // 1. The card's attack: a battle at the place choice, the game put away.
@@ -42,7 +44,8 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
     // 2. The dome, its bands (the tueuses locked), ten soldates.
     ASSERT_TRUE(joue("press " + kVues + "/LieuPanel/Lieu2\nframes 1\n"));
     const std::string choix = kVues + "/PanelChoxSofas";
-    ASSERT_TRUE(attendre([&] { return isShown(h, choix + "/SofasdeYoltanVenhaldditHestralonPanel/YoltanLock"); }));
+    ASSERT_TRUE(attendre(
+        [&] { return isShown(h, choix + "/SofasdeYoltanVenhaldditHestralonPanel/YoltanLock"); }));
     ASSERT_TRUE(joue("press " + choix + "/SofasdeKelbruPatrevoDulveskPanel\nframes 1\n"));
     const std::string popup = kVues + "/PopupsCombat/PanelDetailSofas";
     ASSERT_TRUE(attendre([&] { return textAt(h, popup + "/NbreSofas") == "0/40"; }));
@@ -52,15 +55,18 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
 
     // 3. The attack, accepted; both sides' strength; the fight.
     ASSERT_TRUE(joue("press " + choix + "/BtnAttaquer\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return recus("/conquerants/Puisasances?id=demo&id_attaque=501") == 1; }));
+    ASSERT_TRUE(
+        attendre([&] { return recus("/conquerants/Puisasances?id=demo&id_attaque=501") == 1; }));
     EXPECT_EQ(recus(kAttaque), 1u);
-    ASSERT_TRUE(attendre([&] { return !h.scene().findComponents<warfare::ScriptTourabouMassa>().empty(); }));
+    ASSERT_TRUE(attendre(
+        [&] { return !h.scene().findComponents<warfare::ScriptTourabouMassa>().empty(); }));
     EXPECT_TRUE(isShown(h, kVues + "/PanelVie"));
     std::optional<std::string> corps;
     ASSERT_TRUE(framesUntil(
         [&] {
             for (const auto& r : server->requests())
-                if (r.target == "/conquerants/validercombat?id=demo&id_attaque=501&troupes=8") corps = r.body;
+                if (r.target == "/conquerants/validercombat?id=demo&id_attaque=501&troupes=8")
+                    corps = r.body;
             return corps.has_value();
         },
         1.0 / 60, std::chrono::seconds(30)));
@@ -90,7 +96,8 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
     EXPECT_TRUE(isShown(h, "Canvas"));
     EXPECT_TRUE(isShown(h, "Main Camera"));
     EXPECT_FALSE(isShown(h, "CameraCarte"));
-    for (const std::string& line : h.log.texts()) EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
+    for (const std::string& line : h.log.texts())
+        EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(FixedSteps, HandlersRunInRegistrationOrderOnlyInFixedStepsAndStopWhenHidden
     h.frame(0.01);
     EXPECT_EQ(journal, (std::vector<std::string>{"a@1", "b@1"}));
     h.frame(0.045);  // two steps in one frame
-    EXPECT_EQ(journal, (std::vector<std::string>{"a@1", "b@1", "a@2", "b@2", "c@1", "a@3", "b@3", "c@2"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a@1", "b@1", "a@2", "b@2", "c@1", "a@3", "b@3", "c@2"}));
     journal.clear();
     a.setActive(false);
     h.frame(0.02);

@@ -93,21 +93,25 @@ TEST_F(PanneauAttaque, TheAttackAddressFollowsThePurposeAndThePlace) {
     };
     const Cas cas[] = {
         {warfare::kAttaqueEmpire, 2,
-         "/ennemies/attaques?id=zoe&colonie=C7&lieu=dome&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
+         "/ennemies/"
+         "attaques?id=zoe&colonie=C7&lieu=dome&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
          "&barbare=0&tueuse=0&tank=3"},
         {warfare::kAttaqueEmpire, 3,
-         "/ennemies/attaques?id=zoe&colonie=C7&lieu=loge&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
+         "/ennemies/"
+         "attaques?id=zoe&colonie=C7&lieu=loge&percent=30&soldate=10&fugasse=0&feu=0&concierge=0"
          "&barbare=0&tueuse=0&tank=3"},
         // A liberation goes to the field whatever the place.
         {warfare::kLiberation, 3,
-         "/colonisations/decoloniser?id=zoe&colonie=C7&lieu=terrain&percent=30&soldate=10&fugasse=0&feu=0"
+         "/colonisations/"
+         "decoloniser?id=zoe&colonie=C7&lieu=terrain&percent=30&soldate=10&fugasse=0&feu=0"
          "&concierge=0&barbare=0&tueuse=0&tank=3"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.attendu);
         lancer(c.type);
         if (c.type == warfare::kLiberation) {
-            ASSERT_TRUE(h.transport.reply(adresse("/colonisations/decoloniser?id=zoe&colonie=C7"), kFetch));
+            ASSERT_TRUE(
+                h.transport.reply(adresse("/colonisations/decoloniser?id=zoe&colonie=C7"), kFetch));
             h.frame();
             panneau().lieu = c.lieu;
         } else {
@@ -131,12 +135,14 @@ TEST_F(PanneauAttaque, AnAcceptedAttackAsksForThePowersWithItsSixtyFourBitId) {
     lancer();
     choisirLieu(1);
     panneau().BtnAttaquer("");
-    ASSERT_TRUE(h.transport.reply(adresse("/ennemies/attaques"),
-                                  R"({"message":{"id_attaque":9000000000,"messageSuccess":"En route"}})"));
+    ASSERT_TRUE(
+        h.transport.reply(adresse("/ennemies/attaques"),
+                          R"({"message":{"id_attaque":9000000000,"messageSuccess":"En route"}})"));
     h.frame();
     h.frame();
     EXPECT_EQ(combat->id_attaque, 9000000000LL);
-    EXPECT_EQ(h.transport.countTo(adresse("/conquerants/Puisasances?id=zoe&id_attaque=9000000000")), 1u);
+    EXPECT_EQ(h.transport.countTo(adresse("/conquerants/Puisasances?id=zoe&id_attaque=9000000000")),
+              1u);
     EXPECT_TRUE(combat->boolean);
 }
 
@@ -158,9 +164,10 @@ TEST_F(PanneauAttaque, ARefusedAttackShowsItsMessageAndComesBackToTheTroopChoice
         EXPECT_EQ(h.transport.countTo(adresse("/conquerants/")), 0u);
         EXPECT_TRUE(combat->PanelChoxSofas->activeSelf());
         EXPECT_FALSE(panneau().PanelVie->activeSelf());
-        const std::string attendu = std::string(r).find("Danger") != std::string::npos ? "Pas assez de troupes"
-                                    : std::string(r).find("Warning") != std::string::npos ? "Cible protégée"
-                                                                                            : "";
+        const std::string attendu =
+            std::string(r).find("Danger") != std::string::npos    ? "Pas assez de troupes"
+            : std::string(r).find("Warning") != std::string::npos ? "Cible protégée"
+                                                                  : "";
         EXPECT_EQ(combat->MessageSuccessPanel->activeSelf(), !attendu.empty());
         if (!attendu.empty()) {
             EXPECT_EQ(combat->MessageSuccessText->text, attendu);
@@ -200,7 +207,8 @@ TEST_F(PanneauAttaque, TheDecolonisationChoiceRefetchesForTheRepliesColony) {
 TEST_F(PanneauAttaque, ClosingTheBattlesPanelLeavesTheBattleAndShowsWhatItHid) {
     camera2->setActive(false);  // from the town: the map camera was off
     lancer();
-    for (auto* o : {carte.get(), canvas.get(), camera1.get(), camera2.get()}) EXPECT_FALSE(o->activeSelf());
+    for (auto* o : {carte.get(), canvas.get(), camera1.get(), camera2.get()})
+        EXPECT_FALSE(o->activeSelf());
     panneau().Fermer();
     h.frame();
     EXPECT_FALSE(combat);
@@ -214,7 +222,8 @@ TEST_F(PanneauAttaque, TheProfilesAttackOpensABattleForTheCardsMemberAndColony) 
     shell::ProfilLiens pl;
     pl.AttaquerBehaviours = warfare::combatPrefab(liens);
     auto profil = shell::buildProfil(h.scene(), *canvas, pl);
-    profil.profil->appliquer(common::ReponseServeur(R"({"membre":{"moi":"zoe","id_colonie":"C7","peutAttaquer":1}})"));
+    profil.profil->appliquer(
+        common::ReponseServeur(R"({"membre":{"moi":"zoe","id_colonie":"C7","peutAttaquer":1}})"));
     profil.profil->Attaquer();
     auto* c = h.scene().findComponent<warfare::Combat>();
     ASSERT_NE(c, nullptr);

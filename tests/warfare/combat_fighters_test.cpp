@@ -17,7 +17,8 @@ struct Combattants : Bataille {
     ScriptTourabouMassa* e = nullptr;
     // One player's soldate (strike 40, defence 100) and one enemy's (strike
     // 10, defence 30), held still: contacts are injected.
-    void deux(const std::string& joueurs = "\"soldate\":1", const std::string& ennemis = "\"soldate\":1") {
+    void deux(const std::string& joueurs = "\"soldate\":1",
+              const std::string& ennemis = "\"soldate\":1") {
         lancer();
         accepter();
         puissances(reponsePuissances(1000, 1000, joueurs, ennemis));
@@ -150,9 +151,10 @@ std::string combatEntier(const std::vector<double>& images) {
     m.lancer();
     m.accepter();
     // The reply comes right after the request, whatever the frames.
-    EXPECT_TRUE(m.h.transport.reply(adresse("/conquerants/Puisasances"),
-                                    reponsePuissances(2000, 2000, "\"soldate\":14,\"tank\":3,\"feu\":5",
-                                                      "\"soldate\":9,\"barbare\":6,\"fugasse\":2", 9, 40, 120, 35, 110)));
+    EXPECT_TRUE(m.h.transport.reply(
+        adresse("/conquerants/Puisasances"),
+        reponsePuissances(2000, 2000, "\"soldate\":14,\"tank\":3,\"feu\":5",
+                          "\"soldate\":9,\"barbare\":6,\"fugasse\":2", 9, 40, 120, 35, 110)));
     size_t i = 0;
     while (!m.resultat() && m.h.time() < 60) m.h.frame(images[i++ % images.size()]);
     EXPECT_NE(m.resultat(), nullptr);

@@ -16,7 +16,9 @@
 
 namespace testing_support {
 
-inline std::string adresse(const std::string& chemin) { return std::string(Harness::kBase) + chemin; }
+inline std::string adresse(const std::string& chemin) {
+    return std::string(Harness::kBase) + chemin;
+}
 
 struct Bataille : ::testing::Test {
     Harness h;
@@ -44,7 +46,9 @@ struct Bataille : ::testing::Test {
         h.frame();
         return *combat;
     }
-    warfare::AttaquerBehaviour& panneau() { return *combat->object().getComponent<warfare::AttaquerBehaviour>(); }
+    warfare::AttaquerBehaviour& panneau() {
+        return *combat->object().getComponent<warfare::AttaquerBehaviour>();
+    }
     warfare::Ennemi& ennemi() { return *combat->object().getComponent<warfare::Ennemi>(); }
 
     // The server accepted attack 77: the power request leaves in the next frame.
@@ -69,7 +73,8 @@ struct Bataille : ::testing::Test {
     void premiersPas() {
         for (int i = 0; i < 10; ++i) {
             bool tous = true;
-            for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>()) tous = tous && f->premierPasFait();
+            for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>())
+                tous = tous && f->premierPasFait();
             if (tous) return;
             h.frame();
         }
@@ -90,20 +95,25 @@ struct Bataille : ::testing::Test {
 // A power reply: the player's and the enemy's powers, counts as JSON members
 // ("\"soldate\":2"), strike and defence of every band the same.
 inline std::string reponsePuissances(float joueur, float ennemi, const std::string& comptesJoueur,
-                                     const std::string& comptesEnnemi, long long troupes = 5, int attaqueJ = 40,
-                                     int defenseJ = 100, int attaqueE = 10, int defenseE = 30) {
+                                     const std::string& comptesEnnemi, long long troupes = 5,
+                                     int attaqueJ = 40, int defenseJ = 100, int attaqueE = 10,
+                                     int defenseE = 30) {
     auto parBande = [](int v) {
         std::string s = "{";
-        const char* bandes[] = {"soldate", "fugasse", "feu", "concierge", "tueuse", "barbare", "tank", "artilleuse"};
-        for (int i = 0; i < 8; ++i) s += std::string(i ? "," : "") + "\"" + bandes[i] + "\":" + std::to_string(v);
+        const char* bandes[] = {"soldate", "fugasse", "feu",  "concierge",
+                                "tueuse",  "barbare", "tank", "artilleuse"};
+        for (int i = 0; i < 8; ++i)
+            s += std::string(i ? "," : "") + "\"" + bandes[i] + "\":" + std::to_string(v);
         return s + "}";
     };
-    std::string j = "{\"puissance\":" + common::texteFlottant(joueur) + ",\"nom\":\"Zoe\",\"troupes\":12,\"attaque\":" +
-                    parBande(attaqueJ) + ",\"defense\":" + parBande(defenseJ) +
+    std::string j = "{\"puissance\":" + common::texteFlottant(joueur) +
+                    ",\"nom\":\"Zoe\",\"troupes\":12,\"attaque\":" + parBande(attaqueJ) +
+                    ",\"defense\":" + parBande(defenseJ) +
                     (comptesJoueur.empty() ? "" : "," + comptesJoueur) + "}";
-    std::string e = "{\"puissanceDefense\":" + common::texteFlottant(ennemi) + ",\"nom\":\"Vorkhal\",\"troupes\":" +
-                    std::to_string(troupes) + ",\"attaque\":" + parBande(attaqueE) + ",\"defense\":" +
-                    parBande(defenseE) + (comptesEnnemi.empty() ? "" : "," + comptesEnnemi) + "}";
+    std::string e = "{\"puissanceDefense\":" + common::texteFlottant(ennemi) +
+                    ",\"nom\":\"Vorkhal\",\"troupes\":" + std::to_string(troupes) +
+                    ",\"attaque\":" + parBande(attaqueE) + ",\"defense\":" + parBande(defenseE) +
+                    (comptesEnnemi.empty() ? "" : "," + comptesEnnemi) + "}";
     return "{\"joueur\":" + j + ",\"puissanceennemi\":" + e + "}";
 }
 

@@ -44,7 +44,8 @@ TEST_F(CombatEtapes, APurposeDecidesTheFirstViewAndAResumeAsksForItsPowers) {
 
     // A resumed attack skips the choices.
     lancer(warfare::kValidationEnnemi, 31);
-    EXPECT_EQ(h.transport.last()->url, adresse("/conquerants/PuisasancesAttaques?id=zoe&id_attaque=31"));
+    EXPECT_EQ(h.transport.last()->url,
+              adresse("/conquerants/PuisasancesAttaques?id=zoe&id_attaque=31"));
     EXPECT_TRUE(combat->boolean);
     EXPECT_TRUE(combat->LieuPanel->activeSelf() == false);
 }
@@ -55,7 +56,7 @@ TEST_F(CombatEtapes, EachCountGivesItsFiguresAndWorth) {
         int figures;
         long long valeur;
     };
-    const Cas cas[] = {{"0", 0, 0}, {"1", 1, 1}, {"5", 5, 1},   {"6", 6, 1},   {"11", 6, 1},
+    const Cas cas[] = {{"0", 0, 0},  {"1", 1, 1},    {"5", 5, 1},    {"6", 6, 1},    {"11", 6, 1},
                        {"12", 6, 2}, {"100", 6, 16}, {"12.7", 6, 2}, {"12.0", 6, 2}, {"-3", 0, 0}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.compte);
@@ -73,7 +74,8 @@ TEST_F(CombatEtapes, EachCountGivesItsFiguresAndWorth) {
         }
         // The enemy reads whole numbers only: 12.7 is no count.
         const bool entier = std::string(c.compte).find('.') == std::string::npos;
-        EXPECT_EQ(combattants(warfare::kTagEnnemi).size(), entier ? static_cast<size_t>(c.figures) : 0u);
+        EXPECT_EQ(combattants(warfare::kTagEnnemi).size(),
+                  entier ? static_cast<size_t>(c.figures) : 0u);
         EXPECT_TRUE(combat->ImageJoueurInventaire->activeSelf());
         combat->AnnulerAttaque();
         h.frame();
@@ -101,7 +103,8 @@ TEST_F(CombatEtapes, FiguresStandOnTheirAnchorsFacingEachOther) {
 // rules decides.
 struct CombatIssue : Bataille {
     void sansCombattants() {
-        for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>()) f->setEnabled(false);
+        for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>())
+            f->setEnabled(false);
     }
 };
 
@@ -161,14 +164,17 @@ TEST_F(CombatIssue, ALateReplyDecidesOnTheInitialPowers) {
     EXPECT_EQ(resultat()->form[8].second, "100");
     EXPECT_EQ(resultat()->form[9].second, "300");
     // The losing side's poses.
-    for (auto* f : combattants(warfare::kTagJoueur)) EXPECT_FALSE(f->object().getComponent<engine::Animator>()->getBool("victoire"));
+    for (auto* f : combattants(warfare::kTagJoueur))
+        EXPECT_FALSE(f->object().getComponent<engine::Animator>()->getBool("victoire"));
 }
 
 TEST_F(CombatIssue, AnEnemyWithoutTroopsIsReportedAtOnceWithoutSoundOrPose) {
     const std::pair<int, const char*> cas[] = {
         {warfare::kAttaqueEmpire, "/conquerants/validercombat?id=zoe&troupes=0&id_attaque=77"},
-        {warfare::kLiberation, "/conquerants/validercombatdecoloniser?id=zoe&troupes=0&id_attaque=77"},
-        {warfare::kValidationEnnemi, "/conquerants/Validercombatennemi?id=zoe&troupes=0&id_attaque=77"},
+        {warfare::kLiberation,
+         "/conquerants/validercombatdecoloniser?id=zoe&troupes=0&id_attaque=77"},
+        {warfare::kValidationEnnemi,
+         "/conquerants/Validercombatennemi?id=zoe&troupes=0&id_attaque=77"},
     };
     for (const auto& [type, attendu] : cas) {
         SCOPED_TRACE(attendu);

@@ -13,12 +13,14 @@ using warfare::Combat;
 
 struct Resultat : Bataille {
     // A battle past its power reply, the fighters kept out of it.
-    void pret(int type = warfare::kAttaqueEmpire, const std::string& joueur = "\"soldate\":10,\"tank\":3",
+    void pret(int type = warfare::kAttaqueEmpire,
+              const std::string& joueur = "\"soldate\":10,\"tank\":3",
               const std::string& ennemi = "\"soldate\":4,\"feu\":2") {
         lancer(type);
         accepter();
         puissances(reponsePuissances(500, 400, joueur, ennemi));
-        for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>()) f->setEnabled(false);
+        for (auto* f : h.scene().findComponents<warfare::ScriptTourabouMassa>())
+            f->setEnabled(false);
     }
     // The enemy's power runs out: the result leaves.
     const engine::ScriptedTransport::Record& finir() {
@@ -36,19 +38,22 @@ TEST_F(Resultat, TheAddressFollowsThePurposeAndTheFormHoldsSeventeenFieldsInOrde
     };
     const Cas cas[] = {
         {warfare::kAttaqueEmpire, "/conquerants/validercombat?id=zoe&id_attaque=77&troupes=5"},
-        {warfare::kLiberation, "/conquerants/validercombatdecoloniser?id=zoe&id_attaque=77&troupes=5"},
+        {warfare::kLiberation,
+         "/conquerants/validercombatdecoloniser?id=zoe&id_attaque=77&troupes=5"},
         {warfare::kRoiRival, "/conquerants/validercombat?id=zoe&id_attaque=77&troupes=5"},
-        {warfare::kValidationEnnemi, "/conquerants/Validercombatennemi?id=zoe&troupes=5&id_attaque=77"},
+        {warfare::kValidationEnnemi,
+         "/conquerants/Validercombatennemi?id=zoe&troupes=5&id_attaque=77"},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.adresse);
         pret(c.type);
         const auto& r = finir();
         EXPECT_EQ(r.url, adresse(c.adresse));
-        EXPECT_EQ(r.body,
-                  "soldate=10&fugasse=0&feu=0&concierge=0&tueuse=0&barbare=0&tank=3&troupes=12"
-                  "&puissancesjoueur=500&puissanceennemi=0&enfugasse=0&enfeu=2&enconcierge=0&entueuse=0"
-                  "&enbarbare=0&entank=0&ensoldate=4");
+        EXPECT_EQ(
+            r.body,
+            "soldate=10&fugasse=0&feu=0&concierge=0&tueuse=0&barbare=0&tank=3&troupes=12"
+            "&puissancesjoueur=500&puissanceennemi=0&enfugasse=0&enfeu=2&enconcierge=0&entueuse=0"
+            "&enbarbare=0&entank=0&ensoldate=4");
         EXPECT_EQ(resultats().size(), 1u);
         EXPECT_TRUE(h.transport.reply(r.url, "{}"));
         combat->AnnulerAttaque();
@@ -64,7 +69,8 @@ TEST_F(Resultat, PowersAreWrittenInTheGeneralFormAndThePlusIsEncoded) {
         pret();
         combat->puissancesjoueur = puissance;
         const auto& r = finir();
-        EXPECT_NE(r.body.find(std::string("&puissancesjoueur=") + texte + "&"), std::string::npos) << r.body;
+        EXPECT_NE(r.body.find(std::string("&puissancesjoueur=") + texte + "&"), std::string::npos)
+            << r.body;
         EXPECT_TRUE(h.transport.reply(r.url, "{}"));
         combat->AnnulerAttaque();
         h.frame();
@@ -93,15 +99,17 @@ TEST_F(Resultat, NegativeCountsAreSentAsZeroAndKeptZeroAndTroopsKeepSixtyFourBit
 TEST_F(Resultat, TheVerdictShowsItsPanelAndTheReportCountsTheLossesAsSent) {
     pret();
     panneau().choisis = {10, 0, 0, 0, 0, 0, 3};  // soldate 10, tank 3
-    panneau().obj = common::ReponseServeur(R"({"soldate":{"nom":"Soldates"},"tank":{"nom":"Tanks"}})");
+    panneau().obj =
+        common::ReponseServeur(R"({"soldate":{"nom":"Soldates"},"tank":{"nom":"Tanks"}})");
     combat->soldate = 4;
     finir();
     // Deaths after the send change nothing of the report.
     combat->soldate = 1;
-    ASSERT_TRUE(h.transport.reply(adresse("/conquerants/validercombat"),
-                                  R"({"etatAttaque":1,"Victoire":"Victoire !","messageVictoire":"Bien joué",)"
-                                  R"("bois":"+120","terre":"+80","pierre":"+5","nourriture":"+9","terrain":"2",)"
-                                  R"("ouvriers":"3"})"));
+    ASSERT_TRUE(h.transport.reply(
+        adresse("/conquerants/validercombat"),
+        R"({"etatAttaque":1,"Victoire":"Victoire !","messageVictoire":"Bien joué",)"
+        R"("bois":"+120","terre":"+80","pierre":"+5","nourriture":"+9","terrain":"2",)"
+        R"("ouvriers":"3"})"));
     h.frame();
     EXPECT_TRUE(combat->PanelVictoireDefaite->activeSelf());
     EXPECT_TRUE(combat->VictoireAttaque->activeSelf());
@@ -124,7 +132,8 @@ TEST_F(Resultat, TheVerdictShowsItsPanelAndTheReportCountsTheLossesAsSent) {
 }
 
 TEST_F(Resultat, AnyOtherVerdictShowsTheDefeatAndAFailureIsNotRetried) {
-    const char* verdicts[] = {R"({})", R"({"etatAttaque":2,"Defaite":"Défaite","messagedefaite":"Repli"})"};
+    const char* verdicts[] = {R"({})",
+                              R"({"etatAttaque":2,"Defaite":"Défaite","messagedefaite":"Repli"})"};
     for (const char* v : verdicts) {
         pret();
         finir();
