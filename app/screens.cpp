@@ -13,8 +13,10 @@
 #include "guidance/renommer_empire.hpp"
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
+#include "market/abonnement.hpp"
 #include "market/achat_ressources.hpp"
 #include "market/bonus_ecrans.hpp"
+#include "market/bonus_hebdomadaires.hpp"
 #include "market/convoiter.hpp"
 #include "market/echange.hpp"
 #include "market/marche.hpp"
@@ -33,9 +35,12 @@
 #include "shell/screen_manager.hpp"
 #include "shell/ecran_reconstruit.hpp"
 #include "social/alliances_behaviour_script.hpp"
+#include "social/attaquer_alliance.hpp"
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
+#include "social/pacte.hpp"
+#include "social/tchat.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
 #include "town/choix_batiments.hpp"
@@ -53,6 +58,9 @@
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
+#include "warfare/mon_armees.hpp"
+#include "warfare/my_armees.hpp"
+#include "warfare/setting_detail_armee.hpp"
 
 namespace app {
 
@@ -183,9 +191,47 @@ std::vector<Ecran> lignes() {
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
     for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
-                            "ActionEnCoursParent", "armeeParent",
-                            "MandingParent", "TchatParent", "AbonnementParent", "AchatDiamantParent"})
+                            "ActionEnCoursParent"})
         e.push_back(vide(nom));
+    // The army, which opens the unit detail under the popups' parent.
+    e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildMonArmees(s, p);
+                     w.ecran->myarmylogin = c.pseudo;
+                     w.ecran->FinirConctruction1 = c.finirConstruction;
+                     w.ecran->parents = c.popups;
+                     w.ecran->SettingdetailarmeeBehaviourScripts =
+                         modele(ecran("SettingdetailarmeeBehaviourScript"), c);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    for (const char* nom : {"MandingParent", "AchatDiamantParent"})
+        e.push_back(vide(nom));
+    // The subscriptions, a screen under its root like the bonus screens; its
+    // button shows the weekly bonuses, whose root comes next.
+    e.push_back({"Abonnement", "AbonnementParent", "Canvas/Ecrans/AbonnementParent", {"/abonnement"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildAbonnement(s, p, market::LiensAbonnement{c.pseudo, c.finirConstruction,
+                                                                                    c.hub, nullptr});
+                     return Construit{w.racine, w.ecran};
+                 },
+                 [](const Contexte& c, const Construit& b) {
+                     if (b.racine)
+                         market::relierAbonnement(*b.racine,
+                                                  market::LiensAbonnement{c.pseudo, c.finirConstruction, c.hub,
+                                                                          c.racine("BonusHebdomadairesParent")});
+                 }});
+    e.push_back({"BonusHebdomadaires", "BonusHebdomadairesParent", "Canvas/Ecrans/BonusHebdomadairesParent",
+                 {"/abonnement/bonushebdomadaire"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildBonusHebdomadaires(s, p, c.pseudo);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    // The chat; the alliance hub's chat button opens it on its alliance tab.
+    e.push_back({"Tchat", "TchatParent", "Canvas/Ecrans/TchatParent", {"/tchat", "/tchat/discussion"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildTchat(s, p, {c.pseudo, c.finirConstruction, c.modeles.profil, c.popups});
+                     return Construit{w.root, w.tchat};
+                 }, nullptr});
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
     e.push_back(vide("ConauerantcartePanel"));
     // The alliance hub, a screen under its root: destroyed by the gift's rule
@@ -200,6 +246,8 @@ std::vector<Ecran> lignes() {
                      liens->Alliancelogin = c.pseudo;
                      liens->FinirConctruction1 = c.finirConstruction;
                      liens->profil = c.modeles.profil;
+                     liens->pacte = modele(ecran("Pacte"), c);
+                     liens->AttaquerAlliance = modele(ecran("AttaquerAllianceBehaviour"), c);
                      liens->parents = c.popups;
                      liens->SettingsAlliances = racine;
                      auto& reconstruit = racine.addComponent<shell::EcranReconstruit>();
@@ -220,6 +268,12 @@ std::vector<Ecran> lignes() {
                      l->liens->SettingsAchatDiamant = c.racine("AchatDiamantParent");
                      hub->SettingsArmees = l->liens->SettingsArmees;
                      hub->SettingsAchatDiamant = l->liens->SettingsAchatDiamant;
+                     // The chat's objects that its chat button switches.
+                     engine::Ref<Object> racineTchat = c.racine("TchatParent");
+                     if (auto* t = racineTchat ? racineTchat->getComponent<social::Tchat>() : nullptr)
+                         l->liens->tchat = {racineTchat,         t->TchatAlliance, t->DiscussionTchatAlliance,
+                                            t->DiscussionTchatGeneral, t->TchatGeneral, b.racine};
+                     hub->relierTchat(l->liens->tchat);
                  }});
     e.push_back({"TerritoireBehaviourScript", "TerritoireParent", "Canvas/Ecrans/TerritoireParent", {"/territoire"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -383,6 +437,17 @@ std::vector<Ecran> lignes() {
                      auto w = shell::buildProfil(s, p, liens);
                      return Construit{w.root, w.profil};
                  }, nullptr});
+    // The alliance directory's popups.
+    e.push_back({"Pacte", "Pacte", "", {"/alliance/Pacte"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildPacte(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"AttaquerAllianceBehaviour", "AttaquerAlliance", "", {"/alliance/attaque"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = social::buildAttaquerAlliance(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
     e.push_back({"Informations", "Informations", "", {"/batiments/description"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = shell::buildInformations(s, p, c.finirConstruction);
@@ -461,6 +526,27 @@ std::vector<Ecran> lignes() {
                      w.liste->parents = c.popups;
                      w.liste->SettingsService = modele(ecran("SettingsServices"), c);
                      return Construit{w.racine, w.liste};
+                 }, nullptr});
+
+    // ---- the army's unit detail and troop moves, templates the army
+    // screen and the detail open ----
+    e.push_back({"SettingdetailarmeeBehaviourScript", "SettingdetailarmeeBehaviourScript", "", {"/army/detailarmy"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildSettingdetailarmee(s, p);
+                     warfare::SettingdetailarmeeBehaviourScript& d = *w.panneau;
+                     d.Armeelogin = c.pseudo;
+                     d.parents = c.popups;
+                     d.FinirConctruction1 = c.finirConstruction;
+                     d.Information = c.modeles.informations;
+                     d.MyArmee = modele(ecran("MyArmees"), c);
+                     d.SettingsService = modele(ecran("SettingsServices"), c);
+                     return Construit{w.racine, w.panneau};
+                 }, nullptr});
+    e.push_back({"MyArmees", "MyArmees", "", {"/myarmy/deplacement"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildMyArmees(s, p);
+                     w.panneau->myarmylogin = c.pseudo;
+                     return Construit{w.racine, w.panneau};
                  }, nullptr});
 
     // ---- the town's building panels, templates the town view opens ----

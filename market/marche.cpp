@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "market/lignes_marche.hpp"
+#include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 
@@ -90,12 +91,7 @@ void Marche::update() {
 }
 
 void Marche::copier(const engine::Prefab& modele, const engine::Ref<engine::Object>& parent) {
-    if (!modele || !parent) return;
-    engine::Object* copie = scene().instantiate(modele, parent.get());
-    if (!copie) return;
-    copie->setActive(true);
-    // The delayed destroy runs on the engine clock, the screen shown or not.
-    scene().destroy(*copie, kVieListe);
+    shell::copierListe(scene(), modele, parent, kVieListe);
 }
 
 // ---- buttons ----

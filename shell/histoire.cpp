@@ -1,5 +1,6 @@
 #include "shell/histoire.hpp"
 
+#include "common/carrousel.hpp"
 #include "common/champs.hpp"
 #include "common/fichier_login.hpp"
 #include "common/libelles_serveur.hpp"
@@ -24,9 +25,7 @@ constexpr double kIntervalle = 20.0;  // seconds between two story refreshes
 
 void Histoire::start() {
     test = true;
-    for (auto& page : elementHistoires) common::afficher(page, false);
-    nombreElementHistoire = 0;
-    if (!elementHistoires.empty()) common::afficher(elementHistoires[0], true);
+    common::ouvrirCarrousel(elementHistoires, nombreElementHistoire);
     startRoutine(ListeHistoire());
 }
 
@@ -41,28 +40,12 @@ void Histoire::update() {
 
 // ---- button operations ----
 
-void Histoire::montrerPage(int32_t index) {
-    if (nombreElementHistoire >= 0 &&
-        static_cast<size_t>(nombreElementHistoire) < elementHistoires.size())
-        common::afficher(elementHistoires[static_cast<size_t>(nombreElementHistoire)], false);
-    nombreElementHistoire = index;
-    common::afficher(elementHistoires[static_cast<size_t>(index)], true);
-}
-
 void Histoire::Suivant() {
-    if (elementHistoires.empty()) return;
-    const auto dernier = static_cast<int32_t>(elementHistoires.size()) - 1;
-    montrerPage(nombreElementHistoire >= dernier || nombreElementHistoire < 0
-                    ? 0
-                    : nombreElementHistoire + 1);
+    common::pageSuivante(elementHistoires, nombreElementHistoire);
 }
 
 void Histoire::Precedent() {
-    if (elementHistoires.empty()) return;
-    const auto dernier = static_cast<int32_t>(elementHistoires.size()) - 1;
-    montrerPage(nombreElementHistoire <= 0 || nombreElementHistoire > dernier
-                    ? dernier
-                    : nombreElementHistoire - 1);
+    common::pagePrecedente(elementHistoires, nombreElementHistoire);
 }
 
 void Histoire::Jouer() {

@@ -57,7 +57,6 @@ class Histoire : public engine::Component {
   private:
     engine::Routine ListeHistoire();
     engine::Routine Joue(engine::HttpRequest requete);
-    void montrerPage(int32_t index);
     void ouvrirJeu();
 };
 

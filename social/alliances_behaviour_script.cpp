@@ -9,9 +9,12 @@
 #include "common/type_medaille.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
+#include "social/listes_alliances.hpp"
+#include "social/pacte.hpp"
 
 namespace social {
 
@@ -140,11 +143,7 @@ void H::recreerListes() {
         const Objet& page = this->*l.page;
         const engine::Prefab& modele = this->*l.modele;
         const Objet& parent = this->*l.parent;
-        if (!page || !page->activeSelf() || !modele || !parent) continue;
-        engine::Object* copie = scene().instantiate(modele, parent.get());
-        if (!copie) continue;
-        copie->setActive(true);
-        scene().destroy(*copie, kVieListe);
+        if (page && page->activeSelf()) shell::copierListe(scene(), modele, parent, kVieListe);
     }
 }
 
@@ -300,9 +299,19 @@ void H::Aller(const std::string& lieu) {
 }
 
 void H::BtnAllianceTchat() {
-    for (Objet* o : {&SettingsAllianceTchat, &AllianceTchat, &TchatAllianceB})
-        common::afficher(*o, true);
+    // The chat opens over what was there, on its alliance tab.
+    common::ouvrir(SettingsAllianceTchat);
+    for (Objet* o : {&AllianceTchat, &TchatAllianceB}) common::afficher(*o, true);
     for (Objet* o : {&TchatGeneralB, &Tchat, &Alliances}) common::afficher(*o, false);
+}
+
+void H::relierTchat(const ObjetsTchatAlliance& o) {
+    SettingsAllianceTchat = o.SettingsAllianceTchat;
+    AllianceTchat = o.AllianceTchat;
+    TchatAllianceB = o.TchatAllianceB;
+    TchatGeneralB = o.TchatGeneralB;
+    Tchat = o.Tchat;
+    Alliances = o.Alliances;
 }
 
 void H::FermerAlliance() {
@@ -508,6 +517,8 @@ shell::TableViewSettings liste(const AllianceLiens& liens, const shell::PanneauM
     t.lien = lien;
     t.abonnementlogin = liens.Alliancelogin;
     t.profil = liens.profil;
+    t.pacte = liens.pacte;
+    t.AttaquerAlliance = liens.AttaquerAlliance;
     t.parents = liens.parents;
     t.zimor = panneau.panel;
     t.MessageSuccessText = panneau.texte;
@@ -532,6 +543,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.SettingsArmees = liens.SettingsArmees;
     h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
     h.SettingsAlliances = liens.SettingsAlliances;
+    h.relierTchat(liens.tchat);
 
     h.NomAllianceHeader =
         texte(s, root, "NomAllianceHeader", ui::corner({0.5f, 1}, 0, -8, 600, 40), 22);
@@ -545,8 +557,9 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     // ---- without an alliance: the directory and the creation panel ----
     Object& annuaire = page(s, root, "ListesAlliances");
     h.ListesAlliances = annuaire;
-    shell::buildTableView(s, annuaire,
-                          liste(liens, panneau, "AlliancesTableView", "alliance/liste"));
+    shell::TableViewSettings alliances = liste(liens, panneau, "AlliancesTableView", "alliance/liste");
+    alliances.rowTemplate = ligneListesAlliancesPrefab();
+    shell::buildTableView(s, annuaire, alliances);
     {
         auto& b =
             ui::button(s, root, "ButtonCreerAllianceButton", "",
@@ -801,7 +814,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         s, leaders, liste(liens, panneau, "InvitationDelAllianceTableView", "alliance/demandes"));
     Object& autres = page(s, vue, "Listes");
     h.Listes = autres;
-    shell::buildTableView(s, autres, liste(liens, panneau, "AlliancesTableView", "alliance/liste"));
+    shell::buildTableView(s, autres, alliances);
 
     Object& refus = page(s, vue, "MessageAutorisationAlliance");
     h.MessageAutorisationAlliance = refus;
@@ -833,8 +846,9 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         liste(liens, panneau, "InvitationAllianceTableView", "alliance/invitations"));
     h.MembreAlliance = shell::tableViewPrefab(
         liste(liens, panneau, "MembreAllianceTableView", "alliance/membres"));
-    h.PacteAlliance =
-        shell::tableViewPrefab(liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes"));
+    shell::TableViewSettings pactes = liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes");
+    pactes.rowTemplate = ligneDiplomatiePactePrefab();
+    h.PacteAlliance = shell::tableViewPrefab(pactes);
 
     if (engine::Object* ok = panneau.panel->find("Fermer")) {
         engine::Button* b = ok->getComponent<engine::Button>();

@@ -38,6 +38,14 @@ inline constexpr const char* kAdministrateur = "Administrateur";
 inline constexpr const char* kDiplomate = "Diplomate";
 inline constexpr const char* kModerateur = "Moderateur";
 
+// What the hub's chat button shows (the chat screen's root, its alliance
+// tab and list area) and hides (its general list area and tab, and the
+// hub's own root).
+struct ObjetsTchatAlliance {
+    engine::Ref<engine::Object> SettingsAllianceTchat, AllianceTchat, TchatAllianceB, TchatGeneralB, Tchat,
+        Alliances;
+};
+
 class AlliancesBehaviourScript : public engine::Component {
   public:
     // Seconds on the engine clock.
@@ -150,6 +158,7 @@ class AlliancesBehaviourScript : public engine::Component {
     void fermerZimor();
 
     void appliquer(const common::ReponseServeur& reponse);
+    void relierTchat(const ObjetsTchatAlliance& objets);
     engine::Routine ListeAlliance(std::string url);
 
   protected:
@@ -173,8 +182,11 @@ struct AllianceLiens {
     engine::Ref<engine::Text> Alliancelogin;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Prefab profil;
+    // The directory's popups: the pact proposal and the alliance attack.
+    engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    ObjetsTchatAlliance tchat;
 };
 
 struct AlliancePrefab {

@@ -7,6 +7,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
@@ -35,11 +36,7 @@ void Messagerie::update() {
 
 void Messagerie::copierListe(std::size_t k) {
     const Onglet& o = onglets[k];
-    if (!o.modele || !o.parent) return;
-    engine::Object* copie = scene().instantiate(o.modele, o.parent.get());
-    if (!copie) return;
-    copie->setActive(true);
-    scene().destroy(*copie, kVieListe);
+    shell::copierListe(scene(), o.modele, o.parent, kVieListe);
 }
 
 void Messagerie::copierListesActives() {

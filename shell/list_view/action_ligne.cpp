@@ -1,5 +1,6 @@
 #include "shell/list_view/action_ligne.hpp"
 
+#include "common/champs.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "engine/core/log.hpp"
@@ -18,10 +19,27 @@ engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete,
                               ligne.MessageSuccessText);
 }
 
+engine::Routine actionLigneChargement(TableViewCell& ligne, engine::HttpRequest requete,
+                                      std::string journal, engine::Ref<engine::Object> chargement) {
+    engine::HttpResult resultat = co_await engine::send(requete);
+    ligne.log().debug(journal);
+    common::afficher(chargement, true);
+    if (common::echouerEnSilence(resultat)) co_return;
+    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+                              ligne.MessageSuccessText);
+    common::cacherChargement(chargement);
+}
+
 }  // namespace
 
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse) {
     ligne.startRoutine(actionLigne(ligne, adresse.get(), adresse.adresseJournal()));
+}
+
+void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
+                       engine::Ref<engine::Object> chargement) {
+    ligne.startRoutine(
+        actionLigneChargement(ligne, adresse.get(), adresse.adresseJournal(), std::move(chargement)));
 }
 
 }  // namespace shell

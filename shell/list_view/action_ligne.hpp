@@ -15,4 +15,12 @@ namespace shell {
 // `adresse` is the action's whole address, built by the row.
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse);
 
+// The same action on a row that has a loading overlay of its own (the
+// alliance directory's join request): when the answer comes, the address is
+// logged and `chargement` shows; only an answer the transport delivered shows
+// its messages and hides the overlay again, so that a failure leaves the
+// overlay up and shows no message.
+void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
+                       engine::Ref<engine::Object> chargement);
+
 }  // namespace shell

@@ -132,6 +132,8 @@ class Client : public ::testing::Test {
                                              R"("classementTerritoire":"Territoire"}})");
         h.transport.on(url("/classements/"), listReply(listRows));
         h.transport.on(url("/territoire"), "{}");
+        h.transport.on(url("/myarmy?"), "{}");
+        h.transport.on(url("/abonnement"), "{}");
         h.transport.on(url("/myarmy/bonusAttaque"), "{}");
         h.transport.on(url("/conquerants/bonusPrediction"), "{}");
         h.transport.on(url("/alliance"), "{}");

@@ -463,6 +463,12 @@ TEST_P(ControlsWithinReach, OnEveryScreenAndPopupOfTheGame) {
         h.frame();
         vus += expectReachable(h, p.shows);
     }
+    // The weekly bonuses, which the subscriptions open; only their own button closes them.
+    ASSERT_TRUE(pressButton(h, under(kHubButtons, "BtnAbonnement")));
+    ASSERT_TRUE(pressButton(h, "Canvas/Ecrans/AbonnementParent/Abonnement/BonusHebdomadairesButton"));
+    h.frames(2);
+    vus += expectReachable(h, "Canvas/Ecrans/BonusHebdomadairesParent");
+    ASSERT_TRUE(pressButton(h, "Canvas/Ecrans/BonusHebdomadairesParent/DestroyScriptInstance"));
     // The market, on each of the tabs the building panels open it on.
     h.transport.on(url("/marche?"), R"({"marche":{"NiveauMarche":1}})");
     // Its two panels, whose first requests cover it until they are answered.

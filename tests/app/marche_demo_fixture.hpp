@@ -27,6 +27,25 @@ class MarketOnDemo : public ClientOnStandin {
     bool attendre(F fait, double dt = 1.0 / 60) {
         return framesUntil(fait, dt, std::chrono::seconds(10));
     }
+    // A wait for the stand-in's replies over frames that hardly move the
+    // engine clock, so that a loaded machine lets no poll fall due meanwhile
+    // (a home reply would bring its prompts back over the town).
+    template <class F>
+    bool attendreReseau(F fait) {
+        return framesUntil(fait, 0.0005, std::chrono::seconds(10));
+    }
+    // Script steps, each once the stand-in has answered every request in
+    // flight (a town snapshot still on its way would change what a tap on a
+    // plot opens).
+    bool etapes(const std::string& source) {
+        std::string erreur;
+        auto script = app::Script::parse(source, erreur);
+        EXPECT_TRUE(script) << erreur;
+        if (!script) return false;
+        const app::Script::Status fin = ClientOnStandin::rejouer(*script);
+        EXPECT_EQ(fin, app::Script::Status::Done) << script->error();
+        return fin == app::Script::Status::Done;
+    }
     size_t recus(const std::string& cible) const {
         size_t n = 0;
         for (const auto& r : server->requests())
@@ -55,55 +74,48 @@ class MarketOnDemo : public ClientOnStandin {
     // the exchange panel's message closed.
     void ouvrirMarche() {
         ASSERT_TRUE(loginAsDemo());
-        ASSERT_TRUE(attendre([&] { return gameOpen(); }));
-        ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
-        // The first home reply's prompts, the prediction warning first, since
-        // the reply to any answer hides it.
-        for (const char* fermer :
-             {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
-              "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
-            if (isShown(h, fermer)) {
-                ASSERT_TRUE(joue(std::string("press ") + fermer + "\nframes 1\n"));
-            }
+        ASSERT_TRUE(attendreReseau([&] { return gameOpen(); }));
+        ASSERT_TRUE(attendreReseau([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
+        ASSERT_TRUE(fermerInvites());
 
         // 1. The market building's ring, its market page, then the exchange tab.
-        ASSERT_TRUE(attendre([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
+        ASSERT_TRUE(attendreReseau([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
         // The camera widens and comes south over the market's plot.
         ASSERT_TRUE(
-            joue("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
+            etapes("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
                  "drag 640 100 640 700\nframes 3\n"));
-        ASSERT_TRUE(joue("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
-        ASSERT_TRUE(attendre([&] {
+        ASSERT_TRUE(etapes("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
+        ASSERT_TRUE(attendreReseau([&] {
             return isShown(
                 h, "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges");
         }));
         ASSERT_TRUE(
-            joue("press "
+            etapes("press "
                  "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges\nframes "
                  "2\n"));
-        ASSERT_TRUE(attendre([&] {
+        ASSERT_TRUE(attendreReseau([&] {
             return isShown(h,
                            "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
                            "BtnMarcheEchanges");
         }));
         ASSERT_TRUE(
-            joue("press "
+            etapes("press "
                  "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
                  "BtnMarcheEchanges\nframes 1\n"));
-        ASSERT_TRUE(attendre([&] {
+        ASSERT_TRUE(attendreReseau([&] {
             return textAt(h, kMarche +
                                  "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
                    "Échanges";
         }));
         // The two offer-list copies' downloads may reach the server a few
         // frames after the market's reply is in.
-        ASSERT_TRUE(attendre([&] { return recus("/marche/offres?id=demo") >= 2; }));
+        ASSERT_TRUE(attendreReseau([&] { return recus("/marche/offres?id=demo") >= 2; }));
         EXPECT_EQ(recus("/marche?id=demo"), 1u);
         EXPECT_EQ(recus("/marche/offres?id=demo"), 2u);
-        ASSERT_TRUE(attendre([&] { return message() == kMessageEchange; }));
+        ASSERT_TRUE(attendreReseau([&] { return message() == kMessageEchange; }));
         EXPECT_EQ(recus("/marche/echange?id=demo"), 1u);
         EXPECT_FALSE(isShown(h, kMarche + "/Chargement"));
-        ASSERT_TRUE(joue("press " + kMessage + "/Fermer\nframes 1\n"));
+        ASSERT_TRUE(etapes("press " + kMessage + "/Fermer\nframes 1\n"));
     }
 };
 
