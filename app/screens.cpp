@@ -14,11 +14,13 @@
 #include "guidance/staff.hpp"
 #include "guidance/tutoriel.hpp"
 #include "market/abonnement.hpp"
+#include "market/achat_diamant.hpp"
 #include "market/achat_ressources.hpp"
 #include "market/bonus_ecrans.hpp"
 #include "market/bonus_hebdomadaires.hpp"
 #include "market/convoiter.hpp"
 #include "market/echange.hpp"
+#include "market/manding.hpp"
 #include "market/marche.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
@@ -36,6 +38,7 @@
 #include "shell/ecran_reconstruit.hpp"
 #include "social/alliances_behaviour_script.hpp"
 #include "social/attaquer_alliance.hpp"
+#include "social/detail_membre_alliance.hpp"
 #include "social/classement.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
@@ -204,8 +207,20 @@ std::vector<Ecran> lignes() {
                          modele(ecran("SettingdetailarmeeBehaviourScript"), c);
                      return Construit{w.racine, w.ecran};
                  }, nullptr});
-    for (const char* nom : {"MandingParent", "AchatDiamantParent"})
-        e.push_back(vide(nom));
+    e.push_back({"Manding", "MandingParent", "Canvas/Ecrans/MandingParent", {"/manding"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildManding(s, p);
+                     w.manding->mandinglogin = c.pseudo;
+                     w.manding->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.manding};
+                 }, nullptr});
+    e.push_back({"AchatDiamant", "AchatDiamantParent", "Canvas/Ecrans/AchatDiamantParent", {"/acheter"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = market::buildAchatDiamant(s, p);
+                     w.shop->AcheterLogin = c.pseudo;
+                     w.shop->FinirConctruction1 = c.finirConstruction;
+                     return Construit{w.root, w.shop};
+                 }, nullptr});
     // The subscriptions, a screen under its root like the bonus screens; its
     // button shows the weekly bonuses, whose root comes next.
     e.push_back({"Abonnement", "AbonnementParent", "Canvas/Ecrans/AbonnementParent", {"/abonnement"},
@@ -246,6 +261,7 @@ std::vector<Ecran> lignes() {
                      liens->Alliancelogin = c.pseudo;
                      liens->FinirConctruction1 = c.finirConstruction;
                      liens->profil = c.modeles.profil;
+                     liens->DetailMembre = c.modeles.detailMembre;
                      liens->pacte = modele(ecran("Pacte"), c);
                      liens->AttaquerAlliance = modele(ecran("AttaquerAllianceBehaviour"), c);
                      liens->parents = c.popups;
@@ -436,6 +452,11 @@ std::vector<Ecran> lignes() {
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
                      return Construit{w.root, w.profil};
+                 }, nullptr});
+    e.push_back({"DetailMembreAlliance", "DetailMembreAlliance", "", {"/alliance/detailMembres"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = social::buildDetailMembreAlliance(s, p);
+                     return Construit{w.root, w.popup};
                  }, nullptr});
     // The alliance directory's popups.
     e.push_back({"Pacte", "Pacte", "", {"/alliance/Pacte"},
@@ -672,6 +693,7 @@ void construireModeles(Contexte& c) {
     c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
     c.modeles.combat = modele(ecran("Combat"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
+    c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
 }
 
 void construireModelesVille(Contexte& c) {

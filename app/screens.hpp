@@ -55,6 +55,8 @@ struct Contexte {
         // The battle (also the attack popup of the profile and the enemy
         // rows) and its slider popup.
         engine::Prefab combat, panelDetailSofas;
+        // The alliance members' detail popup.
+        engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).
         engine::Prefab choixBatiment, anneauBatiment, detailBatiment;
     } modeles;

@@ -13,7 +13,9 @@
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
+#include "social/invitations_alliance.hpp"
 #include "social/listes_alliances.hpp"
+#include "social/membres_alliance.hpp"
 #include "social/pacte.hpp"
 
 namespace social {
@@ -67,15 +69,6 @@ const LigneArmee kArmeeAlliance[] = {
     {"feu", "olbareku", "OlbarenkMuzendi"},        {"concierge", "venhaldquorrine", "Quorrine"},
     {"tueuse", "yoltanvenhald", "YoltanVenhald"},  {"barbare", "bremutolisandu", "BremutoLisandu"},
     {"tank", "telvioorvanel", "TelvioOrvanel"},    {"artilleuse", "sorciere", "Sorciere"},
-};
-
-// The medal texts in common::kTypesMedaille's order.
-const char* const kTextesMedailles[] = {
-    "NombreMediallesOrAttaquantsText",     "NombreMediallesOrDefenseursText",
-    "NombreMediallesOrPilleursText",       "NombreMediallesArgentAttaquantsText",
-    "NombreMediallesArgentDefenseursText", "NombreMediallesArgentPilleursText",
-    "NombreMediallesBronzeAttaquantsText", "NombreMediallesBronzeDefenseursText",
-    "NombreMediallesBronzePilleursText",
 };
 
 const char* const kRangs[] = {"RangFondateur", "RangAdministrateur", "RangDiplomatate",
@@ -509,7 +502,7 @@ ui::Placement ligne(int i, float largeur = 520) {
     return ui::corner({0.5f, 1}, 0, -12 - 50.0f * static_cast<float>(i), largeur, 40);
 }
 
-// The plain list the row issues will replace with their own rows.
+// One of the hub's lists, with plain rows until the caller gives it its own.
 shell::TableViewSettings liste(const AllianceLiens& liens, const shell::PanneauMessage& panneau,
                                const std::string& nom, const std::string& lien) {
     shell::TableViewSettings t;
@@ -677,6 +670,15 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
 
     Object& globale = page(s, vue, "VueGlobaleAlliance");
     h.VueGlobaleAlliance = globale;
+    {
+        // The members' names and ranks, downloaded when the page first shows.
+        Object& noms =
+            ui::element(s, globale, "MembresVueGlobale", ui::corner({0, 1}, 8, -8, 260, 150));
+        shell::TableViewSettings t = liste(liens, panneau, "MembreVueGlobaleAllianceTableView",
+                                           "alliance/membresVueGlobale");
+        t.rowTemplate = membreVueGlobalePrefab();
+        shell::buildTableView(s, noms, t);
+    }
     h.PuissanceDataText = texte(s, globale, "PuissanceDataText", ligne(0));
     h.TerritoireDataText = texte(s, globale, "TerritoireDataText", ligne(1));
     h.NombreAllianceTitreText = texte(s, globale, "NombreAllianceTitreText", ligne(2));
@@ -700,7 +702,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         h.MedaillesAllianceText =
             texte(s, medailles, "MedaillesAllianceText", ui::corner({0.5f, 1}, 0, 0, 600, 30));
         for (std::size_t k = 0; k < 9; ++k)
-            h.medailles[k] = texte(s, medailles, kTextesMedailles[k],
+            h.medailles[k] = texte(s, medailles, kTextesMedaillesAlliance[k],
                                    ui::corner({0, 1}, 300.0f * static_cast<float>(k % 3),
                                               -36 - 36.0f * static_cast<float>(k / 3), 290, 32),
                                    14);
@@ -810,8 +812,12 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
 
     Object& leaders = page(s, vue, "ListeInvitationPanel");
     h.ListeInvitationPanel = leaders;
-    shell::buildTableView(
-        s, leaders, liste(liens, panneau, "InvitationDelAllianceTableView", "alliance/demandes"));
+    {
+        shell::TableViewSettings t =
+            liste(liens, panneau, "InvitationDelAllianceTableView", "alliance/demandes");
+        t.rowTemplate = invitationDelAlliancePrefab();
+        shell::buildTableView(s, leaders, t);
+    }
     Object& autres = page(s, vue, "Listes");
     h.Listes = autres;
     shell::buildTableView(s, autres, alliances);
@@ -839,13 +845,30 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     ui::button(s, annuaire, "BtnAfficherInvitation", "Invitations",
                ui::corner({1, 0}, -8, 8, 180, 40), ui::call(h, &H::BtnAfficherInvitation));
 
+    // The members panel, which nothing shows; the members list holds it.
+    AlliancesMembresPrefab membresPanneau =
+        buildAlliancesMembres(s, vue, {liens.Alliancelogin, panneau.panel, panneau.texte});
     // The four lists copied at each refresh while their pages show.
-    h.InvitationIndividuel =
-        shell::tableViewPrefab(liste(liens, panneau, "InviterJoueurAlliance", "alliance/joueurs"));
-    h.AllianceInvitation = shell::tableViewPrefab(
-        liste(liens, panneau, "InvitationAllianceTableView", "alliance/invitations"));
-    h.MembreAlliance = shell::tableViewPrefab(
-        liste(liens, panneau, "MembreAllianceTableView", "alliance/membres"));
+    {
+        shell::TableViewSettings t =
+            liste(liens, panneau, "InviterJoueurAlliance", "alliance/joueurs");
+        t.rowTemplate = inviterJoueurPrefab();
+        h.InvitationIndividuel = shell::tableViewPrefab(t);
+    }
+    {
+        shell::TableViewSettings t =
+            liste(liens, panneau, "InvitationAllianceTableView", "alliance/invitations");
+        t.rowTemplate = invitationAlliancePrefab();
+        h.AllianceInvitation = shell::tableViewPrefab(t);
+    }
+    {
+        shell::TableViewSettings t =
+            liste(liens, panneau, "MembreAllianceTableView", "alliance/membres");
+        t.rowTemplate = membreAlliancePrefab();
+        t.DetailMembre = liens.DetailMembre;
+        t.AlliancesMembre = membresPanneau.root;
+        h.MembreAlliance = shell::tableViewPrefab(t);
+    }
     shell::TableViewSettings pactes = liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes");
     pactes.rowTemplate = ligneDiplomatiePactePrefab();
     h.PacteAlliance = shell::tableViewPrefab(pactes);

@@ -38,6 +38,15 @@ inline constexpr const char* kAdministrateur = "Administrateur";
 inline constexpr const char* kDiplomate = "Diplomate";
 inline constexpr const char* kModerateur = "Moderateur";
 
+// The names of the alliance's medal texts, in common::kTypesMedaille's order.
+inline constexpr const char* kTextesMedaillesAlliance[] = {
+    "NombreMediallesOrAttaquantsText",     "NombreMediallesOrDefenseursText",
+    "NombreMediallesOrPilleursText",       "NombreMediallesArgentAttaquantsText",
+    "NombreMediallesArgentDefenseursText", "NombreMediallesArgentPilleursText",
+    "NombreMediallesBronzeAttaquantsText", "NombreMediallesBronzeDefenseursText",
+    "NombreMediallesBronzePilleursText",
+};
+
 // What the hub's chat button shows (the chat screen's root, its alliance
 // tab and list area) and hides (its general list area and tab, and the
 // hub's own root).
@@ -182,6 +191,7 @@ struct AllianceLiens {
     engine::Ref<engine::Text> Alliancelogin;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Prefab profil;
+    engine::Prefab DetailMembre;
     // The directory's popups: the pact proposal and the alliance attack.
     engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;

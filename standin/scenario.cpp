@@ -14,6 +14,7 @@ namespace {
 
 constexpr const char* kJsonType = "application/json";
 constexpr const char* kTextType = "text/plain; charset=utf-8";
+constexpr const char* kHtmlType = "text/html; charset=utf-8";
 // A reply cut short, as a server that fails half-way through writing sends it.
 constexpr const char* kInvalidJsonBody = "{\"login\": {\"empire\": 1,";
 // A delay past ten minutes is a typing mistake, not a slow server.
@@ -51,17 +52,19 @@ class RouteReader {
     bool answer(const Json& j, const std::string& where, Answer& out) {
         const Json* reply = j.find("reply");
         const Json* text = j.find("text");
+        const Json* html = j.find("html");
         const Json* failure = j.find("failure");
-        const int given = (reply ? 1 : 0) + (text ? 1 : 0) + (failure ? 1 : 0);
+        const int given = (reply ? 1 : 0) + (text ? 1 : 0) + (html ? 1 : 0) + (failure ? 1 : 0);
         if (given != 1)
-            return fail(where, "needs exactly one of \"reply\", \"text\" or \"failure\"");
+            return fail(where, "needs exactly one of \"reply\", \"text\", \"html\" or \"failure\"");
         if (reply) {
             out.contentType = kJsonType;
             out.body = reply->dump();
-        } else if (text) {
-            if (!text->isString()) return fail(where, "\"text\" must be a string");
-            out.contentType = kTextType;
-            out.body = text->text();
+        } else if (text || html) {
+            const Json& corps = text ? *text : *html;
+            if (!corps.isString()) return fail(where, text ? "\"text\" must be a string" : "\"html\" must be a string");
+            out.contentType = text ? kTextType : kHtmlType;
+            out.body = corps.text();
         } else {
             if (!failure->isString()) return fail(where, "\"failure\" must be a string");
             const std::string& mode = failure->text();
@@ -98,7 +101,7 @@ class RouteReader {
     bool caseOf(const Json& j, const std::string& where, Case& out) {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
-            if (!known(key, {"when", "requires", "reply", "text", "failure", "status", "delayMs",
+            if (!known(key, {"when", "requires", "reply", "text", "html", "failure", "status", "delayMs",
                              "set", "clear", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }
@@ -122,7 +125,7 @@ class RouteReader {
     bool route(const Json& j, const std::string& where, Route& out) {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
-            if (!known(key, {"path", "method", "cases", "reply", "text", "failure", "status",
+            if (!known(key, {"path", "method", "cases", "reply", "text", "html", "failure", "status",
                              "delayMs", "set", "clear", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }

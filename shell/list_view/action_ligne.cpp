@@ -20,11 +20,17 @@ engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete,
 }
 
 engine::Routine actionLigneChargement(TableViewCell& ligne, engine::HttpRequest requete,
-                                      std::string journal, engine::Ref<engine::Object> chargement) {
+                                      std::string journal, engine::Ref<engine::Object> chargement,
+                                      EchecAction echec) {
     engine::HttpResult resultat = co_await engine::send(requete);
     ligne.log().debug(journal);
     common::afficher(chargement, true);
-    if (common::echouerEnSilence(resultat)) co_return;
+    if (common::echouerEnSilence(resultat)) {
+        if (echec == EchecAction::Messages)
+            common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+                                      ligne.MessageSuccessText);
+        co_return;
+    }
     common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
                               ligne.MessageSuccessText);
     common::cacherChargement(chargement);
@@ -37,9 +43,9 @@ void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adres
 }
 
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
-                       engine::Ref<engine::Object> chargement) {
-    ligne.startRoutine(
-        actionLigneChargement(ligne, adresse.get(), adresse.adresseJournal(), std::move(chargement)));
+                       engine::Ref<engine::Object> chargement, EchecAction echec) {
+    ligne.startRoutine(actionLigneChargement(ligne, adresse.get(), adresse.adresseJournal(),
+                                             std::move(chargement), echec));
 }
 
 }  // namespace shell

@@ -15,12 +15,19 @@ namespace shell {
 // `adresse` is the action's whole address, built by the row.
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse);
 
-// The same action on a row that has a loading overlay of its own (the
-// alliance directory's join request): when the answer comes, the address is
-// logged and `chargement` shows; only an answer the transport delivered shows
-// its messages and hides the overlay again, so that a failure leaves the
-// overlay up and shows no message.
+// What a failed answer shows on a row with an overlay of its own.
+enum class EchecAction {
+    Rien,      // no message (the alliance directory's join request)
+    Messages,  // the messages of whatever text came back (the alliance's invitation rows)
+};
+
+// The same action on a row that has a loading overlay of its own: when the
+// answer comes, the address is logged and `chargement` shows; an answer the
+// transport delivered shows its messages and hides the overlay again, so that
+// a failure leaves the overlay up, showing its text's messages only with
+// EchecAction::Messages.
 void lancerActionLigne(TableViewCell& ligne, const common::RequeteServeur& adresse,
-                       engine::Ref<engine::Object> chargement);
+                       engine::Ref<engine::Object> chargement,
+                       EchecAction echec = EchecAction::Rien);
 
 }  // namespace shell

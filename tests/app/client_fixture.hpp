@@ -137,6 +137,8 @@ class Client : public ::testing::Test {
         h.transport.on(url("/myarmy/bonusAttaque"), "{}");
         h.transport.on(url("/conquerants/bonusPrediction"), "{}");
         h.transport.on(url("/alliance"), "{}");
+        h.transport.on(url("/manding"), "{}");
+        h.transport.on(url("/acheter"), "{}");
     }
 
     // The game opened at start (the login file must be there), with a home

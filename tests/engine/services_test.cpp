@@ -353,9 +353,14 @@ TEST(RandomTest, RangesStayInsideTheirBounds) {
 
 TEST(BrowserTest, OnlyWebAddressesAreHandedToTheDesktop) {
     engine::DesktopBrowser browser;
-    for (const char* url : {"", "file:///etc/passwd", "--help", "-x http://a",
-                            "javascript:alert(1)", "/usr/bin/xterm", "ftp://jeu.test/"})
+    for (const char* url : {"", "file:///etc/passwd", "--help", "-x http://a", "javascript:alert(1)",
+                            "/usr/bin/xterm", "ftp://jeu.test/", "http://", "https:///etc/passwd",
+                            "http://jeu.test/a b", "http://jeu.test/\n--help", "HTTP://jeu.test/"}) {
+        EXPECT_FALSE(engine::isWebAddress(url)) << url;
         EXPECT_FALSE(browser.open(url)) << url;
+    }
+    for (const char* url : {"http://127.0.0.1:8765/paiement", "https://paiement.test/payer?offre=1#haut"})
+        EXPECT_TRUE(engine::isWebAddress(url)) << url;
 }
 
 }  // namespace

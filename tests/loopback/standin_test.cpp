@@ -74,7 +74,8 @@ const char* kLoginRoutes = R"({"routes": [
    ],
    "reply": {"who": "nobody"}},
   {"path": "/inscription/Incrire", "reply": {"where": "lower"}},
-  {"path": "/Inscription/Incrire", "reply": {"where": "upper"}}
+  {"path": "/Inscription/Incrire", "reply": {"where": "upper"}},
+  {"path": "/paiement", "method": "GET", "html": "<p>Paiement</p>"}
 ]})";
 
 TEST(StandinScenario, PicksTheFirstMatchingCaseByPathMethodAndQueryValues) {
@@ -101,6 +102,7 @@ TEST(StandinScenario, PicksTheFirstMatchingCaseByPathMethodAndQueryValues) {
         {request("POST", "/inscription/Incrire"), 200, R"({"where":"lower"})"},
         {request("GET", "/Inscription/Incrire?id=a"), 200, R"({"where":"upper"})"},
         {request("POST", "/inscription/incrire"), 404, "no route for POST /inscription/incrire"},
+        {request("GET", "/paiement"), 200, "<p>Paiement</p>"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.in.method + " " + row.in.target + " body " + row.in.body);
@@ -113,6 +115,7 @@ TEST(StandinScenario, PicksTheFirstMatchingCaseByPathMethodAndQueryValues) {
               "application/json");
     EXPECT_THAT(responder.answer(request("POST", "/connexion/login?creer")).contentType,
                 HasSubstr("text/plain"));
+    EXPECT_THAT(responder.answer(request("GET", "/paiement")).contentType, HasSubstr("text/html"));
 }
 
 TEST(StandinScenario, FlagsSetByOneAnswerChooseTheCasesOfLaterRequests) {
@@ -204,6 +207,8 @@ TEST(StandinScenario, RouteFileFaultsNameTheFileAndThePlace) {
         {R"({"routes": [{"path": "/a", "repy": 1}]})", "unknown member \"repy\""},
         {R"({"routes": [{"path": "/a"}]})", "needs exactly one of"},
         {R"({"routes": [{"path": "/a", "reply": 1, "text": "x"}]})", "needs exactly one of"},
+        {R"({"routes": [{"path": "/a", "text": "x", "html": "<p>x</p>"}]})", "needs exactly one of"},
+        {R"({"routes": [{"path": "/a", "html": 3}]})", "\"html\" must be a string"},
         {R"({"routes": [{"path": "/a", "failure": "slow"}]})", "unknown failure \"slow\""},
         {R"({"routes": [{"path": "/a", "failure": "http500", "status": 503}]})", "cannot go with"},
         {R"({"routes": [{"path": "/a", "reply": 1, "status": 2.0}]})", "\"status\" must be"},

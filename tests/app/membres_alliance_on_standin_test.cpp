@@ -1,0 +1,121 @@
+// The alliance's members and invitations in the assembled client, against the
+// stand-in with the demo scenario: an invitation received accepted from the
+// directory, then, in the alliance founded, the members page's list at the
+// refresh, a member's detail filled and closed, and an expel answered by the
+// server's message, the member gone from the next copy of the list.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/app/standin_client_fixture.hpp"
+
+namespace app_test {
+namespace {
+
+using testing_support::isShown;
+using testing_support::objectAt;
+using testing_support::textAt;
+
+const std::string kHub = "Canvas/Ecrans/AllianceParent/AlliancesBehaviourScript";
+const std::string kVue = kHub + "/SettingsAlliance";
+const std::string kMessage = kHub + "/MessageSuccessPanel";
+
+class MembresAllianceOnStandin : public ClientOnStandin {
+  protected:
+    template <class F>
+    bool attendre(F fait, double dt = 1.0 / 60) {
+        return framesUntil(fait, dt, std::chrono::seconds(20));
+    }
+    // The hub's message panel showing `attendu`, then closed.
+    bool message(const std::string& attendu) {
+        if (!attendre([&] {
+                return isShown(h, kMessage) &&
+                       this->texte(kMessage + "/MessageSuccessTexts") == attendu;
+            }))
+            return false;
+        return static_cast<bool>(joue("press " + kMessage + "/Fermer\nframes 1\n"));
+    }
+    // The text at `chemin`; "" while there is none.
+    std::string texte(const std::string& chemin) {
+        return objectAt(h, chemin) ? textAt(h, chemin) : "";
+    }
+    // A press on a control inside a list row (whose path a script step cannot name).
+    bool appuyer(const std::string& chemin) {
+        if (!testing_support::pressButton(h, chemin)) return false;
+        h.frame();
+        return true;
+    }
+    size_t recusGet(const std::string& cible) {
+        size_t n = 0;
+        for (const auto& r : server->requests()) n += r.method == "GET" && r.target == cible;
+        return n;
+    }
+};
+
+TEST_F(MembresAllianceOnStandin,
+       AnInvitationAcceptedThenAMembersDetailAndAnExpelOfTheFoundedAlliance) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/AllianceButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
+
+    // 1. The invitations received, from the directory: the list comes with
+    // the next refresh, and its accept goes while the player has no alliance.
+    ASSERT_TRUE(joue("press " + kHub + "/ListesAlliances/BtnAfficherInvitation\nframes 1\n"));
+    const std::string recue = kHub +
+                              "/InvitationListeAlliancePanel/AllianceInvitationparents/"
+                              "InvitationAllianceTableView/Table View Content/Cell 0";
+    ASSERT_TRUE(attendre([&] { return texte(recue + "/NomAllianceText") == " Les Aigles"; }, 0.25));
+    EXPECT_EQ(textAt(h, recue + "/NomFondateurText"), " Sogolon");
+    EXPECT_EQ(textAt(h, recue + "/NombreMembreText"), " 8");
+    ASSERT_TRUE(appuyer(recue + "/Accepter"));
+    ASSERT_TRUE(message("Vous avez accepté l'invitation des Aigles."));
+    EXPECT_EQ(recusGet("/alliance?id=demo&accepter=3"), 1u);
+    EXPECT_FALSE(isShown(h, recue + "/Chargement"));
+    ASSERT_TRUE(
+        joue("press " + kHub + "/InvitationListeAlliancePanel/BtnCloseInvitation\nframes 1\n"));
+
+    // 2. An alliance of his own.
+    ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
+    const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
+    ASSERT_TRUE(joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
+                     "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
+                     "/CreeationAllianceCreerButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, kVue); }));
+    ASSERT_TRUE(message("L'alliance est fondée."));
+
+    // 3. The members page: its rows at the refresh, the founder's without
+    // the expel button.
+    ASSERT_TRUE(joue("press " + kVue + "/OngletMembresAlliance\nframes 1\n"));
+    const std::string liste =
+        kVue + "/MembresAlliance/MembreAllianceparents/MembreAllianceTableView/Table View Content";
+    ASSERT_TRUE(
+        attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Soumaoro"; }, 0.25));
+    EXPECT_EQ(textAt(h, liste + "/Cell 0/NomJoueurData"), " demo");
+    EXPECT_FALSE(isShown(h, liste + "/Cell 0/VirerJoueurButton"));
+    EXPECT_TRUE(isShown(h, liste + "/Cell 1/VirerJoueurButton"));
+    EXPECT_EQ(textAt(h, liste + "/Cell 1/RangData"), " Administrateur");
+    EXPECT_EQ(textAt(h, liste + "/Cell 1/VirerJoueurButton/VirerJoueurButtonText"), " Exclure");
+
+    // 4. Soumaoro's detail, filled by its own request, then closed.
+    ASSERT_TRUE(appuyer(liste + "/Cell 1/DetailJoueurButton"));
+    const std::string detail = "Canvas/Popups/DetailMembreAlliance/detailPanel";
+    ASSERT_TRUE(attendre([&] { return texte(detail + "/nombreSoldate") == "40"; }));
+    EXPECT_EQ(textAt(h, detail + "/ContributionJoueurData"), "Contribution : 8 150");
+    EXPECT_EQ(textAt(h, detail + "/TitreArtilleuse"), "Artilleuses");
+    EXPECT_FALSE(isShown(h, detail + "/Chargement"));
+    EXPECT_EQ(envoyes("/alliance/detailMembres?id=demo&id_user=7"), 1u);
+    ASSERT_TRUE(joue("press " + detail + "/ferme\nframes 2\n"));
+    EXPECT_EQ(objectAt(h, "Canvas/Popups/DetailMembreAlliance"), nullptr);
+
+    // 5. The expel: the server's message, and the next copies of the list
+    // without him.
+    ASSERT_TRUE(appuyer(liste + "/Cell 1/VirerJoueurButton"));
+    ASSERT_TRUE(message("Soumaoro est exclu de l'alliance."));
+    EXPECT_EQ(recusGet("/alliance?id=demo&virer=7"), 1u);
+    ASSERT_TRUE(
+        attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Kankou"; }, 0.25));
+}
+
+}  // namespace
+}  // namespace app_test
