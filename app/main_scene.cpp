@@ -227,7 +227,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.boutonsHub = hub.boutons;
 
     a.contexte.popups = ui::element(scene, c, "Popups", ui::fill());
-    a.contexte.monde->interfaceJeu = c;
+    a.contexte.monde->canvas = c;
     construireModeles(a.contexte);
 
     // Every registered menu screen, and the empty roots of those to come, in

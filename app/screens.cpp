@@ -58,7 +58,10 @@
 #include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
+#include "warfare/attaquer_behaviour.hpp"
 #include "warfare/carte_ennemis.hpp"
+#include "warfare/combat.hpp"
+#include "warfare/combat_prefab.hpp"
 #include "warfare/combattant.hpp"
 #include "warfare/lignes_ennemis.hpp"
 #include "warfare/mon_armees.hpp"
@@ -257,6 +260,7 @@ std::vector<Ecran> lignes() {
                      liens.abonnementlogin = c.pseudo;
                      liens.profil = c.modeles.profil;
                      liens.convoiter = c.modeles.convoiter;
+                     liens.AttaquerBehaviours = c.modeles.combat;
                      liens.parents = c.popups;
                      auto w = warfare::buildPanneauEnnemis(s, p, liens);
                      return Construit{w.racine, w.liste.tableView};
@@ -439,9 +443,25 @@ std::vector<Ecran> lignes() {
                      auto w = market::buildConvoiter(s, p, c.pseudo);
                      return Construit{w.root, w.popup};
                  }, nullptr});
+    // ---- the battle, which the map, the rival king, the profile and the enemy rows start ----
+    e.push_back({"PanelDetailSofas", "PanelDetailSofas", "", {},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = warfare::buildPanelDetailSofas(s, p);
+                     return Construit{w.root, w.panel};
+                 }, nullptr});
+    e.push_back({"Combat", "Combat", "", {"/ennemies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::CombatLiens liens{c.monde->carte, c.monde->canvas, c.monde->cameraVille,
+                                                c.monde->cameraCarte, c.monde->combats, {}};
+                     // The re-attack copies the same battle.
+                     liens.Combats = warfare::combatPrefab(liens);
+                     auto w = warfare::buildCombat(s, p, liens);
+                     return Construit{w.root, w.combat};
+                 }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      shell::ProfilLiens liens;
+                     liens.AttaquerBehaviours = c.modeles.combat;
                      liens.Messages = c.modeles.nouveauMessage;
                      liens.convoiter = c.modeles.convoiter;
                      liens.parents = c.popups;
@@ -473,10 +493,11 @@ std::vector<Ecran> lignes() {
                      warfare::Combattant& x = *w.popup;
                      x.profil = c.modeles.profil;
                      x.convoiter = c.modeles.convoiter;
+                     x.combat = c.modeles.combat;
                      x.parents1 = c.popups;
                      x.parents = c.monde->combats;
                      x.Carte = c.monde->carte;
-                     x.Canvas = c.monde->interfaceJeu;
+                     x.Canvas = c.monde->canvas;
                      x.Camera1 = c.monde->cameraVille;
                      x.Camera2 = c.monde->cameraCarte;
                      return Construit{w.root, w.popup};
@@ -486,8 +507,9 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildVorkhal(s, p);
                      warfare::Vorkhal& v = *w.vorkhal;
                      v.FinirConctruction1 = c.finirConstruction;
+                     v.combat = c.modeles.combat;
                      v.parents1 = c.monde->combats;
-                     v.Canvas = c.monde->interfaceJeu;
+                     v.Canvas = c.monde->canvas;
                      v.empire = c.monde->empire;
                      v.Camera1 = c.monde->cameraVille;
                      return Construit{w.root, w.vorkhal};
@@ -723,6 +745,8 @@ void construireModeles(Contexte& c) {
     c.modeles.viewMessage = modele(ecran("ViewMessage"), c);
     c.modeles.convoiter = modele(ecran("Convoiter"), c);
     c.modeles.informations = modele(ecran("Informations"), c);
+    c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
+    c.modeles.combat = modele(ecran("Combat"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
     c.modeles.vorkhal = modele(ecran("Vorkhal"), c);

@@ -52,6 +52,9 @@ struct Contexte {
     // The templates openers create popups from, built from their rows.
     struct Modeles {
         engine::Prefab informations, profil, nouveauMessage, viewMessage, convoiter, vorkhal;
+        // The battle (also the attack popup of the profile and the enemy
+        // rows) and its slider popup.
+        engine::Prefab combat, panelDetailSofas;
         // The alliance members' detail popup.
         engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).
@@ -69,7 +72,7 @@ struct Contexte {
     // popup and the rival king hand them over), and the battle's parent; set
     // as the main scene builds them, read by every copy of those templates.
     struct Monde {
-        engine::Ref<engine::Object> carte, interfaceJeu, cameraVille, cameraCarte, empire, combats;
+        engine::Ref<engine::Object> carte, canvas, cameraVille, cameraCarte, empire, combats;
     };
     std::shared_ptr<Monde> monde = std::make_shared<Monde>();
 

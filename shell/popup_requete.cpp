@@ -8,10 +8,16 @@ namespace shell {
 
 engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
                             std::string url) {
+    return ouvrirPopup(ouvreur, modele, parent, std::move(url), IdentiteOuverture{});
+}
+
+engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
+                            std::string url, const IdentiteOuverture& identite) {
     if (!modele) return nullptr;
     engine::Object* copie = ouvreur.scene().instantiate(modele, parent ? parent : ouvreur.object().parent());
     if (!copie) return nullptr;
     if (auto* popup = copie->getComponentInChildren<PopupRequete>(true)) {
+        if (!identite.id.empty() || !identite.colonie.empty()) popup->ouvertAvec(identite.id, identite.colonie);
         // Every PopupRequete is a component, hence tracked.
         if (auto* cible = dynamic_cast<engine::Trackable*>(popup))
             ouvreur.startRoutine(popup->premiereRequete(std::move(url)), *cible);

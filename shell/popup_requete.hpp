@@ -6,6 +6,7 @@
 // opener goes through ouvrirPopup(); screens and rows never start another
 // component's routine by hand.
 #include <string>
+#include <string_view>
 
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
@@ -34,6 +35,16 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
 engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
                                     std::string url);
 
+// What the address names besides itself, for a popup that keeps it (the
+// battle that an attack popup is): the identifier and the colony.
+struct IdentiteOuverture {
+    std::string id;
+    std::string colonie;
+};
+// As above, the popup first told `identite`.
+engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
+                            std::string url, const IdentiteOuverture& identite);
+
 // The popup's side. Its first request is reachable from ouvrirPopup only, so
 // that no opener can start it without tying it to the copy.
 class PopupRequete {
@@ -43,7 +54,11 @@ public:
 protected:
     // The popup's first request, to the complete address `url`.
     virtual engine::Routine premiereRequete(std::string url) = 0;
+    // Told before the first request, by an opener that names them.
+    virtual void ouvertAvec(std::string_view /*id*/, std::string_view /*colonie*/) {}
     friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string);
+    friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string,
+                                       const IdentiteOuverture&);
     friend engine::Object* ouvrirPopupAutonome(engine::Scene&, const engine::Prefab&, engine::Object*, std::string);
 };
 

@@ -102,8 +102,14 @@ void Profil::LuiEcrire() { ouvrir(Messages, "/messagerie?id=", "&destinataire=",
 void Profil::convoite() {
     ouvrir(convoiter, "/marche/convoiter?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
 }
+// The attack popup is a battle: it keeps who attacks which colony.
 void Profil::Attaquer() {
-    ouvrir(AttaquerBehaviours, "/ennemies?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
+    common::Valeur membre = obj["membre"];
+    const std::string moi = membre["moi"].texte();
+    const std::string colonie = membre["id_colonie"].texte();
+    std::string url =
+        common::RequeteServeur(*this, "/ennemies?id=").valeur(moi).litteral("&colonie=").valeur(colonie).adresse();
+    ouvrirPopup(*this, AttaquerBehaviours, parents.get(), std::move(url), IdentiteOuverture{moi, colonie});
 }
 void Profil::Espinionner() {
     ouvrir(Espionnages, "/espionner?id=", "&colonie=", obj["membre"]["id_colonie"].texte());

@@ -9,21 +9,10 @@
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
 #include "warfare/carte_ennemis.hpp"
+#include "warfare/combat.hpp"
+#include "warfare/combat_prefab.hpp"
 
 namespace warfare {
-
-DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele,
-                           engine::Object* parent, engine::Object*& copie) {
-    copie = nullptr;
-    if (!modele) return nullptr;
-    copie = scene.instantiate(modele, parent);
-    DepartCombat* combat = copie ? copie->getComponentInChildren<DepartCombat>(true) : nullptr;
-    if (!combat && copie) {
-        scene.destroy(*copie);
-        copie = nullptr;
-    }
-    return combat;
-}
 
 // ---- the reply ----
 
@@ -78,40 +67,27 @@ std::string Combattant::adresse(const char* chemin, const char* cle) const {
         .adresse();
 }
 
-void Combattant::lancerCombat(TypeCombat type) {
+void Combattant::lancerCombat(int typecombat) {
     if (!recu) return;
-    // Until the battle exists, its template is empty and the map stays.
-    engine::Object* copie = nullptr;
-    DepartCombat* combat = copierCombat(scene(), this->combat, parents.get(), copie);
+    // The battle hides the map, the interface and both cameras as it starts,
+    // and shows again at its end those that were on. Without a template
+    // nothing happens and the map stays.
+    Combat* combat = demarrerCombat(scene(), this->combat,
+                                    CombatLiens{Carte, Canvas, Camera1, Camera2, parents, this->combat});
     if (!combat) return;
-    common::afficher(Carte, false);
-    common::afficher(Canvas, false);
-    common::afficher(Camera1, false);
-    common::afficher(Camera2, false);
     const common::Valeur c = conquerant();
     combat->idcolonie = c["id_colonie"].texte();
     combat->login = c["id"].texte();
-    combat->typecombat = static_cast<int>(type);
-    combat->Camera1 = Camera1;
-    combat->Camera2 = Camera2;
-    combat->Carte = Carte;
-    combat->Canvas = Canvas;
-    engine::Ref<engine::Object> battue(copie);
-    copie->setActive(true);
-    // Its wake may have gone as far as destroying it.
-    if (battue) {
-        combat->Combats = this->combat;
-        combat->parents = parents;
-    }
+    combat->typecombat = typecombat;
     scene().destroy(object());
 }
 
 void Combattant::Attaquer() {
-    lancerCombat(TypeCombat::Attaque);
+    lancerCombat(kAttaqueEmpire);
 }
 
 void Combattant::Decoloniser() {
-    lancerCombat(TypeCombat::Liberation);
+    lancerCombat(kLiberation);
 }
 
 void Combattant::Espinionner() {

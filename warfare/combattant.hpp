@@ -23,31 +23,6 @@
 
 namespace warfare {
 
-// The purpose of a battle, as the battle sends it.
-enum class TypeCombat : int { Attaque = 1, Liberation = 2, RoiRival = 3, Validation = 4 };
-
-// The battle's side: its component implements this, and a starter sets these
-// fields on a new copy, before and after making it active as each starter's
-// order says. The battle hides nothing itself at its start; it shows
-// `Carte`, `Canvas` and the cameras again at its end.
-class DepartCombat {
-  public:
-    virtual ~DepartCombat() = default;
-    std::string idcolonie;
-    std::string login;
-    int typecombat = 0;
-    engine::Ref<engine::Object> Camera1, Camera2, Carte, Canvas;
-    // For its cancel and re-attack buttons: the template and where it is made.
-    engine::Prefab Combats;
-    engine::Ref<engine::Object> parents;
-};
-
-// A copy of `modele` under `parent` (the scene's root when null) that carries
-// a battle, its fields not yet set; nullptr when the template is empty or
-// holds no battle. Valid for this frame.
-DepartCombat* copierCombat(engine::Scene& scene, const engine::Prefab& modele,
-                           engine::Object* parent, engine::Object*& copie);
-
 class Combattant : public engine::Component, public shell::PopupRequete {
   public:
     engine::Ref<engine::Text> AttaquerText, EspionnerText, DecoloniserText, ConvoiterText;
@@ -87,7 +62,7 @@ class Combattant : public engine::Component, public shell::PopupRequete {
 
   private:
     common::Valeur conquerant() const { return Tableau["conquerant"]; }
-    void lancerCombat(TypeCombat type);
+    void lancerCombat(int typecombat);
     // `chemin` then `id`, `cle` then `id_colonie`.
     std::string adresse(const char* chemin, const char* cle) const;
 };

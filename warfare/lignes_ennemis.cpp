@@ -46,19 +46,27 @@ void ExampleTableViewCell::Display() {
 
 // ---- actions ----
 
+std::string ExampleTableViewCell::adresse(const char* chemin) {
+    const common::Valeur e = Element();
+    return common::RequeteServeur(*this, chemin)
+        .valeur(e["id"].texte())
+        .litteral("&colonie=")
+        .valeur(e["id_colonie"].texte())
+        .adresse();
+}
+
 void ExampleTableViewCell::ouvrir(const engine::Prefab& modele, const char* chemin) {
     if (!Tableau) return;
-    const common::Valeur e = Element();
-    std::string url = common::RequeteServeur(*this, chemin)
-                          .valeur(e["id"].texte())
-                          .litteral("&colonie=")
-                          .valeur(e["id_colonie"].texte())
-                          .adresse();
-    shell::ouvrirPopup(*this, modele, parents.get(), std::move(url));
+    shell::ouvrirPopup(*this, modele, parents.get(), adresse(chemin));
 }
 
 void ExampleTableViewCell::Attaquer() {
-    ouvrir(AttaquerBehaviours, "/ennemies?id=");
+    // The attack popup is the battle: it keeps whom and which colony it
+    // attacks, and starts at the place choice.
+    if (!Tableau) return;
+    const common::Valeur e = Element();
+    shell::ouvrirPopup(*this, AttaquerBehaviours, parents.get(), adresse("/ennemies?id="),
+                       shell::IdentiteOuverture{e["id"].texte(), e["id_colonie"].texte()});
 }
 void ExampleTableViewCell::Espinionner() {
     ouvrir(Espionnages, "/espionner?id=");

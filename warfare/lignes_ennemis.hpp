@@ -52,6 +52,7 @@ class ExampleTableViewCell : public shell::TableViewCell {
     void ecrireTextes();
     // The row's popup from `modele`, to `chemin` `id` "&colonie=" `id_colonie`.
     void ouvrir(const engine::Prefab& modele, const char* chemin);
+    std::string adresse(const char* chemin);  // the path + the row's id and colony
 };
 
 // The row template; `decolonisation` is the template it carries itself.

@@ -6,6 +6,8 @@
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
+#include "warfare/combat.hpp"
+#include "warfare/combat_prefab.hpp"
 #include "warfare/combattant.hpp"
 
 namespace warfare {
@@ -41,22 +43,15 @@ void Vorkhal::appliquer(const common::ReponseServeur& reponse) {
 
 void Vorkhal::Attaquer() {
     if (!recu) return;
-    // Until the battle exists, its template is empty and the town stays.
-    engine::Object* copie = nullptr;
-    DepartCombat* c = copierCombat(scene(), combat, parents1.get(), copie);
+    // The battle hides the interface, the town and its camera as it starts,
+    // and shows again at its end those that were on. Without a template
+    // nothing happens.
+    Combat* c = demarrerCombat(scene(), combat, CombatLiens{empire, Canvas, Camera1, {}, parents1, combat});
     if (!c) return;
-    if (Canvas && Canvas->activeSelf()) Canvas->setActive(false);
-    common::afficher(empire, false);
-    if (Camera1 && Camera1->activeSelf()) Camera1->setActive(false);
     const common::Valeur v = Tableau["vorkhal"];
     c->idcolonie = v["id_colonie"].texte();
     c->login = v["moi"].texte();
-    c->typecombat = static_cast<int>(TypeCombat::RoiRival);
-    c->Camera1 = Camera1;
-    // The battle shows the canvas and the town again when it ends.
-    c->Canvas = Canvas;
-    c->Carte = empire;
-    copie->setActive(true);
+    c->typecombat = kRoiRival;
 }
 
 void Vorkhal::DestroyScriptInstance() {

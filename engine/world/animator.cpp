@@ -5,6 +5,7 @@
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
+#include "engine/core/scene.hpp"
 
 namespace engine {
 
@@ -48,7 +49,26 @@ void Animator::fire(const AnimationEvent& e) {
                       " has no receiver");
 }
 
+void Animator::onEnable() {
+    if (!fixedSteps) return;
+    PhysicsWorld::of(scene()).addFixedStep(*this, *this);
+    registered_ = true;
+}
+
+void Animator::onDisable() {
+    if (!registered_) return;
+    if (PhysicsWorld* w = PhysicsWorld::find(scene())) w->removeFixedStep(*this);
+    registered_ = false;
+}
+
 void Animator::update() {
+    if (registered_) return;
+    advance(static_cast<float>(clock().deltaTime()));
+}
+
+void Animator::fixedUpdate(double dt) { advance(static_cast<float>(dt)); }
+
+void Animator::advance(float dt) {
     if (!controller || controller->states.empty()) return;
     const AnimatorController& ctl = *controller;
     const AnimatorState* state = current_.empty() ? nullptr : ctl.state(current_);
@@ -72,7 +92,6 @@ void Animator::update() {
         break;
     }
     // 2 and 3: the events passed between the old time and the new, loop by loop.
-    const float dt = static_cast<float>(clock().deltaTime());
     const float before = time_;
     const float after = before + dt;
     const float length = state->length;

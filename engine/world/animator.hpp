@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/world/physics_world.hpp"
 
 namespace engine {
 
@@ -67,10 +68,14 @@ class AnimationEventReceiver {
     virtual bool receiveAnimationEvent(std::string_view function, const std::string& argument) = 0;
 };
 
-class Animator : public Component {
+class Animator : public Component, public FixedStepHandler {
   public:
     // Shared by every copy of a template.
     std::shared_ptr<const AnimatorController> controller;
+    // Runs in the physics world's fixed steps, with the fixed step as its
+    // time, instead of once per frame: a figure of a world that must move the
+    // same whatever the frame rate. Read when the animator becomes live.
+    bool fixedSteps = false;
 
     void setBool(const std::string& name, bool value) { parameters_[name] = value; }
     // False for a parameter never set.
@@ -84,10 +89,16 @@ class Animator : public Component {
     float stateTime() const { return time_; }   // seconds into the state's current play
     int loopsPlayed() const { return loops_; }  // plays completed since it was entered
 
+    void fixedUpdate(double dt) override;
+
   protected:
     void update() override;
+    void onEnable() override;
+    void onDisable() override;
 
   private:
+    void advance(float dt);
+    bool registered_ = false;
     void enter(const AnimatorState& s);
     void fire(const AnimationEvent& e);
     std::map<std::string, bool, std::less<>> parameters_;

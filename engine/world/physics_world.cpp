@@ -192,7 +192,7 @@ struct PhysicsWorld::Impl {
         Ref<Rigidbody> ref;
         Entry* shapeEntry = nullptr;
         float mass = 0, drag = 0, angularDrag = 0;
-        bool useGravity = true, kinematic = false;
+        bool useGravity = true, kinematic = false, freezeRotation = false;
     };
 
     btDefaultCollisionConfiguration configuration;
@@ -313,8 +313,9 @@ struct PhysicsWorld::Impl {
     void applySettings(Body& b, bool force) {
         Rigidbody& r = *b.rigidbody;
         if (!force && r.mass == b.mass && r.drag == b.drag && r.angularDrag == b.angularDrag &&
-            r.useGravity == b.useGravity)
+            r.useGravity == b.useGravity && r.freezeRotation == b.freezeRotation)
             return;
+        b.freezeRotation = r.freezeRotation;
         b.mass = r.mass;
         b.drag = r.drag;
         b.angularDrag = r.angularDrag;
@@ -327,6 +328,8 @@ struct PhysicsWorld::Impl {
         rb->setMassProps(mass, inertia);
         rb->updateInertiaTensor();
         rb->setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
+        rb->setAngularFactor(b.freezeRotation ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+        if (b.freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
         if (b.useGravity) {
             rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
             rb->setGravity(world.getGravity());
@@ -655,6 +658,7 @@ void PhysicsWorld::add(Rigidbody& r) {
     b->drag = r.drag;
     b->angularDrag = r.angularDrag;
     b->useGravity = r.useGravity;
+    b->freezeRotation = r.freezeRotation;
     Impl::Body& body = *b;
     impl_->bodies.push_back(std::move(b));
     impl_->attachShape(body);
@@ -732,7 +736,31 @@ void PhysicsWorld::applyForce(Rigidbody& r, glm::vec3 f, bool impulse) {
 
 // ---- the fixed step ----
 
+void PhysicsWorld::addFixedStep(Component& owner, FixedStepHandler& handler) {
+    for (const FixedStepEntry& e : fixedSteps_)
+        if (e.owner.get() == &owner) return;
+    fixedSteps_.push_back({Ref<Component>(owner), &handler});
+}
+
+void PhysicsWorld::removeFixedStep(const Component& owner) {
+    for (FixedStepEntry& e : fixedSteps_)
+        if (e.owner.get() == &owner) e.owner = Ref<Component>();
+    if (!steppingHandlers_)
+        std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
+}
+
 void PhysicsWorld::fixedStep(Scene&, double dt) {
+    // The handlers first, those registered during the walk from the next step
+    // on; an entry whose owner left (or was destroyed) is skipped and dropped.
+    steppingHandlers_ = true;
+    const size_t count = fixedSteps_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* owner = fixedSteps_[i].owner.get();
+        if (!owner || !owner->isActiveAndEnabled()) continue;
+        fixedSteps_[i].handler->fixedUpdate(dt);
+    }
+    steppingHandlers_ = false;
+    std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
     impl_->sync();
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));

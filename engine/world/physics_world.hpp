@@ -28,6 +28,17 @@ class Rigidbody;
 class CharacterController;
 struct RaycastHit;
 
+// What moves with the bodies, in fixed steps rather than once per frame: a
+// component that also derives from this and registers with addFixedStep()
+// while it is live gets fixedUpdate(dt) at the start of every fixed step,
+// before the bodies move, in the order of registration. So a world of such
+// components gives the same steps whatever the frame rate.
+class FixedStepHandler {
+  public:
+    virtual ~FixedStepHandler() = default;
+    virtual void fixedUpdate(double dt) = 0;
+};
+
 class PhysicsWorld : public SceneSystem {
   public:
     PhysicsWorld();
@@ -41,6 +52,11 @@ class PhysicsWorld : public SceneSystem {
     glm::vec3 gravity() const;
 
     void fixedStep(Scene& scene, double dt) override;
+
+    // Fixed-step handlers (above); registering twice keeps the first place.
+    // One registered during a step runs from the next step on.
+    void addFixedStep(Component& owner, FixedStepHandler& handler);
+    void removeFixedStep(const Component& owner);
     // Reads the transforms and settings now (the fixed step and the queries
     // do it themselves).
     void refresh();
@@ -71,6 +87,12 @@ class PhysicsWorld : public SceneSystem {
 
   private:
     std::unique_ptr<Impl> impl_;
+    struct FixedStepEntry {
+        Ref<Component> owner;
+        FixedStepHandler* handler = nullptr;
+    };
+    std::vector<FixedStepEntry> fixedSteps_;
+    bool steppingHandlers_ = false;
 };
 
 }  // namespace engine

@@ -29,6 +29,9 @@ class Rigidbody : public Component {
     float angularDrag = 0.05f;
     bool useGravity = true;
     bool isKinematic = false;
+    // Contacts and pushes move the body but never turn it: a figure that
+    // keeps the facing its code gives it.
+    bool freezeRotation = false;
 
     glm::vec3 velocity() const;
     void setVelocity(glm::vec3 v);

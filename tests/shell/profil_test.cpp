@@ -134,11 +134,13 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     EXPECT_EQ(c->EnvoyerRessourcessQuantitedeCaurisInputPlaceholder->text, "Bois");
     EXPECT_FALSE(c->Chargement->activeSelf());
 
-    // Warfare's popups are not there yet: their buttons do nothing.
+    // The attack opens a battle; espionage and decolonisation are not there
+    // yet: their buttons do nothing.
     p->Attaquer();
     p->Espinionner();
     p->Decoloniser();
-    EXPECT_EQ(h.transport.requests().size(), 3u);
+    ASSERT_EQ(h.transport.requests().size(), 4u);
+    EXPECT_EQ(h.transport.requests()[3].url, "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=42");
 }
 
 // Stands for a warfare popup whose template keeps its root hidden until opened.

@@ -7,6 +7,7 @@
 #include "app/screens.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/popup_sonde.hpp"
+#include "warfare/combat.hpp"
 
 namespace {
 
@@ -16,21 +17,6 @@ std::string url(const std::string& chemin) {
 
 // Opens popups as the map does: their fetch is its routine.
 struct Ouvreur : engine::Component {};
-
-// A stand-in battle: what its starter set, before and after making it active.
-struct CombatSonde : engine::Component, warfare::DepartCombat {
-    bool typeAuReveil = false;  // typecombat was set when it woke
-    void awake() override { typeAuReveil = typecombat != 0; }
-};
-
-engine::Prefab combatSonde() {
-    return engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
-                              engine::Object& o = s.create("Combat", &p);
-                              o.setActive(false);
-                              o.addComponent<CombatSonde>();
-                              return o;
-                          }};
-}
 
 struct CombattantFixture : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;
@@ -107,7 +93,7 @@ TEST_F(CombattantFixture, TheFlagsDecideTheOffersAndThePanelShowsLast) {
 TEST_F(CombattantFixture, WithoutAReplyNoActionDoesAnything) {
     popup->Espionnages = testing_support::popupSonde("Espionnage");
     popup->settingsMesColonies = testing_support::popupSonde("SettingsMesColonies");
-    popup->combat = combatSonde();
+    popup->combat = app::modele(app::ecran("Combat"), contexte);
     const size_t avant = h.transport.requests().size();
     for (void (warfare::Combattant::*op)() :
          {&warfare::Combattant::Attaquer, &warfare::Combattant::Decoloniser,
@@ -170,7 +156,8 @@ TEST_F(CombattantFixture, TheActionsSendTheReplysIdAndColony) {
 
 TEST_F(CombattantFixture, AttackAndLiberationStartABattleOnlyOnceItsTemplateExists) {
     repondre(complet(R"("peutAttaquer":1)"));
-    popup->Attaquer();  // no battle yet: the map stays, the popup too
+    popup->combat = {};
+    popup->Attaquer();  // no battle: the map stays, the popup too
     h.frame();
     EXPECT_TRUE(popup);
     EXPECT_TRUE(carte->activeSelf());
@@ -186,15 +173,13 @@ TEST_F(CombattantFixture, AttackAndLiberationStartABattleOnlyOnceItsTemplateExis
             o->setActive(true);
         ouvrir("x");
         repondre(complet(R"("peutAttaquer":1)"));
-        popup->combat = combatSonde();
+        popup->combat = app::modele(app::ecran("Combat"), contexte);
         (popup.get()->*c.op)();
-        for (engine::Object* o : {carte.get(), interfaceJeu.get(), camera1.get(), camera2.get()})
-            EXPECT_FALSE(o->activeSelf()) << o->name();
         engine::Object* combat = combats->child(combats->childCount() - 1);
         ASSERT_NE(combat, nullptr);
         EXPECT_TRUE(combat->activeSelf());
-        auto* b = combat->getComponent<CombatSonde>();
-        EXPECT_TRUE(b->typeAuReveil);
+        auto* b = combat->getComponent<warfare::Combat>();
+        ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->typecombat, c.type);
         EXPECT_EQ(b->login, "moi é");
         EXPECT_EQ(b->idcolonie, "4&2");
@@ -206,6 +191,9 @@ TEST_F(CombattantFixture, AttackAndLiberationStartABattleOnlyOnceItsTemplateExis
         EXPECT_TRUE(b->Combats);
         h.frame();
         EXPECT_FALSE(popup);
+        // The battle hides the world's objects as it starts.
+        for (engine::Object* o : {carte.get(), interfaceJeu.get(), camera1.get(), camera2.get()})
+            EXPECT_FALSE(o->activeSelf()) << o->name();
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/screens.hpp"
 #include "tests/support/contexte_ecrans.hpp"
+#include "warfare/combat.hpp"
 #include "warfare/combattant.hpp"
 
 namespace {
@@ -16,8 +17,6 @@ std::string url(const std::string& chemin) {
 
 // Opens the screen as the header does: the fetch is its routine.
 struct Entete : engine::Component {};
-
-struct CombatSonde : engine::Component, warfare::DepartCombat {};
 
 struct VorkhalFixture : testing_support::ContexteEcrans {
     engine::Ref<Entete> entete;
@@ -82,12 +81,7 @@ TEST_F(VorkhalFixture, AFailedFetchKeepsTheOverlayAndTheAttackDoesNothing) {
     h.frame();
     EXPECT_TRUE(h.log.contains("Error downloading: refused"));
     EXPECT_TRUE(roi->Chargement->activeSelf());
-    roi->combat =
-        engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
-                           engine::Object& o = s.create("Combat", &p);
-                           o.addComponent<CombatSonde>();
-                           return o;
-                       }};
+    ASSERT_TRUE(roi->combat);
     roi->Attaquer();
     EXPECT_EQ(combats->childCount(), 0u);
     EXPECT_TRUE(canvas->activeSelf());
@@ -95,24 +89,22 @@ TEST_F(VorkhalFixture, AFailedFetchKeepsTheOverlayAndTheAttackDoesNothing) {
 
 TEST_F(VorkhalFixture, TheAttackStartsABattleOnTheRivalKingOnceItsTemplateExists) {
     repondre(R"({"vorkhal":{"moi":"moi é","id_colonie":"9"}})");
-    roi->Attaquer();  // no battle yet
+    const engine::Prefab bataille = roi->combat;
+    roi->combat = {};
+    roi->Attaquer();  // no battle
     EXPECT_TRUE(canvas->activeSelf());
     EXPECT_TRUE(empire->activeSelf());
-    roi->combat =
-        engine::Prefab{"Combat", [](engine::Scene& s, engine::Object& p) -> engine::Object& {
-                           engine::Object& o = s.create("Combat", &p);
-                           o.setActive(false);
-                           o.addComponent<CombatSonde>();
-                           return o;
-                       }};
+    roi->combat = bataille;
     roi->Attaquer();
-    EXPECT_FALSE(canvas->activeSelf());
-    EXPECT_FALSE(empire->activeSelf());
-    EXPECT_FALSE(camera->activeSelf());
     ASSERT_EQ(combats->childCount(), 1u);
     engine::Object* combat = combats->child(0);
     EXPECT_TRUE(combat->activeSelf());
-    auto* b = combat->getComponent<CombatSonde>();
+    h.frame();  // the battle hides the interface, the town and its camera as it starts
+    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_FALSE(empire->activeSelf());
+    EXPECT_FALSE(camera->activeSelf());
+    auto* b = combat->getComponent<warfare::Combat>();
+    ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->typecombat, 3);
     EXPECT_EQ(b->login, "moi é");
     EXPECT_EQ(b->idcolonie, "9");
