@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/ui/slider.hpp"
 #include "engine/world/camera.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "warfare/combattant.hpp"
@@ -91,6 +92,56 @@ TEST_F(CarteOnStandin, TheMapsCameraMarkersPopupCardAndTheWayHome) {
     EXPECT_EQ(recus("/conquerants?id=demo"), 1u);
     for (const std::string& line : h.log.texts())
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
+}
+
+// A battle from a marker's popup: the map and its camera go while it runs,
+// and come back, without the town's camera, when it is left.
+TEST_F(CarteOnStandin, AMarkersAttackFoughtToItsVerdictThenBackOnTheMap) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string marqueurs = "ConquerantCarte/conquerantMarents";
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/ConquerantButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return objectAt(h, marqueurs + "/Soundjata") != nullptr; }));
+    ASSERT_TRUE(joue("tapworld " + marqueurs + "/Soundjata\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, "Combattant/Canvas2/AttaquerButton"); }));
+
+    // The attack: the popup goes, the battle hides the map, the interface
+    // and the map camera, and offers the places.
+    const std::string combat = "Combats/Combat";
+    const std::string vues = combat + "/CanvasCombat";
+    ASSERT_TRUE(joue("press Combattant/Canvas2/AttaquerButton\nframes 2\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, vues + "/LieuPanel"); }));
+    EXPECT_EQ(popupsCarte(), 0u);
+    EXPECT_FALSE(isShown(h, "ConquerantCarte"));
+    EXPECT_FALSE(isShown(h, "Canvas"));
+    EXPECT_FALSE(isShown(h, "CameraCarte"));
+    EXPECT_FALSE(isShown(h, "Main Camera"));
+
+    // The dome, ten soldates, the attack sent with them.
+    ASSERT_TRUE(joue("press " + vues + "/LieuPanel/Lieu2\nframes 1\n"));
+    const std::string choix = vues + "/PanelChoxSofas";
+    // The dome's reply is in once its lock marks show (the tueuses locked).
+    ASSERT_TRUE(attendre(
+        [&] { return isShown(h, choix + "/SofasdeYoltanVenhaldditHestralonPanel/YoltanLock"); }));
+    ASSERT_TRUE(joue("press " + choix + "/SofasdeKelbruPatrevoDulveskPanel\nframes 1\n"));
+    const std::string curseur = vues + "/PopupsCombat/PanelDetailSofas";
+    ASSERT_TRUE(attendre([&] { return textAt(h, curseur + "/NbreSofas") == "0/40"; }));
+    objectAt(h, curseur + "/AttaqueSofasdeSlider")->getComponent<engine::Slider>()->setValue(10);
+    ASSERT_TRUE(joue("press " + curseur + "/Quitter\nframes 1\npress " + choix +
+                     "/BtnAttaquer\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] {
+        return recus("/ennemies/attaques?id=demo&colonie=17&lieu=dome&percent=30&soldate=10"
+                     "&fugasse=0&feu=0&concierge=0&barbare=0&tueuse=0&tank=0") == 1;
+    }));
+
+    // The fight to its verdict, then back: the map and its camera again.
+    const std::string gagne = vues + "/PanelVictoireDefaite/VictoireAttaque";
+    ASSERT_TRUE(framesUntil([&] { return isShown(h, gagne); }, 1.0 / 60, std::chrono::seconds(30)));
+    ASSERT_TRUE(joue("press " + gagne + "/AnnulerAttaque\nframes 2\n"));
+    EXPECT_EQ(objectAt(h, combat), nullptr);
+    EXPECT_TRUE(isShown(h, "ConquerantCarte"));
+    EXPECT_TRUE(isShown(h, "Canvas"));
+    EXPECT_TRUE(isShown(h, "CameraCarte"));
+    EXPECT_FALSE(isShown(h, "Main Camera"));
 }
 
 TEST_F(CarteOnStandin, TheRivalKingsButtonOpensHisScreenFilled) {
