@@ -46,6 +46,7 @@
 #include "social/tchat.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
+#include "town/actions_en_cours.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/elevage.hpp"
 #include "town/finir_conctruction.hpp"
@@ -197,9 +198,14 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
-    for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
-                            "ActionEnCoursParent"})
+    for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent"})
         e.push_back(vide(nom));
+    e.push_back({"ActionsEnCours", "ActionEnCoursParent", "Canvas/Ecrans/ActionEnCoursParent",
+                 {"/empire/construction"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildActionsEnCours(s, p, {c.pseudo, c.popups});
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
     // The army, which opens the unit detail under the popups' parent.
     e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
                  [](Scene& s, Object& p, const Contexte& c) {
