@@ -10,6 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
@@ -138,13 +139,21 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
     for (std::size_t i = 0; i < A::kEmplacements; ++i) {
         const float x0 = static_cast<float>(i) / A::kEmplacements, x1 = static_cast<float>(i + 1) / A::kEmplacements;
         engine::Object& slot = ui::element(scene, compteurs, "EnCours" + std::to_string(i), entre(x0, x1, 0, 1));
-        auto& bouton = ui::button(scene, slot, "ImageEncours" + std::to_string(i), "", ui::fill(),
+        auto& bouton = ui::button(scene, slot, "ImageEncours" + std::to_string(i), "", ui::at(-28, 0, 56, 56),
                                   ui::call(a, &A::BtnEnCours, static_cast<int>(i)));
         engine::Image* image = bouton.object().getComponent<engine::Image>();
         a.ImageEncours[i] = image;
         if (engine::Text* t = ui::captionOf(bouton)) {
+            // The count beside the icon.
             t->object().setName("EnCoursText" + std::to_string(i));
-            t->fontSize = 22;
+            t->fontSize = 24;
+            t->alignment = engine::TextAnchor::MiddleLeft;
+            if (auto* rt = engine::rectOf(t->object())) {
+                rt->setAnchors({1, 0}, {1, 1});
+                rt->setPivot({0, 0.5f});
+                rt->setAnchoredPosition({8, 0});
+                rt->setSizeDelta({60, 0});
+            }
             a.EnCoursText[i] = t;
         }
         bouton.object().setActive(false);
