@@ -110,7 +110,7 @@ TEST_F(ActionsEnCoursTest, ASlotHoldsItsElementsPositionWhateverTheOthersAre) {
         {"an unknown key keeps its slot hidden",
          R"([{"typeencours":"batiments","nb":2},{"typeencours":"pelerinage","nb":5},{"typeencours":"convois","nb":3}])",
          {" 2", nullptr, " 3"}},
-        {"no nb reads 0", R"([{"typeencours":"recherches"},{"typeencours":"recrutement","nb":"4"}])", {" 0", " 0"}},
+        {"no nb, or nb as text, reads 0", R"([{"typeencours":"recherches"},{"typeencours":"recrutement","nb":"4"}])", {" 0", " 0"}},
         {"past the seventh is ignored",
          R"([{"typeencours":"recrutement","nb":1},{"typeencours":"recherches","nb":2},{"typeencours":"batiments","nb":3},)"
          R"({"typeencours":"chasse","nb":4},{"typeencours":"espionnage","nb":5},{"typeencours":"convois","nb":6},)"
