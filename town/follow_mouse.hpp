@@ -1,19 +1,55 @@
 #pragma once
-// FollowMouse: a walking figure of the town with its home object. The
-// workers of a construction site are such figures, their home the site; they
-// stand until the town's figures get their walking agent.
+// FollowMouse: a walking worker of the town. It walks on the town's
+// navigation mesh from its start point to its home (a construction site or a
+// building), waits there, walks back, waits, and so on; what it does on
+// arrival depends on its kind word (`typebatiment`). The construction sites
+// and the town view create them and give them their home and kind.
+#include <limits>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 
+namespace engine {
+class Animator;
+class NavAgent;
+}  // namespace engine
+
 namespace town {
 
 class FollowMouse : public engine::Component {
   public:
-    std::string typebatiment;                 // the kind word its placer gives it
+    std::string typebatiment;                 // a building kind key, or a field letter
     engine::Ref<engine::Object> gameObjects;  // its home
+    std::vector<engine::Ref<engine::Object>> target;   // tagged `typebatiment`
+    std::vector<engine::Ref<engine::Object>> target1;  // tagged "point"
+    engine::Ref<engine::Object> point;                 // the nearest "point"
+    float mins = std::numeric_limits<float>::infinity();
+    float distancemin = 2;
+    int boolean = 0;  // 1 while waiting
+    float temps = 0;  // start of the wait
+    glm::vec3 departpossition{0.0f};
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<engine::NavAgent> _agent;
+
+    // Sends the worker where a ray from the main camera through a screen
+    // point hits a collider; nothing when it hits none. False then.
+    bool SetDestinationToMousePosition(glm::vec2 pointeur);
+
+    // Builds the scene's navigation mesh unless it is built already.
+    static void assurerNavigation(engine::Scene& scene);
+
+  protected:
+    void start() override;
+    void update() override;
+
+  private:
+    void attendre();
+    void retourner();
 };
 
 }  // namespace town

@@ -1,0 +1,129 @@
+#include "town/follow_mouse.hpp"
+
+#include <string_view>
+
+#include "engine/core/scene.hpp"
+#include "engine/world/animator.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/navigation.hpp"
+#include "engine/world/physics.hpp"
+#include "engine/world/transform.hpp"
+
+namespace town {
+
+namespace {
+
+// What a worker does once arrived, by its kind word.
+enum class Arrivee { Rien, Respire, Souffle, Revient, Reste };
+
+Arrivee arrivee(std::string_view kind) {
+    if (kind == "solarium") return Arrivee::Respire;
+    for (std::string_view k :
+         {"loge", "caserne", "terrain", "marche", "atelier", "etable", "ambassade",
+          "chambre_sexuees", "tour_espionnage", "dome", "silo", "entrepot"})
+        if (kind == k) return Arrivee::Souffle;
+    for (std::string_view k : {"chambre_ouvrieres", "chambre_soldates", "n", "c", "m", "f"})
+        if (kind == k) return Arrivee::Revient;
+    if (kind == "laboratoire") return Arrivee::Reste;
+    return Arrivee::Rien;
+}
+
+// The nearest of `objets` to `depuis`: only a distance strictly below `mins`
+// counts, and `mins` takes it.
+engine::Object* plusProche(const std::vector<engine::Ref<engine::Object>>& objets,
+                           glm::vec3 depuis, float& mins) {
+    engine::Object* choisi = nullptr;
+    for (const auto& o : objets) {
+        if (!o) continue;
+        const float d = glm::distance(o->transform().position(), depuis);
+        if (d < mins) {
+            mins = d;
+            choisi = o.get();
+        }
+    }
+    return choisi;
+}
+
+std::vector<engine::Ref<engine::Object>> tagues(const engine::Scene& scene, std::string_view tag) {
+    std::vector<engine::Ref<engine::Object>> v;
+    for (engine::Object* o : scene.findAllWithTag(tag)) v.push_back(*o);
+    return v;
+}
+
+}  // namespace
+
+void FollowMouse::assurerNavigation(engine::Scene& scene) {
+    engine::Navigation& nav = engine::Navigation::of(scene);
+    if (!nav.built()) nav.build(scene);
+}
+
+void FollowMouse::start() {
+    assurerNavigation(scene());
+    _agent = object().getComponent<engine::NavAgent>();
+    animator = object().getComponent<engine::Animator>();
+    departpossition = transform().position();
+    if (!gameObjects) {
+        if (target.empty() && !typebatiment.empty()) target = tagues(scene(), typebatiment);
+        if (engine::Object* m = plusProche(target, transform().position(), mins)) gameObjects = *m;
+    }
+    if (_agent && gameObjects) _agent->setDestination(gameObjects->transform().position());
+    mins = std::numeric_limits<float>::infinity();
+    if (target1.empty()) target1 = tagues(scene(), "point");
+    if (engine::Object* p = plusProche(target1, transform().position(), mins)) {
+        point = *p;
+        const glm::vec3 q = p->transform().position();
+        transform().setPosition({q.x * 0.99f, q.y * 1.27f, q.z * 1.005f});
+        departpossition = transform().position();
+    }
+}
+
+void FollowMouse::attendre() {
+    if (boolean == 0) {
+        temps = static_cast<float>(time());
+        boolean = 1;
+    }
+}
+
+void FollowMouse::retourner() {
+    if (!_agent) return;
+    if (glm::distance(_agent->destination(), departpossition) > distancemin)
+        _agent->setDestination(departpossition);
+    else if (gameObjects)
+        _agent->setDestination(gameObjects->transform().position());
+    boolean = 0;
+}
+
+void FollowMouse::update() {
+    if (!_agent || !(_agent->remainingDistance() < distancemin)) return;
+    const Arrivee a = arrivee(typebatiment);
+    if (a == Arrivee::Rien) return;
+    attendre();
+    if (a == Arrivee::Respire && animator) animator->setBool("respirer", true);
+    if (!(static_cast<float>(time()) - temps > 5.0f)) return;
+    switch (a) {
+        case Arrivee::Respire:
+        case Arrivee::Souffle:
+            if (animator) animator->setBool("respirer", false);
+            retourner();
+            break;
+        case Arrivee::Revient:
+            retourner();
+            break;
+        case Arrivee::Reste:
+            boolean = 0;
+            break;
+        case Arrivee::Rien:
+            break;
+    }
+}
+
+bool FollowMouse::SetDestinationToMousePosition(glm::vec2 pointeur) {
+    engine::Camera* camera = engine::Camera::main(scene());
+    if (!camera || !_agent) return false;
+    auto hit = engine::Physics::raycast(scene(), camera->screenPointToRay(pointeur));
+    if (!hit) return false;
+    _agent->setDestination(hit->point);
+    return true;
+}
+
+}  // namespace town
