@@ -51,6 +51,7 @@
 #include "shell/startup_widgets.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
+#include "town/effets_ville.hpp"
 #include "town/extended_flycamera2.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 #include "warfare/camera_conpuerant.hpp"
@@ -127,8 +128,9 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     a.cameraCarte = camCarte;
 
     Object& soleil = scene.create("Directional Light", &parent);
-    soleil.addComponent<engine::Light>();
+    auto& lumiere = soleil.addComponent<engine::Light>();
     soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    soleil.addComponent<town::DayNuit>().sun = lumiere;
 
     // The town root is filled with the town's rows once the interface exists,
     // and the map root is built then from its row (sectionInterface). Both
