@@ -8,12 +8,15 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/animator.hpp"
 #include "engine/world/collider.hpp"
 #include "engine/world/mesh.hpp"
+#include "engine/world/navigation.hpp"
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
 #include "town/ancrages_ville.hpp"
 #include "town/chantier.hpp"
+#include "town/decor_ville.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
 
@@ -142,10 +145,25 @@ engine::Prefab figure(const std::string& nom, glm::vec4 couleur) {
         }};
 }
 
+// A worker stands, or breathes while it waits at its home.
+std::shared_ptr<const engine::AnimatorController> animationsOuvrier() {
+    static const auto controleur = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{"rester", 1, true, 0, {}}, {"respirer", 2, true, 0, {}}};
+        c->transitions = {{"rester", "respirer", {{"respirer", true}}, false},
+                          {"respirer", "rester", {{"respirer", false}}, false}};
+        return c;
+    }();
+    return controleur;
+}
+
 engine::Prefab marcheur(const std::string& nom, glm::vec4 couleur) {
     return engine::Prefab{nom, [nom, couleur](Scene& s, Object& p) -> Object& {
                               Object& o = forme(s, p, nom, MeshShape::Capsule, {0.35f, 0.8f, 0.35f},
                                                 couleur, {0, 0.4f, 0});
+                              o.addComponent<engine::NavAgent>().speed = 2.5f;
+                              auto& a = o.addComponent<engine::Animator>();
+                              a.controller = animationsOuvrier();
                               o.addComponent<FollowMouse>();
                               return o;
                           }};
@@ -160,7 +178,8 @@ engine::Prefab chantier(engine::Prefab ouvrier) {
             site.followMouse = ouvrier;
             // Workers come out of the granaries.
             site.typebatiment = "silo";
-            site.TypeBatiment = "constructeur";
+            // Workers of a granary's kind: they wait 5 s at the site, then go back.
+            site.TypeBatiment = "silo";
             const glm::vec4 bois{0.65f, 0.50f, 0.30f, 1};
             for (int i = 0; i < 4; ++i) {
                 const float x = (i % 2 ? 1.3f : -1.3f), z = (i / 2 ? 1.3f : -1.3f);
@@ -291,6 +310,9 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     vue.MaisonParent = scene.create("MaisonParent", &root);
     vue.RessourceParent = scene.create("RessourceParent", &root);
     donnerModeles(vue);
+    // The town's navigation mesh, built when its first walker wakes.
+    engine::Navigation::of(scene).settings.cellSize = 0.5f;
+    placerFiguresEtEffets(scene, root);
     return {root, vue};
 }
 

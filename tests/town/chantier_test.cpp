@@ -65,7 +65,7 @@ TEST_F(Chantier, TheSiteWaitsForItsBuildingThenRaisesItAndTakesItsWorkers) {
     ASSERT_EQ(w.size(), 2u);
     for (auto* o : w) {
         EXPECT_EQ(o->gameObjects.get(), objet("CC8"));
-        EXPECT_EQ(o->typebatiment, "constructeur");
+        EXPECT_EQ(o->typebatiment, "silo");
     }
     proche(w[0]->transform().position(),
            objet("B20")->transform().position() + glm::vec3(0.5f, 0, 0));

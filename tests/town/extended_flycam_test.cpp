@@ -191,7 +191,9 @@ TEST_F(Ville, TheWalkerOfTheWorkersHouseHidesWhileTheTutorialRuns) {
             if (auto* m = f.maisons().child(i)->getComponent<town::FollowMouse>()) marcheur = m;
         ASSERT_NE(marcheur, nullptr);
         EXPECT_EQ(marcheur->typebatiment, "m");
-        proche(marcheur->transform().position(), f.ancre(40) + glm::vec3(0.5f, 0, 0));
+        // Beside the house, on the ground where its walking agent stands.
+        const glm::vec3 vu = marcheur->transform().position(), a = f.ancre(40);
+        proche({vu.x, 0, vu.z}, {a.x + 0.5f, 0, a.z});
         EXPECT_EQ(marcheur->object().activeSelf(), std::string(enCours) != "1");
     }
 }
