@@ -10,6 +10,7 @@
 
 #include "app/script.hpp"
 #include "engine/world/camera.hpp"
+#include "engine/world/navigation.hpp"
 #include "shell/header.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/app/standin_client_fixture.hpp"
@@ -70,6 +71,36 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
     for (auto* w : tous<town::FollowMouse>())
         EXPECT_TRUE(w->typebatiment == "m") << "a worker is left";
     EXPECT_EQ(maison->niveaubatiementScript->texte(), std::to_string(std::stoll(avant) + 1));
+}
+
+// In the demo town the running site's workers walk from their granary to the
+// site, wait there and walk back.
+TEST_F(TownOnStandin, ASitesWorkerWalksToTheSiteWaitsAndWalksBack) {
+    ASSERT_TRUE(loginAsDemo());
+    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
+                            std::chrono::seconds(5)));
+    town::FollowMouse* f = nullptr;
+    ASSERT_TRUE(framesUntil(
+        [&] {
+            for (auto* w : tous<town::FollowMouse>())
+                if (w->gameObjects && w->gameObjects->name().rfind("CC", 0) == 0 && w->_agent)
+                    f = w;
+            return f != nullptr;
+        },
+        1.0 / 30, std::chrono::seconds(2)));
+    engine::Ref<town::FollowMouse> ouvrier = *f;
+    const glm::vec3 site = f->gameObjects->transform().position();
+    auto aPlat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
+    ASSERT_TRUE(framesUntil([&] { return ouvrier && ouvrier->boolean == 1; }, 1.0 / 30,
+                            std::chrono::seconds(10)));
+    EXPECT_LT(glm::distance(aPlat(ouvrier->transform().position()), aPlat(site)), 3.0f);
+    const double arrivee = h.time();
+    ASSERT_TRUE(framesUntil([&] { return ouvrier && ouvrier->boolean == 0; }, 1.0 / 30,
+                            std::chrono::seconds(5)));
+    EXPECT_GT(h.time() - arrivee, 5.0);
+    EXPECT_LT(glm::distance(aPlat(ouvrier->_agent->destination()),
+                            aPlat(ouvrier->departpossition)),
+              1.0f);
 }
 
 // A replayed script: the wood view, a tap on a wood field with produce, a
