@@ -173,6 +173,40 @@ void projectiles(Scene& s, Object& decor) {
     ea.bigExploision = eclat();
 }
 
+
+// Two workers at a post: each faces the other; one takes up its tool and
+// bends and straightens as its animation's events say.
+void ouvriers(Scene& s, Object& decor) {
+    auto ctl = std::make_shared<engine::AnimatorController>();
+    ctl->states = {{"prendre", 0.5f, false, 0, {{0.1f, "DepartAnime", "outil"}}},
+                   {"travail", 1.5f, true, 0,
+                    {{0.3f, "Addforcefleche", ""}, {0.8f, "Marche", ""}, {1.3f, "Marche", ""}}}};
+    ctl->transitions = {{"prendre", "travail", {}, true}};
+    engine::Prefab outil{"Outil", [](Scene& sc, Object& p) -> Object& {
+                             Object& o = piece(sc, p, "Outil", MeshShape::Box, {0.08f, 0.6f, 0.08f},
+                                               {0.45f, 0.3f, 0.15f, 1}, glm::vec3(0.0f));
+                             o.addComponent<engine::Rigidbody>().isKinematic = true;
+                             return o;
+                         }};
+    Object& poteau = piece(s, decor, "Poteau", MeshShape::Box, {0.3f, 1.6f, 0.3f},
+                           {0.65f, 0.5f, 0.3f, 1}, {54, 0.8f, -36});
+    poteau.tag = "construction";
+    const glm::vec3 places[] = {{52.5f, 0.6f, -36}, {55.5f, 0.6f, -36}};
+    for (int i = 0; i < 2; ++i) {
+        Object& w = piece(s, decor, "Ouvrier" + std::to_string(i + 1), MeshShape::Capsule,
+                          {0.35f, 0.8f, 0.35f}, {0.95f, 0.55f, 0.15f, 1}, places[i]);
+        w.tag = "ouvrier";
+        Object& main = s.create("Main", &w);
+        main.transform().localPosition = {0.25f, 0.1f, 0.1f};
+        auto& a = w.addComponent<engine::Animator>();
+        a.controller = ctl;
+        auto& cs = w.addComponent<CombatScript>();
+        cs.arms = outil;
+        cs.mains = main;
+        w.addComponent<Ouviermarcher>();
+    }
+}
+
 }  // namespace
 
 void placerFiguresEtEffets(Scene& scene, Object& root) {
@@ -185,6 +219,7 @@ void placerFiguresEtEffets(Scene& scene, Object& root) {
         m.addComponent<ObjetRotate>();
     }
     marcheur(scene, decor);
+    ouvriers(scene, decor);
     porteuse(scene, decor);
     particules(scene, decor);
     projectiles(scene, decor);

@@ -11,6 +11,7 @@
 #include "engine/world/rigidbody.hpp"
 #include "tests/town/ville_fixture.hpp"
 #include "town/effets_ville.hpp"
+#include "town/figures_ville.hpp"
 #include "town/follow_mouse.hpp"
 
 namespace {
@@ -60,6 +61,18 @@ TEST_F(Decor, TheWalkerTurnsBackAtItsMarkerAndSitsAtTheAssemblysMouth) {
     const glm::vec3 assis = w->transform().position();
     h.runFor(1);
     EXPECT_LT(glm::distance(w->transform().position(), assis), 0.01f);
+}
+
+TEST_F(Decor, TheWorkersAtThePostFaceEachOtherAndTakeUpTheirTools) {
+    engine::Object* a = decor().find("Ouvrier1");
+    engine::Object* b = decor().find("Ouvrier2");
+    h.runFor(2, 1.0 / 30);
+    EXPECT_EQ(a->getComponent<town::Ouviermarcher>()->thisTransform.get(), b);
+    EXPECT_EQ(b->getComponent<town::Ouviermarcher>()->thisTransform.get(), a);
+    for (engine::Object* w : {a, b}) {
+        ASSERT_EQ(w->find("Main")->childCount(), 1u);  // one tool, taken once
+        EXPECT_TRUE(w->getComponent<engine::Animator>()->getBool("marche"));
+    }
 }
 
 TEST_F(Decor, TheParticleGroupsPlayOnTheirCycle) {
