@@ -117,6 +117,19 @@ BENCHMARK(BM_BuiltTownFrame)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The same frame without the town's figures and effects (its "Decor").
+void BM_BuiltTownFrameWithoutFiguresAndEffects(benchmark::State& state) {
+    Monde monde;
+    monde.construire();
+    if (engine::Object* decor = monde.ville.vue->object().find("Decor")) decor->setActive(false);
+    monde.scene->frame(kDt);
+    for (auto _ : state) monde.scene->frame(kDt);
+}
+BENCHMARK(BM_BuiltTownFrameWithoutFiguresAndEffects)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
 // The same frame with the pointer over the town seen through the town
 // camera: the town view's tap ray and the camera's guard ray, every frame.
 void BM_BuiltTownFrameWithThePointerStep(benchmark::State& state) {
