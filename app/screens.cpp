@@ -61,6 +61,7 @@
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
+#include "warfare/espionnage.hpp"
 #include "warfare/mon_armees.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
@@ -442,12 +443,18 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildCombat(s, p, liens);
                      return Construit{w.root, w.combat};
                  }, nullptr});
+    e.push_back({"Espionnage", "Espionnage", "", {"/espionner"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildEspionnage(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      shell::ProfilLiens liens;
                      liens.AttaquerBehaviours = c.modeles.combat;
                      liens.Messages = c.modeles.nouveauMessage;
                      liens.convoiter = c.modeles.convoiter;
+                     liens.Espionnages = c.modeles.espionnage;
                      liens.parents = c.popups;
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
@@ -692,6 +699,7 @@ void construireModeles(Contexte& c) {
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
     c.modeles.combat = modele(ecran("Combat"), c);
+    c.modeles.espionnage = modele(ecran("Espionnage"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
 }
