@@ -60,6 +60,7 @@
 #include "town/ville_prefab.hpp"
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/combat.hpp"
+#include "warfare/colonies.hpp"
 #include "warfare/combat_prefab.hpp"
 #include "warfare/espionnage.hpp"
 #include "warfare/mon_armees.hpp"
@@ -194,8 +195,20 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
-    for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent",
-                            "ActionEnCoursParent"})
+    for (const char* nom : {"InfColonisationParent"})
+        e.push_back(vide(nom));
+    // The colonies held: its lists open the players' profiles.
+    e.push_back({"MesColoniesss", "MesColoniesParent", "Canvas/Ecrans/MesColoniesParent",
+                 {"/army/MesColonies", "/army/listeMesColonies", "/army/listeColonies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::MesColoniesLiens liens;
+                     liens.login = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildMesColonies(s, p, liens);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    for (const char* nom : {"ColonisationParent", "ActionEnCoursParent"})
         e.push_back(vide(nom));
     // The army, which opens the unit detail under the popups' parent.
     e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
@@ -446,6 +459,11 @@ std::vector<Ecran> lignes() {
     e.push_back({"Espionnage", "Espionnage", "", {"/espionner"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = warfare::buildEspionnage(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"SettingsMesColonies", "SettingsMesColonies", "", {"/army/MesColonies"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = warfare::buildSettingsMesColonies(s, p);
                      return Construit{w.root, w.popup};
                  }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
@@ -700,6 +718,7 @@ void construireModeles(Contexte& c) {
     c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
     c.modeles.combat = modele(ecran("Combat"), c);
     c.modeles.espionnage = modele(ecran("Espionnage"), c);
+    c.modeles.settingsMesColonies = modele(ecran("SettingsMesColonies"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
 }

@@ -57,6 +57,8 @@ struct Contexte {
         engine::Prefab combat, panelDetailSofas;
         // The espionage popup of the profile, the target popup and the enemy rows.
         engine::Prefab espionnage;
+        // The colony detail popup of the target popup.
+        engine::Prefab settingsMesColonies;
         // The alliance members' detail popup.
         engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).
