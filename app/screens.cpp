@@ -63,6 +63,7 @@
 #include "warfare/colonies.hpp"
 #include "warfare/combat_prefab.hpp"
 #include "warfare/espionnage.hpp"
+#include "warfare/info_colonisation.hpp"
 #include "warfare/mon_armees.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
@@ -195,8 +196,17 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
-    for (const char* nom : {"InfColonisationParent"})
-        e.push_back(vide(nom));
+    // The colonisation suffered: its report, its rebel button, its list of colonisers.
+    e.push_back({"InfoColonisation", "InfColonisationParent", "Canvas/Ecrans/InfColonisationParent",
+                 {"/army/infoColonisation", "/Colonisations/InfoColonies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::InfoColonisationLiens liens;
+                     liens.login = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildInfoColonisation(s, p, liens);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
     // The colonies held: its lists open the players' profiles.
     e.push_back({"MesColoniesss", "MesColoniesParent", "Canvas/Ecrans/MesColoniesParent",
                  {"/army/MesColonies", "/army/listeMesColonies", "/army/listeColonies"},

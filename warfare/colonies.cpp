@@ -265,7 +265,7 @@ engine::Prefab ligneColoniesPrefab() {
                               l.ferData = texteLigne(s, row, "ferData", zone(0.6f, 0.66f, 0, 0.5f));
                               l.nourritureData = texteLigne(s, row, "nourritureData", zone(0.66f, 0.72f, 0, 0.5f));
                               l.infoTroupes = texteLigne(s, row, "infoTroupes", zone(0.72f, 0.86f));
-                              engine::Button& action = ui::button(s, row, "ActionButton", "", zone(0.86f, 1),
+                              engine::Button& action = ui::button(s, row, "ActionButton", "Libérer", zone(0.86f, 1),
                                                                   ui::call(l, &Colonies::liberer));
                               l.ActionButton = action;
                               if (engine::Text* libelle = ui::captionOf(action)) {
@@ -315,7 +315,7 @@ MesColoniesPrefab buildMesColonies(engine::Scene& s, engine::Object& parent, con
     liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab());
 
     // Above the lists.
-    panneau.panel->setSiblingIndex(racine.childCount() - 1);
+    panneau.panel->setSiblingIndex(static_cast<int>(racine.childCount()) - 1);
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessText = panneau.texte;
     m.Chargement = shell::creerChargement(s, racine);
