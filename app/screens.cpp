@@ -60,8 +60,10 @@
 #include "town/ville_prefab.hpp"
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/combat.hpp"
+#include "warfare/attaques_en_cours.hpp"
 #include "warfare/colonies.hpp"
 #include "warfare/combat_prefab.hpp"
+#include "warfare/decoloniser.hpp"
 #include "warfare/espionnage.hpp"
 #include "warfare/info_colonisation.hpp"
 #include "warfare/mon_armees.hpp"
@@ -218,8 +220,15 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildMesColonies(s, p, liens);
                      return Construit{w.racine, w.ecran};
                  }, nullptr});
-    for (const char* nom : {"ColonisationParent", "ActionEnCoursParent"})
-        e.push_back(vide(nom));
+    // The liberations and attacks under way, with their cancellation notices
+    // hidden beside the lists.
+    e.push_back({"", "ColonisationParent", "Canvas/Ecrans/ColonisationParent",
+                 {"/army/decolonisationsEnCours", "/army/attaquesEnCours"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildColonisation(s, p, {c.pseudo});
+                     return Construit{w.racine, nullptr};
+                 }, nullptr});
+    e.push_back(vide("ActionEnCoursParent"));
     // The army, which opens the unit detail under the popups' parent.
     e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -471,6 +480,11 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildEspionnage(s, p, c.pseudo);
                      return Construit{w.root, w.popup};
                  }, nullptr});
+    e.push_back({"DecoloniserBehaviour", "DecoloniserBehaviour", "", {"/ennemies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildDecoloniser(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
     e.push_back({"SettingsMesColonies", "SettingsMesColonies", "", {"/army/MesColonies"},
                  [](Scene& s, Object& p, const Contexte&) {
                      auto w = warfare::buildSettingsMesColonies(s, p);
@@ -483,6 +497,7 @@ std::vector<Ecran> lignes() {
                      liens.Messages = c.modeles.nouveauMessage;
                      liens.convoiter = c.modeles.convoiter;
                      liens.Espionnages = c.modeles.espionnage;
+                     liens.Decolonisation = c.modeles.decoloniser;
                      liens.parents = c.popups;
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
@@ -729,6 +744,7 @@ void construireModeles(Contexte& c) {
     c.modeles.combat = modele(ecran("Combat"), c);
     c.modeles.espionnage = modele(ecran("Espionnage"), c);
     c.modeles.settingsMesColonies = modele(ecran("SettingsMesColonies"), c);
+    c.modeles.decoloniser = modele(ecran("DecoloniserBehaviour"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
 }

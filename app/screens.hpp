@@ -59,6 +59,8 @@ struct Contexte {
         engine::Prefab espionnage;
         // The colony detail popup of the target popup.
         engine::Prefab settingsMesColonies;
+        // The decolonisation popup of the profile and the enemy rows.
+        engine::Prefab decoloniser;
         // The alliance members' detail popup.
         engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).
