@@ -3,7 +3,8 @@
 //
 // Sections, each one part of the asynchronous load:
 //   1. the world: the town and map cameras, the sun, the town root "Empire" and
-//      the conquest map "ConquerantCarte";
+//      the battles' parent "Combats" (the conquest map "ConquerantCarte" is
+//      built beside the town root with the interface, from its row);
 //   2. the login canvas: login, registration, lost password, empire creation,
 //      the story and the social buttons;
 //   3. the game interface canvas "Canvas": the header bar, the hub, the global
@@ -52,6 +53,9 @@
 #include "social/new_message.hpp"
 #include "town/extended_flycamera2.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "warfare/camera_conpuerant.hpp"
+#include "warfare/carte_ennemis.hpp"
+#include "warfare/combattant.hpp"
 
 namespace app {
 
@@ -110,10 +114,14 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     camera.addComponent<town::ExtendedFlycamera2>();
     a.cameraVille = cam;
 
+    // The map's camera is the main camera too: only one of the two is on.
     Object& carte = scene.create("CameraCarte", &parent);
+    carte.tag = "MainCamera";
     auto& camCarte = carte.addComponent<engine::Camera>();
-    carte.transform().setPosition({0.0f, 120.0f, 0.0f});
-    carte.transform().setLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    carte.transform().setPosition(warfare::kVueCarte.position);
+    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
+    camCarte.fieldOfView = warfare::kVueCarte.champ;
+    carte.addComponent<warfare::CameraConpuerant>();
     // The hub switches the cameras by their objects: the map's starts off.
     carte.setActive(false);
     a.cameraCarte = camCarte;
@@ -122,22 +130,20 @@ void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
     soleil.addComponent<engine::Light>();
     soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
 
-    // The town root is filled with the town's rows once the interface exists
-    // (sectionInterface); the map is built by its own area. Both stay hidden
-    // until the game opens.
+    // The town root is filled with the town's rows once the interface exists,
+    // and the map root is built then from its row (sectionInterface). Both
+    // stay hidden until the game opens.
     Object& empire = scene.create("Empire", &parent);
     empire.setActive(false);
     a.empire = empire;
-    Object& conquerant = scene.create("ConquerantCarte", &parent);
-    conquerant.setActive(false);
-    a.conquerantCarte = conquerant;
+    // Where a battle started from the map or the rival king is created.
+    Object& combats = scene.create("Combats", &parent);
 
-    // Battles stand at the top level: they hide the interface and the map.
-    Object& combats = scene.create("CombatsParent", &parent);
-    a.contexte.monde.carte = conquerant;
-    a.contexte.monde.cameraVille = camera;
-    a.contexte.monde.cameraCarte = carte;
-    a.contexte.monde.combats = combats;
+    Contexte::Monde& monde = *a.contexte.monde;
+    monde.cameraVille = camera;
+    monde.cameraCarte = carte;
+    monde.empire = empire;
+    monde.combats = combats;
 }
 
 void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
@@ -221,7 +227,7 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.boutonsHub = hub.boutons;
 
     a.contexte.popups = ui::element(scene, c, "Popups", ui::fill());
-    a.contexte.monde.canvas = c;
+    a.contexte.monde->canvas = c;
     construireModeles(a.contexte);
 
     // Every registered menu screen, and the empty roots of those to come, in
@@ -249,6 +255,11 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
         if (e.chemin.rfind("Empire/", 0) != 0) continue;
         a.construits.push_back({&e, construireEcran(e, scene, *a.empire, a.contexte)});
     }
+    // The conquest map's root, beside the town's, once the target popup's
+    // template can be made.
+    const Construit carte = construireEcran(ecran("CarteEnnemis"), scene, *a.empire->parent(), a.contexte);
+    a.conquerantCarte = carte.racine;
+    a.construits.push_back({&ecran("CarteEnnemis"), carte});
     // The map's side panel belongs to the interface.
     a.conquerantCartePanel = a.contexte.racine("ConauerantcartePanel");
 }
@@ -311,8 +322,10 @@ void sectionLiens(Scene& scene, Assembly& a) {
     shell::changerCamera& camera = *a.changerCamera;
     camera.cameras = a.cameraVille;
     camera.cameraCarte = a.cameraCarte;
-    // A menu button closes the building rings.
+    // A menu button closes the building rings, then the map's target popups,
+    // hidden ones too.
     camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
+    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<warfare::Combattant>(true));
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
     // The tutorial points at the bar's and the hub's buttons and switches
     // them; its advisor panel is the bar's, the one the hub closes.

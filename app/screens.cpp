@@ -46,6 +46,7 @@
 #include "social/tchat.hpp"
 #include "social/type_rapport.hpp"
 #include "social/view_message.hpp"
+#include "town/actions_en_cours.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/elevage.hpp"
 #include "town/finir_conctruction.hpp"
@@ -59,16 +60,20 @@
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 #include "warfare/attaquer_behaviour.hpp"
-#include "warfare/combat.hpp"
 #include "warfare/attaques_en_cours.hpp"
+#include "warfare/carte_ennemis.hpp"
 #include "warfare/colonies.hpp"
+#include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
+#include "warfare/combattant.hpp"
 #include "warfare/decoloniser.hpp"
 #include "warfare/espionnage.hpp"
 #include "warfare/info_colonisation.hpp"
+#include "warfare/lignes_ennemis.hpp"
 #include "warfare/mon_armees.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
+#include "warfare/vorkhal.hpp"
 
 namespace app {
 
@@ -228,7 +233,12 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildColonisation(s, p, {c.pseudo});
                      return Construit{w.racine, nullptr};
                  }, nullptr});
-    e.push_back(vide("ActionEnCoursParent"));
+    e.push_back({"ActionsEnCours", "ActionEnCoursParent", "Canvas/Ecrans/ActionEnCoursParent",
+                 {"/empire/construction"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = town::buildActionsEnCours(s, p, {c.pseudo, c.popups});
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
     // The army, which opens the unit detail under the popups' parent.
     e.push_back({"MonArmees", "armeeParent", "Canvas/Ecrans/armeeParent", {"/myarmy"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -281,7 +291,20 @@ std::vector<Ecran> lignes() {
                      return Construit{w.root, w.tchat};
                  }, nullptr});
     e.push_back(bonus("BonusAttaque", "BonusAttaqueParent", "/myarmy/bonusAttaque", &market::buildBonusAttaque));
-    e.push_back(vide("ConauerantcartePanel"));
+    // The map's side panel: the enemy list.
+    e.push_back({"TableView", "ConauerantcartePanel", "Canvas/Ecrans/ConauerantcartePanel",
+                 {std::string("/") + warfare::kCheminEnnemis},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     shell::TableViewLiens liens;
+                     liens.abonnementlogin = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.convoiter = c.modeles.convoiter;
+                     liens.AttaquerBehaviours = c.modeles.combat;
+                     liens.Espionnages = c.modeles.espionnage;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildPanneauEnnemis(s, p, liens, c.modeles.decoloniser);
+                     return Construit{w.racine, w.liste.tableView};
+                 }, nullptr});
     // The alliance hub, a screen under its root: destroyed by the gift's rule
     // or its own button, it is built afresh when the root is next shown.
     e.push_back({"AlliancesBehaviourScript", "AllianceParent", "Canvas/Ecrans/AllianceParent",
@@ -468,8 +491,8 @@ std::vector<Ecran> lignes() {
                  }, nullptr});
     e.push_back({"Combat", "Combat", "", {"/ennemies"},
                  [](Scene& s, Object& p, const Contexte& c) {
-                     warfare::CombatLiens liens{c.monde.carte, c.monde.canvas, c.monde.cameraVille,
-                                                c.monde.cameraCarte, c.monde.combats, {}};
+                     warfare::CombatLiens liens{c.monde->carte, c.monde->canvas, c.monde->cameraVille,
+                                                c.monde->cameraCarte, c.monde->combats, {}};
                      // The re-attack copies the same battle.
                      liens.Combats = warfare::combatPrefab(liens);
                      auto w = warfare::buildCombat(s, p, liens);
@@ -518,6 +541,37 @@ std::vector<Ecran> lignes() {
                  [](Scene& s, Object& p, const Contexte& c) {
                      auto w = social::buildAttaquerAlliance(s, p, c.pseudo);
                      return Construit{w.root, w.popup};
+                 }, nullptr});
+    // The map's target popup and the rival king's screen; a battle started
+    // from either hides the world's objects they hold.
+    e.push_back({"Combattant", "Combattant", "", {"/conquerants"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildCombattant(s, p);
+                     warfare::Combattant& x = *w.popup;
+                     x.profil = c.modeles.profil;
+                     x.convoiter = c.modeles.convoiter;
+                     x.combat = c.modeles.combat;
+                     x.Espionnages = c.modeles.espionnage;
+                     x.settingsMesColonies = c.modeles.settingsMesColonies;
+                     x.parents1 = c.popups;
+                     x.parents = c.monde->combats;
+                     x.Carte = c.monde->carte;
+                     x.Canvas = c.monde->canvas;
+                     x.Camera1 = c.monde->cameraVille;
+                     x.Camera2 = c.monde->cameraCarte;
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"Vorkhal", "Vorkhal", "", {"/conquerants/vorkhal"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildVorkhal(s, p);
+                     warfare::Vorkhal& v = *w.vorkhal;
+                     v.FinirConctruction1 = c.finirConstruction;
+                     v.combat = c.modeles.combat;
+                     v.parents1 = c.monde->combats;
+                     v.Canvas = c.monde->canvas;
+                     v.empire = c.monde->empire;
+                     v.Camera1 = c.monde->cameraVille;
+                     return Construit{w.root, w.vorkhal};
                  }, nullptr});
     e.push_back({"Informations", "Informations", "", {"/batiments/description"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -696,6 +750,16 @@ std::vector<Ecran> lignes() {
                      auto w = town::construireEmpire(s, p, c.pseudo);
                      return Construit{w.racine, w.empire};
                  }, nullptr});
+
+    // ---- the conquest map, the world's map root ----
+    e.push_back({"CarteEnnemis", "ConquerantCarte", "ConquerantCarte", {"/conquerants"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildCarteEnnemis(s, p);
+                     w.carte->login = c.pseudo;
+                     w.carte->ennemie = modele(ecran("Combattant"), c);
+                     c.monde->carte = w.racine;
+                     return Construit{w.racine, w.carte};
+                 }, nullptr});
     return e;
 }
 
@@ -729,8 +793,13 @@ Construit construireEcran(const Ecran& e, Scene& scene, Object& parent, const Co
 }
 
 engine::Prefab modele(const Ecran& e, const Contexte& contexte) {
-    return engine::Prefab{e.racine, [&e, contexte](Scene& s, Object& p) -> Object& {
-                              return *e.construire(s, p, contexte).racine;
+    // One copy of the context, shared by every copy of the template: the
+    // context holds the earlier templates, each holding its own context, so
+    // copying it whole into each copy of a template would double the copies
+    // with every template made.
+    auto c = std::make_shared<const Contexte>(contexte);
+    return engine::Prefab{e.racine, [&e, c](Scene& s, Object& p) -> Object& {
+                              return *e.construire(s, p, *c).racine;
                           }};
 }
 
@@ -747,6 +816,7 @@ void construireModeles(Contexte& c) {
     c.modeles.decoloniser = modele(ecran("DecoloniserBehaviour"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
+    c.modeles.vorkhal = modele(ecran("Vorkhal"), c);
 }
 
 void construireModelesVille(Contexte& c) {

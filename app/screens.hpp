@@ -66,11 +66,6 @@ struct Contexte {
         // The town's building panels (construireModelesVille).
         engine::Prefab choixBatiment, anneauBatiment, detailBatiment;
     } modeles;
-    // What a battle hides and shows again, and the battles' parent at the
-    // scene's top level: the battle template's defaults, which starters override.
-    struct Monde {
-        engine::Ref<engine::Object> carte, canvas, cameraVille, cameraCarte, combats;
-    } monde;
     // The market screen's root, whose tabs the building panels show.
     engine::Ref<engine::Object> marche;
     // The town view, once its row is built: the training panel's template
@@ -79,6 +74,13 @@ struct Contexte {
         std::make_shared<engine::Ref<town::ExtendedFlycam>>();
     // The laboratory's list of disciplines, which the ring's research button shows.
     engine::Ref<engine::Object> recherches;
+    // The world's objects that a battle hides while it runs (the map's target
+    // popup and the rival king hand them over), and the battle's parent; set
+    // as the main scene builds them, read by every copy of those templates.
+    struct Monde {
+        engine::Ref<engine::Object> carte, canvas, cameraVille, cameraCarte, empire, combats;
+    };
+    std::shared_ptr<Monde> monde = std::make_shared<Monde>();
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a
     // name that was never registered: a misspelt root is a build error of

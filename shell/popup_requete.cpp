@@ -29,4 +29,18 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
     return copie;
 }
 
+engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
+                                    std::string url) {
+    if (!modele) return nullptr;
+    engine::Object* copie = scene.instantiate(modele, parent);
+    if (!copie) return nullptr;
+    common::auPremierPlan(*copie);
+    copie->setActive(true);
+    // Shown first: a routine starts only on an active object.
+    if (auto* popup = copie->getComponentInChildren<PopupRequete>(true))
+        if (auto* composant = dynamic_cast<engine::Component*>(popup))
+            composant->startRoutine(popup->premiereRequete(std::move(url)));
+    return copie;
+}
+
 }  // namespace shell

@@ -17,6 +17,7 @@
 
 namespace engine {
 class Object;
+class Scene;
 }
 
 namespace shell {
@@ -26,6 +27,13 @@ namespace shell {
 // The copy, valid for this frame; nullptr when the template is empty.
 engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
                             std::string url);
+// A copy of `modele` under `parent` (the scene's root when null), shown, then
+// its first request to `url` run by the copy itself: for an opener that goes
+// as it opens the copy (the map's target popup opening the espionage screen),
+// whose reply still fills the copy. The copy, valid for this frame; nullptr
+// when the template is empty.
+engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
+                                    std::string url);
 
 // What the address names besides itself, for a popup that keeps it (the
 // battle that an attack popup is): the identifier and the colony.
@@ -48,8 +56,10 @@ protected:
     virtual engine::Routine premiereRequete(std::string url) = 0;
     // Told before the first request, by an opener that names them.
     virtual void ouvertAvec(std::string_view /*id*/, std::string_view /*colonie*/) {}
+    friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string);
     friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string,
                                        const IdentiteOuverture&);
+    friend engine::Object* ouvrirPopupAutonome(engine::Scene&, const engine::Prefab&, engine::Object*, std::string);
 };
 
 // The usual first request of such a popup: a POST of `url`, showing

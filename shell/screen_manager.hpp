@@ -205,13 +205,14 @@ class changerCamera : public engine::Component {
     using RechercheObjets = std::function<std::vector<engine::Object*>(const engine::Scene&)>;
     std::vector<RechercheObjets> objetsADetruire;
 
-    // A search for the objects that carry a component of type T (active ones,
-    // as every lookup of the scene).
+    // A search for the objects that carry a component of type T: active ones,
+    // as every lookup of the scene, or hidden ones too when `inactifs`.
     template <class T>
-    static RechercheObjets objetsPortant() {
-        return [](const engine::Scene& scene) {
+    static RechercheObjets objetsPortant(bool inactifs = false) {
+        return [inactifs](const engine::Scene& scene) {
             std::vector<engine::Object*> objets;
-            for (T* c : scene.findComponents<T>()) objets.push_back(&c->object());
+            for (T* c : const_cast<engine::Scene&>(scene).root().getComponentsInChildren<T>(inactifs))
+                objets.push_back(&c->object());
             return objets;
         };
     }

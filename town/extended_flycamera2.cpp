@@ -37,7 +37,8 @@ void ExtendedFlycamera2::zoomer() {
         const engine::Touch& a = in.touches()[0];
         const engine::Touch& b = in.touches()[1];
         const float avant = glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition));
-        valeur += avant - glm::length(a.position - b.position);
+        const float change = avant - glm::length(a.position - b.position);
+        valeur += pincementEcarteRecule ? -change : change;
     }
     valeur = c->orthographic ? std::clamp(valeur, orthographicSizeMin, orthographicSizeMax)
                              : std::clamp(valeur, fovMin, fovMax);
@@ -68,6 +69,12 @@ void ExtendedFlycamera2::glisser() {
     // A zero step leaves the camera where the hub's preset put it.
     if (_Move == glm::vec3(0.0f)) return;
     engine::Transform& t = transform();
+    if (glissementMonde) {
+        _Move.x = std::clamp(_Move.x, kXMin, kXMax);
+        _Move.z = std::clamp(_Move.z, kZMin, kZMax);
+        t.setPosition(t.position() + _Move);
+        return;
+    }
     const glm::vec3 avant = t.position();
     const glm::vec3 deplace = avant + t.right() * _Move.x + t.up() * _Move.y + t.forward() * _Move.z;
     const float x = borner(avant.x, deplace.x, kXMin, kXMax);

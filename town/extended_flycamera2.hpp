@@ -3,6 +3,10 @@
 // frame, while its object is active: the wheel or a two-finger pinch zooms,
 // pointer button 0 drags relative to the press point, the wheel also moves
 // the camera along the world's z. It sends nothing.
+//
+// The conquest map's camera (warfare/camera_conpuerant.hpp) is the same
+// component with its own settings and two switches: the pinch's sign, and a
+// drag along the world's axes whose step is clamped but whose position is not.
 #include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
@@ -19,6 +23,15 @@ class ExtendedFlycamera2 : public engine::Component {
     float orthographicSizeMin = 4.0f, orthographicSizeMax = 18.0f;
     float DragSpeed = 2.0f;  // per viewport unit of pointer offset
     bool ReverseDrag = true;
+
+    // Spreading two fingers zooms out (raises the field of view) when set; in
+    // the town it zooms in.
+    bool pincementEcarteRecule = false;
+    // The drag's step goes along the world's axes, each component clamped to
+    // the bounds below, and the position is left unclamped at its height;
+    // unset, the step goes along the camera's axes and the position is kept
+    // within the bounds at kHauteur.
+    bool glissementMonde = false;
 
     // The town's bounds (inclusive) and the camera's height after a drag.
     static constexpr float kXMin = -83.0f, kXMax = 12.0f;

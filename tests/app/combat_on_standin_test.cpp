@@ -17,7 +17,7 @@ namespace app_test {
 namespace {
 
 const std::string kProfil = "Canvas/Popups/Profil";
-const std::string kCombat = "CombatsParent/Combat";
+const std::string kCombat = "Combats/Combat";
 const std::string kVues = kCombat + "/CanvasCombat";
 const std::string kAttaque =
     "/ennemies/"

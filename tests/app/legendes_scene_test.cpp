@@ -51,9 +51,11 @@ const std::set<std::string> kCaptionedByTheServer{"ArmeeButton",
                                                   "AppliquerRangsAllianceButton",
                                                   "QuitterAllianceButton",
                                                   "EnvoyerrMessageAllianceButton"};
-// The market's twelve buy buttons, "ButtonAchat1Cauris" to "ButtonAchat3Nourriture".
+// The market's twelve buy buttons, "ButtonAchat1Cauris" to "ButtonAchat3Nourriture",
+// and the running actions' seven counters, "ImageEncours0" to "ImageEncours6".
 bool captionedByTheServer(const std::string& name) {
-    return kCaptionedByTheServer.count(name) || name.rfind("ButtonAchat", 0) == 0;
+    return kCaptionedByTheServer.count(name) || name.rfind("ButtonAchat", 0) == 0 ||
+           name.rfind("ImageEncours", 0) == 0;
 }
 
 // An identifier of the code rather than a word: "BtnMenu", "Togglefermer",

@@ -382,7 +382,8 @@ struct EcranRoi : engine::Component, shell::EcranVorkhal {
 };
 
 TEST_F(HeaderFixture, RivalKingButtonOpensItsScreenUnderTheHeader) {
-    x->voirProfil();  // no template yet: nothing happens
+    x->vorkhal = {};
+    x->voirProfil();  // no template: nothing happens
     EXPECT_EQ(h.transport.requests().size(), 0u);
 
     engine::Ref<EcranRoi> ecran;
