@@ -60,10 +60,15 @@
 #include "town/territoire_behaviour_script.hpp"
 #include "town/ville_prefab.hpp"
 #include "warfare/attaquer_behaviour.hpp"
+#include "warfare/attaques_en_cours.hpp"
 #include "warfare/carte_ennemis.hpp"
+#include "warfare/colonies.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
 #include "warfare/combattant.hpp"
+#include "warfare/decoloniser.hpp"
+#include "warfare/espionnage.hpp"
+#include "warfare/info_colonisation.hpp"
 #include "warfare/lignes_ennemis.hpp"
 #include "warfare/mon_armees.hpp"
 #include "warfare/my_armees.hpp"
@@ -198,8 +203,36 @@ std::vector<Ecran> lignes() {
     // ---- the menu screens, in "Canvas/Ecrans", in drawing order ----
     e.push_back(bonus("BonusPrediction", "BonusPredictionParent", "/conquerants/bonusPrediction",
                       &market::buildBonusPrediction));
-    for (const char* nom : {"InfColonisationParent", "MesColoniesParent", "ColonisationParent"})
-        e.push_back(vide(nom));
+    // The colonisation suffered: its report, its rebel button, its list of colonisers.
+    e.push_back({"InfoColonisation", "InfColonisationParent", "Canvas/Ecrans/InfColonisationParent",
+                 {"/army/infoColonisation", "/Colonisations/InfoColonies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::InfoColonisationLiens liens;
+                     liens.login = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildInfoColonisation(s, p, liens);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    // The colonies held: its lists open the players' profiles.
+    e.push_back({"MesColoniesss", "MesColoniesParent", "Canvas/Ecrans/MesColoniesParent",
+                 {"/army/MesColonies", "/army/listeMesColonies", "/army/listeColonies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     warfare::MesColoniesLiens liens;
+                     liens.login = c.pseudo;
+                     liens.profil = c.modeles.profil;
+                     liens.parents = c.popups;
+                     auto w = warfare::buildMesColonies(s, p, liens);
+                     return Construit{w.racine, w.ecran};
+                 }, nullptr});
+    // The liberations and attacks under way, with their cancellation notices
+    // hidden beside the lists.
+    e.push_back({"", "ColonisationParent", "Canvas/Ecrans/ColonisationParent",
+                 {"/army/decolonisationsEnCours", "/army/attaquesEnCours"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildColonisation(s, p, {c.pseudo});
+                     return Construit{w.racine, nullptr};
+                 }, nullptr});
     e.push_back({"ActionsEnCours", "ActionEnCoursParent", "Canvas/Ecrans/ActionEnCoursParent",
                  {"/empire/construction"},
                  [](Scene& s, Object& p, const Contexte& c) {
@@ -267,8 +300,9 @@ std::vector<Ecran> lignes() {
                      liens.profil = c.modeles.profil;
                      liens.convoiter = c.modeles.convoiter;
                      liens.AttaquerBehaviours = c.modeles.combat;
+                     liens.Espionnages = c.modeles.espionnage;
                      liens.parents = c.popups;
-                     auto w = warfare::buildPanneauEnnemis(s, p, liens);
+                     auto w = warfare::buildPanneauEnnemis(s, p, liens, c.modeles.decoloniser);
                      return Construit{w.racine, w.liste.tableView};
                  }, nullptr});
     // The alliance hub, a screen under its root: destroyed by the gift's rule
@@ -464,12 +498,29 @@ std::vector<Ecran> lignes() {
                      auto w = warfare::buildCombat(s, p, liens);
                      return Construit{w.root, w.combat};
                  }, nullptr});
+    e.push_back({"Espionnage", "Espionnage", "", {"/espionner"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildEspionnage(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"DecoloniserBehaviour", "DecoloniserBehaviour", "", {"/ennemies"},
+                 [](Scene& s, Object& p, const Contexte& c) {
+                     auto w = warfare::buildDecoloniser(s, p, c.pseudo);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
+    e.push_back({"SettingsMesColonies", "SettingsMesColonies", "", {"/army/MesColonies"},
+                 [](Scene& s, Object& p, const Contexte&) {
+                     auto w = warfare::buildSettingsMesColonies(s, p);
+                     return Construit{w.root, w.popup};
+                 }, nullptr});
     e.push_back({"Profil", "Profil", "", {"/membres"},
                  [](Scene& s, Object& p, const Contexte& c) {
                      shell::ProfilLiens liens;
                      liens.AttaquerBehaviours = c.modeles.combat;
                      liens.Messages = c.modeles.nouveauMessage;
                      liens.convoiter = c.modeles.convoiter;
+                     liens.Espionnages = c.modeles.espionnage;
+                     liens.Decolonisation = c.modeles.decoloniser;
                      liens.parents = c.popups;
                      liens.FinirConctruction1 = c.finirConstruction;
                      auto w = shell::buildProfil(s, p, liens);
@@ -500,6 +551,8 @@ std::vector<Ecran> lignes() {
                      x.profil = c.modeles.profil;
                      x.convoiter = c.modeles.convoiter;
                      x.combat = c.modeles.combat;
+                     x.Espionnages = c.modeles.espionnage;
+                     x.settingsMesColonies = c.modeles.settingsMesColonies;
                      x.parents1 = c.popups;
                      x.parents = c.monde->combats;
                      x.Carte = c.monde->carte;
@@ -740,8 +793,13 @@ Construit construireEcran(const Ecran& e, Scene& scene, Object& parent, const Co
 }
 
 engine::Prefab modele(const Ecran& e, const Contexte& contexte) {
-    return engine::Prefab{e.racine, [&e, contexte](Scene& s, Object& p) -> Object& {
-                              return *e.construire(s, p, contexte).racine;
+    // One copy of the context, shared by every copy of the template: the
+    // context holds the earlier templates, each holding its own context, so
+    // copying it whole into each copy of a template would double the copies
+    // with every template made.
+    auto c = std::make_shared<const Contexte>(contexte);
+    return engine::Prefab{e.racine, [&e, c](Scene& s, Object& p) -> Object& {
+                              return *e.construire(s, p, *c).racine;
                           }};
 }
 
@@ -753,6 +811,9 @@ void construireModeles(Contexte& c) {
     c.modeles.informations = modele(ecran("Informations"), c);
     c.modeles.panelDetailSofas = modele(ecran("PanelDetailSofas"), c);
     c.modeles.combat = modele(ecran("Combat"), c);
+    c.modeles.espionnage = modele(ecran("Espionnage"), c);
+    c.modeles.settingsMesColonies = modele(ecran("SettingsMesColonies"), c);
+    c.modeles.decoloniser = modele(ecran("DecoloniserBehaviour"), c);
     c.modeles.profil = modele(ecran("Profil"), c);
     c.modeles.detailMembre = modele(ecran("DetailMembreAlliance"), c);
     c.modeles.vorkhal = modele(ecran("Vorkhal"), c);

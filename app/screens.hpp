@@ -55,6 +55,12 @@ struct Contexte {
         // The battle (also the attack popup of the profile and the enemy
         // rows) and its slider popup.
         engine::Prefab combat, panelDetailSofas;
+        // The espionage popup of the profile, the target popup and the enemy rows.
+        engine::Prefab espionnage;
+        // The colony detail popup of the target popup.
+        engine::Prefab settingsMesColonies;
+        // The decolonisation popup of the profile and the enemy rows.
+        engine::Prefab decoloniser;
         // The alliance members' detail popup.
         engine::Prefab detailMembre;
         // The town's building panels (construireModelesVille).

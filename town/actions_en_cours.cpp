@@ -15,6 +15,7 @@
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "town/lignes_actions_en_cours.hpp"
+#include "warfare/espionnage.hpp"
 #include "warfare/recrutement.hpp"
 
 namespace town {
@@ -106,11 +107,11 @@ ui::Placement entre(float x0, float x1, float y0, float y1, float marge = 4) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-2 * marge, -2 * marge}};
 }
 
-// The row template of each kind's list, by kind. The espionage list shows
-// plain rows until its own row type is built.
+// The row template of each kind's list, by kind.
 engine::Prefab ligne(std::size_t type) {
     switch (type) {
         case 0: return warfare::ligneRecrutementPrefab();
+        case 4: return warfare::ligneEspionnagesPrefab();
         case 1: return ligneRecherchePrefab();
         case 2: return ligneConstructionPrefab();
         case 3: return ligneChasserPrefab();

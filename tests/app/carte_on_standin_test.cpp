@@ -144,6 +144,30 @@ TEST_F(CarteOnStandin, AMarkersAttackFoughtToItsVerdictThenBackOnTheMap) {
     EXPECT_FALSE(isShown(h, "Main Camera"));
 }
 
+// Spying from a marker's popup: the popup goes at once, and the espionage
+// screen, which asks for itself, is filled and sends three spies.
+TEST_F(CarteOnStandin, AMarkersEspionageScreenFilledThoughItsPopupIsGone) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string marqueurs = "ConquerantCarte/conquerantMarents";
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/ConquerantButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return objectAt(h, marqueurs + "/Soundjata") != nullptr; }));
+    ASSERT_TRUE(joue("tapworld " + marqueurs + "/Soundjata\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, "Combattant/Canvas2/EspionnerButton"); }));
+    ASSERT_TRUE(joue("press Combattant/Canvas2/EspionnerButton\nframes 1\n"));
+    EXPECT_EQ(popupsCarte(), 0u);
+    const std::string espion = "Canvas/Popups/Espionnage";
+    ASSERT_TRUE(attendre(
+        [&] { return textAt(h, espion + "/EspionnageText") == "Espionner l'armée de cette colonie"; }));
+    EXPECT_EQ(recus("/espionner?id=demo&colonie=17"), 1u);
+    ASSERT_TRUE(joue("type " + espion + "/EspionnageInput 3\npress " + espion +
+                     "/LancerEspionnageButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, espion + "/MessageSuccessPanel/MessageSuccessTexts") ==
+               "Vos espions sont en route.";
+    }));
+    EXPECT_EQ(recus("/espionner?id=demo&colonie=17&envoyer&nombre=3"), 1u);
+}
+
 TEST_F(CarteOnStandin, TheRivalKingsButtonOpensHisScreenFilled) {
     ASSERT_TRUE(ouvrirJeuDemo());
     ASSERT_TRUE(attendre([&] { return isShown(h, "Canvas/Header/Actions/ButtonVorkhal"); }));

@@ -139,6 +139,8 @@ class Client : public ::testing::Test {
         h.transport.on(url("/alliance"), "{}");
         h.transport.on(url("/manding"), "{}");
         h.transport.on(url("/acheter"), "{}");
+        h.transport.on(url("/army/MesColonies"), "{}");
+        h.transport.on(url("/army/infoColonisation"), "{}");
     }
 
     // The game opened at start (the login file must be there), with a home

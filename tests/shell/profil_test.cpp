@@ -134,13 +134,18 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     EXPECT_EQ(c->EnvoyerRessourcessQuantitedeCaurisInputPlaceholder->text, "Bois");
     EXPECT_FALSE(c->Chargement->activeSelf());
 
-    // The attack opens a battle; espionage and decolonisation are not there
-    // yet: their buttons do nothing.
+    // The attack opens a battle, then the espionage and the decolonisation
+    // popups, each run on the card.
     p->Attaquer();
     p->Espinionner();
     p->Decoloniser();
-    ASSERT_EQ(h.transport.requests().size(), 4u);
+    ASSERT_EQ(h.transport.requests().size(), 6u);
     EXPECT_EQ(h.transport.requests()[3].url, "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=42");
+    EXPECT_EQ(h.transport.requests()[4].url, "http://jeu.test/espionner?id=moi%20%C3%A9&colonie=42");
+    EXPECT_EQ(h.transport.requests()[5].url, "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=42");
+    EXPECT_EQ(h.transport.requests()[5].owner, "Canvas/Popups/Profil");
+    EXPECT_NE(parents->find("Espionnage"), nullptr);
+    EXPECT_NE(parents->find("DecoloniserBehaviour"), nullptr);
 }
 
 // Stands for a warfare popup whose template keeps its root hidden until opened.

@@ -10,10 +10,10 @@
 
 #include "app/screens.hpp"
 #include "common/types_action_en_cours.hpp"
-#include "shell/list_view/ligne_simple.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "town/lignes_actions_en_cours.hpp"
+#include "warfare/espionnage.hpp"
 #include "warfare/recrutement.hpp"
 
 namespace {
@@ -218,7 +218,7 @@ TEST_F(ActionsEnCoursTest, EachFixedButtonOpensItsKindWithItsRowsAndAShownListIs
         {"batiments", &A::BtnConstructionsEnCours, rangee((town::Construction*)nullptr)},
         {"recherches", &A::BtnRecherchesEnCours, rangee((town::Recherche*)nullptr)},
         {"recrutement", &A::BtnRecrutementsEnCours, rangee((warfare::Recrutement*)nullptr)},
-        {"espionnage", &A::BtnEspionnagesEnCours, rangee((shell::LigneSimple*)nullptr)},
+        {"espionnage", &A::BtnEspionnagesEnCours, rangee((warfare::Espionnages*)nullptr)},
         {"chasse", &A::BtnChassesEnCours, rangee((town::Chasser*)nullptr)},
         {"ressources", &A::BtnProductionsEnCours, rangee((town::Production*)nullptr)},
     };

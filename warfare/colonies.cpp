@@ -1,0 +1,360 @@
+#include "warfare/colonies.hpp"
+
+#include <glm/glm.hpp>
+
+#include "common/champs.hpp"
+#include "common/requete.hpp"
+#include "common/requete_serveur.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/table_view_prefab.hpp"
+#include "shell/panneaux.hpp"
+
+namespace warfare {
+
+namespace ui = engine::ui;
+
+namespace {
+constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};
+
+// One blank and the element's value.
+void blanc(const engine::Ref<engine::Text>& texte, const common::Valeur& ligne, const char* cle) {
+    if (texte) texte->text = " " + ligne[cle].texte();
+}
+void copie(const engine::Ref<engine::Text>& texte, const common::Valeur& ligne, const char* cle) {
+    if (texte) texte->text = ligne[cle].texte();
+}
+
+// The profile of the row's player, from the list's template, run by the row.
+void ouvrirProfil(shell::TableViewCell& ligne) {
+    if (!ligne.Tableau) return;
+    const common::Valeur e = ligne.Element();
+    shell::ouvrirPopup(ligne, ligne.profil, ligne.parents.get(),
+                       common::RequeteServeur(ligne, "/membres?id=")
+                           .valeur(e["moi"].texte())
+                           .litteral("&nom=")
+                           .valeur(e["pseudo"].texte())
+                           .adresse());
+}
+}  // namespace
+
+// ---- the screen ----
+
+void MesColoniesss::start() {
+    test = true;
+    startRoutine(MesColonies(common::RequeteServeur(*this, "/army/MesColonies?id=").valeur(common::lire(login)).adresse()));
+}
+
+engine::Routine MesColoniesss::MesColonies(std::string url) {
+    engine::HttpRequest requete = common::requetePost(std::move(url));
+    engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (!common::reussi(*this, resultat)) co_return;
+    Tableau = common::ReponseServeur(resultat.text);
+    const std::string succes = Tableau["message"]["messageSuccess"].texte();
+    if (!succes.empty()) {
+        if (MessageSuccessText) {
+            MessageSuccessText->color = kVert;
+            MessageSuccessText->text = succes;
+        }
+        common::afficher(MessageSuccessPanel, true);
+    }
+    common::cacherChargement(Chargement);
+}
+
+// ---- the rows ----
+
+void MesColonies::Display() {
+    if (!Tableau) return;
+    const common::Valeur ligne = Element();
+    if (ligne["nb"].texte() == "0") {
+        common::afficher(ColonisationPanel, false);
+        common::afficher(AucunPanel, true);
+        blanc(AucunJoueurText, ligne, "aucune");
+        return;
+    }
+    blanc(ColonisationNomEmpire, ligne, "nomColonie");
+    blanc(ColonisationDate, ligne, "ImpotN");
+    blanc(ColonisationCauris, ligne, "bois");
+    blanc(ColonisationOr, ligne, "terre");
+    blanc(ColonisationFer, ligne, "pierre");
+    blanc(ColonisationNourriture, ligne, "nourriture");
+    shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
+}
+
+void MesColonies::voirProfil() { ouvrirProfil(*this); }
+
+void Colonies::Display() {
+    if (!Tableau) return;
+    const common::Valeur ligne = Element();
+    blanc(Colonie, ligne, "colonie");
+    blanc(ActionButtonText, ligne, "liberer");
+    copie(JoueurNom, ligne, "colonie_domine");
+    copie(territoireData, ligne, "territoire");
+    copie(caurisData, ligne, "cauris");
+    copie(orData, ligne, "or");
+    copie(ferData, ligne, "fer");
+    copie(nourritureData, ligne, "nourriture");
+    copie(populationData, ligne, "population");
+    copie(sofasData, ligne, "sofas");
+    copie(infoTroupes, ligne, "info");
+    copie(territoireTitre, ligne, "territoireT");
+    copie(populationTitre, ligne, "populationT");
+    copie(sofasTitre, ligne, "sofasT");
+    shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
+}
+
+void Colonies::voirProfil() { ouvrirProfil(*this); }
+
+void Colonies::liberer() {
+    if (!Tableau) return;
+    const common::Valeur e = Element();
+    common::RequeteServeur r(*this, "/army/MesColonies?id=");
+    r.valeur(e["id"].texte()).litteral("&free=").valeur(e["id_colonie"].texte());
+    shell::lancerActionLigne(*this, r);
+}
+
+// ---- the detail popup ----
+
+engine::Routine SettingsMesColonies::ListeCombats(std::string url) {
+    engine::Ref<SettingsMesColonies> self(this);
+    engine::HttpRequest requete = common::requetePost(std::move(url));
+    engine::Ref<engine::Object> sansIncrustation;
+    engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
+    if (!self) co_return;
+    if (!common::reussi(*self, resultat)) co_return;
+    self->appliquer(common::ReponseServeur(resultat.text));
+}
+
+void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
+    const common::Valeur e = reponse[0];
+    const std::pair<const char*, engine::Ref<engine::Text> SettingsMesColonies::*> textes[] = {
+        {"territoire", &SettingsMesColonies::territoireData},
+        {"territoireT", &SettingsMesColonies::territoireTitre},
+        {"libtank", &SettingsMesColonies::OrvanetTitre},
+        {"tank", &SettingsMesColonies::OrvanetData},
+        {"libsoldate", &SettingsMesColonies::KelbrinTitre},
+        {"soldate", &SettingsMesColonies::KelbrinData},
+        {"libtueuse", &SettingsMesColonies::YoltanTitre},
+        {"tueuse", &SettingsMesColonies::YoltanData},
+        {"libfeu", &SettingsMesColonies::olbareaTitre},
+        {"feu", &SettingsMesColonies::olbareaData},
+        {"libfugasse", &SettingsMesColonies::RikkamTitre},
+        {"fugasse", &SettingsMesColonies::RikkamData},
+        {"libbarbare", &SettingsMesColonies::BremutaTitre},
+        {"barbare", &SettingsMesColonies::BremutoData},
+        {"libconcierge", &SettingsMesColonies::VenhaldanTitre},
+        {"concierge", &SettingsMesColonies::VenhaldanData},
+        {"or", &SettingsMesColonies::orData},
+        {"cauris", &SettingsMesColonies::caurisData},
+        {"fer", &SettingsMesColonies::ferData},
+        {"nourriture", &SettingsMesColonies::nourritureData},
+        {"population", &SettingsMesColonies::populationData},
+        {"populationT", &SettingsMesColonies::populationTitre},
+        {"sofas", &SettingsMesColonies::sofasData},
+        {"sofasT", &SettingsMesColonies::sofasTitre},
+    };
+    for (const auto& [cle, champ] : textes) copie(this->*champ, e, cle);
+}
+
+void SettingsMesColonies::DestroyScriptInstance() { object().setActive(false); }
+
+// ---- the holder of the liberations' list ----
+
+shell::TableView* ImpotsColonisations::liste() const {
+    // Breadth first: the nearest list view among the children.
+    std::vector<engine::Object*> file{&const_cast<ImpotsColonisations*>(this)->object()};
+    for (size_t i = 0; i < file.size(); ++i) {
+        engine::Object* o = file[i];
+        if (i > 0)
+            if (auto* t = o->getComponent<shell::TableView>()) return t;
+        for (size_t k = 0; k < o->childCount(); ++k) file.push_back(o->child(k));
+    }
+    return nullptr;
+}
+
+void ImpotsColonisations::awake() { Colonies(id_colonie); }
+
+void ImpotsColonisations::Colonies(const std::string& id) {
+    if (shell::TableView* t = liste()) t->id_colonie = id;
+}
+
+// ---- the templates ----
+
+namespace {
+
+const glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1.0f};
+
+ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
+    return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
+}
+
+engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const char* nom, ui::Placement ou) {
+    auto& t = ui::text(s, p, nom, ou, "", 15, kEncre);
+    t.alignment = engine::TextAnchor::MiddleLeft;
+    return engine::Ref<engine::Text>(t);
+}
+
+engine::Object& fondLigne(engine::Scene& s, engine::Object& parent, const char* nom) {
+    engine::Object& row = s.create(nom, &parent);
+    row.addComponent<engine::RectTransform>();
+    row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+    return row;
+}
+
+}  // namespace
+
+engine::Prefab ligneMesColoniesPrefab() {
+    return engine::Prefab{"MesColonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              engine::Object& row = fondLigne(s, parent, "MesColonies");
+                              auto& l = row.addComponent<MesColonies>();
+                              engine::Object& panneau = ui::element(s, row, "ColonisationPanel", ui::fill());
+                              l.ColonisationPanel = panneau;
+                              auto& portrait = ui::image(s, panneau, "m_avatar", zone(0, 0.08f));
+                              portrait.raycastTarget = false;
+                              l.m_avatar = portrait;
+                              ui::button(s, panneau, "ProfilButton", "Profil", zone(0.08f, 0.18f),
+                                         ui::call(l, &MesColonies::voirProfil));
+                              l.ColonisationNomEmpire = texteLigne(s, panneau, "ColonisationNomEmpire", zone(0.18f, 0.38f));
+                              l.ColonisationDate = texteLigne(s, panneau, "ColonisationDate", zone(0.38f, 0.52f));
+                              l.ColonisationCauris = texteLigne(s, panneau, "ColonisationCauris", zone(0.52f, 0.64f));
+                              l.ColonisationOr = texteLigne(s, panneau, "ColonisationOr", zone(0.64f, 0.76f));
+                              l.ColonisationFer = texteLigne(s, panneau, "ColonisationFer", zone(0.76f, 0.88f));
+                              l.ColonisationNourriture =
+                                  texteLigne(s, panneau, "ColonisationNourriture", zone(0.88f, 1));
+                              engine::Object& aucun = ui::element(s, row, "AucunPanel", ui::fill());
+                              l.AucunPanel = aucun;
+                              l.AucunJoueurText = texteLigne(s, aucun, "AucunJoueurText", zone(0, 1));
+                              aucun.setActive(false);
+                              return row;
+                          }};
+}
+
+engine::Prefab ligneColoniesPrefab() {
+    return engine::Prefab{"Colonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              engine::Object& row = fondLigne(s, parent, "Colonies");
+                              auto& l = row.addComponent<Colonies>();
+                              auto& portrait = ui::image(s, row, "m_avatar", zone(0, 0.07f));
+                              portrait.raycastTarget = false;
+                              l.m_avatar = portrait;
+                              engine::Button& profil = ui::button(s, row, "ProfilButton", "Profil", zone(0.07f, 0.15f, 0.5f, 1),
+                                                                  ui::call(l, &Colonies::voirProfil));
+                              l.ProfilButton = profil;
+                              l.JoueurNom = texteLigne(s, row, "JoueurNom", zone(0.07f, 0.3f, 0, 0.5f));
+                              l.Colonie = texteLigne(s, row, "Colonie", zone(0.15f, 0.3f, 0.5f, 1));
+                              struct Colonne {
+                                  const char* titre;
+                                  const char* donnee;
+                                  engine::Ref<engine::Text> Colonies::*champTitre;
+                                  engine::Ref<engine::Text> Colonies::*champDonnee;
+                              };
+                              const Colonne colonnes[] = {
+                                  {"territoireTitre", "territoireData", &Colonies::territoireTitre, &Colonies::territoireData},
+                                  {"populationTitre", "populationData", &Colonies::populationTitre, &Colonies::populationData},
+                                  {"sofasTitre", "sofasData", &Colonies::sofasTitre, &Colonies::sofasData},
+                              };
+                              float x = 0.3f;
+                              for (const Colonne& c : colonnes) {
+                                  l.*c.champTitre = texteLigne(s, row, c.titre, zone(x, x + 0.1f, 0.5f, 1));
+                                  l.*c.champDonnee = texteLigne(s, row, c.donnee, zone(x, x + 0.1f, 0, 0.5f));
+                                  x += 0.1f;
+                              }
+                              l.caurisData = texteLigne(s, row, "caurisData", zone(0.6f, 0.66f, 0.5f, 1));
+                              l.orData = texteLigne(s, row, "orData", zone(0.66f, 0.72f, 0.5f, 1));
+                              l.ferData = texteLigne(s, row, "ferData", zone(0.6f, 0.66f, 0, 0.5f));
+                              l.nourritureData = texteLigne(s, row, "nourritureData", zone(0.66f, 0.72f, 0, 0.5f));
+                              l.infoTroupes = texteLigne(s, row, "infoTroupes", zone(0.72f, 0.86f));
+                              engine::Button& action = ui::button(s, row, "ActionButton", "Libérer", zone(0.86f, 1),
+                                                                  ui::call(l, &Colonies::liberer));
+                              l.ActionButton = action;
+                              if (engine::Text* libelle = ui::captionOf(action)) {
+                                  libelle->object().setName("ActionButtonText");
+                                  l.ActionButtonText = *libelle;
+                              }
+                              return row;
+                          }};
+}
+
+MesColoniesPrefab buildMesColonies(engine::Scene& s, engine::Object& parent, const MesColoniesLiens& liens) {
+    engine::Object& racine = ui::element(s, parent, "MesColoniesParent", ui::fill());
+    // Hidden first, so that the lists download only once the screen shows.
+    racine.setActive(false);
+    ui::panel(s, racine, "Fond", ui::fill());
+    auto& m = racine.addComponent<MesColoniesss>();
+    m.login = liens.login;
+    ui::text(s, racine, "MesColoniesTitre", ui::corner({0.5f, 1}, 0, -12, 600, 36), "Mes colonies", 24).alignment =
+        engine::TextAnchor::MiddleCenter;
+
+    shell::PanneauMessage panneau = shell::creerPanneauMessage(s, racine, "MessageSuccessPanel", "MessageSuccessText");
+    auto liste = [&](engine::Object& ou, const char* nom, const std::string& lien, engine::Prefab rangee) {
+        shell::TableViewSettings t;
+        t.name = nom;
+        t.lien = lien;
+        t.abonnementlogin = liens.login;
+        t.zimor = panneau.panel;
+        t.MessageSuccessText = panneau.texte;
+        t.profil = liens.profil;
+        t.parents = liens.parents;
+        t.rowTemplate = std::move(rangee);
+        return shell::buildTableView(s, ou, t);
+    };
+    engine::Object& haut = ui::element(s, racine, "MesColoniesListe",
+                                       ui::Placement{{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {0, -30}, {-32, -70}});
+    liste(haut, "MesColoniesTableView", liens.lienMesColonies, ligneMesColoniesPrefab());
+
+    engine::Object& bas = ui::element(s, racine, "ImpotsColonisations",
+                                      ui::Placement{{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0}, {-32, -16}});
+    auto& impots = bas.addComponent<ImpotsColonisations>();
+    impots.id_colonie = liens.id_colonie;
+    impots.header = ui::text(s, bas, "header", ui::corner({0.5f, 1}, 0, 0, 600, 28), "Colonies et impôts", 18);
+    impots.TextExplicatonImpots = ui::text(s, bas, "TextExplicatonImpots", ui::corner({0.5f, 1}, 0, -28, 700, 24),
+                                           "Libérer une colonie lui rend son indépendance.", 14);
+    engine::Object& coloniesListe = ui::element(s, bas, "ColoniesListe",
+                                                ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -26}, {0, -56}});
+    liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab());
+
+    // Above the lists.
+    panneau.panel->setSiblingIndex(static_cast<int>(racine.childCount()) - 1);
+    m.MessageSuccessPanel = panneau.panel;
+    m.MessageSuccessText = panneau.texte;
+    m.Chargement = shell::creerChargement(s, racine);
+    return {&racine, &m, &impots};
+}
+
+SettingsMesColoniesPrefab buildSettingsMesColonies(engine::Scene& s, engine::Object& parent) {
+    engine::Object& root = ui::panel(s, parent, "SettingsMesColonies", ui::at(0, 0, 640, 520)).object();
+    auto& c = root.addComponent<SettingsMesColonies>();
+    using S = SettingsMesColonies;
+    const std::pair<const char*, engine::Ref<engine::Text> S::*> lignes[][2] = {
+        {{"territoireTitre", &S::territoireTitre}, {"territoireData", &S::territoireData}},
+        {{"populationTitre", &S::populationTitre}, {"populationData", &S::populationData}},
+        {{"sofasTitre", &S::sofasTitre}, {"sofasData", &S::sofasData}},
+        {{"KelbrinTitre", &S::KelbrinTitre}, {"KelbrinData", &S::KelbrinData}},
+        {{"RikkamTitre", &S::RikkamTitre}, {"RikkamData", &S::RikkamData}},
+        {{"olbareaTitre", &S::olbareaTitre}, {"olbareaData", &S::olbareaData}},
+        {{"VenhaldanTitre", &S::VenhaldanTitre}, {"VenhaldanData", &S::VenhaldanData}},
+        {{"BremutaTitre", &S::BremutaTitre}, {"BremutoData", &S::BremutoData}},
+        {{"YoltanTitre", &S::YoltanTitre}, {"YoltanData", &S::YoltanData}},
+        {{"OrvanetTitre", &S::OrvanetTitre}, {"OrvanetData", &S::OrvanetData}},
+    };
+    float y = 220;
+    for (const auto& l : lignes) {
+        c.*l[0].second = ui::text(s, root, l[0].first, ui::at(-140, y, 260, 30), "", 16);
+        c.*l[1].second = ui::text(s, root, l[1].first, ui::at(140, y, 260, 30), "", 16);
+        y -= 38;
+    }
+    const std::pair<const char*, engine::Ref<engine::Text> S::*> ressources[] = {
+        {"caurisData", &S::caurisData}, {"orData", &S::orData}, {"ferData", &S::ferData},
+        {"nourritureData", &S::nourritureData}};
+    float x = -225;
+    for (const auto& [nom, champ] : ressources) {
+        c.*champ = ui::text(s, root, nom, ui::at(x, y, 140, 30), "", 16);
+        x += 150;
+    }
+    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+               ui::call(c, &S::DestroyScriptInstance));
+    return {&root, &c};
+}
+
+}  // namespace warfare
