@@ -37,15 +37,7 @@ float puissanceLue(const common::Valeur& v) {
 }  // namespace
 
 long long* Combat::compte(std::string_view cle) {
-    if (cle == "soldate") return &soldate;
-    if (cle == "fugasse") return &fugasse;
-    if (cle == "feu") return &feu;
-    if (cle == "concierge") return &concierge;
-    if (cle == "tueuse") return &tueuse;
-    if (cle == "barbare") return &barbare;
-    if (cle == "artilleuse") return &artilleuse;
-    if (cle == "tank") return &tank;
-    return nullptr;
+    return compteDeBande(*this, cle);
 }
 
 void Combat::onEnable() {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/reponse_serveur.hpp"
@@ -80,6 +81,21 @@ struct VuesMasquees {
     bool relevees = false;
     bool carte = false, canvas = false, camera1 = false, camera2 = false;
 };
+
+// The count of a band key on one side of the battle (the player's `Combat`,
+// the enemy's `Ennemi`, which hold one field per key); nullptr for another key.
+template <class Camp>
+long long* compteDeBande(Camp& camp, std::string_view cle) {
+    if (cle == "soldate") return &camp.soldate;
+    if (cle == "fugasse") return &camp.fugasse;
+    if (cle == "feu") return &camp.feu;
+    if (cle == "concierge") return &camp.concierge;
+    if (cle == "tueuse") return &camp.tueuse;
+    if (cle == "barbare") return &camp.barbare;
+    if (cle == "artilleuse") return &camp.artilleuse;
+    if (cle == "tank") return &camp.tank;
+    return nullptr;
+}
 
 class Combat : public engine::Component, public engine::FixedStepHandler {
   public:

@@ -186,15 +186,7 @@ void ScriptTourabouMassa::pousser() {
 // ---- the enemy's side ----
 
 long long* Ennemi::compte(std::string_view cle) {
-    if (cle == "soldate") return &soldate;
-    if (cle == "fugasse") return &fugasse;
-    if (cle == "feu") return &feu;
-    if (cle == "concierge") return &concierge;
-    if (cle == "tueuse") return &tueuse;
-    if (cle == "barbare") return &barbare;
-    if (cle == "artilleuse") return &artilleuse;
-    if (cle == "tank") return &tank;
-    return nullptr;
+    return compteDeBande(*this, cle);
 }
 
 void Ennemi::Ennemis() {
