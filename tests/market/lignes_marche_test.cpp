@@ -6,6 +6,7 @@
 
 #include "shell/profil.hpp"
 #include "tests/market/marche_fixture.hpp"
+#include "tests/support/lignes_seules.hpp"
 
 namespace market_test {
 namespace {
@@ -13,30 +14,7 @@ namespace {
 using market::MarcheEchangeBehaviourScript;
 using market::MarcheventeBehaviourScript;
 
-struct LignesMarche : MarcheFixture {
-    engine::Ref<engine::Object> zimor;
-    engine::Ref<engine::Text> zimorTexte;
-
-    void SetUp() override {
-        MarcheFixture::SetUp();
-        zimor = h.scene().create("Zimor", canvas.get());
-        zimorTexte = h.scene().create("Texte", zimor.get()).addComponent<engine::Text>();
-        zimor->setActive(false);
-    }
-
-    // A row as the list hands it its reply.
-    template <class Ligne>
-    Ligne& ligne(const engine::Prefab& modele, const std::string& tableau, int row = 0) {
-        engine::Object* o = h.scene().instantiate(modele, canvas.get());
-        auto* l = o->getComponent<Ligne>();
-        l->Tableau = common::ReponseServeur(tableau);
-        l->profil = contexte.modeles.profil;
-        l->parents = popups;
-        l->zimor = zimor;
-        l->MessageSuccessText = zimorTexte;
-        l->SetRowNumber(row);
-        return *l;
-    }
+struct LignesMarche : testing_support::LignesSeules<MarcheFixture> {
     MarcheEchangeBehaviourScript& offre(const std::string& tableau, int row = 0) {
         return ligne<MarcheEchangeBehaviourScript>(market::ligneEchangePrefab(), tableau, row);
     }

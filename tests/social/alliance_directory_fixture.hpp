@@ -9,6 +9,7 @@
 #include "app/screens.hpp"
 #include "social/listes_alliances.hpp"
 #include "tests/support/contexte_ecrans.hpp"
+#include "tests/support/lignes_seules.hpp"
 
 namespace social_test {
 
@@ -16,16 +17,11 @@ inline std::string adresse(const std::string& suite) {
     return std::string(testing_support::Harness::kBase) + suite;
 }
 
-struct Annuaire : testing_support::ContexteEcrans {
-    engine::Ref<engine::Object> zimor;
-    engine::Ref<engine::Text> zimorTexte;
+struct Annuaire : testing_support::LignesSeules<testing_support::ContexteEcrans> {
     engine::Prefab pacte, attaque;
 
     void SetUp() override {
-        ContexteEcrans::SetUp();
-        zimor = h.scene().create("Zimor", canvas.get());
-        zimorTexte = h.scene().create("Texte", zimor.get()).addComponent<engine::Text>();
-        zimor->setActive(false);
+        LignesSeules::SetUp();
         pacte = app::modele(app::ecran("Pacte"), contexte);
         attaque = app::modele(app::ecran("AttaquerAllianceBehaviour"), contexte);
     }

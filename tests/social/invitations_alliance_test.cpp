@@ -10,6 +10,7 @@
 #include "app/screens.hpp"
 #include "shell/profil.hpp"
 #include "tests/support/contexte_ecrans.hpp"
+#include "tests/support/lignes_seules.hpp"
 
 namespace {
 
@@ -21,29 +22,7 @@ std::string url(const std::string& suite) {
     return std::string(testing_support::Harness::kBase) + suite;
 }
 
-struct InvitationsAlliance : testing_support::ContexteEcrans {
-    engine::Ref<engine::Object> zimor;
-    engine::Ref<engine::Text> zimorTexte;
-
-    void SetUp() override {
-        ContexteEcrans::SetUp();
-        zimor = h.scene().create("Zimor", canvas.get());
-        zimorTexte = h.scene().create("Texte", zimor.get()).addComponent<engine::Text>();
-        zimor->setActive(false);
-    }
-
-    template <class Ligne>
-    Ligne& ligne(const engine::Prefab& modele, const std::string& tableau, int row = 0) {
-        engine::Object* o = h.scene().instantiate(modele, canvas.get());
-        auto* l = o->getComponent<Ligne>();
-        l->Tableau = common::ReponseServeur(tableau);
-        l->profil = contexte.modeles.profil;
-        l->parents = popups;
-        l->zimor = zimor;
-        l->MessageSuccessText = zimorTexte;
-        l->SetRowNumber(row);
-        return *l;
-    }
+struct InvitationsAlliance : testing_support::LignesSeules<testing_support::ContexteEcrans> {
     InviterJoueurAlliance& joueur(const std::string& tableau, int row = 0) {
         return ligne<InviterJoueurAlliance>(social::inviterJoueurPrefab(), tableau, row);
     }

@@ -10,6 +10,7 @@
 #include "shell/profil.hpp"
 #include "social/detail_membre_alliance.hpp"
 #include "tests/support/contexte_ecrans.hpp"
+#include "tests/support/lignes_seules.hpp"
 
 namespace {
 
@@ -20,30 +21,13 @@ std::string url(const std::string& suite) {
     return std::string(testing_support::Harness::kBase) + suite;
 }
 
-struct MembresAlliance : testing_support::ContexteEcrans {
-    engine::Ref<engine::Object> zimor;
-    engine::Ref<engine::Text> zimorTexte;
-
-    void SetUp() override {
-        ContexteEcrans::SetUp();
-        zimor = h.scene().create("Zimor", canvas.get());
-        zimorTexte = h.scene().create("Texte", zimor.get()).addComponent<engine::Text>();
-        zimor->setActive(false);
-    }
-
-    // A row as the list hands it its reply.
+struct MembresAlliance : testing_support::LignesSeules<testing_support::ContexteEcrans> {
+    // A row as the list hands it its reply, with the detail popup's template.
     template <class Ligne>
     Ligne& ligne(const engine::Prefab& modele, const std::string& tableau, int row = 0) {
-        engine::Object* o = h.scene().instantiate(modele, canvas.get());
-        auto* l = o->getComponent<Ligne>();
-        l->Tableau = common::ReponseServeur(tableau);
-        l->profil = contexte.modeles.profil;
-        l->DetailMembre = contexte.modeles.detailMembre;
-        l->parents = popups;
-        l->zimor = zimor;
-        l->MessageSuccessText = zimorTexte;
-        l->SetRowNumber(row);
-        return *l;
+        Ligne& l = LignesSeules::ligne<Ligne>(modele, tableau, row);
+        l.DetailMembre = contexte.modeles.detailMembre;
+        return l;
     }
     MembreAllianceBehaviourScript& membre(const std::string& tableau, int row = 0) {
         return ligne<MembreAllianceBehaviourScript>(social::membreAlliancePrefab(), tableau, row);
