@@ -11,6 +11,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <set>
@@ -76,7 +77,8 @@ struct Navigation::Impl {
     float minY = 0, maxY = 0;
     int rebuilt = 0;
     std::set<std::pair<int, int>> dirty;
-    std::vector<NavAgent*> agents;  // in the order they were enabled
+    const PhysicsWorld* world = nullptr;  // what the tiles are built from
+    std::vector<NavAgent*> agents;        // in the order they were enabled
 
     ~Impl() { release(); }
     void release() {
@@ -203,6 +205,26 @@ struct Navigation::Impl {
                 dtFree(data);
         }
         done();
+    }
+
+    // Rebuilds the pending tiles that the box from `lo` to `hi` (x and z)
+    // reaches, before a query there.
+    void flush(const NavMeshSettings& s, glm::vec3 lo, glm::vec3 hi) {
+        if (!mesh || dirty.empty()) return;
+        std::optional<Geometry> g;
+        for (auto it = dirty.begin(); it != dirty.end();) {
+            const glm::vec3 t = origin + glm::vec3(it->first * tileSide, 0, it->second * tileSide);
+            if (t.x > hi.x || t.x + tileSide < lo.x || t.z > hi.z || t.z + tileSide < lo.z) {
+                ++it;
+                continue;
+            }
+            if (!g) g = gather(world);
+            buildTile(s, *g, it->first, it->second);
+            it = dirty.erase(it);
+        }
+    }
+    void flushAround(const NavMeshSettings& s, glm::vec3 p, float reach) {
+        flush(s, p - glm::vec3(reach), p + glm::vec3(reach));
     }
 
     std::optional<std::pair<dtPolyRef, glm::vec3>> nearest(glm::vec3 p, float reach) const {
@@ -342,7 +364,8 @@ bool Navigation::build(Scene& scene) {
     m.release();
     m.dirty.clear();
     m.rebuilt = 0;
-    Geometry g = gather(PhysicsWorld::find(scene));
+    m.world = PhysicsWorld::find(scene);
+    Geometry g = gather(m.world);
     if (g.tris.empty()) {
         scene.log().error("navigation mesh not built: no live ground");
         return false;
@@ -383,6 +406,9 @@ bool Navigation::built() const {
 int Navigation::tilesRebuilt() const {
     return impl_->rebuilt;
 }
+int Navigation::tilesPending() const {
+    return static_cast<int>(impl_->dirty.size());
+}
 
 void Navigation::obstacleChanged(const Bounds& b) {
     Impl& m = *impl_;
@@ -399,6 +425,7 @@ void Navigation::obstacleChanged(const Bounds& b) {
 }
 
 std::optional<glm::vec3> Navigation::nearestPoint(glm::vec3 p, float reach) const {
+    impl_->flushAround(settings, p, reach);
     auto n = impl_->nearest(p, reach);
     if (!n) return std::nullopt;
     return n->second;
@@ -406,6 +433,8 @@ std::optional<glm::vec3> Navigation::nearestPoint(glm::vec3 p, float reach) cons
 
 std::vector<glm::vec3> Navigation::findPath(glm::vec3 from, glm::vec3 to) const {
     std::vector<glm::vec3> out;
+    // A path may go anywhere: every pending tile first.
+    impl_->flush(settings, glm::vec3(-INFINITY), glm::vec3(INFINITY));
     auto a = impl_->nearest(from, 2.0f);
     auto b = impl_->nearest(to, 2.0f);
     if (!a || !b) return out;
@@ -443,9 +472,12 @@ void Navigation::beginFrame(Scene& scene) {
     // Obstacles placed, hidden or moved since the last frame mark their tiles.
     if (PhysicsWorld* world = PhysicsWorld::find(scene)) world->refresh();
     if (!m.dirty.empty()) {
-        Geometry g = gather(PhysicsWorld::find(scene));
-        for (auto [x, z] : m.dirty) m.buildTile(settings, g, x, z);
-        m.dirty.clear();
+        Geometry g = gather(m.world);
+        int budget = settings.tilesPerFrame > 0 ? settings.tilesPerFrame : INT_MAX;
+        for (auto it = m.dirty.begin(); it != m.dirty.end() && budget > 0; --budget) {
+            m.buildTile(settings, g, it->first, it->second);
+            it = m.dirty.erase(it);
+        }
     }
     m.step(static_cast<float>(scene.clock().deltaTime()));
 }
@@ -464,6 +496,7 @@ void NavAgent::onDisable() {
 bool NavAgent::setDestination(glm::vec3 target) {
     Navigation* nav = Navigation::find(scene());
     if (!nav || !nav->built() || !isActiveAndEnabled()) return false;
+    nav->impl_->flushAround(nav->settings, target, 2.0f);
     auto near = nav->impl_->nearest(target, 2.0f);
     if (!near) return false;
     destination_ = near->second;

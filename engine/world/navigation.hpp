@@ -3,7 +3,10 @@
 // Recast/Detour. The mesh is built at run time (build()) from the physics
 // world's live ground colliders, less the static colliders marked as
 // `navigationObstacle`, in square tiles. An obstacle enabled, removed or moved
-// later rebuilds only the tiles its bounds cover, at the next frame.
+// later rebuilds only the tiles its bounds cover, from the next frame on: all
+// of them in that frame, or at most `tilesPerFrame` a frame, the rest in the
+// frames after; a query (nearestPoint, findPath, setDestination) first
+// rebuilds the pending tiles it reaches, so it sees every obstacle reported.
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
 // navigation steps them all together on a Detour crowd by the frame's scaled
@@ -33,6 +36,7 @@ struct NavMeshSettings {
     float cellHeight = 0.2f;
     int tileCells = 64;  // tile side, in cells
     int maxAgents = 256;
+    int tilesPerFrame = 0;  // tiles rebuilt at most in one frame; 0: every pending one
 };
 
 class Navigation : public SceneSystem {
@@ -50,8 +54,11 @@ class Navigation : public SceneSystem {
     bool built() const;
     // Tiles whose mesh was made since the last build(), for tests and the log.
     int tilesRebuilt() const;
+    // Tiles waiting to be rebuilt.
+    int tilesPending() const;
 
-    // The nearest point of the mesh within `reach` of a point.
+    // The nearest point of a polygon of the mesh whose box comes within
+    // `reach` of a point (the point itself may lie farther from it).
     std::optional<glm::vec3> nearestPoint(glm::vec3 point, float reach = 2.0f) const;
     // The corners of the shortest path on the mesh between two points (both
     // moved to the mesh first); empty when there is none.

@@ -98,6 +98,35 @@ TEST_F(Walk, AnObstacleAddedLaterIsWalkedAroundAndItsTilesAloneAreRebuilt) {
     EXPECT_EQ(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 2u);
 }
 
+TEST_F(Walk, WithABudgetTheTilesAreRebuiltAFewAFrameAndAQueryFirstRebuildsThoseItReaches) {
+    nav.settings.tileCells = 32;  // 8-unit tiles: the 40-unit ground has 25
+    nav.settings.tilesPerFrame = 1;
+    ASSERT_TRUE(nav.build(h.scene()));
+    obstacle("Building", {0, 1, 0}, {2, 2, 12});
+    h.frame();
+    EXPECT_EQ(nav.tilesRebuilt(), 26);
+    const int pending = nav.tilesPending();
+    ASSERT_GE(pending, 2);
+    // The wall's middle, in a tile still pending: made before the answer.
+    EXPECT_FALSE(nav.nearestPoint({0, 0, 0}, 0.25f));
+    EXPECT_LT(nav.tilesPending(), pending);
+    EXPECT_GT(nav.tilesPending(), 0);
+    // A path may go anywhere: every tile is made first.
+    EXPECT_GE(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 3u);
+    EXPECT_EQ(nav.tilesPending(), 0);
+    const int made = nav.tilesRebuilt();
+    EXPECT_EQ(made, 25 + pending + 1);
+    h.frame();
+    EXPECT_EQ(nav.tilesRebuilt(), made);
+    // Hidden, its tiles come back one a frame.
+    h.scene().findPath("Building")->setActive(false);
+    h.frame();
+    EXPECT_EQ(nav.tilesRebuilt(), made + 1);
+    for (int i = 0; i < 10; ++i) h.frame();
+    EXPECT_EQ(nav.tilesPending(), 0);
+    EXPECT_EQ(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 2u);
+}
+
 TEST_F(Walk, AStoppingDistanceEndsTheWalkShortAndAMovedAgentWalksFromWhereItWasPut) {
     ASSERT_TRUE(nav.build(h.scene()));
     engine::NavAgent& a = agent({-8, 0, 0});
