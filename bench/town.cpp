@@ -1,7 +1,8 @@
 // The town: (a) the 50 KB snapshot parsed and the whole town built from it,
 // in the frame its reply arrives, beside a plain 1,000-object prefab
 // instantiated and destroyed; target, the whole town within one 60 fps frame
-// (16.7 ms). (b) One frame of the built town, plain and with every 5-second
+// (16.7 ms); and the frames after it that carve the navigation mesh around
+// the buildings, each within that frame too. (b) One frame of the built town, plain and with every 5-second
 // check due at once (every object's and the refresh request; its reply is
 // parsed a frame later); target, within 1% of 16.7 ms.
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@
 #include "engine/services/scripted_transport.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/world/camera.hpp"
+#include "engine/world/navigation.hpp"
 #include "engine/world/transform.hpp"
 #include "town/extended_flycamera2.hpp"
 #include "town/objets_ville.hpp"
@@ -65,6 +67,7 @@ struct Monde {
 
 void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
     size_t objets = 0;
+    int tuiles = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto monde = std::make_unique<Monde>();
@@ -74,12 +77,43 @@ void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
         state.PauseTiming();
         objets = monde->ville.vue->MaisonParent->childCount() +
                  monde->ville.vue->RessourceParent->childCount();
+        // The navigation mesh's tiles that the buildings and sites carve are
+        // made two a frame from this frame on: those left for later frames.
+        tuiles = engine::Navigation::of(*monde->scene).tilesPending();
         monde.reset();
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objets);
+    state.counters["tiles_pending"] = tuiles;
 }
 BENCHMARK(BM_TownBuiltFromTheSnapshot)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The frames after the build in which the navigation mesh is carved around
+// the buildings and sites, two tiles a frame: their whole time, and their
+// number; each is one town frame with at most two tiles made.
+void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
+    int trames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto monde = std::make_unique<Monde>();
+        monde->construire();
+        state.ResumeTiming();
+        engine::Navigation& nav = engine::Navigation::of(*monde->scene);
+        trames = 0;
+        do {
+            monde->scene->frame(kDt);
+            ++trames;
+        } while (nav.tilesPending() > 0);
+        state.PauseTiming();
+        monde.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frames"] = trames;
+}
+BENCHMARK(BM_TownCarvedAfterItsBuild)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

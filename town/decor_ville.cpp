@@ -132,22 +132,6 @@ void porteuse(Scene& s, Object& decor) {
     charge.addComponent<AttacheObjet>();
 }
 
-void particules(Scene& s, Object& decor) {
-    auto& lp = decor.addComponent<LesParticules>();
-    for (size_t g = 0; g < LesParticules::kGroupes; ++g) {
-        const float z = -40.0f + 2.2f * static_cast<float>(g);
-        Object& foyer = piece(s, decor, LesParticules::kDescriptions[g].nom, MeshShape::Cylinder,
-                              {0.6f, 0.3f, 0.6f}, {0.3f, 0.3f, 0.3f, 1}, {70, 0.15f, z});
-        auto& p = foyer.addComponent<engine::ParticleSystem>();
-        p.playOnAwake = false;
-        p.emissionRate = 12;
-        p.startSpeed = 1.5f;
-        p.startColor = g < 2 ? glm::vec4(1, 0.45f, 0.1f, 1)
-                             : glm::vec4(0.3f + 0.03f * g, 0.6f, 1.0f - 0.03f * g, 1);
-        lp.groupes[g].push_back(p);
-    }
-}
-
 void projectiles(Scene& s, Object& decor) {
     Object& cible = corps(s, decor, "Cible", {66, 0.4f, 6});
     corps(s, decor, "Caisse1", {66, 0.4f, 8});
@@ -172,7 +156,6 @@ void projectiles(Scene& s, Object& decor) {
     ea.agent = agent;
     ea.bigExploision = eclat();
 }
-
 
 // Two workers at a post: each faces the other; one takes up its tool and
 // bends and straightens as its animation's events say.
@@ -204,13 +187,49 @@ void ouvriers(Scene& s, Object& decor) {
         cs.arms = outil;
         cs.mains = main;
         w.addComponent<Ouviermarcher>();
+        // The dust of their work.
+        effet(s, w, "OuvrierParticleSystem1", {0, -0.3f, 0.3f});
     }
 }
 
 }  // namespace
 
-void placerFiguresEtEffets(Scene& scene, Object& root) {
+engine::ParticleSystem& effet(Scene& scene, Object& parent, std::string_view groupe,
+                              glm::vec3 position) {
+    // Each family of groups its own colour: fires, the assembly's lights, the
+    // fetish priest's smoke, the quarry's dust, the smith's sparks, the
+    // beings' auras, the barracks' flame, the workers' dust.
+    struct Teinte {
+        std::string_view prefixe;
+        glm::vec4 couleur;
+        float vitesse;
+    };
+    static constexpr Teinte kTeintes[] = {
+        {"fire", {1.0f, 0.45f, 0.1f, 1}, 1.5f},     {"Assemblee", {0.4f, 0.7f, 1.0f, 1}, 1.2f},
+        {"Feticheur", {0.6f, 0.3f, 0.8f, 1}, 0.8f}, {"Fer", {0.7f, 0.7f, 0.68f, 1}, 0.6f},
+        {"Forgeron", {1.0f, 0.85f, 0.3f, 1}, 2.5f}, {"Tourabou", {0.9f, 0.3f, 0.3f, 1}, 0.8f},
+        {"Djine", {0.3f, 0.9f, 0.6f, 1}, 0.8f},     {"Colo", {0.95f, 0.9f, 0.4f, 1}, 0.8f},
+        {"Caserne", {1.0f, 0.3f, 0.1f, 1}, 1.8f},   {"Ouvrier", {0.8f, 0.7f, 0.5f, 1}, 0.5f},
+    };
+    Object& o = scene.create(std::string(groupe), &parent);
+    o.transform().localPosition = position;
+    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    auto& p = o.addComponent<engine::ParticleSystem>();
+    p.playOnAwake = false;
+    p.emissionRate = 12;
+    p.startSize = 0.25f;
+    for (const Teinte& t : kTeintes)
+        if (groupe.starts_with(t.prefixe)) {
+            p.startColor = t.couleur;
+            p.startSpeed = t.vitesse;
+            break;
+        }
+    return p;
+}
+
+LesParticules& placerFiguresEtEffets(Scene& scene, Object& root) {
     Object& decor = scene.create("Decor", &root);
+    auto& lp = decor.addComponent<LesParticules>();
     champ(scene, decor);
     for (int i = 0; i < 2; ++i) {
         Object& m = piece(scene, decor, "Moulin" + std::to_string(i + 1), MeshShape::Box,
@@ -221,8 +240,9 @@ void placerFiguresEtEffets(Scene& scene, Object& root) {
     marcheur(scene, decor);
     ouvriers(scene, decor);
     porteuse(scene, decor);
-    particules(scene, decor);
     projectiles(scene, decor);
+    lp.inscrire(decor);
+    return lp;
 }
 
 }  // namespace town

@@ -1,5 +1,6 @@
 #include "town/effets_ville.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/scene.hpp"
@@ -78,6 +79,20 @@ void LesParticules::visiter() {
             if (!p) continue;
             if (joue) p->play();
             else p->stop();
+        }
+    }
+}
+
+void LesParticules::inscrire(engine::Object& racine) {
+    for (engine::ParticleSystem* p : racine.getComponentsInChildren<engine::ParticleSystem>(true)) {
+        for (size_t g = 0; g < kGroupes; ++g) {
+            if (p->object().name() != kDescriptions[g].nom) continue;
+            Groupe& groupe = groupes[g];
+            std::erase_if(groupe, [](const engine::Ref<engine::ParticleSystem>& r) { return !r; });
+            if (std::find_if(groupe.begin(), groupe.end(),
+                             [p](const auto& r) { return r.get() == p; }) == groupe.end())
+                groupe.push_back(*p);
+            break;
         }
     }
 }

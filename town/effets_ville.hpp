@@ -39,7 +39,8 @@ class DayNuit : public engine::Component {
 };
 
 // The effects of buildings and beings, flaring and resting on a shared
-// 10-second cycle.
+// 10-second cycle. The systems stand on the beings and figures of the town and
+// on the building and field models; each is named after its group.
 class LesParticules : public engine::Component {
   public:
     using Groupe = std::vector<engine::Ref<engine::ParticleSystem>>;
@@ -58,6 +59,11 @@ class LesParticules : public engine::Component {
 
     // One visit of every group in order.
     void visiter();
+    // Adds the particle systems of `racine` and its descendants (hidden ones
+    // too) that are named after a group to the end of that group, once each;
+    // the systems of objects destroyed since leave their groups first. Systems
+    // of other names are left alone.
+    void inscrire(engine::Object& racine);
 
   protected:
     void start() override;

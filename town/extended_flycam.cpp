@@ -21,6 +21,7 @@
 #include "shell/header.hpp"
 #include "town/chantier.hpp"
 #include "town/choix_batiments.hpp"
+#include "town/effets_ville.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
 #include "town/panneaux_ville.hpp"
@@ -216,6 +217,7 @@ engine::Object* ExtendedFlycam::copier(const engine::Prefab& modele, engine::Obj
     if (!o) return nullptr;
     o->transform().setPosition(position);
     if (rotationY != 0) o->transform().setEulerAngles({0, rotationY, 0});
+    if (particules) particules->inscrire(*o);
     return o;
 }
 

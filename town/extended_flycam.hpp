@@ -30,6 +30,7 @@ class Header;
 
 namespace town {
 
+class LesParticules;
 class NiveaubatiementScript;
 class TimerBatment;
 
@@ -47,6 +48,9 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     engine::Prefab LockModele, niveaubatiementScript, limModele, timerBatmentModele, marchescript;
     engine::Prefab SettingsDetailBatiments, ChoixBatiement, RessourcesCauriss;
     engine::Ref<engine::Object> MaisonParent, RessourceParent, parents;
+    // The town's effects: the particle systems of every model placed join
+    // their groups there.
+    engine::Ref<LesParticules> particules;
     // The prediction-bonus screen's root, whose pages a tap on a being shows.
     engine::Ref<engine::Object> settingsPrediction;
     int m_AudioSourceCount = 2;

@@ -1,5 +1,6 @@
 #include "town/follow_mouse.hpp"
 
+#include <optional>
 #include <string_view>
 
 #include "engine/core/scene.hpp"
@@ -57,6 +58,32 @@ void FollowMouse::assurerNavigation(engine::Scene& scene) {
     if (!nav.built()) nav.build(scene);
 }
 
+glm::vec3 FollowMouse::abord(const engine::Scene& scene, glm::vec3 centre, glm::vec3 depuis) {
+    const engine::Navigation* nav = engine::Navigation::find(scene);
+    if (!nav || !nav->built()) return centre;
+    constexpr float kPas = 0.25f, kPortee = 12.0f;
+    // The mesh's nearest point may lie farther than the reach asked for (a
+    // polygon whose box holds the point): only one within a step counts.
+    auto surMaille = [&](glm::vec3 p) -> std::optional<glm::vec3> {
+        auto q = nav->nearestPoint(p, kPas);
+        if (q && glm::distance(glm::vec2(q->x, q->z), glm::vec2(p.x, p.z)) <= kPas) return q;
+        return std::nullopt;
+    };
+    if (surMaille(centre)) return centre;
+    glm::vec3 sens(depuis.x - centre.x, 0, depuis.z - centre.z);
+    const float l = glm::length(sens);
+    sens = l > 1e-3f ? sens / l : glm::vec3(1, 0, 0);
+    for (int i = 1; static_cast<float>(i) * kPas <= kPortee; ++i)
+        if (auto p = surMaille(centre + sens * (static_cast<float>(i) * kPas))) return *p;
+    if (auto p = nav->nearestPoint(centre, kPortee)) return *p;
+    return centre;
+}
+
+void FollowMouse::allerChezSoi(glm::vec3 depuis) {
+    if (_agent && gameObjects)
+        _agent->setDestination(abord(scene(), gameObjects->transform().position(), depuis));
+}
+
 void FollowMouse::start() {
     assurerNavigation(scene());
     _agent = object().getComponent<engine::NavAgent>();
@@ -66,7 +93,7 @@ void FollowMouse::start() {
         if (target.empty() && !typebatiment.empty()) target = tagues(scene(), typebatiment);
         if (engine::Object* m = plusProche(target, transform().position(), mins)) gameObjects = *m;
     }
-    if (_agent && gameObjects) _agent->setDestination(gameObjects->transform().position());
+    allerChezSoi(transform().position());
     mins = std::numeric_limits<float>::infinity();
     if (target1.empty()) target1 = tagues(scene(), "point");
     if (engine::Object* p = plusProche(target1, transform().position(), mins)) {
@@ -88,8 +115,8 @@ void FollowMouse::retourner() {
     if (!_agent) return;
     if (glm::distance(_agent->destination(), departpossition) > distancemin)
         _agent->setDestination(departpossition);
-    else if (gameObjects)
-        _agent->setDestination(gameObjects->transform().position());
+    else
+        allerChezSoi(departpossition);
     boolean = 0;
 }
 
@@ -122,7 +149,8 @@ bool FollowMouse::SetDestinationToMousePosition(glm::vec2 pointeur) {
     if (!camera || !_agent) return false;
     auto hit = engine::Physics::raycast(scene(), camera->screenPointToRay(pointeur));
     if (!hit) return false;
-    _agent->setDestination(hit->point);
+    // A tap on a building sends it to the building's side.
+    _agent->setDestination(abord(scene(), hit->point, transform().position()));
     return true;
 }
 

@@ -4,6 +4,9 @@
 // building), waits there, walks back, waits, and so on; what it does on
 // arrival depends on its kind word (`typebatiment`). The construction sites
 // and the town view create them and give them their home and kind.
+//
+// Buildings and sites are obstacles of the mesh, so a home's centre lies off
+// it: the worker walks to the side of its home that it comes from (abord()).
 #include <limits>
 #include <string>
 #include <vector>
@@ -42,6 +45,12 @@ class FollowMouse : public engine::Component {
 
     // Builds the scene's navigation mesh unless it is built already.
     static void assurerNavigation(engine::Scene& scene);
+    // Where a walker coming from `depuis` goes to reach `centre`: `centre`
+    // itself when the mesh reaches it (or when there is no mesh); where an
+    // obstacle covers it, the first point of the mesh on the straight way out
+    // from `centre` towards `depuis`, in quarter-unit steps up to 12 units;
+    // failing that the nearest point of the mesh within 12 units.
+    static glm::vec3 abord(const engine::Scene& scene, glm::vec3 centre, glm::vec3 depuis);
 
   protected:
     void start() override;
@@ -50,6 +59,7 @@ class FollowMouse : public engine::Component {
   private:
     void attendre();
     void retourner();
+    void allerChezSoi(glm::vec3 depuis);
 };
 
 }  // namespace town

@@ -1,6 +1,8 @@
 #include "town/ville_prefab.hpp"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/types_entrainement.hpp"
 #include "common/types_ville.hpp"
@@ -17,6 +19,7 @@
 #include "town/ancrages_ville.hpp"
 #include "town/chantier.hpp"
 #include "town/decor_ville.hpp"
+#include "town/effets_ville.hpp"
 #include "town/follow_mouse.hpp"
 #include "town/objets_ville.hpp"
 
@@ -67,12 +70,57 @@ constexpr Allure kAllures[] = {
     {"tour_espionnage", MeshShape::Cylinder, {1.4f, 3.0f, 1.4f}, {0.25f, 0.25f, 0.35f, 1}},
 };
 
+// What a walker goes around: a box over the footprint `cote` (x, z), down
+// through the ground and up to `hauteur`, on the layer no tap ray tests. The
+// navigation mesh keeps the walkers' radius clear of it as well.
+void emprise(Scene& s, Object& modele, glm::vec2 cote, float hauteur) {
+    Object& o = s.create("Emprise", &modele);
+    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    auto& c = o.addComponent<engine::BoxCollider>();
+    c.size = {cote.x, hauteur + 1, cote.y};
+    c.center = {0, (hauteur - 1) * 0.5f, 0};
+    c.navigationObstacle = true;
+}
+
+// The effects' groups that burn on a kind's model, at the corners of its top
+// (in turn), and those of the stone fields, the quarries.
+struct Effets {
+    std::string_view porteur;  // a building kind, or a being's name
+    std::vector<std::string_view> groupes;
+};
+const Effets kEffetsBatiment[] = {
+    {"chambre_sexuees", {"fireParticleSystem", "fireParticleSystem1"}},
+    {"laboratoire",
+     {"AssembleeParticleSystem1", "AssembleeParticleSystem2", "AssembleeParticleSystem3",
+      "AssembleeParticleSystem4"}},
+    {"atelier", {"ForgeronParticleSystem1", "ForgeronParticleSystem2"}},
+    {"caserne", {"CaserneParticleSystem1"}},
+};
+constexpr std::string_view kEffetsCarriere[] = {"FerParticleSystem1", "FerParticleSystem2",
+                                                "FerParticleSystem3"};
+
+void effetsAuxCoins(Scene& s, Object& o, const std::vector<std::string_view>& groupes,
+                    glm::vec3 taille) {
+    const glm::vec2 coins[] = {{-1, -1}, {1, 1}, {1, -1}, {-1, 1}};
+    size_t i = 0;
+    for (std::string_view g : groupes) {
+        const glm::vec2 c = coins[i++ % 4] * 0.35f;
+        effet(s, o, g, {c.x * taille.x, taille.y, c.y * taille.z});
+    }
+}
+
 engine::Prefab batiment(const Allure& a) {
     return engine::Prefab{
         std::string(common::typeBatiment(a.kind)->modele), [a](Scene& s, Object& p) -> Object& {
             Object& o = s.create(std::string(a.kind), &p);
             auto& maison = o.addComponent<MaisonRoyalBehaviourScript>();
             forme(s, o, "Base", a.shape, a.taille, a.couleur, {0, a.taille.y * 0.5f, 0});
+            // The training ground is a yard level with the ground: walkers
+            // cross it. Every other building is walked around.
+            if (a.kind != "terrain")
+                emprise(s, o, {a.taille.x * 0.9f, a.taille.z * 0.9f}, a.taille.y);
+            for (const Effets& e : kEffetsBatiment)
+                if (e.porteur == a.kind) effetsAuxCoins(s, o, e.groupes, a.taille);
             float y = a.taille.y;
             for (int i = 0; i < kNiveauxModele; ++i) {
                 const float f = 0.8f - 0.08f * static_cast<float>(i);
@@ -187,16 +235,26 @@ engine::Prefab chantier(engine::Prefab ouvrier) {
                       bois, {x, 1.2f, z});
             }
             forme(s, o, "Planche", MeshShape::Box, {2.8f, 0.12f, 2.8f}, bois, {0, 2.4f, 0});
+            // Inside its posts, so that its workers stop at its side.
+            emprise(s, o, {2.6f, 2.6f}, 2.4f);
             return o;
         }};
 }
 
 engine::Prefab champ(const common::TypeRessource& r, glm::vec4 couleur) {
     const bool nourriture = r.lettre == "n";
+    const bool carriere = r.lettre == "f";
     return engine::Prefab{
-        std::string(r.modele), [couleur, nourriture](Scene& s, Object& p) -> Object& {
+        std::string(r.modele), [couleur, nourriture, carriere](Scene& s, Object& p) -> Object& {
             Object& o = forme(s, p, "Champ", MeshShape::Box, {3.2f, 0.2f, 3.2f}, couleur);
             auto& script = o.addComponent<RessourcesScript>();
+            if (carriere) {
+                float x = -1.0f;
+                for (std::string_view g : kEffetsCarriere) {
+                    effet(s, o, g, {x, 0.2f, 0.6f * x});
+                    x += 1.0f;
+                }
+            }
             if (nourriture) {
                 Object& f = forme(s, o, "Cultivateur", MeshShape::Capsule, {0.3f, 0.7f, 0.3f},
                                   {0.9f, 0.8f, 0.6f, 1}, {0, 0.45f, 0});
@@ -296,6 +354,16 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
                                                        {"colo", {-7.5f, 0.8f, -5}},
                                                        {"tourabou", {-7.5f, 0.8f, -7}},
                                                        {"djina", {-7.5f, 0.8f, -9}}};
+    // Each being wears the effects' groups of its name; the marabout "mori",
+    // the only one without groups of its own, the fetish priest's (the dome,
+    // whose picture is the priest's, has no model in the town).
+    static const Effets effetsEtres[] = {
+        {"mori",
+         {"FeticheurParticleSystem1", "FeticheurParticleSystem2", "FeticheurParticleSystem3",
+          "FeticheurParticleSystem4"}},
+        {"colo", {"ColoParticleSystem1", "ColoParticleSystem2"}},
+        {"tourabou", {"TourabouParticleSystem1", "TourabouParticleSystem2"}},
+        {"djina", {"DjineParticleSystem1", "DjineParticleSystem2"}}};
     Object& etresParent = scene.create("Etres", &root);
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
@@ -304,15 +372,31 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
         auto& c = e.addComponent<engine::CapsuleCollider>();
         c.radius = 0.5f;
         c.height = 1.6f;
+        for (const Effets& porte : effetsEtres) {
+            if (porte.porteur != nom) continue;
+            float y = 0.9f;
+            for (std::string_view g : porte.groupes) {
+                effet(scene, e, g, {0, y, 0});
+                y -= 0.5f;
+            }
+        }
     }
     vue.m_Audio_Button1 = {"bouton1", 0.15};
     vue.m_Audio_Button2 = {"bouton2", 0.15};
     vue.MaisonParent = scene.create("MaisonParent", &root);
     vue.RessourceParent = scene.create("RessourceParent", &root);
     donnerModeles(vue);
-    // The town's navigation mesh, built when its first walker wakes.
-    engine::Navigation::of(scene).settings.cellSize = 0.5f;
-    placerFiguresEtEffets(scene, root);
+    // The town's navigation mesh, built when its first walker wakes. Its
+    // buildings and sites carve it where they stand; the tiles they change
+    // are made again two a frame, so that the town's build and its placements
+    // do not stall a frame.
+    engine::NavMeshSettings& maille = engine::Navigation::of(scene).settings;
+    maille.cellSize = 0.5f;
+    maille.tilesPerFrame = 2;
+    LesParticules& effets = placerFiguresEtEffets(scene, root);
+    effets.inscrire(etresParent);
+    // The models' own join the groups as the town view places them.
+    vue.particules = effets;
     return {root, vue};
 }
 

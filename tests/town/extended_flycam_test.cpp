@@ -191,9 +191,16 @@ TEST_F(Ville, TheWalkerOfTheWorkersHouseHidesWhileTheTutorialRuns) {
             if (auto* m = f.maisons().child(i)->getComponent<town::FollowMouse>()) marcheur = m;
         ASSERT_NE(marcheur, nullptr);
         EXPECT_EQ(marcheur->typebatiment, "m");
-        // Beside the house, on the ground where its walking agent stands.
+        // Put half a unit from the anchor, on the house's footprint, which the
+        // walkers go around: once shown, its walking agent stands at the
+        // nearest point of the ground beside it.
         const glm::vec3 vu = marcheur->transform().position(), a = f.ancre(40);
-        proche({vu.x, 0, vu.z}, {a.x + 0.5f, 0, a.z});
+        EXPECT_LT(glm::distance(glm::vec2(vu.x, vu.z), glm::vec2(a.x + 0.5f, a.z)), 1.5f);
+        const engine::Bounds maison =
+            f.objet("B40")->find("Emprise")->getComponent<engine::BoxCollider>()->bounds();
+        const bool dedans = vu.x > maison.min.x && vu.x < maison.max.x && vu.z > maison.min.z &&
+                            vu.z < maison.max.z;
+        EXPECT_EQ(dedans, std::string(enCours) == "1");
         EXPECT_EQ(marcheur->object().activeSelf(), std::string(enCours) != "1");
     }
 }

@@ -147,6 +147,44 @@ TEST_F(Ouvrier, TheArrivalTableByKind) {
     }
 }
 
+TEST_F(Ouvrier, AHomeOnAnObstacleIsReachedAtTheSideTheWorkerComesFrom) {
+    // No mesh yet: the home's centre, as it stands.
+    EXPECT_EQ(town::FollowMouse::abord(h.scene(), {1, 0, 2}, {9, 0, 2}), glm::vec3(1, 0, 2));
+    struct Cas {
+        glm::vec3 depart;
+        glm::vec3 sens;  // the side of the 4 x 4 obstacle it stops at
+    } cas[] = {{{-12, 0, 0}, {-1, 0, 0}}, {{0, 0, 10}, {0, 0, 1}}};
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.depart.x + c.depart.z);
+        Monde t;
+        Object& maison = t.objet("Maison", "x", {0, 0, 0});
+        auto& emprise = maison.addComponent<engine::BoxCollider>();
+        emprise.size = {4, 2, 4};
+        emprise.navigationObstacle = true;
+        Object& libre = t.objet("Libre", "x", {0, 0, 15});
+        auto& f = t.ouvrier("silo", c.depart, &maison);
+        auto& ailleurs = t.ouvrier("silo", {10, 0, 15}, &libre);
+        t.h.frame(kDt);
+        // A home off the obstacles is aimed at as it stands; one on an
+        // obstacle at the first point of the mesh on the way out towards the
+        // worker, beyond the obstacle and the walkers' clearance.
+        EXPECT_NEAR(glm::distance(ailleurs._agent->destination(), glm::vec3(0, 0, 15)), 0, 0.3f);
+        const glm::vec3 cote = f._agent->destination();
+        const float dehors = glm::dot(cote, c.sens);
+        EXPECT_GT(dehors, 2.4f);
+        EXPECT_LT(dehors, 3.6f);
+        EXPECT_LT(glm::length(cote - c.sens * dehors), 0.3f);
+        // It arrives, waits, walks back and comes again to the same side.
+        ASSERT_TRUE(t.jusqua([&] { return f.boolean == 1; }));
+        EXPECT_LT(glm::distance(f.transform().position(), cote), f.distancemin);
+        ASSERT_TRUE(t.jusqua([&] { return f.boolean == 0; }, 6));
+        EXPECT_NEAR(glm::distance(f._agent->destination(), f.departpossition), 0, 0.3f);
+        ASSERT_TRUE(t.jusqua([&] { return f.boolean == 1; }));
+        ASSERT_TRUE(t.jusqua([&] { return f.boolean == 0; }, 6));
+        EXPECT_NEAR(glm::distance(f._agent->destination(), cote), 0, 0.3f);
+    }
+}
+
 TEST_F(Ouvrier, ThePointerSendsItWhereTheCameraRayHits) {
     Object& maison = objet("Maison", "x", {6, 0, 0});
     auto& f = ouvrier("silo", {-6, 0, 0}, &maison);
