@@ -7,6 +7,8 @@
 // parsed a frame later); target, within 1% of 16.7 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -78,7 +80,7 @@ void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
         objets = monde->ville.vue->MaisonParent->childCount() +
                  monde->ville.vue->RessourceParent->childCount();
         // The navigation mesh's tiles that the buildings and sites carve are
-        // made two a frame from this frame on: those left for later frames.
+        // made one a frame from this frame on: those left for later frames.
         tuiles = engine::Navigation::of(*monde->scene).tilesPending();
         monde.reset();
         state.ResumeTiming();
@@ -92,10 +94,11 @@ BENCHMARK(BM_TownBuiltFromTheSnapshot)
     ->ReportAggregatesOnly(true);
 
 // The frames after the build in which the navigation mesh is carved around
-// the buildings and sites, two tiles a frame: their whole time, and their
-// number; each is one town frame with at most two tiles made.
+// the buildings and sites, one tile a frame: their whole time, their number
+// and the longest of them.
 void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     int trames = 0;
+    double pire = 0;  // the longest of those frames, in milliseconds
     for (auto _ : state) {
         state.PauseTiming();
         auto monde = std::make_unique<Monde>();
@@ -104,7 +107,11 @@ void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
         engine::Navigation& nav = engine::Navigation::of(*monde->scene);
         trames = 0;
         do {
+            const auto debut = std::chrono::steady_clock::now();
             monde->scene->frame(kDt);
+            pire = std::max(pire, std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - debut)
+                                      .count());
             ++trames;
         } while (nav.tilesPending() > 0);
         state.PauseTiming();
@@ -112,6 +119,7 @@ void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["frames"] = trames;
+    state.counters["worst_frame_ms"] = pire;
 }
 BENCHMARK(BM_TownCarvedAfterItsBuild)
     ->Unit(benchmark::kMillisecond)

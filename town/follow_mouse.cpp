@@ -14,6 +14,8 @@ namespace town {
 
 namespace {
 
+constexpr float kPorteeAbord = 12.0f;  // how far from its home a worker looks for its side
+
 // What a worker does once arrived, by its kind word.
 enum class Arrivee { Rien, Respire, Souffle, Revient, Reste };
 
@@ -61,7 +63,7 @@ void FollowMouse::assurerNavigation(engine::Scene& scene) {
 glm::vec3 FollowMouse::abord(const engine::Scene& scene, glm::vec3 centre, glm::vec3 depuis) {
     const engine::Navigation* nav = engine::Navigation::find(scene);
     if (!nav || !nav->built()) return centre;
-    constexpr float kPas = 0.25f, kPortee = 12.0f;
+    constexpr float kPas = 0.25f, kPortee = kPorteeAbord;
     // The mesh's nearest point may lie farther than the reach asked for (a
     // polygon whose box holds the point): only one within a step counts.
     auto surMaille = [&](glm::vec3 p) -> std::optional<glm::vec3> {
@@ -80,12 +82,36 @@ glm::vec3 FollowMouse::abord(const engine::Scene& scene, glm::vec3 centre, glm::
 }
 
 void FollowMouse::allerChezSoi(glm::vec3 depuis) {
-    if (_agent && gameObjects)
-        _agent->setDestination(abord(scene(), gameObjects->transform().position(), depuis));
+    enAttente_ = false;
+    if (!_agent || !gameObjects) return;
+    const glm::vec3 maison = gameObjects->transform().position();
+    // The tiles a building just placed carves are made a few a frame: aimed
+    // before, the worker would not see where its home stands.
+    const engine::Navigation* nav = engine::Navigation::find(scene());
+    if (nav && !nav->ready(maison, kPorteeAbord)) {
+        enAttente_ = true;
+        depuis_ = depuis;
+        return;
+    }
+    _agent->setDestination(abord(scene(), maison, depuis));
+}
+
+bool FollowMouse::maillePrete() const {
+    const engine::Navigation* nav = engine::Navigation::find(scene());
+    if (!nav) return true;
+    if (!nav->ready(transform().position(), 2.0f)) return false;
+    return !gameObjects || nav->ready(gameObjects->transform().position(), kPorteeAbord);
 }
 
 void FollowMouse::start() {
     assurerNavigation(scene());
+    // Where the tiles around it or its home are still being made, it starts
+    // once they are: its agent then stands on the mesh, and it sees its home.
+    if (maillePrete()) demarrer();
+}
+
+void FollowMouse::demarrer() {
+    demarre_ = true;
     _agent = object().getComponent<engine::NavAgent>();
     animator = object().getComponent<engine::Animator>();
     departpossition = transform().position();
@@ -121,6 +147,11 @@ void FollowMouse::retourner() {
 }
 
 void FollowMouse::update() {
+    if (!demarre_) {
+        if (maillePrete()) demarrer();
+        return;
+    }
+    if (enAttente_) allerChezSoi(depuis_);
     if (!_agent || !(_agent->remainingDistance() < distancemin)) return;
     const Arrivee a = arrivee(typebatiment);
     if (a == Arrivee::Rien) return;

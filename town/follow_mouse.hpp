@@ -6,7 +6,8 @@
 // and the town view create them and give them their home and kind.
 //
 // Buildings and sites are obstacles of the mesh, so a home's centre lies off
-// it: the worker walks to the side of its home that it comes from (abord()).
+// it: the worker walks to the side of its home that it comes from (abord()),
+// once the mesh around its home is made.
 #include <limits>
 #include <string>
 #include <vector>
@@ -60,6 +61,14 @@ class FollowMouse : public engine::Component {
     void attendre();
     void retourner();
     void allerChezSoi(glm::vec3 depuis);
+    // The start's steps, run once the mesh around it and its home is made.
+    void demarrer();
+    bool maillePrete() const;
+    bool demarre_ = false;
+    // Set while the mesh around its home is still being made: the worker is
+    // sent there once it is, from where it was to start from.
+    bool enAttente_ = false;
+    glm::vec3 depuis_{0.0f};
 };
 
 }  // namespace town

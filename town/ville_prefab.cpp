@@ -388,11 +388,11 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     donnerModeles(vue);
     // The town's navigation mesh, built when its first walker wakes. Its
     // buildings and sites carve it where they stand; the tiles they change
-    // are made again two a frame, so that the town's build and its placements
+    // are made again one a frame, so that the town's build and its placements
     // do not stall a frame.
     engine::NavMeshSettings& maille = engine::Navigation::of(scene).settings;
     maille.cellSize = 0.5f;
-    maille.tilesPerFrame = 2;
+    maille.tilesPerFrame = 1;
     LesParticules& effets = placerFiguresEtEffets(scene, root);
     effets.inscrire(etresParent);
     // The models' own join the groups as the town view places them.

@@ -223,6 +223,15 @@ struct Navigation::Impl {
             it = dirty.erase(it);
         }
     }
+    bool pendingAround(glm::vec3 p, float reach) const {
+        for (auto [x, z] : dirty) {
+            const glm::vec3 t = origin + glm::vec3(x * tileSide, 0, z * tileSide);
+            if (!(t.x > p.x + reach || t.x + tileSide < p.x - reach || t.z > p.z + reach ||
+                  t.z + tileSide < p.z - reach))
+                return true;
+        }
+        return false;
+    }
     void flushAround(const NavMeshSettings& s, glm::vec3 p, float reach) {
         flush(s, p - glm::vec3(reach), p + glm::vec3(reach));
     }
@@ -258,6 +267,8 @@ struct Navigation::Impl {
         if (!crowd || a.slot_ >= 0) return;
         dtCrowdAgentParams ap = paramsOf(a);
         glm::vec3 p = a.transform().position();
+        // Not on a tile still to be made: it joins once the tile is made.
+        if (pendingAround(p, 2.0f)) return;
         auto near = nearest(p, 2.0f);
         if (!near) return;
         a.slot_ = crowd->addAgent(&near->second.x, &ap);
@@ -408,6 +419,9 @@ int Navigation::tilesRebuilt() const {
 }
 int Navigation::tilesPending() const {
     return static_cast<int>(impl_->dirty.size());
+}
+bool Navigation::ready(glm::vec3 point, float reach) const {
+    return !impl_->pendingAround(point, reach);
 }
 
 void Navigation::obstacleChanged(const Bounds& b) {

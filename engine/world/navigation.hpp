@@ -6,7 +6,8 @@
 // later rebuilds only the tiles its bounds cover, from the next frame on: all
 // of them in that frame, or at most `tilesPerFrame` a frame, the rest in the
 // frames after; a query (nearestPoint, findPath, setDestination) first
-// rebuilds the pending tiles it reaches, so it sees every obstacle reported.
+// rebuilds the pending tiles it reaches, so it sees every obstacle reported,
+// and an agent joins the crowd only once the tiles around it are made.
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
 // navigation steps them all together on a Detour crowd by the frame's scaled
@@ -56,6 +57,9 @@ class Navigation : public SceneSystem {
     int tilesRebuilt() const;
     // Tiles waiting to be rebuilt.
     int tilesPending() const;
+    // False while a tile within `reach` of a point (x and z) waits to be
+    // rebuilt; a query there would first rebuild it.
+    bool ready(glm::vec3 point, float reach) const;
 
     // The nearest point of a polygon of the mesh whose box comes within
     // `reach` of a point (the point itself may lie farther from it).

@@ -111,6 +111,10 @@ TEST_F(Walk, WithABudgetTheTilesAreRebuiltAFewAFrameAndAQueryFirstRebuildsThoseI
     EXPECT_FALSE(nav.nearestPoint({0, 0, 0}, 0.25f));
     EXPECT_LT(nav.tilesPending(), pending);
     EXPECT_GT(nav.tilesPending(), 0);
+    // An agent made on the wall's far end, in a tile still pending, waits
+    // for the tile, then stands beside the wall.
+    engine::NavAgent& a = agent({0.5f, 0, 5});
+    EXPECT_EQ(a.transform().position(), glm::vec3(0.5f, 0, 5));
     // A path may go anywhere: every tile is made first.
     EXPECT_GE(nav.findPath({-8, 0, 0}, {8, 0, 0}).size(), 3u);
     EXPECT_EQ(nav.tilesPending(), 0);
@@ -118,6 +122,8 @@ TEST_F(Walk, WithABudgetTheTilesAreRebuiltAFewAFrameAndAQueryFirstRebuildsThoseI
     EXPECT_EQ(made, 25 + pending + 1);
     h.frame();
     EXPECT_EQ(nav.tilesRebuilt(), made);
+    const glm::vec3 place = a.transform().position();
+    EXPECT_TRUE(std::abs(place.x) > 1.0f || place.z > 6.0f);
     // Hidden, its tiles come back one a frame.
     h.scene().findPath("Building")->setActive(false);
     h.frame();

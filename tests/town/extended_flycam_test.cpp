@@ -192,8 +192,9 @@ TEST_F(Ville, TheWalkerOfTheWorkersHouseHidesWhileTheTutorialRuns) {
         ASSERT_NE(marcheur, nullptr);
         EXPECT_EQ(marcheur->typebatiment, "m");
         // Put half a unit from the anchor, on the house's footprint, which the
-        // walkers go around: once shown, its walking agent stands at the
-        // nearest point of the ground beside it.
+        // walkers go around: once shown, and once the mesh is carved there,
+        // its walking agent stands at the nearest point of the ground beside it.
+        f.h.runFor(0.5);
         const glm::vec3 vu = marcheur->transform().position(), a = f.ancre(40);
         EXPECT_LT(glm::distance(glm::vec2(vu.x, vu.z), glm::vec2(a.x + 0.5f, a.z)), 1.5f);
         const engine::Bounds maison =
