@@ -2,9 +2,10 @@
 // in the frame its reply arrives, beside a plain 1,000-object prefab
 // instantiated and destroyed; target, the whole town within one 60 fps frame
 // (16.7 ms); and the frames after it that carve the navigation mesh around
-// the buildings, each within that frame too. (b) One frame of the built town, plain and with every 5-second
-// check due at once (every object's and the refresh request; its reply is
-// parsed a frame later); target, within 1% of 16.7 ms.
+// the buildings, each within that frame too. (b) One frame of the built town
+// once its mesh is carved, plain and with every 5-second check due at once
+// (every object's and the refresh request; its reply is parsed a frame
+// later); target, within 1% of 16.7 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,6 +65,13 @@ struct Monde {
     void construire() {
         transport.reply(std::string(kBase) + "/empire", bench_ville::snapshot());
         scene->frame(kDt);
+    }
+    // Built, and the navigation mesh carved around its buildings and sites
+    // (a tile a frame after the build): the town as it then stays.
+    void construireEtTailler() {
+        construire();
+        do scene->frame(kDt);
+        while (engine::Navigation::of(*scene).tilesPending() > 0);
     }
 };
 
@@ -150,7 +158,7 @@ BENCHMARK(BM_PlainPrefabOf1000ObjectsInstantiatedAndDestroyed)
 
 void BM_BuiltTownFrame(benchmark::State& state) {
     Monde monde;
-    monde.construire();
+    monde.construireEtTailler();
     monde.scene->frame(kDt);
     for (auto _ : state) monde.scene->frame(kDt);
 }
@@ -162,7 +170,7 @@ BENCHMARK(BM_BuiltTownFrame)
 // The same frame without the town's figures and effects (its "Decor").
 void BM_BuiltTownFrameWithoutFiguresAndEffects(benchmark::State& state) {
     Monde monde;
-    monde.construire();
+    monde.construireEtTailler();
     if (engine::Object* decor = monde.ville.vue->object().find("Decor")) decor->setActive(false);
     monde.scene->frame(kDt);
     for (auto _ : state) monde.scene->frame(kDt);
@@ -176,7 +184,7 @@ BENCHMARK(BM_BuiltTownFrameWithoutFiguresAndEffects)
 // camera: the town view's tap ray and the camera's guard ray, every frame.
 void BM_BuiltTownFrameWithThePointerStep(benchmark::State& state) {
     Monde monde;
-    monde.construire();
+    monde.construireEtTailler();
     engine::Object& camera = monde.scene->create("Main Camera");
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>().fieldOfView = 6.0f;
@@ -194,7 +202,7 @@ BENCHMARK(BM_BuiltTownFrameWithThePointerStep)
 
 void BM_BuiltTownFrameWithEveryCheckDue(benchmark::State& state) {
     Monde monde;
-    monde.construire();
+    monde.construireEtTailler();
     monde.scene->frame(kDt);
     // Every refresh is answered with the snapshot, parsed in the next frame.
     monde.transport.on(std::string(kBase) + "/empire", bench_ville::snapshot());
