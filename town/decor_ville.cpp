@@ -216,8 +216,8 @@ engine::ParticleSystem& effet(Scene& scene, Object& parent, std::string_view gro
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     auto& p = o.addComponent<engine::ParticleSystem>();
     p.playOnAwake = false;
-    p.emissionRate = 12;
-    p.startSize = 0.25f;
+    p.emissionRate = 6;
+    p.startSize = 0.3f;
     for (const Teinte& t : kTeintes)
         if (groupe.starts_with(t.prefixe)) {
             p.startColor = t.couleur;

@@ -70,13 +70,13 @@ constexpr Allure kAllures[] = {
     {"tour_espionnage", MeshShape::Cylinder, {1.4f, 3.0f, 1.4f}, {0.25f, 0.25f, 0.35f, 1}},
 };
 
-// What a walker goes around: a box over the footprint `cote` (x, z), down
-// through the ground and up to `hauteur`, on the layer no tap ray tests. The
+// What a walker goes around: a box on the model over its footprint `cote`
+// (x, z), down through the ground and up to `hauteur`, on the layer no tap
+// ray tests (the model's root draws nothing and held no collider). The
 // navigation mesh keeps the walkers' radius clear of it as well.
-void emprise(Scene& s, Object& modele, glm::vec2 cote, float hauteur) {
-    Object& o = s.create("Emprise", &modele);
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
-    auto& c = o.addComponent<engine::BoxCollider>();
+void emprise(Object& modele, glm::vec2 cote, float hauteur) {
+    modele.layer = engine::Physics::kIgnoreRaycastLayer;
+    auto& c = modele.addComponent<engine::BoxCollider>();
     c.size = {cote.x, hauteur + 1, cote.y};
     c.center = {0, (hauteur - 1) * 0.5f, 0};
     c.navigationObstacle = true;
@@ -118,7 +118,7 @@ engine::Prefab batiment(const Allure& a) {
             // The training ground is a yard level with the ground: walkers
             // cross it. Every other building is walked around.
             if (a.kind != "terrain")
-                emprise(s, o, {a.taille.x * 0.9f, a.taille.z * 0.9f}, a.taille.y);
+                emprise(o, {a.taille.x * 0.9f, a.taille.z * 0.9f}, a.taille.y);
             for (const Effets& e : kEffetsBatiment)
                 if (e.porteur == a.kind) effetsAuxCoins(s, o, e.groupes, a.taille);
             float y = a.taille.y;
@@ -236,7 +236,7 @@ engine::Prefab chantier(engine::Prefab ouvrier) {
             }
             forme(s, o, "Planche", MeshShape::Box, {2.8f, 0.12f, 2.8f}, bois, {0, 2.4f, 0});
             // Inside its posts, so that its workers stop at its side.
-            emprise(s, o, {2.6f, 2.6f}, 2.4f);
+            emprise(o, {2.6f, 2.6f}, 2.4f);
             return o;
         }};
 }

@@ -71,7 +71,7 @@ TEST_F(Decor, ASitesWorkerWalksAroundABuildingToItsSiteWaitsAndWalksBack) {
     ASSERT_EQ(w.size(), 1u);
     town::FollowMouse& f = *w[0];
     h.frame(1.0 / 30);
-    const auto* emprise = objet("B19")->find("Emprise")->getComponent<engine::BoxCollider>();
+    const auto* emprise = objet("B19")->getComponent<engine::BoxCollider>();
     const engine::Bounds obstacle = emprise->bounds();
     bool traverse = false;
     // Frames until `fini`, noting whether the worker ever stood on the

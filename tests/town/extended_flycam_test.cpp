@@ -198,7 +198,7 @@ TEST_F(Ville, TheWalkerOfTheWorkersHouseHidesWhileTheTutorialRuns) {
         const glm::vec3 vu = marcheur->transform().position(), a = f.ancre(40);
         EXPECT_LT(glm::distance(glm::vec2(vu.x, vu.z), glm::vec2(a.x + 0.5f, a.z)), 1.5f);
         const engine::Bounds maison =
-            f.objet("B40")->find("Emprise")->getComponent<engine::BoxCollider>()->bounds();
+            f.objet("B40")->getComponent<engine::BoxCollider>()->bounds();
         const bool dedans = vu.x > maison.min.x && vu.x < maison.max.x && vu.z > maison.min.z &&
                             vu.z < maison.max.z;
         EXPECT_EQ(dedans, std::string(enCours) == "1");
