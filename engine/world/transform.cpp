@@ -34,10 +34,15 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return deg;
 }
 
+// Translation, rotation and scale written straight into their columns: the
+// same numbers as composing the three matrices, without the products.
 glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    m = glm::scale(m, localScale);
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
     return m;
 }
 
@@ -46,7 +51,12 @@ glm::mat4 Transform::worldMatrix() const {
     return p ? p->transform().worldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+// The last column of the world matrix, without building the object's own.
+glm::vec3 Transform::position() const {
+    Object* p = owner_.parent();
+    return p ? glm::vec3(p->transform().worldMatrix() * glm::vec4(localPosition, 1.0f))
+             : localPosition;
+}
 
 glm::quat Transform::rotation() const {
     Object* p = owner_.parent();
