@@ -113,26 +113,32 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
     return nullptr;
 }
 
-// Where the shape's centre is, in world space.
-btTransform shapePose(const Collider& c) {
+// Where the shape's centre is, in world space, for the collider's transform
+// at `world`.
+btTransform shapePose(const Collider& c, const glm::mat4& world) {
     const Transform& t = c.transform();
     glm::quat rot = t.rotation();
+    auto at = [&](const glm::vec3& local) { return glm::vec3(world * glm::vec4(local, 1.0f)); };
     glm::vec3 origin;
     switch (c.shape()) {
         case ColliderShape::Box:
-            origin = t.transformPoint(static_cast<const BoxCollider&>(c).center);
+            origin = at(static_cast<const BoxCollider&>(c).center);
             break;
         case ColliderShape::Sphere:
-            origin = t.transformPoint(static_cast<const SphereCollider&>(c).center);
+            origin = at(static_cast<const SphereCollider&>(c).center);
             break;
         case ColliderShape::Capsule:
-            origin = t.transformPoint(static_cast<const CapsuleCollider&>(c).center);
+            origin = at(static_cast<const CapsuleCollider&>(c).center);
             break;
         case ColliderShape::Ground:
-            origin = t.position() + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
+            origin = glm::vec3(world[3]) + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
             break;
     }
     return btTransform(bt(rot), bt(origin));
+}
+
+btTransform shapePose(const Collider& c) {
+    return shapePose(c, c.transform().worldMatrix());
 }
 
 }  // namespace
@@ -385,8 +391,9 @@ struct PhysicsWorld::Impl {
                 e.collider->isTrigger !=
                 bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
             bool moved = false;
+            glm::mat4 m;
             if (!same) {
-                glm::mat4 m = e.collider->transform().worldMatrix();
+                m = e.collider->transform().worldMatrix();
                 moved = m != e.lastMatrix;
                 e.keepChain();
             }
@@ -394,7 +401,7 @@ struct PhysicsWorld::Impl {
                 build(e);
                 moved = true;
             } else if (moved) {
-                btTransform pose = shapePose(*e.collider);
+                btTransform pose = shapePose(*e.collider, m);
                 e.object->setWorldTransform(pose);
                 if (auto* rb = btRigidBody::upcast(e.object.get());
                     rb && e.kind == BodyKind::Dynamic) {
@@ -403,7 +410,7 @@ struct PhysicsWorld::Impl {
                     rb->activate(true);
                 }
                 world.updateSingleAabb(e.object.get());
-                e.lastMatrix = e.collider->transform().worldMatrix();
+                e.lastMatrix = m;
             }
             bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
             if (obstacle != e.obstacle || (obstacle && moved)) {
@@ -437,9 +444,7 @@ struct PhysicsWorld::Impl {
             Transform& t = e.collider->transform();
             const btTransform& pose = e.object->getWorldTransform();
             glm::quat rot = gl(pose.getRotation());
-            t.setRotation(rot);
-            t.setPosition(gl(pose.getOrigin()) - rot * e.offset);
-            e.lastMatrix = t.worldMatrix();
+            e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
         }
         // Followers of a body's object go with it.
         for (auto& ep : entries) {
@@ -447,7 +452,7 @@ struct PhysicsWorld::Impl {
             if (e.kind != BodyKind::None || !e.body) continue;
             glm::mat4 m = e.collider->transform().worldMatrix();
             if (m == e.lastMatrix) continue;
-            e.object->setWorldTransform(shapePose(*e.collider));
+            e.object->setWorldTransform(shapePose(*e.collider, m));
             world.updateSingleAabb(e.object.get());
             e.lastMatrix = m;
         }

@@ -36,14 +36,19 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 
 // Translation, rotation and scale written straight into their columns: the
 // same numbers as composing the three matrices, without the products.
-glm::mat4 Transform::localMatrix() const {
-    const glm::mat3 r = glm::mat3_cast(localRotation);
+glm::mat4 Transform::compose(const glm::vec3& position, const glm::quat& rotation,
+                             const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
     glm::mat4 m(1.0f);
-    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
-    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
-    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
-    m[3] = glm::vec4(localPosition, 1.0f);
+    m[0] = glm::vec4(r[0] * scale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * scale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * scale.z, 0.0f);
+    m[3] = glm::vec4(position, 1.0f);
     return m;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    return compose(localPosition, localRotation, localScale);
 }
 
 glm::mat4 Transform::worldMatrix() const {
@@ -76,6 +81,20 @@ void Transform::setPosition(const glm::vec3& world) {
 void Transform::setRotation(const glm::quat& world) {
     Object* p = owner_.parent();
     localRotation = p ? glm::inverse(p->transform().rotation()) * world : world;
+}
+
+glm::mat4 Transform::setWorldPose(const glm::vec3& world, const glm::quat& rotation) {
+    Object* p = owner_.parent();
+    if (!p) {
+        localRotation = rotation;
+        localPosition = world;
+        return localMatrix();
+    }
+    const Transform& parent = p->transform();
+    localRotation = glm::inverse(parent.rotation()) * rotation;
+    const glm::mat4 parentMatrix = parent.worldMatrix();
+    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+    return parentMatrix * localMatrix();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
