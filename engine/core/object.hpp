@@ -90,6 +90,14 @@ public:
             if (auto* t = detail::kindCast<T>(c, c->kind_); t && !c->destroyed_) f(*t);
         }
     }
+    // The first of this object's components that is a T and meets `pred`.
+    template <class T, class P>
+    T* findComponent(P&& pred) const {
+        for (const auto& c : components_)
+            if (auto* t = detail::kindCast<T>(c.get(), c->kind_); t && !c->destroyed_ && pred(*t))
+                return t;
+        return nullptr;
+    }
     // This object's and its descendants' components, in hierarchy order.
     template <class T>
     T* getComponentInChildren(bool includeInactive = false) const {

@@ -15,13 +15,31 @@ const AnimatorState* AnimatorController::state(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::getBool(const std::string& name) const {
+bool Animator::getBool(std::string_view name) const {
     auto it = parameters_.find(name);
     return it != parameters_.end() && it->second;
 }
 
+void Animator::setBool(std::string_view name, bool value) {
+    if (auto it = parameters_.find(name); it != parameters_.end()) {
+        it->second = value;
+    } else {
+        parameters_.emplace(std::string(name), value);
+    }
+}
+
+const AnimatorState* Animator::currentIn(const AnimatorController& ctl) const {
+    if (current_.empty()) return nullptr;
+    if (currentIndex_ < ctl.states.size() && ctl.states[currentIndex_].name == current_)
+        return &ctl.states[currentIndex_];
+    return ctl.state(current_);
+}
+
 void Animator::enter(const AnimatorState& s) {
     current_ = s.name;
+    if (controller && !controller->states.empty() && &s >= &controller->states.front() &&
+        &s <= &controller->states.back())
+        currentIndex_ = static_cast<size_t>(&s - &controller->states.front());
     time_ = 0;
     loops_ = 0;
 }
@@ -71,7 +89,7 @@ void Animator::fixedUpdate(double dt) { advance(static_cast<float>(dt)); }
 void Animator::advance(float dt) {
     if (!controller || controller->states.empty()) return;
     const AnimatorController& ctl = *controller;
-    const AnimatorState* state = current_.empty() ? nullptr : ctl.state(current_);
+    const AnimatorState* state = currentIn(ctl);
     if (!state) {
         state = ctl.entry.empty() ? &ctl.states.front() : ctl.state(ctl.entry);
         if (!state) state = &ctl.states.front();
@@ -83,7 +101,10 @@ void Animator::advance(float dt) {
         if (t.atEnd && loops_ == 0) continue;
         bool holds = true;
         for (const AnimatorCondition& c : t.conditions)
-            if (getBool(c.parameter) != c.value) holds = false;
+            if (getBool(c.parameter) != c.value) {
+                holds = false;
+                break;
+            }
         if (!holds) continue;
         if (const AnimatorState* next = ctl.state(t.to)) {
             enter(*next);

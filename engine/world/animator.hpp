@@ -77,9 +77,9 @@ class Animator : public Component, public FixedStepHandler {
     // same whatever the frame rate. Read when the animator becomes live.
     bool fixedSteps = false;
 
-    void setBool(const std::string& name, bool value) { parameters_[name] = value; }
+    void setBool(std::string_view name, bool value);
     // False for a parameter never set.
-    bool getBool(const std::string& name) const;
+    bool getBool(std::string_view name) const;
 
     // Enters a state at once, from its start (even the current one).
     void play(const std::string& state);
@@ -100,9 +100,13 @@ class Animator : public Component, public FixedStepHandler {
     void advance(float dt);
     bool registered_ = false;
     void enter(const AnimatorState& s);
+    const AnimatorState* currentIn(const AnimatorController& ctl) const;
     void fire(const AnimationEvent& e);
     std::map<std::string, bool, std::less<>> parameters_;
     std::string current_;
+    // Where the current state stands in the controller's list, checked by
+    // name before use.
+    size_t currentIndex_ = 0;
     float time_ = 0;
     int loops_ = 0;
 };

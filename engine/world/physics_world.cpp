@@ -383,7 +383,9 @@ struct PhysicsWorld::Impl {
 
     // Sizes, trigger and obstacle flags are plain fields, so they are
     // compared here too.
-    void sync() {
+    // `stepFollows`: the world steps next, and the step itself brings the
+    // bounds of the bodies it moves up to date.
+    void sync(bool stepFollows = false) {
         for (auto& ep : entries) {
             Entry& e = *ep;
             const bool same = e.chainHolds();
@@ -403,13 +405,13 @@ struct PhysicsWorld::Impl {
             } else if (moved) {
                 btTransform pose = shapePose(*e.collider, m);
                 e.object->setWorldTransform(pose);
-                if (auto* rb = btRigidBody::upcast(e.object.get());
-                    rb && e.kind == BodyKind::Dynamic) {
+                const bool dynamicBody = e.kind == BodyKind::Dynamic;
+                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
                     // Moved by code: the body goes there, keeping its velocity.
                     rb->setInterpolationWorldTransform(pose);
                     rb->activate(true);
                 }
-                world.updateSingleAabb(e.object.get());
+                if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
                 e.lastMatrix = m;
             }
             bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
@@ -775,7 +777,7 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     }
     steppingHandlers_ = false;
     std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
-    impl_->sync();
+    impl_->sync(true);
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     impl_->writeBack();
