@@ -37,6 +37,10 @@ struct TypeKind {
     // class are never listed for that step.
     bool noUpdate = false;
     bool noLateUpdate = false;
+    // The same for the contact calls made every step while two colliders
+    // keep touching (world/contacts.hpp).
+    bool noCollisionStay = false;
+    bool noTriggerStay = false;
 };
 
 template <class T>

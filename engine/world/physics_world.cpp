@@ -539,28 +539,43 @@ struct PhysicsWorld::Impl {
             c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) -
                                  (theirs ? theirs->velocity() : glm::vec3(0.0f));
         };
+        // A stay goes only to classes that take it; one that does not is
+        // found out by its first.
+        auto hearsStay = [&](const Component& comp) {
+            const detail::TypeKind& k = *comp.typeKind();
+            return !(p.trigger ? k.noTriggerStay : k.noCollisionStay);
+        };
         Ref<Object> alive(&o);
         for (size_t i = 0; alive && i < o.componentCount(); ++i) {
             Component* comp = o.component(i);
             if (!comp || !comp->isActiveAndEnabled()) continue;
+            if (phase == Phase::Stay && !hearsStay(*comp)) continue;
             auto* h = o.componentAs<ContactHandler>(i);
             if (!h) continue;
             if (!made && !p.trigger) make();
             if (p.trigger) {
                 if (!other) continue;
-                if (phase == Phase::Enter)
+                if (phase == Phase::Enter) {
                     h->onTriggerEnter(*other);
-                else if (phase == Phase::Stay)
+                } else if (phase == Phase::Stay) {
+                    detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
+                    detail::stayUnheard = false;
                     h->onTriggerStay(*other);
-                else
+                    if (detail::stayUnheard) kind->noTriggerStay = true;
+                } else {
                     h->onTriggerExit(*other);
+                }
             } else {
-                if (phase == Phase::Enter)
+                if (phase == Phase::Enter) {
                     h->onCollisionEnter(c);
-                else if (phase == Phase::Stay)
+                } else if (phase == Phase::Stay) {
+                    detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
+                    detail::stayUnheard = false;
                     h->onCollisionStay(c);
-                else
+                    if (detail::stayUnheard) kind->noCollisionStay = true;
+                } else {
                     h->onCollisionExit(c);
+                }
             }
         }
     }
