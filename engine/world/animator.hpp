@@ -13,7 +13,6 @@
 //     object that is an AnimationEventReceiver;
 //  4. moves the object along its facing by the state's forward speed times
 //     the frame time (the run that carries a figure forward).
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -102,7 +101,20 @@ class Animator : public Component, public FixedStepHandler {
     void enter(const AnimatorState& s);
     const AnimatorState* currentIn(const AnimatorController& ctl) const;
     void fire(const AnimationEvent& e);
-    std::map<std::string, bool, std::less<>> parameters_;
+    // Few, and looked up by the transitions every step: a short list.
+    std::vector<std::pair<std::string, bool>> parameters_;
+    int parameterSlot(std::string_view name) const;
+    // The controller's names as places, for the animator's current controller
+    // and parameters: each transition's states (-1: any state; -2: none such)
+    // and, condition by condition, its parameter (-1: never set).
+    struct Resolved {
+        const AnimatorController* controller = nullptr;
+        size_t parameters = 0;
+        std::vector<int> from, to, slots;
+    };
+    Resolved resolved_;
+    const Resolved& resolve(const AnimatorController& ctl);
+    bool fireEventsPassed(const AnimatorState& state, float before, float after);
     std::string current_;
     // Where the current state stands in the controller's list, checked by
     // name before use.

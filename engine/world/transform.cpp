@@ -83,6 +83,17 @@ void Transform::setRotation(const glm::quat& world) {
     localRotation = p ? glm::inverse(p->transform().rotation()) * world : world;
 }
 
+void Transform::translate(const glm::vec3& delta) {
+    Object* p = owner_.parent();
+    if (!p) {
+        localPosition = localPosition + delta;
+        return;
+    }
+    const glm::mat4 parentMatrix = p->transform().worldMatrix();
+    const glm::vec3 world = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f)) + delta;
+    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+}
+
 glm::mat4 Transform::setWorldPose(const glm::vec3& world, const glm::quat& rotation) {
     Object* p = owner_.parent();
     if (!p) {

@@ -43,7 +43,9 @@ public:
     void rotateLocal(const glm::vec3& axis, float degrees);
     // Rotates about a world axis, in degrees.
     void rotateWorld(const glm::vec3& axis, float degrees);
-    void translate(const glm::vec3& delta) { setPosition(position() + delta); }
+    // Moves by a world-space offset (setPosition(position() + delta), reading
+    // the parents once).
+    void translate(const glm::vec3& delta);
     void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     glm::vec3 transformPoint(const glm::vec3& local) const;
