@@ -481,6 +481,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> findTouching() {
         std::vector<Pair> now;
+        now.reserve(static_cast<size_t>(dispatcher.getNumManifolds()));
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -583,45 +584,47 @@ struct PhysicsWorld::Impl {
     void contacts() {
         std::vector<Pair> now = findTouching();
         std::vector<Pair> before = std::move(touching);
-        touching = now;
-        // Merged in (a, b) order: the calls depend only on the pairs.
+        // Merged in (a, b) order: the calls depend only on the pairs. Both
+        // lists stay as they are until every call is made.
         struct Event {
-            Pair pair;
+            const Pair* pair;
             Phase phase;
         };
         std::vector<Event> events;
+        events.reserve(before.size() + now.size());
         size_t i = 0, j = 0;
         auto less = [](const Pair& x, const Pair& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         };
         while (i < before.size() || j < now.size()) {
             if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
-                events.push_back({before[i++], Phase::Exit});
+                events.push_back({&before[i++], Phase::Exit});
             } else if (i == before.size() || less(now[j], before[i])) {
-                events.push_back({now[j++], Phase::Enter});
+                events.push_back({&now[j++], Phase::Enter});
             } else {
                 // A trigger flag changed while touching: the old kind ends, the new begins.
                 if (before[i].trigger != now[j].trigger) {
-                    events.push_back({before[i], Phase::Exit});
-                    events.push_back({now[j], Phase::Enter});
+                    events.push_back({&before[i], Phase::Exit});
+                    events.push_back({&now[j], Phase::Enter});
                 } else {
-                    events.push_back({now[j], Phase::Stay});
+                    events.push_back({&now[j], Phase::Stay});
                 }
                 ++i;
                 ++j;
             }
         }
         for (const Event& ev : events) {
-            Collider* a = ev.pair.colliderA.get();
-            Collider* b = ev.pair.colliderB.get();
+            Collider* a = ev.pair->colliderA.get();
+            Collider* b = ev.pair->colliderB.get();
             // A side no longer live hears nothing; the other still hears the end.
             Collider* liveA = a && a->isActiveAndEnabled() ? a : nullptr;
             Collider* liveB = b && b->isActiveAndEnabled() ? b : nullptr;
             if (ev.phase != Phase::Exit && (!liveA || !liveB)) continue;
-            deliver(liveA, b, ev.pair, ev.phase, true);
+            deliver(liveA, b, *ev.pair, ev.phase, true);
             liveB = b && b->isActiveAndEnabled() ? b : nullptr;
-            deliver(liveB, a, ev.pair, ev.phase, false);
+            deliver(liveB, a, *ev.pair, ev.phase, false);
         }
+        touching = std::move(now);
     }
 };
 
