@@ -234,10 +234,19 @@ struct PhysicsWorld::Impl {
                                                &boxSphere);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // Bounds of moving bodies are widened along their motion, so that a
+        // runner's entry in the broadphase is refitted every few steps rather
+        // than every step.
+        broadphase.m_prediction = 0.5f;
         // Six solver passes a step: enough for figures on flat ground and
         // bodies knocked about by a blast. The library's ten cost a battle of
         // 84 touching fighters a fifth of its step for no visible difference.
         world.getSolverInfo().m_numIterations = kSolverIterations;
+        // Overlaps are undone by velocity, not by a separate position pass:
+        // bodies that run into each other part and can meet again, as pushed
+        // fighters do. With the position pass a clump of fighters stayed in
+        // one long contact, and contacts are what the battle counts.
+        world.getSolverInfo().m_splitImpulse = false;
     }
     ~Impl() {
         for (auto& e : entries) world.removeCollisionObject(e->object.get());
