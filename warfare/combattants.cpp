@@ -41,9 +41,22 @@ void ScriptTourabouMassa::chercher() {
     mins = 0;
     const glm::vec3 ici = transform().position();
     float meilleure = std::numeric_limits<float>::infinity();
+    // The figures of a side stand under one parent: its matrix is read once
+    // for all of them (the same numbers as each one's position()).
+    const engine::Object* parent = nullptr;
+    glm::mat4 repere(1.0f);
     for (const auto& t : target) {
         if (!t || !t->activeInHierarchy()) continue;
-        const float d = glm::distance(ici, t->transform().position());
+        const engine::Object* p = t->parent();
+        glm::vec3 la = t->transform().localPosition;
+        if (p) {
+            if (p != parent) {
+                parent = p;
+                repere = p->transform().worldMatrix();
+            }
+            la = glm::vec3(repere * glm::vec4(la, 1.0f));
+        }
+        const float d = glm::distance(ici, la);
         if (d < meilleure) {
             meilleure = d;
             thisTransform = t;

@@ -60,6 +60,8 @@ public:
     void startRoutine(Routine routine, const Trackable& target);
     void stopAllRoutines();
     size_t runningRoutines() const;
+    // What is known of its exact class (type_kind.hpp).
+    detail::TypeKind* typeKind() const { return kind_; }
 
 protected:
     virtual void awake() {}

@@ -1,11 +1,14 @@
 #include "engine/core/object.hpp"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
+
+std::ostream& operator<<(std::ostream& out, const Tag& t) { return out << t.value_; }
 
 Object::Object(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)), transform_(*this) {}
 
@@ -38,6 +41,7 @@ void Object::notifyParentChanged() {
 void Object::propagateActive(bool active) {
     if (activeInHierarchy_ == active) return;
     activeInHierarchy_ = active;
+    ++scene_.lookupVersion_;
     if (updaters_ || lateUpdaters_) scene_.frameListsChanged();
     if (active) {
         // Indexes, not iterators: a callback may add components or children.
@@ -110,6 +114,7 @@ void Object::setSiblingIndex(int index) {
     auto owned = std::move(sibs[current]);
     sibs.erase(sibs.begin() + current);
     sibs.insert(sibs.begin() + index, std::move(owned));
+    ++scene_.lookupVersion_;
     if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();
     parent_->notifyChildrenChanged();
 }
@@ -138,6 +143,7 @@ std::unique_ptr<Object> Object::detach() {
         if (it->get() == this) {
             auto owned = std::move(*it);
             sibs.erase(it);
+            ++scene_.lookupVersion_;
             return owned;
         }
     }
@@ -158,6 +164,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     auto owned = detach();
     parent_ = target;
     ++scene_.hierarchyVersion_;
+    ++scene_.lookupVersion_;
     target->children_.push_back(std::move(owned));
     target->countUpdaters(updaters_, lateUpdaters_);
     if (activeInHierarchy_ && (updaters_ || lateUpdaters_)) scene_.frameListsChanged();

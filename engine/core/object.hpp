@@ -3,6 +3,8 @@
 // flag, ordered children and components. It is active in the hierarchy when it
 // and every ancestor are active. Objects are created and destroyed through the
 // Scene; the tree owns them.
+#include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,39 @@ namespace engine {
 
 class Scene;
 
+// An object's tag: a text compared and assigned as one. Every change is
+// counted, so that lookups by tag can keep their answers while none happens.
+class Tag {
+public:
+    explicit Tag(std::string value) : value_(std::move(value)) {}
+    Tag(const Tag&) = delete;
+    Tag& operator=(const Tag& other) { return *this = std::string_view(other.value_); }
+    Tag& operator=(std::string_view value) {
+        if (value_ != value) {
+            value_ = value;
+            ++changes_;
+        }
+        return *this;
+    }
+    Tag& operator=(const char* value) { return *this = std::string_view(value); }
+    Tag& operator=(const std::string& value) { return *this = std::string_view(value); }
+    const std::string& str() const { return value_; }
+    operator const std::string&() const { return value_; }
+    operator std::string_view() const { return value_; }
+    bool empty() const { return value_.empty(); }
+    friend bool operator==(const Tag& a, const Tag& b) { return a.value_ == b.value_; }
+    friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
+    friend bool operator==(const Tag& a, const char* b) { return a.value_ == b; }
+    friend bool operator==(const Tag& a, const std::string& b) { return a.value_ == b; }
+    friend std::ostream& operator<<(std::ostream& out, const Tag& t);
+    // Tag changes so far, in every scene.
+    static uint64_t changes() { return changes_; }
+
+private:
+    std::string value_;
+    static inline uint64_t changes_ = 0;
+};
+
 class Object : public Trackable {
 public:
     Object(Scene& scene, std::string name);
@@ -28,7 +63,7 @@ public:
 
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
-    std::string tag = "Untagged";
+    Tag tag{"Untagged"};
     int layer = 0;
 
     bool activeSelf() const { return activeSelf_; }
@@ -89,6 +124,14 @@ public:
             Component* c = components_[i].get();
             if (auto* t = detail::kindCast<T>(c, c->kind_); t && !c->destroyed_) f(*t);
         }
+    }
+    // The first of this object's components that is a T and meets `pred`.
+    template <class T, class P>
+    T* findComponent(P&& pred) const {
+        for (const auto& c : components_)
+            if (auto* t = detail::kindCast<T>(c.get(), c->kind_); t && !c->destroyed_ && pred(*t))
+                return t;
+        return nullptr;
     }
     // This object's and its descendants' components, in hierarchy order.
     template <class T>

@@ -46,6 +46,7 @@ Object& Scene::create(std::string name, Object* parent) {
     o.parent_ = target;
     target->children_.push_back(std::move(owned));
     o.activeInHierarchy_ = target->activeInHierarchy_;
+    ++lookupVersion_;
     target->notifyChildrenChanged();
     return o;
 }
@@ -88,12 +89,12 @@ std::vector<Object*> Scene::roots() const {
 Object* Scene::findPath(std::string_view path) const { return root_->find(path); }
 
 namespace {
-Object* findActive(const Object& o, std::string_view name, bool byTag) {
+Object* findActive(const Object& o, std::string_view name) {
     for (size_t i = 0; i < o.childCount(); ++i) {
         Object* ch = o.child(i);
         if (!ch->activeInHierarchy()) continue;
-        if (byTag ? ch->tag == name : ch->name() == name) return ch;
-        if (Object* hit = findActive(*ch, name, byTag)) return hit;
+        if (ch->name() == name) return ch;
+        if (Object* hit = findActive(*ch, name)) return hit;
     }
     return nullptr;
 }
@@ -107,12 +108,35 @@ void collectTag(const Object& o, std::string_view tag, std::vector<Object*>& out
 }
 }  // namespace
 
-Object* Scene::find(std::string_view name) const { return findActive(*root_, name, false); }
-Object* Scene::findWithTag(std::string_view tag) const { return findActive(*root_, tag, true); }
-std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<Object*> out;
-    collectTag(*root_, tag, out);
-    return out;
+Object* Scene::find(std::string_view name) const { return findActive(*root_, name); }
+Object* Scene::findWithTag(std::string_view tag) const {
+    const std::vector<Object*>& found = taggedObjects(tag);
+    return found.empty() ? nullptr : found.front();
+}
+std::vector<Object*> Scene::findAllWithTag(std::string_view tag) const { return taggedObjects(tag); }
+
+// A figure that looks for its opponents every step asks the same question
+// many times over a tree that does not change in between.
+const std::vector<Object*>& Scene::taggedObjects(std::string_view tag) const {
+    constexpr size_t kKept = 8;
+    const uint64_t tagChanges = Tag::changes();
+    TagLookup* slot = nullptr;
+    for (TagLookup& l : tagLookups_)
+        if (l.tag == tag) {
+            if (l.version == lookupVersion_ && l.tagChanges == tagChanges) return l.found;
+            slot = &l;
+            break;
+        }
+    if (!slot) {
+        if (tagLookups_.size() >= kKept) tagLookups_.erase(tagLookups_.begin());
+        tagLookups_.push_back(TagLookup{std::string(tag), 0, 0, {}});
+        slot = &tagLookups_.back();
+    }
+    slot->found.clear();
+    collectTag(*root_, tag, slot->found);
+    slot->version = lookupVersion_;
+    slot->tagChanges = tagChanges;
+    return slot->found;
 }
 
 void Scene::queueStart(Component& c) {

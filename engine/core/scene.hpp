@@ -225,6 +225,18 @@ private:
     std::vector<HttpTransport::Finished> finishedScratch_;
     double fixedAccumulator_ = 0;
     uint64_t hierarchyVersion_ = 0;
+    // Counts changes to what lookups by tag see: objects placed, moved,
+    // reordered, removed, or becoming active or inactive in the hierarchy.
+    uint64_t lookupVersion_ = 0;
+    // The last answers of findAllWithTag, kept while nothing they depend on
+    // changed.
+    struct TagLookup {
+        std::string tag;
+        uint64_t version = 0, tagChanges = 0;
+        std::vector<Object*> found;
+    };
+    mutable std::vector<TagLookup> tagLookups_;
+    const std::vector<Object*>& taggedObjects(std::string_view tag) const;
     bool quitRequested_ = false;
     bool inEndOfFrame_ = false;
 };

@@ -6,6 +6,7 @@
 // first time for a pair of classes the answer comes from dynamic_cast and is
 // kept, so from then on each candidate costs one small-integer compare, base
 // classes included (a lookup for Graphic finds an Image).
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -28,11 +29,18 @@ uint32_t typeIndex() {
 // not asked yet, 1 when it is one, 2 when it is not.
 struct TypeKind {
     std::vector<uint8_t> isA;
+    // For a class beside the base (an interface), where it lies in the exact
+    // class: the same for every object of that class.
+    std::vector<std::ptrdiff_t> offset;
     // Set once a component of the class ran the engine's default update() or
     // lateUpdate(): the class does not override it, so later ones of the
     // class are never listed for that step.
     bool noUpdate = false;
     bool noLateUpdate = false;
+    // The same for the contact calls made every step while two colliders
+    // keep touching (world/contacts.hpp).
+    bool noCollisionStay = false;
+    bool noTriggerStay = false;
 };
 
 template <class T>
@@ -49,12 +57,20 @@ U* kindCast(Base* object, TypeKind* kind) {
     if (known == 2) return nullptr;
     if constexpr (std::is_base_of_v<Base, U>) {
         if (known == 1) return static_cast<U*>(object);
+    } else {
+        // A class beside Base (an interface): the first cast's adjustment is
+        // kept with the answer.
+        if (known == 1)
+            return reinterpret_cast<U*>(reinterpret_cast<char*>(object) + kind->offset[u]);
     }
-    // A class beside Base (an interface) still needs the cast to adjust the
-    // pointer; only the refusal is kept.
     U* cast = dynamic_cast<U*>(object);
-    if (kind->isA.size() <= u) kind->isA.resize(u + 1, 0);
+    if (kind->isA.size() <= u) {
+        kind->isA.resize(u + 1, 0);
+        kind->offset.resize(u + 1, 0);
+    }
     kind->isA[u] = cast ? 1 : 2;
+    if (cast)
+        kind->offset[u] = reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(object);
     return cast;
 }
 

@@ -15,13 +15,57 @@ const AnimatorState* AnimatorController::state(std::string_view name) const {
     return nullptr;
 }
 
-bool Animator::getBool(const std::string& name) const {
-    auto it = parameters_.find(name);
-    return it != parameters_.end() && it->second;
+int Animator::parameterSlot(std::string_view name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].first == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Animator::getBool(std::string_view name) const {
+    const int slot = parameterSlot(name);
+    return slot >= 0 && parameters_[slot].second;
+}
+
+void Animator::setBool(std::string_view name, bool value) {
+    if (const int slot = parameterSlot(name); slot >= 0) {
+        parameters_[slot].second = value;
+    } else {
+        parameters_.emplace_back(std::string(name), value);
+    }
+}
+
+const Animator::Resolved& Animator::resolve(const AnimatorController& ctl) {
+    Resolved& r = resolved_;
+    if (r.controller == &ctl && r.parameters == parameters_.size()) return r;
+    r.controller = &ctl;
+    r.parameters = parameters_.size();
+    r.from.clear();
+    r.to.clear();
+    r.slots.clear();
+    auto place = [&](const std::string& name) {
+        const AnimatorState* s = ctl.state(name);
+        return s ? static_cast<int>(s - ctl.states.data()) : -2;
+    };
+    for (const AnimatorTransition& t : ctl.transitions) {
+        r.from.push_back(t.from.empty() ? -1 : place(t.from));
+        r.to.push_back(place(t.to));
+        for (const AnimatorCondition& c : t.conditions) r.slots.push_back(parameterSlot(c.parameter));
+    }
+    return r;
+}
+
+const AnimatorState* Animator::currentIn(const AnimatorController& ctl) const {
+    if (current_.empty()) return nullptr;
+    if (currentIndex_ < ctl.states.size() && ctl.states[currentIndex_].name == current_)
+        return &ctl.states[currentIndex_];
+    return ctl.state(current_);
 }
 
 void Animator::enter(const AnimatorState& s) {
     current_ = s.name;
+    if (controller && !controller->states.empty() && &s >= &controller->states.front() &&
+        &s <= &controller->states.back())
+        currentIndex_ = static_cast<size_t>(&s - &controller->states.front());
     time_ = 0;
     loops_ = 0;
 }
@@ -71,29 +115,62 @@ void Animator::fixedUpdate(double dt) { advance(static_cast<float>(dt)); }
 void Animator::advance(float dt) {
     if (!controller || controller->states.empty()) return;
     const AnimatorController& ctl = *controller;
-    const AnimatorState* state = current_.empty() ? nullptr : ctl.state(current_);
+    const AnimatorState* state = currentIn(ctl);
     if (!state) {
         state = ctl.entry.empty() ? &ctl.states.front() : ctl.state(ctl.entry);
         if (!state) state = &ctl.states.front();
         enter(*state);
     }
-    // 1. one transition at most
-    for (const AnimatorTransition& t : ctl.transitions) {
-        if (t.to == current_ || (!t.from.empty() && t.from != current_)) continue;
+    // 1. one transition at most; states compared by their place (the first
+    // of their name, as entered).
+    const Resolved& r = resolve(ctl);
+    const int here = static_cast<int>(state - ctl.states.data());
+    size_t slot = 0;
+    for (size_t i = 0; i < ctl.transitions.size(); ++i) {
+        const AnimatorTransition& t = ctl.transitions[i];
+        const size_t first = slot;
+        slot += t.conditions.size();
+        if (r.to[i] == here || (r.from[i] != -1 && r.from[i] != here)) continue;
         if (t.atEnd && loops_ == 0) continue;
         bool holds = true;
-        for (const AnimatorCondition& c : t.conditions)
-            if (getBool(c.parameter) != c.value) holds = false;
+        for (size_t k = 0; k < t.conditions.size(); ++k) {
+            const int p = r.slots[first + k];
+            if ((p >= 0 && parameters_[p].second) != t.conditions[k].value) {
+                holds = false;
+                break;
+            }
+        }
         if (!holds) continue;
-        if (const AnimatorState* next = ctl.state(t.to)) {
-            enter(*next);
-            state = next;
+        if (r.to[i] >= 0) {
+            state = &ctl.states[r.to[i]];
+            enter(*state);
         }
         break;
     }
     // 2 and 3: the events passed between the old time and the new, loop by loop.
     const float before = time_;
     const float after = before + dt;
+    const float length = state->length;
+    if (!state->events.empty() && !fireEventsPassed(*state, before, after)) return;
+    if (!isActiveAndEnabled()) return;
+    // An event may have changed the state; only the state still on moves on.
+    if (current_ == state->name) {
+        if (state->loop && length > 0) {
+            loops_ += static_cast<int>(std::floor(after / length));
+            time_ = std::fmod(after, length);
+        } else {
+            time_ = std::min(after, std::max(length, 0.0f));
+            if (after >= length) loops_ = 1;
+        }
+    }
+    // 4.
+    if (state->forwardSpeed != 0)
+        transform().translate(transform().forward() * (state->forwardSpeed * dt));
+}
+
+// False when an event's call destroyed the animator.
+bool Animator::fireEventsPassed(const AnimatorState& stateRef, float before, float after) {
+    const AnimatorState* state = &stateRef;
     const float length = state->length;
     Ref<Animator> self(this);
     if (state->loop && length > 0) {
@@ -108,7 +185,7 @@ void Animator::advance(float dt) {
                 if (at >= before && at < after) fire(e);
                 if (!self || current_ != state->name) break;
             }
-    } else if (before < length || (length <= 0 && before == 0 && dt > 0)) {
+    } else if (before < length || (length <= 0 && before == 0 && after > before)) {
         // Played once: an event at or past the end fires as the end is reached.
         for (const AnimationEvent& e : state->events) {
             if (e.time >= before &&
@@ -117,20 +194,7 @@ void Animator::advance(float dt) {
             if (!self || current_ != state->name) break;
         }
     }
-    if (!self || !isActiveAndEnabled()) return;
-    // An event may have changed the state; only the state still on moves on.
-    if (current_ == state->name) {
-        if (state->loop && length > 0) {
-            loops_ += static_cast<int>(std::floor(after / length));
-            time_ = std::fmod(after, length);
-        } else {
-            time_ = std::min(after, std::max(length, 0.0f));
-            if (after >= length) loops_ = 1;
-        }
-    }
-    // 4.
-    if (state->forwardSpeed != 0)
-        transform().translate(transform().forward() * (state->forwardSpeed * dt));
+    return static_cast<bool>(self);
 }
 
 }  // namespace engine

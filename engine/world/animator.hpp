@@ -13,7 +13,6 @@
 //     object that is an AnimationEventReceiver;
 //  4. moves the object along its facing by the state's forward speed times
 //     the frame time (the run that carries a figure forward).
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -77,9 +76,9 @@ class Animator : public Component, public FixedStepHandler {
     // same whatever the frame rate. Read when the animator becomes live.
     bool fixedSteps = false;
 
-    void setBool(const std::string& name, bool value) { parameters_[name] = value; }
+    void setBool(std::string_view name, bool value);
     // False for a parameter never set.
-    bool getBool(const std::string& name) const;
+    bool getBool(std::string_view name) const;
 
     // Enters a state at once, from its start (even the current one).
     void play(const std::string& state);
@@ -100,9 +99,26 @@ class Animator : public Component, public FixedStepHandler {
     void advance(float dt);
     bool registered_ = false;
     void enter(const AnimatorState& s);
+    const AnimatorState* currentIn(const AnimatorController& ctl) const;
     void fire(const AnimationEvent& e);
-    std::map<std::string, bool, std::less<>> parameters_;
+    // Few, and looked up by the transitions every step: a short list.
+    std::vector<std::pair<std::string, bool>> parameters_;
+    int parameterSlot(std::string_view name) const;
+    // The controller's names as places, for the animator's current controller
+    // and parameters: each transition's states (-1: any state; -2: none such)
+    // and, condition by condition, its parameter (-1: never set).
+    struct Resolved {
+        const AnimatorController* controller = nullptr;
+        size_t parameters = 0;
+        std::vector<int> from, to, slots;
+    };
+    Resolved resolved_;
+    const Resolved& resolve(const AnimatorController& ctl);
+    bool fireEventsPassed(const AnimatorState& state, float before, float after);
     std::string current_;
+    // Where the current state stands in the controller's list, checked by
+    // name before use.
+    size_t currentIndex_ = 0;
     float time_ = 0;
     int loops_ = 0;
 };

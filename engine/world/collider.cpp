@@ -78,9 +78,8 @@ void Collider::onDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (Rigidbody* r : object().getComponents<Rigidbody>())
-        if (r->isActiveAndEnabled()) return r;
-    return nullptr;
+    return object().findComponent<Rigidbody>(
+        [](const Rigidbody& r) { return r.isActiveAndEnabled(); });
 }
 
 // ---- shapes ----

@@ -42,15 +42,21 @@ struct ControllerColliderHit {
     float moveLength = 0;
 };
 
+namespace detail {
+// Set by the default stay calls below: a class that does not override them
+// is then no longer sent stays (see TypeKind).
+inline bool stayUnheard = false;
+}  // namespace detail
+
 class ContactHandler {
   public:
     virtual ~ContactHandler() = default;
     virtual void onCollisionEnter(const Collision&) {}
-    virtual void onCollisionStay(const Collision&) {}
+    virtual void onCollisionStay(const Collision&) { detail::stayUnheard = true; }
     virtual void onCollisionExit(const Collision&) {}
     // The other collider.
     virtual void onTriggerEnter(Collider&) {}
-    virtual void onTriggerStay(Collider&) {}
+    virtual void onTriggerStay(Collider&) { detail::stayUnheard = true; }
     virtual void onTriggerExit(Collider&) {}
     // Delivered to the components of the controller's object during move().
     virtual void onControllerColliderHit(const ControllerColliderHit&) {}

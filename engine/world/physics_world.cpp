@@ -5,6 +5,7 @@
 #include "engine/world/physics_world.hpp"
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,31 +113,39 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
     return nullptr;
 }
 
-// Where the shape's centre is, in world space.
-btTransform shapePose(const Collider& c) {
+// Where the shape's centre is, in world space, for the collider's transform
+// at `world`.
+btTransform shapePose(const Collider& c, const glm::mat4& world) {
     const Transform& t = c.transform();
     glm::quat rot = t.rotation();
+    auto at = [&](const glm::vec3& local) { return glm::vec3(world * glm::vec4(local, 1.0f)); };
     glm::vec3 origin;
     switch (c.shape()) {
         case ColliderShape::Box:
-            origin = t.transformPoint(static_cast<const BoxCollider&>(c).center);
+            origin = at(static_cast<const BoxCollider&>(c).center);
             break;
         case ColliderShape::Sphere:
-            origin = t.transformPoint(static_cast<const SphereCollider&>(c).center);
+            origin = at(static_cast<const SphereCollider&>(c).center);
             break;
         case ColliderShape::Capsule:
-            origin = t.transformPoint(static_cast<const CapsuleCollider&>(c).center);
+            origin = at(static_cast<const CapsuleCollider&>(c).center);
             break;
         case ColliderShape::Ground:
-            origin = t.position() + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
+            origin = glm::vec3(world[3]) + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
             break;
     }
     return btTransform(bt(rot), bt(origin));
 }
 
+btTransform shapePose(const Collider& c) {
+    return shapePose(c, c.transform().worldMatrix());
+}
+
 }  // namespace
 
 // ---- entries ----
+
+constexpr int kSolverIterations = 6;
 
 struct PhysicsWorld::Impl {
     struct Body;
@@ -197,6 +206,9 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
+    // Spheres against boxes (a figure on the ground) by their closed form
+    // rather than the general convex search.
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -215,8 +227,26 @@ struct PhysicsWorld::Impl {
     Scene* scene = nullptr;
 
     Impl() {
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        // Bounds of moving bodies are widened along their motion, so that a
+        // runner's entry in the broadphase is refitted every few steps rather
+        // than every step.
+        broadphase.m_prediction = 0.5f;
+        // Six solver passes a step: enough for figures on flat ground and
+        // bodies knocked about by a blast. The library's ten cost a battle of
+        // 84 touching fighters a fifth of its step for no visible difference.
+        world.getSolverInfo().m_numIterations = kSolverIterations;
+        // Overlaps are undone by velocity, not by a separate position pass:
+        // bodies that run into each other part and can meet again, as pushed
+        // fighters do. With the position pass a clump of fighters stayed in
+        // one long contact, and contacts are what the battle counts.
+        world.getSolverInfo().m_splitImpulse = false;
     }
     ~Impl() {
         for (auto& e : entries) world.removeCollisionObject(e->object.get());
@@ -329,6 +359,11 @@ struct PhysicsWorld::Impl {
         rb->updateInertiaTensor();
         rb->setDamping(std::clamp(b.drag, 0.0f, 1.0f), std::clamp(b.angularDrag, 0.0f, 1.0f));
         rb->setAngularFactor(b.freezeRotation ? btVector3(0, 0, 0) : btVector3(1, 1, 1));
+        // A body that cannot turn has no spin to keep.
+        if (b.freezeRotation)
+            rb->setFlags(rb->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+        else
+            rb->setFlags(rb->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         if (b.freezeRotation) rb->setAngularVelocity(btVector3(0, 0, 0));
         if (b.useGravity) {
             rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
@@ -368,7 +403,9 @@ struct PhysicsWorld::Impl {
 
     // Sizes, trigger and obstacle flags are plain fields, so they are
     // compared here too.
-    void sync() {
+    // `stepFollows`: the world steps next, and the step itself brings the
+    // bounds of the bodies it moves up to date.
+    void sync(bool stepFollows = false) {
         for (auto& ep : entries) {
             Entry& e = *ep;
             const bool same = e.chainHolds();
@@ -376,8 +413,9 @@ struct PhysicsWorld::Impl {
                 e.collider->isTrigger !=
                 bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
             bool moved = false;
+            glm::mat4 m;
             if (!same) {
-                glm::mat4 m = e.collider->transform().worldMatrix();
+                m = e.collider->transform().worldMatrix();
                 moved = m != e.lastMatrix;
                 e.keepChain();
             }
@@ -385,16 +423,16 @@ struct PhysicsWorld::Impl {
                 build(e);
                 moved = true;
             } else if (moved) {
-                btTransform pose = shapePose(*e.collider);
+                btTransform pose = shapePose(*e.collider, m);
                 e.object->setWorldTransform(pose);
-                if (auto* rb = btRigidBody::upcast(e.object.get());
-                    rb && e.kind == BodyKind::Dynamic) {
+                const bool dynamicBody = e.kind == BodyKind::Dynamic;
+                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
                     // Moved by code: the body goes there, keeping its velocity.
                     rb->setInterpolationWorldTransform(pose);
                     rb->activate(true);
                 }
-                world.updateSingleAabb(e.object.get());
-                e.lastMatrix = e.collider->transform().worldMatrix();
+                if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
+                e.lastMatrix = m;
             }
             bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
             if (obstacle != e.obstacle || (obstacle && moved)) {
@@ -428,9 +466,7 @@ struct PhysicsWorld::Impl {
             Transform& t = e.collider->transform();
             const btTransform& pose = e.object->getWorldTransform();
             glm::quat rot = gl(pose.getRotation());
-            t.setRotation(rot);
-            t.setPosition(gl(pose.getOrigin()) - rot * e.offset);
-            e.lastMatrix = t.worldMatrix();
+            e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
         }
         // Followers of a body's object go with it.
         for (auto& ep : entries) {
@@ -438,7 +474,7 @@ struct PhysicsWorld::Impl {
             if (e.kind != BodyKind::None || !e.body) continue;
             glm::mat4 m = e.collider->transform().worldMatrix();
             if (m == e.lastMatrix) continue;
-            e.object->setWorldTransform(shapePose(*e.collider));
+            e.object->setWorldTransform(shapePose(*e.collider, m));
             world.updateSingleAabb(e.object.get());
             e.lastMatrix = m;
         }
@@ -454,6 +490,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> findTouching() {
         std::vector<Pair> now;
+        now.reserve(static_cast<size_t>(dispatcher.getNumManifolds()));
         int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -492,41 +529,63 @@ struct PhysicsWorld::Impl {
     static void deliver(Collider* self, Collider* other, const Pair& p, Phase phase, bool selfIsA) {
         if (!self) return;
         Object& o = self->object();
+        // Made for the first handler found: an object that hears nothing
+        // costs no lookups.
         Collision c;
-        if (other) {
-            c.collider = Ref<Collider>(other);
-            c.object = Ref<Object>(&other->object());
-            c.rigidbody = Ref<Rigidbody>(other->attachedRigidbody());
-        }
-        if (phase != Phase::Exit) {
-            c.point = p.point;
-            c.normal = selfIsA ? p.normalOnB : -p.normalOnB;
-        }
-        Rigidbody* mine = self->attachedRigidbody();
-        Rigidbody* theirs = c.rigidbody.get();
-        c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) -
-                             (theirs ? theirs->velocity() : glm::vec3(0.0f));
+        bool made = false;
+        auto make = [&] {
+            made = true;
+            if (other) {
+                c.collider = Ref<Collider>(other);
+                c.object = Ref<Object>(&other->object());
+                c.rigidbody = Ref<Rigidbody>(other->attachedRigidbody());
+            }
+            if (phase != Phase::Exit) {
+                c.point = p.point;
+                c.normal = selfIsA ? p.normalOnB : -p.normalOnB;
+            }
+            Rigidbody* mine = self->attachedRigidbody();
+            Rigidbody* theirs = c.rigidbody.get();
+            c.relativeVelocity = (mine ? mine->velocity() : glm::vec3(0.0f)) -
+                                 (theirs ? theirs->velocity() : glm::vec3(0.0f));
+        };
+        // A stay goes only to classes that take it; one that does not is
+        // found out by its first.
+        auto hearsStay = [&](const Component& comp) {
+            const detail::TypeKind& k = *comp.typeKind();
+            return !(p.trigger ? k.noTriggerStay : k.noCollisionStay);
+        };
         Ref<Object> alive(&o);
         for (size_t i = 0; alive && i < o.componentCount(); ++i) {
             Component* comp = o.component(i);
             if (!comp || !comp->isActiveAndEnabled()) continue;
+            if (phase == Phase::Stay && !hearsStay(*comp)) continue;
             auto* h = o.componentAs<ContactHandler>(i);
             if (!h) continue;
+            if (!made && !p.trigger) make();
             if (p.trigger) {
                 if (!other) continue;
-                if (phase == Phase::Enter)
+                if (phase == Phase::Enter) {
                     h->onTriggerEnter(*other);
-                else if (phase == Phase::Stay)
+                } else if (phase == Phase::Stay) {
+                    detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
+                    detail::stayUnheard = false;
                     h->onTriggerStay(*other);
-                else
+                    if (detail::stayUnheard) kind->noTriggerStay = true;
+                } else {
                     h->onTriggerExit(*other);
+                }
             } else {
-                if (phase == Phase::Enter)
+                if (phase == Phase::Enter) {
                     h->onCollisionEnter(c);
-                else if (phase == Phase::Stay)
+                } else if (phase == Phase::Stay) {
+                    detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
+                    detail::stayUnheard = false;
                     h->onCollisionStay(c);
-                else
+                    if (detail::stayUnheard) kind->noCollisionStay = true;
+                } else {
                     h->onCollisionExit(c);
+                }
             }
         }
     }
@@ -534,45 +593,47 @@ struct PhysicsWorld::Impl {
     void contacts() {
         std::vector<Pair> now = findTouching();
         std::vector<Pair> before = std::move(touching);
-        touching = now;
-        // Merged in (a, b) order: the calls depend only on the pairs.
+        // Merged in (a, b) order: the calls depend only on the pairs. Both
+        // lists stay as they are until every call is made.
         struct Event {
-            Pair pair;
+            const Pair* pair;
             Phase phase;
         };
         std::vector<Event> events;
+        events.reserve(before.size() + now.size());
         size_t i = 0, j = 0;
         auto less = [](const Pair& x, const Pair& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         };
         while (i < before.size() || j < now.size()) {
             if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
-                events.push_back({before[i++], Phase::Exit});
+                events.push_back({&before[i++], Phase::Exit});
             } else if (i == before.size() || less(now[j], before[i])) {
-                events.push_back({now[j++], Phase::Enter});
+                events.push_back({&now[j++], Phase::Enter});
             } else {
                 // A trigger flag changed while touching: the old kind ends, the new begins.
                 if (before[i].trigger != now[j].trigger) {
-                    events.push_back({before[i], Phase::Exit});
-                    events.push_back({now[j], Phase::Enter});
+                    events.push_back({&before[i], Phase::Exit});
+                    events.push_back({&now[j], Phase::Enter});
                 } else {
-                    events.push_back({now[j], Phase::Stay});
+                    events.push_back({&now[j], Phase::Stay});
                 }
                 ++i;
                 ++j;
             }
         }
         for (const Event& ev : events) {
-            Collider* a = ev.pair.colliderA.get();
-            Collider* b = ev.pair.colliderB.get();
+            Collider* a = ev.pair->colliderA.get();
+            Collider* b = ev.pair->colliderB.get();
             // A side no longer live hears nothing; the other still hears the end.
             Collider* liveA = a && a->isActiveAndEnabled() ? a : nullptr;
             Collider* liveB = b && b->isActiveAndEnabled() ? b : nullptr;
             if (ev.phase != Phase::Exit && (!liveA || !liveB)) continue;
-            deliver(liveA, b, ev.pair, ev.phase, true);
+            deliver(liveA, b, *ev.pair, ev.phase, true);
             liveB = b && b->isActiveAndEnabled() ? b : nullptr;
-            deliver(liveB, a, ev.pair, ev.phase, false);
+            deliver(liveB, a, *ev.pair, ev.phase, false);
         }
+        touching = std::move(now);
     }
 };
 
@@ -761,7 +822,7 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     }
     steppingHandlers_ = false;
     std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
-    impl_->sync();
+    impl_->sync(true);
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
     impl_->writeBack();

@@ -34,11 +34,21 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return deg;
 }
 
-glm::mat4 Transform::localMatrix() const {
-    glm::mat4 m = glm::translate(glm::mat4(1.0f), localPosition);
-    m *= glm::mat4_cast(localRotation);
-    m = glm::scale(m, localScale);
+// Translation, rotation and scale written straight into their columns: the
+// same numbers as composing the three matrices, without the products.
+glm::mat4 Transform::compose(const glm::vec3& position, const glm::quat& rotation,
+                             const glm::vec3& scale) {
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * scale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * scale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * scale.z, 0.0f);
+    m[3] = glm::vec4(position, 1.0f);
     return m;
+}
+
+glm::mat4 Transform::localMatrix() const {
+    return compose(localPosition, localRotation, localScale);
 }
 
 glm::mat4 Transform::worldMatrix() const {
@@ -46,7 +56,12 @@ glm::mat4 Transform::worldMatrix() const {
     return p ? p->transform().worldMatrix() * localMatrix() : localMatrix();
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(worldMatrix()[3]); }
+// The last column of the world matrix, without building the object's own.
+glm::vec3 Transform::position() const {
+    Object* p = owner_.parent();
+    return p ? glm::vec3(p->transform().worldMatrix() * glm::vec4(localPosition, 1.0f))
+             : localPosition;
+}
 
 glm::quat Transform::rotation() const {
     Object* p = owner_.parent();
@@ -66,6 +81,31 @@ void Transform::setPosition(const glm::vec3& world) {
 void Transform::setRotation(const glm::quat& world) {
     Object* p = owner_.parent();
     localRotation = p ? glm::inverse(p->transform().rotation()) * world : world;
+}
+
+void Transform::translate(const glm::vec3& delta) {
+    Object* p = owner_.parent();
+    if (!p) {
+        localPosition = localPosition + delta;
+        return;
+    }
+    const glm::mat4 parentMatrix = p->transform().worldMatrix();
+    const glm::vec3 world = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f)) + delta;
+    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+}
+
+glm::mat4 Transform::setWorldPose(const glm::vec3& world, const glm::quat& rotation) {
+    Object* p = owner_.parent();
+    if (!p) {
+        localRotation = rotation;
+        localPosition = world;
+        return localMatrix();
+    }
+    const Transform& parent = p->transform();
+    localRotation = glm::inverse(parent.rotation()) * rotation;
+    const glm::mat4 parentMatrix = parent.worldMatrix();
+    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+    return parentMatrix * localMatrix();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }

@@ -17,12 +17,18 @@ public:
     glm::vec3 localScale{1.0f};
 
     glm::mat4 localMatrix() const;
+    // The matrix of a local pose, as localMatrix() makes it.
+    static glm::mat4 compose(const glm::vec3& position, const glm::quat& rotation,
+                             const glm::vec3& scale);
     glm::mat4 worldMatrix() const;
     glm::vec3 position() const;
     glm::quat rotation() const;
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& world);
     void setRotation(const glm::quat& world);
+    // setRotation then setPosition, reading the parents once; returns the
+    // world matrix that results.
+    glm::mat4 setWorldPose(const glm::vec3& position, const glm::quat& rotation);
     // Euler angles in degrees (x pitch, y yaw, z roll), applied z, x, y.
     glm::vec3 localEulerAngles() const;
     void setLocalEulerAngles(const glm::vec3& degrees);
@@ -37,7 +43,9 @@ public:
     void rotateLocal(const glm::vec3& axis, float degrees);
     // Rotates about a world axis, in degrees.
     void rotateWorld(const glm::vec3& axis, float degrees);
-    void translate(const glm::vec3& delta) { setPosition(position() + delta); }
+    // Moves by a world-space offset (setPosition(position() + delta), reading
+    // the parents once).
+    void translate(const glm::vec3& delta);
     void lookAt(const glm::vec3& target, const glm::vec3& worldUp = {0, 1, 0});
 
     glm::vec3 transformPoint(const glm::vec3& local) const;

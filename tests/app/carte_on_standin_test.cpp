@@ -135,7 +135,9 @@ TEST_F(CarteOnStandin, AMarkersAttackFoughtToItsVerdictThenBackOnTheMap) {
 
     // The fight to its verdict, then back: the map and its camera again.
     const std::string gagne = vues + "/PanelVictoireDefaite/VictoireAttaque";
-    ASSERT_TRUE(framesUntil([&] { return isShown(h, gagne); }, 1.0 / 60, std::chrono::seconds(30)));
+    // Frames of a tenth of a second: the fight moves in its own fixed steps
+    // whatever the frame, and fewer frames keep the wait short.
+    ASSERT_TRUE(framesUntil([&] { return isShown(h, gagne); }, 0.1, std::chrono::seconds(30)));
     ASSERT_TRUE(joue("press " + gagne + "/AnnulerAttaque\nframes 2\n"));
     EXPECT_EQ(objectAt(h, combat), nullptr);
     EXPECT_TRUE(isShown(h, "ConquerantCarte"));

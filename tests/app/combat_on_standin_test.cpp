@@ -69,7 +69,9 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
                     corps = r.body;
             return corps.has_value();
         },
-        1.0 / 60, std::chrono::seconds(30)));
+        // Frames of a tenth of a second: the fight moves in its own fixed
+        // steps whatever the frame, and fewer frames keep the wait short.
+        0.1, std::chrono::seconds(30)));
     const auto champs = standin::parsePairs(*corps);
     ASSERT_EQ(champs.size(), 17u) << *corps;
     EXPECT_EQ(champs[0].first, "soldate");

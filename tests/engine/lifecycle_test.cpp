@@ -294,4 +294,36 @@ TEST_F(LookupTest, LookupsFollowActivationAndSiblingOrder) {
     EXPECT_EQ(scene.find("Hit"), lastHit);
 }
 
+// Lookups by tag keep their answer between changes: each kind of change
+// between two identical questions must show in the second answer.
+TEST_F(LookupTest, ATagLookupAskedAgainSeesEveryChangeInBetween) {
+    using List = std::vector<engine::Object*>;
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{secondHit, lastHit}));
+    lastHit->tag = "Autre";
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{secondHit}));
+    EXPECT_EQ(scene.findWithTag("Autre"), lastHit);
+    lastHit->tag = "Cible";
+    engine::Object& fresh = scene.create("Fresh", first);
+    fresh.tag = "Cible";
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{secondHit, lastHit}));  // under an inactive one
+    fresh.setParent(second, false);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{secondHit, &fresh, lastHit}));
+    fresh.setSiblingIndex(0);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{&fresh, secondHit, lastHit}));
+    third->setActive(false);
+    inactiveHit->setActive(true);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{&fresh, secondHit, lastHit}));
+    third->setActive(true);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{&fresh, secondHit, inactiveHit, lastHit}));
+    second->setActive(false);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{inactiveHit, lastHit}));
+    scene.destroy(*inactiveHit);
+    h.frame(0.02);
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{lastHit}));
+    engine::Object& atRoot = scene.create("Late");
+    atRoot.tag = "Cible";
+    EXPECT_EQ(scene.findAllWithTag("Cible"), (List{lastHit, &atRoot}));
+    EXPECT_EQ(scene.findWithTag("Cible"), lastHit);
+}
+
 }  // namespace

@@ -190,6 +190,32 @@ TEST_F(World, OneBeginPerTouchStaysWhileTouchingAndOneEndOnParting) {
     EXPECT_EQ(only("begin").size(), 2u);
 }
 
+// Hears begins and ends only; stays are not sent to it once it let one pass.
+struct BeginsOnly : engine::Component, engine::ContactHandler {
+    std::vector<std::string>* log = nullptr;
+    void onCollisionEnter(const engine::Collision& c) override {
+        log->push_back(object().name() + " only-begin " + c.object->name());
+    }
+    void onCollisionExit(const engine::Collision& c) override {
+        log->push_back(object().name() + " only-end " + c.object->name());
+    }
+};
+
+TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
+    ground();
+    Object& crate = box("Crate", {0, 1, 0});
+    crate.addComponent<BeginsOnly>().log = &log;
+    auto& rb = body(crate);
+    h.runFor(1.0);
+    EXPECT_EQ(only("only-begin"), (std::vector<std::string>{"Crate only-begin Ground"}));
+    EXPECT_GT(count("Crate stay Ground"), 20u);
+    EXPECT_EQ(count("Crate stay Ground"), count("Ground stay Crate"));
+    rb.useGravity = false;
+    crate.transform().localPosition = {0, 3, 0};
+    h.runFor(0.5);
+    EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
+}
+
 TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     Object& volume = box("Volume", {0, 0, 0}, {4, 1, 4});
     volume.getComponent<engine::BoxCollider>()->isTrigger = true;
