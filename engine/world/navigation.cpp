@@ -258,7 +258,7 @@ struct Navigation::Impl {
         ap.pathOptimizationRange = a.radius * 30.0f;
         ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
                          DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        ap.obstacleAvoidanceType = 3;
+        ap.obstacleAvoidanceType = 0;
         ap.separationWeight = 2.0f;
         return ap;
     }
@@ -407,6 +407,14 @@ bool Navigation::build(Scene& scene) {
         for (int x = 0; x < m.tilesX; ++x) m.buildTile(settings, g, x, z);
     m.crowd = dtAllocCrowd();
     m.crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), m.mesh);
+    // Agents steer round each other by sampling velocities: eleven samples in
+    // one pass (five directions on two rings) rather than Detour's five passes
+    // of fifteen, which cost a town of walkers most of its frame.
+    dtObstacleAvoidanceParams avoid = *m.crowd->getObstacleAvoidanceParams(0);
+    avoid.adaptiveDivs = 5;
+    avoid.adaptiveRings = 2;
+    avoid.adaptiveDepth = 1;
+    m.crowd->setObstacleAvoidanceParams(0, &avoid);
     for (NavAgent* a : m.agents) m.join(*a);
     return true;
 }
