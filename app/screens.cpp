@@ -115,8 +115,6 @@ struct LiensAlliance : engine::Component {
     std::shared_ptr<social::AllianceLiens> liens;
 };
 
-Ecran vide(const char* nom) { return Ecran{"", nom, std::string(kEcrans) + nom, {}, nullptr, nullptr}; }
-
 // A bonus screen: its root, which builds the screen afresh once the close
 // rule destroyed it; the detail panel's template comes in its wiring step.
 market::LiensBonus liensBonus(const Contexte& c) {

@@ -35,10 +35,8 @@ public:
     }
     Tag& operator=(const char* value) { return *this = std::string_view(value); }
     Tag& operator=(const std::string& value) { return *this = std::string_view(value); }
-    const std::string& str() const { return value_; }
     operator const std::string&() const { return value_; }
     operator std::string_view() const { return value_; }
-    bool empty() const { return value_.empty(); }
     friend bool operator==(const Tag& a, const Tag& b) { return a.value_ == b.value_; }
     friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
     friend bool operator==(const Tag& a, const char* b) { return a.value_ == b; }

@@ -36,8 +36,8 @@ void Animator::setBool(std::string_view name, bool value) {
 
 const Animator::Resolved& Animator::resolve(const AnimatorController& ctl) {
     Resolved& r = resolved_;
-    if (r.controller == &ctl && r.parameters == parameters_.size()) return r;
-    r.controller = &ctl;
+    if (r.controller == controller && r.parameters == parameters_.size()) return r;
+    r.controller = controller;
     r.parameters = parameters_.size();
     r.from.clear();
     r.to.clear();

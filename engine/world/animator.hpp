@@ -107,8 +107,10 @@ class Animator : public Component, public FixedStepHandler {
     // The controller's names as places, for the animator's current controller
     // and parameters: each transition's states (-1: any state; -2: none such)
     // and, condition by condition, its parameter (-1: never set).
+    // Holding the controller it was made for, so that no other controller
+    // can come to stand at the same address and pass for it.
     struct Resolved {
-        const AnimatorController* controller = nullptr;
+        std::shared_ptr<const AnimatorController> controller;
         size_t parameters = 0;
         std::vector<int> from, to, slots;
     };

@@ -207,14 +207,17 @@ struct Navigation::Impl {
         done();
     }
 
-    // Rebuilds the pending tiles that the box from `lo` to `hi` (x and z)
-    // reaches, before a query there.
+    // Whether tile (x, z) reaches into the box from `lo` to `hi` (x and z).
+    bool tileMeets(int x, int z, glm::vec3 lo, glm::vec3 hi) const {
+        const glm::vec3 t = origin + glm::vec3(x * tileSide, 0, z * tileSide);
+        return !(t.x > hi.x || t.x + tileSide < lo.x || t.z > hi.z || t.z + tileSide < lo.z);
+    }
+    // Rebuilds the pending tiles that the box reaches, before a query there.
     void flush(const NavMeshSettings& s, glm::vec3 lo, glm::vec3 hi) {
         if (!mesh || dirty.empty()) return;
         std::optional<Geometry> g;
         for (auto it = dirty.begin(); it != dirty.end();) {
-            const glm::vec3 t = origin + glm::vec3(it->first * tileSide, 0, it->second * tileSide);
-            if (t.x > hi.x || t.x + tileSide < lo.x || t.z > hi.z || t.z + tileSide < lo.z) {
+            if (!tileMeets(it->first, it->second, lo, hi)) {
                 ++it;
                 continue;
             }
@@ -224,12 +227,8 @@ struct Navigation::Impl {
         }
     }
     bool pendingAround(glm::vec3 p, float reach) const {
-        for (auto [x, z] : dirty) {
-            const glm::vec3 t = origin + glm::vec3(x * tileSide, 0, z * tileSide);
-            if (!(t.x > p.x + reach || t.x + tileSide < p.x - reach || t.z > p.z + reach ||
-                  t.z + tileSide < p.z - reach))
-                return true;
-        }
+        for (auto [x, z] : dirty)
+            if (tileMeets(x, z, p - glm::vec3(reach), p + glm::vec3(reach))) return true;
         return false;
     }
     void flushAround(const NavMeshSettings& s, glm::vec3 p, float reach) {

@@ -489,9 +489,9 @@ struct PhysicsWorld::Impl {
     }
 
     std::vector<Pair> findTouching() {
+        const int n = dispatcher.getNumManifolds();
         std::vector<Pair> now;
-        now.reserve(static_cast<size_t>(dispatcher.getNumManifolds()));
-        int n = dispatcher.getNumManifolds();
+        now.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             Entry* a = entryOf(m->getBody0());
@@ -562,30 +562,23 @@ struct PhysicsWorld::Impl {
             if (phase == Phase::Stay && !hearsStay(*comp)) continue;
             auto* h = o.componentAs<ContactHandler>(i);
             if (!h) continue;
+            if (p.trigger && !other) continue;
             if (!made && !p.trigger) make();
-            if (p.trigger) {
-                if (!other) continue;
-                if (phase == Phase::Enter) {
-                    h->onTriggerEnter(*other);
-                } else if (phase == Phase::Stay) {
+            switch (phase) {
+                case Phase::Enter:
+                    p.trigger ? h->onTriggerEnter(*other) : h->onCollisionEnter(c);
+                    break;
+                case Phase::Stay: {
                     detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
                     detail::stayUnheard = false;
-                    h->onTriggerStay(*other);
-                    if (detail::stayUnheard) kind->noTriggerStay = true;
-                } else {
-                    h->onTriggerExit(*other);
+                    p.trigger ? h->onTriggerStay(*other) : h->onCollisionStay(c);
+                    if (detail::stayUnheard)
+                        (p.trigger ? kind->noTriggerStay : kind->noCollisionStay) = true;
+                    break;
                 }
-            } else {
-                if (phase == Phase::Enter) {
-                    h->onCollisionEnter(c);
-                } else if (phase == Phase::Stay) {
-                    detail::TypeKind* kind = comp->typeKind();  // static: outlives the call
-                    detail::stayUnheard = false;
-                    h->onCollisionStay(c);
-                    if (detail::stayUnheard) kind->noCollisionStay = true;
-                } else {
-                    h->onCollisionExit(c);
-                }
+                case Phase::Exit:
+                    p.trigger ? h->onTriggerExit(*other) : h->onCollisionExit(c);
+                    break;
             }
         }
     }

@@ -36,19 +36,14 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
 
 // Translation, rotation and scale written straight into their columns: the
 // same numbers as composing the three matrices, without the products.
-glm::mat4 Transform::compose(const glm::vec3& position, const glm::quat& rotation,
-                             const glm::vec3& scale) {
-    const glm::mat3 r = glm::mat3_cast(rotation);
-    glm::mat4 m(1.0f);
-    m[0] = glm::vec4(r[0] * scale.x, 0.0f);
-    m[1] = glm::vec4(r[1] * scale.y, 0.0f);
-    m[2] = glm::vec4(r[2] * scale.z, 0.0f);
-    m[3] = glm::vec4(position, 1.0f);
-    return m;
-}
-
 glm::mat4 Transform::localMatrix() const {
-    return compose(localPosition, localRotation, localScale);
+    const glm::mat3 r = glm::mat3_cast(localRotation);
+    glm::mat4 m(1.0f);
+    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
+    m[3] = glm::vec4(localPosition, 1.0f);
+    return m;
 }
 
 glm::mat4 Transform::worldMatrix() const {

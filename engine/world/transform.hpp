@@ -17,9 +17,6 @@ public:
     glm::vec3 localScale{1.0f};
 
     glm::mat4 localMatrix() const;
-    // The matrix of a local pose, as localMatrix() makes it.
-    static glm::mat4 compose(const glm::vec3& position, const glm::quat& rotation,
-                             const glm::vec3& scale);
     glm::mat4 worldMatrix() const;
     glm::vec3 position() const;
     glm::quat rotation() const;
