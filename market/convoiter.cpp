@@ -124,11 +124,7 @@ ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     c.MessageSuccessPanel = panneau.panel;
     c.MessageSuccessTexts = panneau.texte;
-    if (engine::Object* ok = panneau.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(c, &Convoiter::FermerZimor));
-    }
+    shell::fermerPanneauPar(panneau, ui::call(c, &Convoiter::FermerZimor));
     c.Chargement = shell::creerChargement(scene, root);
     // After the overlay, so above it: a popup whose first reply never came
     // keeps its overlay, and can still be closed.

@@ -342,11 +342,7 @@ MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const Mar
         shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessTexts");
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessTexts = panneau.texte;
-    if (engine::Object* ok = panneau.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(m, &Marche::fermerZimor));
-    }
+    shell::fermerPanneauPar(panneau, ui::call(m, &Marche::fermerZimor));
     m.Chargement = shell::creerChargement(scene, root);
 
     // The lists report on the market's message panel.

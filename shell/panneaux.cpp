@@ -28,4 +28,12 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     return {panel, texte};
 }
 
+void fermerPanneauPar(const PanneauMessage& panneau, std::function<void()> fermer) {
+    engine::Object* ok = panneau.panel ? panneau.panel->find("Fermer") : nullptr;
+    engine::Button* b = ok ? ok->getComponent<engine::Button>() : nullptr;
+    if (!b) return;
+    b->onClick.removeAllListeners();
+    b->onClick.addListener(std::move(fermer));
+}
+
 }  // namespace shell

@@ -2,6 +2,7 @@
 // The two panels nearly every screen carries: the loading overlay `Chargement`
 // (hidden until a request shows it) and the message panel `MessageSuccessPanel`
 // with its text and a close button (hidden until a reply shows a message).
+#include <functional>
 #include <string>
 
 #include "engine/core/object.hpp"
@@ -23,5 +24,7 @@ struct PanneauMessage {
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
                                    const std::string& nom = "MessageSuccessPanel",
                                    const std::string& nomTexte = "MessageSuccessTexts");
+// The panel's "Fermer" button calls `fermer` instead of only hiding it.
+void fermerPanneauPar(const PanneauMessage& panneau, std::function<void()> fermer);
 
 }  // namespace shell

@@ -873,11 +873,7 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     pactes.rowTemplate = ligneDiplomatiePactePrefab();
     h.PacteAlliance = shell::tableViewPrefab(pactes);
 
-    if (engine::Object* ok = panneau.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(h, &H::fermerZimor));
-    }
+    shell::fermerPanneauPar(panneau, ui::call(h, &H::fermerZimor));
     // Messages over every page, the overlay over everything.
     panneau.panel->setAsLastSibling();
     h.Chargement = shell::creerChargement(s, root);

@@ -128,11 +128,7 @@ AttaquerAlliancePrefab buildAttaquerAlliance(engine::Scene& s, engine::Object& p
         shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
     a.MessageSuccessPanel = message.panel;
     a.MessageSuccessTexts = message.texte;
-    if (engine::Object* ok = message.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(a, &A::FermerZimor));
-    }
+    shell::fermerPanneauPar(message, ui::call(a, &A::FermerZimor));
     a.Chargement = shell::creerChargement(s, root);
     return {root, a};
 }

@@ -100,11 +100,7 @@ PactePrefab buildPacte(engine::Scene& s, engine::Object& parent, engine::Ref<eng
         shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
     p.MessageSuccessPanel = message.panel;
     p.MessageSuccessTexts = message.texte;
-    if (engine::Object* ok = message.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(p, &Pacte::BtnFermerZimor));
-    }
+    shell::fermerPanneauPar(message, ui::call(p, &Pacte::BtnFermerZimor));
     p.Chargement = shell::creerChargement(s, root);
     return {root, p};
 }

@@ -88,16 +88,7 @@ void Combat::start() {
     if (!attaquerBehaviour) attaquerBehaviour = object().getComponent<AttaquerBehaviour>();
     if (id_attaque != 0) {
         ok = false;
-        startRoutine(
-            requetePuissances(common::RequeteServeur(*this, "/conquerants/PuisasancesAttaques?id=")
-                                  .valeur(login)
-                                  .litteral("&id_attaque=")
-                                  .valeur(id_attaque)
-                                  .adresse()));
-        temps = time();
-        boolean = true;
-        compterPas_ = true;
-        pas_ = 0;
+        demanderPuissances("/conquerants/PuisasancesAttaques?id=");
     } else {
         temps = time();
         if (typecombat == kRoiRival)
@@ -118,14 +109,17 @@ void Combat::start() {
 void Combat::update() {
     if (!ok) return;
     ok = false;
-    startRoutine(requetePuissances(common::RequeteServeur(*this, "/conquerants/Puisasances?id=")
+    demanderPuissances("/conquerants/Puisasances?id=");
+}
+
+void Combat::demanderPuissances(const char* chemin) {
+    startRoutine(requetePuissances(common::RequeteServeur(*this, chemin)
                                        .valeur(login)
                                        .litteral("&id_attaque=")
                                        .valeur(id_attaque)
                                        .adresse()));
     temps = time();
     boolean = true;
-    // The 20 seconds count in fixed steps from now.
     compterPas_ = true;
     pas_ = 0;
 }

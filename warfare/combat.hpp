@@ -187,6 +187,9 @@ class Combat : public engine::Component, public engine::FixedStepHandler {
   private:
     friend class AttaquerBehaviour;
     engine::Routine requetePuissances(std::string adresse);
+    // Asks both sides' powers at `chemin` for this attack; the 20 seconds
+    // count in fixed steps from now.
+    void demanderPuissances(const char* chemin);
     void appliquerPuissances(const common::ReponseServeur& reponse);
     void envoyerResultat(bool troupesDabord);
     engine::Routine requeteResultat(engine::HttpRequest requete);

@@ -124,11 +124,7 @@ DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, eng
     shell::PanneauMessage panneau = shell::creerPanneauMessage(s, root);
     d.MessageSuccessPanel = panneau.panel;
     d.MessageSuccessTexts = panneau.texte;
-    if (engine::Object* ok = panneau.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(d, &DecoloniserBehaviour::FermerZimor));
-    }
+    shell::fermerPanneauPar(panneau, ui::call(d, &DecoloniserBehaviour::FermerZimor));
     d.Chargement = shell::creerChargement(s, root);
     ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
                ui::call(d, &DecoloniserBehaviour::DestroyScriptInstance));

@@ -159,11 +159,7 @@ EspionnagePrefab buildEspionnage(engine::Scene& scene, engine::Object& parent,
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     c.MessageSuccessPanel = panneau.panel;
     c.MessageSuccessTexts = panneau.texte;
-    if (engine::Object* ok = panneau.panel->find("Fermer")) {
-        engine::Button* b = ok->getComponent<engine::Button>();
-        b->onClick.removeAllListeners();
-        b->onClick.addListener(ui::call(c, &Espionnage::FermerZimor));
-    }
+    shell::fermerPanneauPar(panneau, ui::call(c, &Espionnage::FermerZimor));
     c.Chargement = shell::creerChargement(scene, root);
     // Above the overlay: a screen whose reply never came can still be closed.
     ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
