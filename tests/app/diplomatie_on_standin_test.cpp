@@ -30,10 +30,6 @@ std::string cellule(const std::string& liste, int n) {
 
 class DiplomatieOnDemo : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(10));
-    }
     std::string message() { return textAt(h, kHub + "/MessageSuccessPanel/MessageSuccessTexts"); }
     ::testing::AssertionResult presser(const std::string& chemin) {
         return joue("press \"" + chemin + "\"\nframes 1\n");
