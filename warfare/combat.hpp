@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -99,6 +100,8 @@ long long* compteDeBande(Camp& camp, std::string_view cle) {
 
 class Combat : public engine::Component, public engine::FixedStepHandler {
   public:
+    // Its close button (the troop choice's) destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Object> VictoireAttaque, DefaitAttaque, PanelVictoireDefaite,
         PanelChoxSofas, PanelRapport;
     std::string login;
