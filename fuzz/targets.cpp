@@ -1,8 +1,8 @@
 #include "fuzz/targets.hpp"
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <random>
 #include <set>
@@ -23,7 +23,13 @@ namespace fuzz {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread, in seconds: what a frame costs,
+// whatever else the machine runs meanwhile.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // ---- families -------------------------------------------------------------
 
@@ -167,6 +173,7 @@ class ScreenBench {
         if (!shown_) {
             root_->setActive(true);
             shown_ = true;
+            frame(engine::Scene::kFixedStep, o);
             return;
         }
         for (int tries = 0; tries < 3; ++tries, way_ = (way_ + 1) % 3) {
@@ -175,9 +182,12 @@ class ScreenBench {
             } else if (way_ == 1 && root_) {
                 root_->setActive(false);
                 root_->setActive(true);
+                frame(engine::Scene::kFixedStep, o);  // its start() and first update
             } else if (way_ == 2) {
                 if (root_) h_->scene().destroy(*root_);
                 root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
+                if (root_) root_->setActive(true);
+                frame(engine::Scene::kFixedStep, o);
             }
             if (!h_->transport.held().empty()) return;
         }
@@ -209,10 +219,9 @@ class ScreenBench {
     }
 
     void frame(double dt, Outcome& o) {
-        const auto start = Clock::now();
+        const double start = cpuSeconds();
         h_->frame(dt);
-        o.slowestFrame =
-            std::max(o.slowestFrame, std::chrono::duration<double>(Clock::now() - start).count());
+        o.slowestFrame = std::max(o.slowestFrame, cpuSeconds() - start);
     }
 
     // Keeps a long run's leftovers bounded: the records and log lines, the
@@ -281,7 +290,7 @@ class DocumentTarget : public Target {
         o.known = true;
         o.screen = "document";
         o.delivered = 1;
-        const auto start = Clock::now();
+        const double start = cpuSeconds();
         common::ReponseServeur reponse(input);
         std::vector<common::Valeur> stack{reponse.racine()};
         size_t visited = 0;
@@ -309,11 +318,13 @@ class DocumentTarget : public Target {
             }
             (void)v[n]["absent"][-1];
         }
-        // What prints must read back as the same document.
+        // The parse and the reads are what a screen does in a frame; the
+        // print, which the town snapshot does, is checked apart: it must
+        // read back as a document.
+        o.slowestFrame = cpuSeconds() - start;
         const std::string printed = reponse.json();
         if (reponse.valide() && !common::ReponseServeur(printed).valide())
             fault("a document whose print is no JSON");
-        o.slowestFrame = std::chrono::duration<double>(Clock::now() - start).count();
         return o;
     }
 

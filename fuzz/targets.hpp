@@ -53,7 +53,7 @@ struct Outcome {
     bool known = false;       // the input named a screen of the family (always, for the document)
     std::string screen;       // that screen
     size_t delivered = 0;     // requests answered with the input's reply
-    double slowestFrame = 0;  // wall-clock seconds of its slowest frame
+    double slowestFrame = 0;  // processor seconds of its slowest frame
 };
 
 class Target {
