@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -61,6 +62,14 @@ std::string readFile(const std::filesystem::path& p) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The processor time of this thread, in seconds: the rates per core,
+// whatever else the machine runs.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Inputs run between two leak checks, kept to be written if one finds a leak.
@@ -115,7 +124,7 @@ int campaign(fuzz::Target& target, const Options& o) {
     }
     struct Count {
         uint64_t inputs = 0, delivered = 0;
-        double seconds = 0;
+        double seconds = 0;  // processor seconds
     };
     std::map<std::string, Count> perScreen;
     std::vector<std::string> epoch;
@@ -155,7 +164,7 @@ int campaign(fuzz::Target& target, const Options& o) {
         fuzz::setCurrentInput(input);
         fuzz::inputStarted();
         fuzz::Outcome r;
-        const auto began = std::chrono::steady_clock::now();
+        const double began = cpuSeconds();
         try {
             r = target.run(input);
         } catch (const std::exception& e) {
@@ -169,8 +178,7 @@ int campaign(fuzz::Target& target, const Options& o) {
         Count& c = perScreen[r.screen];
         ++c.inputs;
         c.delivered += r.delivered;
-        c.seconds +=
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+        c.seconds += cpuSeconds() - began;
         if (r.slowestFrame > o.timeout) {
             std::printf("slow frame: %.3f s on %s (input kept in %s)\n", r.slowestFrame,
                         r.screen.c_str(), fuzz::saveInput("slow", input).c_str());
@@ -195,20 +203,28 @@ int campaign(fuzz::Target& target, const Options& o) {
             epoch.clear();
         }
     }
+    // Rates per wall-clock second, and per processor second of the inputs
+    // (one core's worth, on a shared machine).
     const double t = elapsed();
     uint64_t delivered = 0;
-    for (const auto& [screen, c] : perScreen) delivered += c.delivered;
-    std::printf("%s: %llu inputs, %llu replies delivered, in %.1f s: %.0f inputs/s (seed %llu)\n",
-                o.target.c_str(), static_cast<unsigned long long>(done),
-                static_cast<unsigned long long>(delivered), t,
-                t > 0 ? static_cast<double>(done) / t : 0.0,
-                static_cast<unsigned long long>(o.seed));
+    double cpu = 0;
+    for (const auto& [screen, c] : perScreen) {
+        delivered += c.delivered;
+        cpu += c.seconds;
+    }
+    std::printf(
+        "%s: %llu inputs, %llu replies delivered, in %.1f s: %.0f inputs/s, %.0f replies per "
+        "processor second (seed %llu)\n",
+        o.target.c_str(), static_cast<unsigned long long>(done),
+        static_cast<unsigned long long>(delivered), t, t > 0 ? static_cast<double>(done) / t : 0.0,
+        cpu > 0 ? static_cast<double>(delivered) / cpu : 0.0,
+        static_cast<unsigned long long>(o.seed));
     for (const auto& [screen, c] : perScreen)
-        std::printf("  %-36s %10llu inputs %10llu replies %8.0f inputs/s\n",
+        std::printf("  %-36s %10llu inputs %10llu replies %8.0f replies per processor second\n",
                     screen.empty() ? "(none)" : screen.c_str(),
                     static_cast<unsigned long long>(c.inputs),
                     static_cast<unsigned long long>(c.delivered),
-                    c.seconds > 0 ? static_cast<double>(c.inputs) / c.seconds : 0.0);
+                    c.seconds > 0 ? static_cast<double>(c.delivered) / c.seconds : 0.0);
     if (status == 0 && fuzz::leakCheck()) {
         std::puts("leak: found by the final check");
         status = 1;
