@@ -191,7 +191,7 @@ int campaign(fuzz::Target& target, const Options& o) {
                 const std::string folder = fuzz::faultFolder() + "/leak-" + std::to_string(++leaks);
                 std::filesystem::create_directories(folder);
                 for (size_t i = 0; i < epoch.size(); ++i) {
-                    char name[16];
+                    char name[32];
                     std::snprintf(name, sizeof name, "%06zu", i);
                     std::ofstream(folder + "/" + name, std::ios::binary) << epoch[i];
                 }

@@ -15,9 +15,11 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
+#include "shell/informations.hpp"
 #include "shell/popup_requete.hpp"
 #include "standin/scenario.hpp"
 #include "tests/support/harness.hpp"
+#include "town/panneaux_ville.hpp"
 
 namespace fuzz {
 
@@ -167,7 +169,7 @@ class ScreenBench {
             frame(engine::Scene::kFixedStep, o);
             std::string url = std::string(testing_support::Harness::kBase) +
                               (row_.requetes.empty() ? std::string("/") : row_.requetes.front());
-            shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
+            open(url);
             return;
         }
         if (!shown_) {
@@ -190,6 +192,22 @@ class ScreenBench {
                 frame(engine::Scene::kFixedStep, o);
             }
             if (!h_->transport.held().empty()) return;
+        }
+    }
+
+    // Opens a copy of the template the way its openers do: the popups'
+    // shared opener, the description popup's own, or the building panels'
+    // (with a key and a plot the demo knows).
+    void open(const std::string& url) {
+        if (row_.racine == "Informations") {
+            shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
+            return;
+        }
+        engine::Object* copie = shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
+        if (copie && copie->getComponentInChildren<town::PanneauBatiment>(true)) {
+            h_->scene().destroy(*copie);
+            town::ouvrirPanneau(*opener_, modele_, popups_.get(), url + "?id=zoé", "silo", "1",
+                                true);
         }
     }
 
