@@ -4,14 +4,14 @@
 //   empire_fuzz TARGET [--runs N] [--seconds S] [--seed N] [--out DIR] [--timeout S] [--screen
 //   NAME] empire_fuzz TARGET --replay FILE|DIR empire_fuzz --list
 //
-// A run stops at N inputs or S seconds, whichever comes first, and prints how
-// many inputs each screen took. A crash or a sanitizer report keeps its input
-// in DIR as crash-<hash>; a frame slower than the timeout (1 s) keeps it as
-// slow-<hash>; an input that runs ten times the timeout keeps it as hang-<hash>;
-// a leak keeps the inputs since the last leak check in DIR/leak-<n>/. The exit
-// code is 0 when nothing was found.
+// A run stops at N inputs or S seconds, whichever comes first, or at SIGINT
+// or SIGTERM, and prints how many inputs each screen took. A crash or a sanitizer report keeps its
+// input in DIR as crash-<hash>; a frame slower than the timeout (1 s) keeps it as slow-<hash>; an
+// input that runs ten times the timeout keeps it as hang-<hash>; a leak keeps the inputs since the
+// last leak check in DIR/leak-<n>/. The exit code is 0 when nothing was found.
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +70,12 @@ double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Set by SIGINT or SIGTERM: the run stops after its input and prints its counts.
+volatile std::sig_atomic_t stopping = 0;
+void onStop(int) {
+    stopping = 1;
 }
 
 // Inputs run between two leak checks, kept to be written if one finds a leak.
@@ -147,7 +153,9 @@ int campaign(fuzz::Target& target, const Options& o) {
     }
     std::vector<const std::vector<const std::string*>*> groups;
     for (const auto& [screen, group] : byScreen) groups.push_back(&group);
-    while (done < o.runs && elapsed() < o.seconds) {
+    std::signal(SIGINT, onStop);
+    std::signal(SIGTERM, onStop);
+    while (done < o.runs && elapsed() < o.seconds && !stopping) {
         const std::vector<const std::string*>& group = *groups[mutator.below(groups.size())];
         const std::string& base = *group[mutator.below(group.size())];
         std::string input;
