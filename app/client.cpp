@@ -25,6 +25,13 @@
 namespace app {
 
 namespace {
+// The running executable's path; empty when the system does not say.
+std::filesystem::path executable() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p;
+}
+
 [[maybe_unused]] bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -32,11 +39,23 @@ namespace {
 }
 }  // namespace
 
+std::filesystem::path defaultResources(const std::filesystem::path& executable) {
+    const std::filesystem::path dossier = executable.parent_path();
+    const std::filesystem::path candidats[] = {
+        dossier / "resources", dossier.parent_path() / "share" / "empire" / "resources"};
+    for (const std::filesystem::path& c : candidats) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec)) return c;
+    }
+    return candidats[0];
+}
+
 std::string usage() {
     return "usage: empire [options]\n"
            "  --help             this text\n"
            "  --server URL       the game server's base address (instead of the resource paramettre)\n"
-           "  --resources DIR    the resources folder (default: resources)\n"
+           "  --resources DIR    the resources folder (default: resources beside the executable,\n"
+           "                     or share/empire/resources in its install prefix)\n"
            "  --headless         run without a window\n"
            "  --verbose          also print the debug lines (replies, list addresses)\n"
            "  --frames N         stop after N frames\n"
@@ -119,11 +138,14 @@ int run(const Options& options) {
     }
 
     engine::StreamLog log(options.verbose);
-    engine::Resources resources(options.resources);
+    const std::filesystem::path dossierRessources = options.resources
+                                                        ? std::filesystem::path(*options.resources)
+                                                        : defaultResources(executable());
+    engine::Resources resources(dossierRessources);
     if (options.server) resources.set("paramettre", *options.server);
     if (!resources.text("paramettre"))
-        log.warning("no server address: the resource paramettre is missing in " + options.resources +
-                    " (use --server URL)");
+        log.warning("no server address: the resource paramettre is missing in " +
+                    dossierRessources.string() + " (use --server URL)");
     engine::Files files(engine::Files::desktopDataFolder("empire"));
     engine::Random random;
     engine::DesktopBrowser browser;

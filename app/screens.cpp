@@ -5,7 +5,6 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
-#include "town/extended_flycam.hpp"
 #include "guidance/faq.hpp"
 #include "guidance/parametrage.hpp"
 #include "guidance/parametre_jeu.hpp"
@@ -23,6 +22,7 @@
 #include "market/manding.hpp"
 #include "market/marche.hpp"
 #include "shell/creer_empire.hpp"
+#include "shell/ecran_reconstruit.hpp"
 #include "shell/facebook.hpp"
 #include "shell/globals.hpp"
 #include "shell/header.hpp"
@@ -35,11 +35,11 @@
 #include "shell/profil.hpp"
 #include "shell/register.hpp"
 #include "shell/screen_manager.hpp"
-#include "shell/ecran_reconstruit.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "social/alliances_behaviour_script.hpp"
 #include "social/attaquer_alliance.hpp"
-#include "social/detail_membre_alliance.hpp"
 #include "social/classement.hpp"
+#include "social/detail_membre_alliance.hpp"
 #include "social/messagerie.hpp"
 #include "social/new_message.hpp"
 #include "social/pacte.hpp"
@@ -49,12 +49,13 @@
 #include "town/actions_en_cours.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/elevage.hpp"
+#include "town/extended_flycam.hpp"
 #include "town/finir_conctruction.hpp"
 #include "town/ouviers_recolte.hpp"
 #include "town/ressources_cauris.hpp"
+#include "town/setting_entrainement.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
-#include "town/setting_entrainement.hpp"
 #include "town/settings_services.hpp"
 #include "town/settings_services_assemble.hpp"
 #include "town/territoire_behaviour_script.hpp"
@@ -557,6 +558,9 @@ std::vector<Ecran> lignes() {
                      x.Canvas = c.monde->canvas;
                      x.Camera1 = c.monde->cameraVille;
                      x.Camera2 = c.monde->cameraCarte;
+                     if (x.Canvas2)
+                         if (auto* garde = x.Canvas2->getComponent<shell::GarderDansZone>())
+                             garde->zone = c.popups;
                      return Construit{w.root, w.popup};
                  }, nullptr});
     e.push_back({"Vorkhal", "Vorkhal", "", {"/conquerants/vorkhal"},
@@ -723,6 +727,9 @@ std::vector<Ecran> lignes() {
                      a.Elevages = modele(ecran("Elevage"), c);
                      a.SettingsService = modele(ecran("SettingsServices"), c);
                      a.SettingsServicesAssemble = c.recherches;
+                     if (a.Canvas2)
+                         if (auto* garde = a.Canvas2->getComponent<shell::GarderDansZone>())
+                             garde->zone = c.popups;
                      return Construit{w.racine, w.anneau};
                  }, nullptr});
 

@@ -115,7 +115,7 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
     EXPECT_TRUE(
         recu("POST", "/alliance/Pacte?id=demo&diplomatie&nom_alliance=Les%20Aigles&statut=1"));
     ASSERT_TRUE(presser(kPacte + "/MessageSuccessPanel/Fermer"));
-    ASSERT_TRUE(presser(kPacte + "/PactePanel/BtnFermerPacte"));
+    ASSERT_TRUE(presser(kPacte + "/BtnFermerPacte"));
     h.frame();
     EXPECT_EQ(objectAt(h, kPacte), nullptr);
 

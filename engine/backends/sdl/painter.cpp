@@ -220,6 +220,14 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
         list_.PushClipRect(clip.min, clip.max, false);
         if (auto* field = live<InputField>(object)) paintCaret(*field, r, inner);
         if (auto* scroll = live<ScrollRect>(object)) paintScrollBars(*scroll);
+        if (auto* s = live<Selectable>(object); s && s->isSelected() && s->interactable) {
+            // Just outside the control, so that it hides none of it.
+            const float epaisseur = std::max(2.0f * scale_, 2.0f);
+            const float ecart = epaisseur * 0.5f + 1.0f;
+            const Box b = box(r);
+            list_.AddRect({b.min.x - ecart, b.min.y - ecart}, {b.max.x + ecart, b.max.y + ecart},
+                          toColor(Painter::kSelectionFrame), 0.0f, 0, epaisseur);
+        }
         list_.PopClipRect();
     }
 }

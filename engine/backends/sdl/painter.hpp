@@ -38,6 +38,9 @@ class Painter {
   public:
     // Colours of the parts the model leaves to the window.
     static constexpr glm::vec4 kBackground{0.15f, 0.16f, 0.18f, 1.0f};  // no camera on
+    // The frame of the control that the keyboard acts on (Tab moved to it,
+    // Enter presses it): the highlight tint alone is too faint to find it by.
+    static constexpr glm::vec4 kSelectionFrame{1.0f, 0.75f, 0.15f, 1.0f};
     static constexpr glm::vec4 kSky{0.47f, 0.65f, 0.82f, 1.0f};         // behind the world
     static constexpr glm::vec3 kAmbient{0.35f, 0.35f, 0.38f};
 
