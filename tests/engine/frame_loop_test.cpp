@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/clock.hpp"
@@ -49,8 +50,10 @@ TEST_P(FrameLoopPace, GameTimeFollowsRealTime) {
     engine::Clock game;
     const double start = real.t;
     for (double step : runFor(loop, real, 1.0 / GetParam().framesPerSecond, 20.0)) game.advance(step);
-    // The last frame's own step lies in the sum; the real clock is past its end.
-    EXPECT_NEAR(game.unscaledTime(), real.t - start, 1.0 / 60.0 + 1e-6);
+    // Behind the real clock by at most one frame: the steps measure the time
+    // between frames' starts, and the real clock is past the last one's end.
+    const double frame = std::max(1.0 / GetParam().framesPerSecond, 1.0 / 60.0);
+    EXPECT_NEAR(game.unscaledTime(), real.t - start, frame + 1e-6);
     EXPECT_NEAR(game.time(), 20.0, 0.05);
     EXPECT_NEAR(static_cast<double>(game.frameCount()) / 20.0, GetParam().expectedRate, 0.5);
 }
