@@ -1,15 +1,14 @@
 #include "app/client.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app/main_scene.hpp"
 #include "app/numbers.hpp"
 #include "app/script.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
+#include "engine/core/frame_loop.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/browser.hpp"
@@ -31,6 +30,8 @@ std::filesystem::path executable() {
     std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
     return ec ? std::filesystem::path() : p;
 }
+
+constexpr double kFramesPerSecond = 60;
 
 [[maybe_unused]] bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -187,15 +188,16 @@ int run(const Options& options) {
 
     buildClient(scene, loader);
 
-    const double dt = 1.0 / 60.0;
+    engine::SteadyFrameClock realClock;
+    engine::FrameLoop loop(realClock, kFramesPerSecond);
     long frames = 0;
     int exitCode = 0;
-    auto next = std::chrono::steady_clock::now();
     const long maxFrames = options.frames ? *options.frames : -1;
     // Headless without a limit or a script: a short run that shows what happened.
     const double maxSeconds =
         options.seconds ? *options.seconds : (options.frames || script || windowed ? -1 : 5.0);
     while (!scene.quitRequested()) {
+        const double dt = loop.beginFrame();
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && scene.clock().unscaledTime() >= maxSeconds - 1e-9) break;
         if (script) {
@@ -212,10 +214,14 @@ int run(const Options& options) {
 #endif
         scene.frame(dt);
         ++frames;
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
+        loop.endFrame();
     }
 #ifdef EMPIRE_HAVE_SDL
+    if (windowed) {
+        const engine::sdl::Window::Stats& drawn = window.stats();
+        log.debug("empire: drew " + std::to_string(drawn.drawn) + " frames, showed " +
+                  std::to_string(drawn.presented) + ", left " + std::to_string(drawn.skipped) + " as they were");
+    }
     if (options.screenshot && windowed) {
         if (window.screenshot(*options.screenshot)) {
             log.info("empire: screenshot written to " + *options.screenshot);

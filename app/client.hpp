@@ -1,6 +1,6 @@
 #pragma once
 // The client's run: command-line options, the services of a desktop run, the
-// main scene, and the real-time loop at 60 frames per second.
+// main scene, and the real-time loop at 60 frames per second (engine/core/frame_loop.hpp).
 #include <filesystem>
 #include <optional>
 #include <string>
