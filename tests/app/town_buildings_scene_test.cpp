@@ -16,6 +16,7 @@
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/extended_flycam.hpp"
+#include "town/finir_conctruction.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 #include "town/ancrages_ville.hpp"
@@ -84,10 +85,11 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
     EXPECT_EQ(h.scene().findPath("Canvas/Popups/SettingsDetailBatiment"), nullptr);
     ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo") == 1; }));
-    ASSERT_TRUE(attendre([&] {
-            return testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text") ==
-                   "Collecter";
-        }));
+    // The gift's own reply in (the button's caption reads the same before it).
+    auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
+    ASSERT_NE(cadeau, nullptr);
+    ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
+    EXPECT_EQ(testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text"), "Collecter");
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
     EXPECT_FALSE(testing_support::isShown(h, kCadeau));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }))
