@@ -57,7 +57,9 @@ std::vector<engine::Ref<engine::Object>> tagues(const engine::Scene& scene, std:
 
 void FollowMouse::assurerNavigation(engine::Scene& scene) {
     engine::Navigation& nav = engine::Navigation::of(scene);
-    if (!nav.built()) nav.build(scene);
+    // Its tiles are made over the frames that follow; walkers start once the
+    // tiles around them and their home are made.
+    if (!nav.built()) nav.beginBuild(scene);
 }
 
 glm::vec3 FollowMouse::abord(const engine::Scene& scene, glm::vec3 centre, glm::vec3 depuis) {
