@@ -8,6 +8,7 @@
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -159,9 +160,15 @@ Valeur::Valeur(std::shared_ptr<detail::Document> document, void* racine)
 Valeur Valeur::enfant(void* trouve, detail::Pas pas) const& {
     Valeur v;
     v.document_ = document_;
-    v.noeud_ = noeud_;
-    v.noeud_.valeur = trouve;
-    ajouter(v.noeud_, pas);
+    detail::Lien& l = v.noeud_;
+    l.document = noeud_.document;
+    l.valeur = trouve;
+    l.forme = noeud_.forme;
+    // Only the steps in use.
+    l.profondeur = noeud_.profondeur;
+    std::copy_n(noeud_.pas, noeud_.profondeur, l.pas);
+    l.suite = noeud_.suite;
+    ajouter(l, pas);
     return v;
 }
 
