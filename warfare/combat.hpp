@@ -28,6 +28,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world/audio_source.hpp"
 #include "engine/world/physics_world.hpp"
+#include "warfare/combattants.hpp"
 
 namespace warfare {
 
@@ -143,6 +144,9 @@ class Combat : public engine::Component, public engine::FixedStepHandler {
     VuesMasquees vues;
     // The purpose a re-attack keeps (that of the battle it replaces).
     bool garderType = false;
+
+    // Its fighters, for their target search.
+    Melee melee;
 
     // Set once the result request has left: later deaths are not counted.
     bool resultatEnvoye() const { return resultatEnvoye_; }
