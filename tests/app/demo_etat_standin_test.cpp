@@ -42,7 +42,10 @@ constexpr double kAttente = 0.0005;
 
 class DemoEtatOnStandin : public ClientOnStandin {
   protected:
-    bool attendre(const std::function<bool()>& fait) { return framesUntil(fait, kAttente, 30s); }
+    // The fixture's wait on the wall clock, as a plain yes or no.
+    bool attendre(const std::function<bool()>& fait) {
+        return static_cast<bool>(ClientOnStandin::attendre(fait, kAttente));
+    }
     // The replies to what was sent are in and applied.
     bool calme() {
         return attendre([&] { return curl.inFlight() == 0; }) && (h.frame(kAttente), true);
