@@ -338,7 +338,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
         guidance::cablerTutoriel(scene, *tutoriel,
                                  guidance::InterfaceTutoriel{&a.headerPrefab->menu, a.boutonsHub.get(),
                                                              a.empire.get(), &hub, entete.MessageZimor,
-                                                             entete.MessageZimorText, entete.FermerZimor});
+                                                             entete.MessageZimorText, entete.FermerZimor,
+                                                             a.headerPrefab->header.get()});
     }
     // Logout switches the shell's panels and resets the tutorial.
     if (auto* parametrage = ctx.racine("ParametreParent")->getComponent<guidance::Parametrage>()) {

@@ -81,6 +81,9 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
             log().debug(pseudo);
         }
         if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
+            // The registered player is the current one from now on: the
+            // creation's first request must not name whoever logged out.
+            if (creation->TextManager) creation->TextManager->text = pseudo;
             creation->object().setActive(true);
             creation->Creations(
                 common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());

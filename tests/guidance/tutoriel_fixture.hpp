@@ -56,7 +56,7 @@ struct Banc {
         guidance::cablerTutoriel(h.scene(), *t,
                                  guidance::InterfaceTutoriel{&bar.menu, hub.boutons.get(), &ville, &x,
                                                              entete.MessageZimor, entete.MessageZimorText,
-                                                             entete.FermerZimor});
+                                                             entete.FermerZimor, bar.header.get()});
     }
 
     // The hub's tutorial button: the screen shows and sends its opening request.
