@@ -299,7 +299,8 @@ TEST_F(PanneauTest, ARunningConstructionOfMoreThanADayCountsInDaysThenInTheClock
     town::SettingsDetailBatiment& d = *p();
     h.runFor(3);
     EXPECT_EQ(d.BatimentTextHorloge->text, "01j:00h:59m:57s");
-    h.runFor(3598);
+    // An hour in two-second frames: the countdown counts whole seconds.
+    h.runFor(3598, 2);
     EXPECT_EQ(d.BatimentTextHorloge->text, "23:59:59");
 }
 
