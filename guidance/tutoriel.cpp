@@ -295,10 +295,6 @@ engine::Object& panneauVille(engine::Scene& s, engine::Object& ville, const std:
     return o;
 }
 
-engine::Ref<engine::Button> boutonDe(engine::Object* colonne, const char* operation) {
-    engine::Object* o = colonne ? colonne->find(operation) : nullptr;
-    return o ? o->getComponent<engine::Button>() : nullptr;
-}
 
 }  // namespace
 
@@ -356,27 +352,25 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
 
 void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
     // ---- the buttons of the eighteen roles ----
-    if (x.menu) {
-        t.ArmeeButton = x.menu->armee;
-        t.TerritoireButton = x.menu->territoire;
-        t.AllianceButton = x.menu->alliance;
-        t.ClassementButton = x.menu->classement;
-        t.ConquerantButton = x.menu->conquerant;
-        t.MessagerieButton = x.menu->messagerie;
-        t.TchatButton = x.menu->tchat;
-        t.MandingButton = x.menu->manding;
-        t.ParametreButton = x.menu->parametre;
-    }
-    t.CaurisButton = boutonDe(x.colonne, "BtnAfficherRessourcesC");
-    t.OrButton = boutonDe(x.colonne, "BtnAfficherRessourcesO");
-    t.FerButton = boutonDe(x.colonne, "BtnAfficherRessourcesF");
-    t.NourritureButton = boutonDe(x.colonne, "BtnAfficherRessourcesN");
-    t.ActionEnCoursButton = boutonDe(x.colonne, "BtnActionEnCours");
-    t.BonusButton = boutonDe(x.colonne, "BtnBonusAttaque");
-    t.BonusPredictionButton = boutonDe(x.colonne, "BonusPrediction");
-    t.MenuButton = boutonDe(x.colonne, "BtnMenu");
-    t.ProfilButton = boutonDe(x.colonne, "BtnMonProfil");
-    t.GlobalButton = boutonDe(x.colonne, "BtnGlobals");
+    t.ArmeeButton = x.menu.armee;
+    t.TerritoireButton = x.menu.territoire;
+    t.AllianceButton = x.menu.alliance;
+    t.ClassementButton = x.menu.classement;
+    t.ConquerantButton = x.menu.conquerant;
+    t.MessagerieButton = x.menu.messagerie;
+    t.TchatButton = x.menu.tchat;
+    t.MandingButton = x.menu.manding;
+    t.ParametreButton = x.menu.parametre;
+    t.CaurisButton = x.colonne.ressourcesC;
+    t.OrButton = x.colonne.ressourcesO;
+    t.FerButton = x.colonne.ressourcesF;
+    t.NourritureButton = x.colonne.ressourcesN;
+    t.ActionEnCoursButton = x.colonne.actionEnCours;
+    t.BonusButton = x.colonne.bonusAttaque;
+    t.BonusPredictionButton = x.colonne.bonusPrediction;
+    t.MenuButton = x.colonne.menu;
+    t.ProfilButton = x.colonne.monProfil;
+    t.GlobalButton = x.colonne.globals;
 
     // ---- arrows and highlights at the buttons ----
     // In a column button's left end, pointing at its caption: left of the
@@ -415,7 +409,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
 
     // ---- in the town: the first field of each kind, the assembly's plot ----
     if (x.ville) {
-        engine::Object& tuto = s.create("Tutoriel", x.ville);
+        engine::Object& tuto = s.create("Tutoriel", x.ville.get());
         engine::Object& ressources = s.create("RessourcesParent", &tuto);
         t.RessourcesParent = ressources;
         const glm::vec3 haut{0, 1.0f, 0}, plusHaut{0, 2.2f, 0};

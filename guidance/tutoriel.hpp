@@ -23,10 +23,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 
-namespace shell {
-class ScreenManager;
-struct BoutonsMenu;
-}  // namespace shell
+#include "shell/header.hpp"
+#include "shell/screen_manager.hpp"
 
 namespace guidance {
 
@@ -127,10 +125,10 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent);
 
 // What the tutorial points at and switches in the assembled game interface.
 struct InterfaceTutoriel {
-    const shell::BoutonsMenu* menu = nullptr;  // the header bar's nine menu buttons
-    engine::Object* colonne = nullptr;         // the hub's column, buttons named after their operation
-    engine::Object* ville = nullptr;           // the town root "Empire"
-    shell::ScreenManager* hub = nullptr;
+    shell::BoutonsMenu menu;         // the header bar's nine menu buttons
+    shell::BoutonsColonne colonne;   // the hub's column buttons it points at
+    engine::Ref<engine::Object> ville;  // the town root "Empire"
+    engine::Ref<shell::ScreenManager> hub;
     // The header bar's advisor panel, its text and its plain close button.
     engine::Ref<engine::Object> conseiller;
     engine::Ref<engine::Text> conseillerTexte;

@@ -470,6 +470,7 @@ BonusPrefab construireRacine(engine::Scene& s, engine::Object& parent, const Lie
         ui::element(s, parent, prediction ? "BonusPredictionParent" : "BonusAttaqueParent", ui::fill());
     auto& r = racine.addComponent<shell::EcranReconstruit>();
     r.modele = modeleEcran(liens, prediction);
+    if (prediction) racine.addComponent<PagesPrediction>();
     engine::Object* ecran = r.courant();
     racine.setActive(false);
     return BonusPrefab{racine, ecran ? ecran->getComponent<BonusEcran>() : nullptr};
@@ -482,6 +483,13 @@ BonusPrefab buildBonusAttaque(engine::Scene& scene, engine::Object& parent, cons
 }
 BonusPrefab buildBonusPrediction(engine::Scene& scene, engine::Object& parent, const LiensBonus& liens) {
     return construireRacine(scene, parent, liens, true);
+}
+
+void PagesPrediction::ouvrirPage(int page) {
+    common::ouvrir(engine::Ref<engine::Object>(object()));
+    auto* reconstruit = object().getComponent<shell::EcranReconstruit>();
+    engine::Object* ecran = reconstruit ? reconstruit->courant() : nullptr;
+    if (auto* bonus = ecran ? ecran->getComponent<BonusPrediction>() : nullptr) bonus->afficherPage(page);
 }
 
 void relierBonus(engine::Object& racine, const LiensBonus& liens) {

@@ -32,6 +32,8 @@
 
 namespace social {
 
+class Tchat;
+
 // The names of ranks that the rights compare with `NomRang`, exactly.
 inline constexpr const char* kFondateur = "Fondateur";
 inline constexpr const char* kAdministrateur = "Administrateur";
@@ -47,13 +49,6 @@ inline constexpr const char* kTextesMedaillesAlliance[] = {
     "NombreMediallesBronzePilleursText",
 };
 
-// What the hub's chat button shows (the chat screen's root, its alliance
-// tab and list area) and hides (its general list area and tab, and the
-// hub's own root).
-struct ObjetsTchatAlliance {
-    engine::Ref<engine::Object> SettingsAllianceTchat, AllianceTchat, TchatAllianceB, TchatGeneralB, Tchat,
-        Alliances;
-};
 
 class AlliancesBehaviourScript : public engine::Component {
   public:
@@ -139,8 +134,8 @@ class AlliancesBehaviourScript : public engine::Component {
 
     // Other screens' objects.
     Objet SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
-    // The alliance chat's objects, wired with the chat screen.
-    Objet SettingsAllianceTchat, AllianceTchat, TchatGeneralB, TchatAllianceB, Tchat, Alliances;
+    // The chat screen, which the chat button opens on its alliance tab.
+    engine::Ref<Tchat> tchat;
 
     // Buttons.
     void BtnClosePanel(const std::string& titre);
@@ -167,7 +162,6 @@ class AlliancesBehaviourScript : public engine::Component {
     void fermerZimor();
 
     void appliquer(const common::ReponseServeur& reponse);
-    void relierTchat(const ObjetsTchatAlliance& objets);
     engine::Routine ListeAlliance(std::string url);
 
   protected:
@@ -196,7 +190,7 @@ struct AllianceLiens {
     engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
-    ObjetsTchatAlliance tchat;
+    engine::Ref<Tchat> tchat;
 };
 
 struct AlliancePrefab {

@@ -52,6 +52,12 @@ void Tchat::General() {
     common::afficher(DiscussionTchatAlliance, false);
 }
 
+void Tchat::ouvrirSurAlliance() {
+    common::ouvrir(engine::Ref<engine::Object>(object()));
+    for (Objet* o : {&TchatAlliance, &DiscussionTchatAlliance}) common::afficher(*o, true);
+    for (Objet* o : {&DiscussionTchatGeneral, &TchatGeneral}) common::afficher(*o, false);
+}
+
 void Tchat::Alliance() {
     // Nothing to decide on before the first reply.
     if (!Tableau) return;

@@ -6,8 +6,7 @@
 #include <cstdlib>
 
 #include "common/champs.hpp"
-#include "market/bonus_ecrans.hpp"
-#include "shell/ecran_reconstruit.hpp"
+#include "common/etres_ville.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -431,16 +430,11 @@ void ExtendedFlycam::afficher(const std::string& nom, glm::vec3 positions) {
 void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
     // A being opens its page of the prediction screen; the root builds a
     // fresh screen when the close rule destroyed the last one.
-    const auto& etres = market::BonusPrediction::kPages;
+    const auto& etres = common::kEtresVille;
     for (size_t i = 0; i < etres.size(); ++i) {
         if (nom != etres[i]) continue;
         clic();
-        if (!settingsPrediction) return;
-        common::ouvrir(settingsPrediction);
-        auto* reconstruit = settingsPrediction->getComponent<shell::EcranReconstruit>();
-        engine::Object* ecran = reconstruit ? reconstruit->courant() : nullptr;
-        if (auto* bonus = ecran ? ecran->getComponent<market::BonusPrediction>() : nullptr)
-            bonus->afficherPage(static_cast<int>(i));
+        if (settingsPrediction) settingsPrediction->ouvrirPage(static_cast<int>(i));
         return;
     }
     int slot = 0;

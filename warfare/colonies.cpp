@@ -162,22 +162,10 @@ void SettingsMesColonies::DestroyScriptInstance() { object().setActive(false); }
 
 // ---- the holder of the liberations' list ----
 
-shell::TableView* ImpotsColonisations::liste() const {
-    // Breadth first: the nearest list view among the children.
-    std::vector<engine::Object*> file{&const_cast<ImpotsColonisations*>(this)->object()};
-    for (size_t i = 0; i < file.size(); ++i) {
-        engine::Object* o = file[i];
-        if (i > 0)
-            if (auto* t = o->getComponent<shell::TableView>()) return t;
-        for (size_t k = 0; k < o->childCount(); ++k) file.push_back(o->child(k));
-    }
-    return nullptr;
-}
-
 void ImpotsColonisations::awake() { Colonies(id_colonie); }
 
 void ImpotsColonisations::Colonies(const std::string& id) {
-    if (shell::TableView* t = liste()) t->id_colonie = id;
+    if (colonies) colonies->id_colonie = id;
 }
 
 // ---- the templates ----
@@ -312,7 +300,7 @@ MesColoniesPrefab buildMesColonies(engine::Scene& s, engine::Object& parent, con
                                            "Libérer une colonie lui rend son indépendance.", 14);
     engine::Object& coloniesListe = ui::element(s, bas, "ColoniesListe",
                                                 ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -26}, {0, -56}});
-    liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab());
+    impots.colonies = liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab()).tableView;
 
     // Above the lists.
     panneau.panel->setSiblingIndex(static_cast<int>(racine.childCount()) - 1);

@@ -131,6 +131,152 @@ engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom
     return engine::Ref<engine::Text>(ui::text(s, parent, nom, at, "", taille));
 }
 
+engine::Button& bouton(Scene& scene, Object& dans, const std::string& nom, const std::string& legende,
+                       ui::Placement at, std::function<void()> action) {
+    return ui::button(scene, dans, nom, legende, at, std::move(action));
+}
+
+void annuler(Scene& scene, Object& dans, Combat& c, ui::Placement at) {
+    bouton(scene, dans, "AnnulerAttaque", "Quitter", at, ui::call(c, &Combat::AnnulerAttaque));
+}
+
+// The battlefield: the ground and both sides' places, the camera and the sun.
+void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
+    Object& champ = scene.create("Terrain", &root);
+    champ.addComponent<engine::GroundCollider>().size = {160.0f, 160.0f};
+    champ.addComponent<engine::Mesh>(engine::MeshShape::Plane, glm::vec3(160.0f, 0, 160.0f),
+                                     glm::vec4(0.45f, 0.38f, 0.22f, 1));
+    for (const CodeSofas& code : kCodesSofas) {
+        const size_t j = static_cast<size_t>(code.slotJoueur - 1);
+        c.position[j] = ancres(scene, champ, "position" + std::to_string(code.slotJoueur),
+                               code.slotJoueur, true);
+        c.modele[j] = modeleCombattant(code.cle, true);
+    }
+    for (size_t slot = 0; slot < kSlotsEnnemi.size(); ++slot) {
+        const int n = static_cast<int>(slot + 1);
+        en.position[slot] = ancres(scene, champ, "positionEnnemi" + std::to_string(n), n, false);
+        en.modele[slot] = modeleCombattant(kSlotsEnnemi[slot], false);
+    }
+    Object& camera = scene.create("CameraCombat", &root);
+    camera.tag = "MainCamera";
+    camera.addComponent<engine::Camera>();
+    camera.transform().localPosition = glm::vec3(0.0f, 26.0f, -40.0f);
+    camera.transform().lookAt(root.transform().position());
+    Object& soleil = scene.create("SoleilCombat", &root);
+    soleil.addComponent<engine::Light>();
+    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+}
+
+// The choices before a battle: its place, then the troops.
+void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
+    Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
+    ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
+    const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
+    for (int l = 1; l <= 3; ++l)
+        bouton(scene, lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
+               ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
+               ui::call(c, &Combat::LieuAttaque, l));
+    annuler(scene, lieux, c, ui::at(0, -100, 180, 44));
+    lieux.setActive(false);
+    c.LieuPanel = lieux;
+
+    Object& choix = ui::panel(scene, canvas, "PanelChoxSofas", ui::at(0, 0, 900, 460)).object();
+    ui::text(scene, choix, "Titre", ui::at(0, 200, 860, 30), "Troupes de l'attaque", 20);
+    for (size_t i = 0; i < kBandesChoix.size(); ++i) {
+        const int k = static_cast<int>(i + 1);
+        const common::TypeUnite* type = common::typeUnite(kBandesChoix[i].cle);
+        const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
+        const float y = 110.0f - 130.0f * static_cast<float>(i / 4);
+        auto& b = bouton(scene, choix, std::string(type->panneau), std::string(kBandesChoix[i].cle),
+                         ui::at(x, y, 200, 60), ui::call(att, &AttaquerBehaviour::Changeslider, k));
+        c.SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)] =
+            texte(scene, choix, "SofasNbres_" + std::string(kBandesChoix[i].cle),
+                  ui::at(x, y - 45, 200, 24));
+        if (i < 6) {
+            att.boutons[i] = b;
+            auto& verrou = ui::image(scene, b.object(), std::string(type->verrou),
+                                     ui::at(80, 20, 30, 30), "Cadenas");
+            verrou.object().setActive(false);
+            att.verrous[i] = verrou.object();
+        }
+    }
+    bouton(scene, choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50),
+           ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
+    bouton(scene, choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
+           ui::call(c, &Combat::quittersofas));
+    bouton(scene, choix, "Fermer", "X", ui::at(420, 200, 40, 40),
+           ui::call(att, &AttaquerBehaviour::Fermer));
+    choix.setActive(false);
+    c.PanelChoxSofas = choix;
+    att.PanelChoixSofas = choix;
+}
+
+// The battle's own panels: the health bars, the result and the report.
+void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
+    Object& vie = ui::element(scene, canvas, "PanelVie", ui::fill());
+    auto& vj = ui::image(scene, vie, "VieJoueur",
+                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 24}}, "",
+                         {0.2f, 0.4f, 0.9f, 1});
+    auto& ve = ui::image(scene, vie, "VieEnnemi",
+                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 24}}, "",
+                         {0.8f, 0.2f, 0.15f, 1});
+    c.VieJoueur = vj;
+    c.VieEnnemi = ve;
+    auto& ij = ui::image(scene, vie, "ImageJoueurInventaire",
+                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -50}, {48, 48}}, "Joueur");
+    auto& ie = ui::image(scene, vie, "ImageEnnemiInventaire",
+                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -50}, {48, 48}}, "Ennemi");
+    ij.object().setActive(false);
+    ie.object().setActive(false);
+    c.ImageJoueurInventaire = ij.object();
+    c.ImageEnnemiInventaire = ie.object();
+    bouton(scene, vie, "Afficher", "Charger",
+           ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-110, 20}, {180, 44}},
+           ui::call(c, &Combat::Afficher));
+    annuler(scene, vie, c, ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 20}, {180, 44}});
+    vie.setActive(false);
+    att.PanelVie = vie;
+
+    Object& resultat = ui::element(scene, canvas, "PanelVictoireDefaite", ui::at(0, 0, 700, 360));
+    Object& gagne = ui::panel(scene, resultat, "VictoireAttaque", ui::fill()).object();
+    c.victoire = texte(scene, gagne, "victoire", ui::at(0, 120, 660, 36), 24);
+    c.messageVictoire = texte(scene, gagne, "messageVictoire", ui::at(0, 50, 660, 80));
+    Object& perdu = ui::panel(scene, resultat, "DefaitAttaque", ui::fill()).object();
+    c.defaites = texte(scene, perdu, "defaites", ui::at(0, 120, 660, 36), 24);
+    c.messagedefaite = texte(scene, perdu, "messagedefaite", ui::at(0, 50, 660, 80));
+    for (Object* p : {&gagne, &perdu}) {
+        bouton(scene, *p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44),
+               ui::call(c, &Combat::BonusBte));
+        bouton(scene, *p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44),
+               ui::call(c, &Combat::Re_attaquer));
+        annuler(scene, *p, c, ui::at(220, -130, 180, 44));
+    }
+    gagne.setActive(false);
+    perdu.setActive(false);
+    resultat.setActive(false);
+    c.VictoireAttaque = gagne;
+    c.DefaitAttaque = perdu;
+    c.PanelVictoireDefaite = resultat;
+
+    Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
+    for (size_t i = 0; i < 6; ++i)
+        c.BonusLabels[i] = texte(scene, rapport, "BonusLabel" + std::to_string(i),
+                                 ui::at(-250.0f + 100.0f * static_cast<float>(i), 200, 96, 24));
+    for (size_t r = 0; r < 7; ++r) {
+        const float y = 140.0f - 40.0f * static_cast<float>(r);
+        c.SofasNames[r] =
+            texte(scene, rapport, "SofasNames" + std::to_string(r), ui::at(-200, y, 300, 30));
+        c.SofasEnages[r] =
+            texte(scene, rapport, "SofasEnages" + std::to_string(r), ui::at(60, y, 120, 30));
+        c.SofasMorts[r] =
+            texte(scene, rapport, "SofasMorts" + std::to_string(r), ui::at(220, y, 120, 30));
+    }
+    bouton(scene, rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
+           ui::call(c, &Combat::quitterRapport));
+    rapport.setActive(false);
+    c.PanelRapport = rapport;
+}
+
 }  // namespace
 
 CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens) {
@@ -155,150 +301,18 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     c.m_Audio_Button1 = {"clic1", 0.2};
     c.m_Audio_Button2 = {"clic2", 0.2};
 
-    // ---- the field ----
-    Object& champ = scene.create("Terrain", &root);
-    champ.addComponent<engine::GroundCollider>().size = {160.0f, 160.0f};
-    champ.addComponent<engine::Mesh>(engine::MeshShape::Plane, glm::vec3(160.0f, 0, 160.0f),
-                                     glm::vec4(0.45f, 0.38f, 0.22f, 1));
-    for (const CodeSofas& code : kCodesSofas) {
-        const size_t j = static_cast<size_t>(code.slotJoueur - 1);
-        c.position[j] = ancres(scene, champ, "position" + std::to_string(code.slotJoueur),
-                               code.slotJoueur, true);
-        c.modele[j] = modeleCombattant(code.cle, true);
-    }
-    for (size_t slot = 0; slot < kSlotsEnnemi.size(); ++slot) {
-        const int n = static_cast<int>(slot + 1);
-        en.position[slot] = ancres(scene, champ, "positionEnnemi" + std::to_string(n), n, false);
-        en.modele[slot] = modeleCombattant(kSlotsEnnemi[slot], false);
-    }
-    Object& camera = scene.create("CameraCombat", &root);
-    camera.tag = "MainCamera";
-    camera.addComponent<engine::Camera>();
-    camera.transform().localPosition = glm::vec3(0.0f, 26.0f, -40.0f);
-    camera.transform().lookAt(root.transform().position());
-    Object& soleil = scene.create("SoleilCombat", &root);
-    soleil.addComponent<engine::Light>();
-    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    terrain(scene, root, c, en);
 
     // ---- the views ----
     Object& canvas = ui::canvas(scene, &root, "CanvasCombat", 5).object();
-    auto bouton = [&](Object& dans, const std::string& nom, const std::string& legende,
-                      ui::Placement at, std::function<void()> action) -> engine::Button& {
-        return ui::button(scene, dans, nom, legende, at, std::move(action));
-    };
-    auto annuler = [&](Object& dans, ui::Placement at) {
-        bouton(dans, "AnnulerAttaque", "Quitter", at, ui::call(c, &Combat::AnnulerAttaque));
-    };
-
-    Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
-    ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
-    const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
-    for (int l = 1; l <= 3; ++l)
-        bouton(lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
-               ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
-               ui::call(c, &Combat::LieuAttaque, l));
-    annuler(lieux, ui::at(0, -100, 180, 44));
-    lieux.setActive(false);
-    c.LieuPanel = lieux;
-
-    Object& choix = ui::panel(scene, canvas, "PanelChoxSofas", ui::at(0, 0, 900, 460)).object();
-    ui::text(scene, choix, "Titre", ui::at(0, 200, 860, 30), "Troupes de l'attaque", 20);
-    for (size_t i = 0; i < kBandesChoix.size(); ++i) {
-        const int k = static_cast<int>(i + 1);
-        const common::TypeUnite* type = common::typeUnite(kBandesChoix[i].cle);
-        const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
-        const float y = 110.0f - 130.0f * static_cast<float>(i / 4);
-        auto& b = bouton(choix, std::string(type->panneau), std::string(kBandesChoix[i].cle),
-                         ui::at(x, y, 200, 60), ui::call(att, &AttaquerBehaviour::Changeslider, k));
-        c.SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)] =
-            texte(scene, choix, "SofasNbres_" + std::string(kBandesChoix[i].cle),
-                  ui::at(x, y - 45, 200, 24));
-        if (i < 6) {
-            att.boutons[i] = b;
-            auto& verrou = ui::image(scene, b.object(), std::string(type->verrou),
-                                     ui::at(80, 20, 30, 30), "Cadenas");
-            verrou.object().setActive(false);
-            att.verrous[i] = verrou.object();
-        }
-    }
-    bouton(choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50),
-           ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
-    bouton(choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
-           ui::call(c, &Combat::quittersofas));
-    bouton(choix, "Fermer", "X", ui::at(420, 200, 40, 40),
-           ui::call(att, &AttaquerBehaviour::Fermer));
-    choix.setActive(false);
-    c.PanelChoxSofas = choix;
-    att.PanelChoixSofas = choix;
-
-    Object& vie = ui::element(scene, canvas, "PanelVie", ui::fill());
-    auto& vj = ui::image(scene, vie, "VieJoueur",
-                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 24}}, "",
-                         {0.2f, 0.4f, 0.9f, 1});
-    auto& ve = ui::image(scene, vie, "VieEnnemi",
-                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -20}, {300, 24}}, "",
-                         {0.8f, 0.2f, 0.15f, 1});
-    c.VieJoueur = vj;
-    c.VieEnnemi = ve;
-    auto& ij = ui::image(scene, vie, "ImageJoueurInventaire",
-                         ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -50}, {48, 48}}, "Joueur");
-    auto& ie = ui::image(scene, vie, "ImageEnnemiInventaire",
-                         ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-20, -50}, {48, 48}}, "Ennemi");
-    ij.object().setActive(false);
-    ie.object().setActive(false);
-    c.ImageJoueurInventaire = ij.object();
-    c.ImageEnnemiInventaire = ie.object();
-    bouton(vie, "Afficher", "Charger",
-           ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-110, 20}, {180, 44}},
-           ui::call(c, &Combat::Afficher));
-    annuler(vie, ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 20}, {180, 44}});
-    vie.setActive(false);
-    att.PanelVie = vie;
-
-    Object& resultat = ui::element(scene, canvas, "PanelVictoireDefaite", ui::at(0, 0, 700, 360));
-    Object& gagne = ui::panel(scene, resultat, "VictoireAttaque", ui::fill()).object();
-    c.victoire = texte(scene, gagne, "victoire", ui::at(0, 120, 660, 36), 24);
-    c.messageVictoire = texte(scene, gagne, "messageVictoire", ui::at(0, 50, 660, 80));
-    Object& perdu = ui::panel(scene, resultat, "DefaitAttaque", ui::fill()).object();
-    c.defaites = texte(scene, perdu, "defaites", ui::at(0, 120, 660, 36), 24);
-    c.messagedefaite = texte(scene, perdu, "messagedefaite", ui::at(0, 50, 660, 80));
-    for (Object* p : {&gagne, &perdu}) {
-        bouton(*p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44),
-               ui::call(c, &Combat::BonusBte));
-        bouton(*p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44),
-               ui::call(c, &Combat::Re_attaquer));
-        annuler(*p, ui::at(220, -130, 180, 44));
-    }
-    gagne.setActive(false);
-    perdu.setActive(false);
-    resultat.setActive(false);
-    c.VictoireAttaque = gagne;
-    c.DefaitAttaque = perdu;
-    c.PanelVictoireDefaite = resultat;
-
-    Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
-    for (size_t i = 0; i < 6; ++i)
-        c.BonusLabels[i] = texte(scene, rapport, "BonusLabel" + std::to_string(i),
-                                 ui::at(-250.0f + 100.0f * static_cast<float>(i), 200, 96, 24));
-    for (size_t r = 0; r < 7; ++r) {
-        const float y = 140.0f - 40.0f * static_cast<float>(r);
-        c.SofasNames[r] =
-            texte(scene, rapport, "SofasNames" + std::to_string(r), ui::at(-200, y, 300, 30));
-        c.SofasEnages[r] =
-            texte(scene, rapport, "SofasEnages" + std::to_string(r), ui::at(60, y, 120, 30));
-        c.SofasMorts[r] =
-            texte(scene, rapport, "SofasMorts" + std::to_string(r), ui::at(220, y, 120, 30));
-    }
-    bouton(rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
-           ui::call(c, &Combat::quitterRapport));
-    rapport.setActive(false);
-    c.PanelRapport = rapport;
+    panneauxChoix(scene, canvas, c, att);
+    panneauxIssue(scene, canvas, c, att);
 
     Object& message =
         ui::panel(scene, canvas, "MessageSuccessPanel", ui::at(0, 260, 700, 60)).object();
     auto msg = texte(scene, message, "MessageSuccessText", ui::at(-20, 0, 620, 50));
     Object* messageObj = &message;
-    bouton(message, "Fermer", "X", ui::at(320, 0, 40, 40), [ref = engine::Ref<Object>(messageObj)] {
+    bouton(scene, message, "Fermer", "X", ui::at(320, 0, 40, 40), [ref = engine::Ref<Object>(messageObj)] {
         if (ref) ref->setActive(false);
     });
     message.setActive(false);

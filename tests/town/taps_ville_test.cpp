@@ -247,7 +247,7 @@ TEST_F(TapsVille, PlaySoundSilencesTheClicks) {
 TEST_F(TapsVille, ABeingOpensItsPageOfThePredictionScreen) {
     auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
     market::BonusPrefab b = market::buildBonusPrediction(h.scene(), canvas.object(), {});
-    vue().settingsPrediction = b.racine;
+    vue().settingsPrediction = b.racine->getComponent<shell::EcranAPages>();
     construire(instantane({}));
     const auto& noms = market::BonusPrediction::kPages;
     for (size_t i = 0; i < noms.size(); ++i) {
