@@ -42,9 +42,13 @@ bool nonVide(const common::Valeur& v) { return v.estNombre() || !v.texte().empty
 
 // ---- lifecycle -----------------------------------------------------------
 
-std::string Tutoriel::adresse() const {
-    return common::RequeteServeur(*this, "/tutoriel?id=").valeur(common::lire(tutorielLogin)).adresse();
+common::RequeteServeur Tutoriel::requete() const {
+    common::RequeteServeur r(*this, "/tutoriel?id=");
+    r.valeur(common::lire(tutorielLogin));
+    return r;
 }
+
+std::string Tutoriel::adresse() const { return requete().adresse(); }
 
 void Tutoriel::start() {
     test = true;
@@ -58,26 +62,26 @@ void Tutoriel::update() {
 
 // ---- buttons -------------------------------------------------------------
 
-void Tutoriel::envoyer(const std::string& suite) {
+void Tutoriel::envoyer(const common::RequeteServeur& bouton) {
     test = true;
     // A press while the screen is closed (the advisor panel outlives it) has
     // no routine to run on: the panel still closes, and the next opening
     // asks the stage afresh.
     if (!object().activeInHierarchy()) return;
-    startRoutine(tutoriel(adresse() + suite));
+    startRoutine(tutoriel(bouton.adresse()));
 }
 
 void Tutoriel::Btncommencer(const std::string& titre) {
-    envoyer("&stade=" + common::encoder(titre));
+    envoyer(requete().litteral("&stade=").valeur(titre));
 }
 
 void Tutoriel::Btnzimor() {
-    envoyer("&stade");
+    envoyer(requete().litteral("&stade"));
     common::afficher(MessageSuccessPanel, false);
 }
 
 void Tutoriel::BtnSuivant() {
-    envoyer("&stade");
+    envoyer(requete().litteral("&stade"));
     common::afficher(CadeauPanel, false);
 }
 

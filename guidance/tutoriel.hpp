@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -103,8 +104,10 @@ class Tutoriel : public engine::Component {
     void update() override;
 
   private:
+    // "/tutoriel?id=" and the pseudo, which the buttons lengthen.
+    common::RequeteServeur requete() const;
     std::string adresse() const;
-    void envoyer(const std::string& suite);
+    void envoyer(const common::RequeteServeur& bouton);
     void conseiller(std::int32_t& compteur, int stade, const common::Valeur& tuto);
     void cadeau(std::int32_t& compteur, const common::Valeur& message);
     // Only the buttons of the role given interactable; the others not.

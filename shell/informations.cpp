@@ -38,7 +38,7 @@ void Informations::DestroyScriptInstance() {
 engine::Routine Informations::InfosDescription(std::string url, std::string Nom) {
     // The opener's routine, tied to this copy: it does not resume once the
     // copy is destroyed.
-    engine::HttpRequest requete = common::requetePost(std::move(url) + "&nom=" + common::encoder(Nom));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(Nom).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

@@ -44,7 +44,7 @@ const std::array<ChampTexte, 26> MonPropreProfil::kChamps{{
 }};
 
 std::string MonPropreProfil::adresse() const {
-    return common::RequeteServeur(*this, "/membres?id=").valeur(profillogin ? profillogin->text : "").adresse();
+    return common::RequeteServeur(*this, "/membres?id=").valeur(common::lire(profillogin)).adresse();
 }
 
 void MonPropreProfil::start() {

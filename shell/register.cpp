@@ -79,16 +79,8 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
             fichier.ecrireSiAbsent(pseudo);
             log().debug(pseudo);
         }
-        if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
-            creation->object().setActive(true);
-            creation->Creations(
-                common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
-        }
-        common::afficher(empireParent, false);
-        common::afficher(ConquerantCarte, false);
-        common::afficher(loginParent, false);
-        common::afficher(canvanasParent, false);
-        common::afficher(MessageSuccessPanel, false);
+        ouvrirCreation(*this, SettingsCreerEmpirePanel, pseudo,
+                       {empireParent, ConquerantCarte, canvanasParent, MessageSuccessPanel, loginParent});
     }
     common::cacherChargement(Chargement);
 }

@@ -88,11 +88,13 @@ void ligneExigence(bool atteinte, const engine::Ref<engine::Text>& ligne,
 
 // ---- lifecycle ----
 
-std::string H::adresse() const {
+common::RequeteServeur H::requete() const {
     common::RequeteServeur r(*this, "/alliance?id=");
     r.valeur(common::lire(Alliancelogin));
-    return r.adresse();
+    return r;
 }
+
+std::string H::adresse() const { return requete().adresse(); }
 
 void H::start() {
     test = true;
@@ -314,27 +316,29 @@ void H::fermerZimor() {
 
 // ---- actions ----
 
-void H::envoyerAction(const std::string& suite) {
+void H::envoyerAction(const common::RequeteServeur& action) {
     test = true;
-    startRoutine(ListeAlliance(adresse() + suite));
+    startRoutine(ListeAlliance(action.adresse()));
 }
 
 void H::BtnCreer() {
-    envoyerAction("&creer&nom=" + common::encoder(common::lire(CreeationAllianceNomInput)));
+    envoyerAction(requete().litteral("&creer&nom=").valeur(common::lire(CreeationAllianceNomInput)));
 }
 
 void H::BtnQuitter(const std::string& titre) {
-    envoyerAction("&quitter=" + common::encoder(titre));
+    envoyerAction(requete().litteral("&quitter=").valeur(titre));
 }
 
 void H::BtnChangerNom() {
-    envoyerAction("&rename&nom=" + common::encoder(common::lire(NomAllianceInput)));
+    envoyerAction(requete().litteral("&rename&nom=").valeur(common::lire(NomAllianceInput)));
 }
 
 void H::BtnEnvoyer() {
-    envoyerAction(
-        "&messages&send&sujet=" + common::encoder(common::lire(SujetMessageAllianceInput)) +
-        "&message=" + common::encoder(common::lire(MessageAllianceInput)));
+    envoyerAction(requete()
+                      .litteral("&messages&send&sujet=")
+                      .valeur(common::lire(SujetMessageAllianceInput))
+                      .litteral("&message=")
+                      .valeur(common::lire(MessageAllianceInput)));
 }
 
 void H::BtnAttribuer() {
@@ -344,13 +348,12 @@ void H::BtnAttribuer() {
     const int rang = AppliquerRangsAllianceDropdown ? AppliquerRangsAllianceDropdown->value() : 0;
     const std::string pseudo = Tableau[common::texteEntier(membre - 1)]["Membres"].texte();
     // The blank rank entry sends 0; what it means is the server's business.
-    envoyerAction("&rangs&pseudo=" + common::encoder(pseudo) +
-                  "&rang=" + common::texteEntier(rang));
+    envoyerAction(requete().litteral("&rangs&pseudo=").valeur(pseudo).litteral("&rang=").valeur(rang));
 }
 
 void H::BtnChangerAvatar(int titre) {
     if (titre == Tableau["alliance"]["avatar"].entier()) return;
-    envoyerAction("&avatar=" + common::texteEntier(titre));
+    envoyerAction(requete().litteral("&avatar=").valeur(titre));
 }
 
 // ---- the reply ----

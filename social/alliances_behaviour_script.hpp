@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -169,8 +170,11 @@ class AlliancesBehaviourScript : public engine::Component {
     void update() override;
 
   private:
+    // The hub's request, "/alliance?id=" and the pseudo, which each action
+    // lengthens.
+    common::RequeteServeur requete() const;
     std::string adresse() const;
-    void envoyerAction(const std::string& suite);
+    void envoyerAction(const common::RequeteServeur& action);
     void recreerListes();
     void appliquerPropre(const common::Valeur& a);
     bool rangParmi(std::initializer_list<const char*> noms) const;

@@ -191,7 +191,7 @@ void ExtendedFlycam::update() {
 
 engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
-                                      .valeur(empirelogin ? empirelogin->text : "")
+                                      .valeur(common::lire(empirelogin))
                                       .post();
     if (premiere) log().debug(requete.url);
     engine::Ref<engine::Object> sansIncrustation;

@@ -69,9 +69,10 @@ std::string MenuBatiment::pseudo() const {
     return common::lire(Assembleelogin);
 }
 
-std::string MenuBatiment::adresseDetail() const {
+std::string MenuBatiment::adresseDetail(std::string_view drapeau) const {
     return common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
         .valeur(pseudo())
+        .litteral(drapeau)
         .adresse();
 }
 

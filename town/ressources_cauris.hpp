@@ -13,6 +13,7 @@
 // once the server accepts it, and only when its slot has none yet.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
@@ -63,7 +64,8 @@ class RessourcesCauris : public engine::Component {
     engine::Ref<ExtendedFlycam> ExtendedFlycams;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Ref<engine::Text> ressourceslogin;
-    engine::Ref<engine::Text> IdCauris;  // the field's id, which the upgrade sends
+    engine::Ref<engine::Text> IdCauris;  // shows the field's id
+    std::string idChamp;                 // the field's id as the last reply gave it, which the upgrade sends
 
     engine::Ref<engine::Object> Chargement, MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
@@ -111,7 +113,13 @@ class RessourcesCauris : public engine::Component {
     engine::Routine requete(std::string url, Envoi envoi);
     // A request to "/ressources/cauris?id=" with the pseudo, `suite` and the
     // kind and slot.
-    void envoyer(const std::string& suite, Envoi envoi = Envoi::Liste);
+    // The field's request with what a button adds (a literal and a value,
+    // encoded), then the kind and the slot.
+    struct Ajout {
+        const char* litteral;
+        std::string valeur;
+    };
+    void envoyer(std::vector<Ajout> ajouts, Envoi envoi = Envoi::Liste);
     void rafraichir();
     void compteRebours();
     void appliquerExistant(const common::Valeur& f, const common::ReponseServeur& reponse);

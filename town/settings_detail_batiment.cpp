@@ -292,7 +292,7 @@ void SettingsDetailBatiment::update() {
 void SettingsDetailBatiment::Btnbatiments() {
     test = true;
     startRoutine(
-        Demande(adresseDetail() + "&action=construction", TypeBatiments, emplacements, -1));
+        Demande(adresseDetail("&action=construction"), TypeBatiments, emplacements, -1));
 }
 
 void SettingsDetailBatiment::Btninstantane() {
@@ -301,7 +301,7 @@ void SettingsDetailBatiment::Btninstantane() {
     // rises only once the server accepts.
     const long long niveau = Tableau[TypeBatiments]["niveauSup"].entier();
     startRoutine(
-        Demande(adresseDetail() + "&instantane=construction", TypeBatiments, emplacements, niveau));
+        Demande(adresseDetail("&instantane=construction"), TypeBatiments, emplacements, niveau));
 }
 
 void SettingsDetailBatiment::BtDemolirebatiments() {
@@ -370,8 +370,7 @@ engine::Routine SettingsDetailBatiment::Detailsbatiments(std::string url, std::s
 
 engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kind, std::string plot,
                                                 long long niveauInstantane) {
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(plot));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

@@ -107,8 +107,7 @@ void SettingsDetailBatimentMin::BtnRecherche() {
 
 engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::string,
                                                           std::string plot) {
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(plot));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     // The canvas stays hidden: nothing can be pressed on a ring without its
     // reply.

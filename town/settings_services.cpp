@@ -97,8 +97,7 @@ void SettingsServices::DestroyScriptInstance() {
 
 engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cle) {
     arme_arc_pontes = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

@@ -215,8 +215,7 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
         ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 10, 400, 30), 0, 0);
     curseur.wholeNumbers = true;
     t.ChasserSlider = curseur;
-    auto changer = ui::call(t, &T::OnchangeSlider);
-    curseur.onValueChanged.addListener([changer](float) { changer(); });
+    curseur.onValueChanged.addListener(ui::callOnChange(t, &T::OnchangeSlider));
     engine::Dropdown& durees =
         ui::dropdown(scene, territoire, "m_dropdown", ui::at(270, -45, 300, 36));
     t.m_dropdown = durees;

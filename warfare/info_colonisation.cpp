@@ -18,8 +18,11 @@ namespace ui = engine::ui;
 
 // ---- the screen ----
 
-std::string InfoColonisation::adresse() const {
-    return common::RequeteServeur(*this, "/army/infoColonisation?id=").valeur(common::lire(infoColonisationlogin)).adresse();
+std::string InfoColonisation::adresse(std::string_view drapeau) const {
+    return common::RequeteServeur(*this, "/army/infoColonisation?id=")
+        .valeur(common::lire(infoColonisationlogin))
+        .litteral(drapeau)
+        .adresse();
 }
 
 void InfoColonisation::start() {
@@ -34,7 +37,7 @@ void InfoColonisation::update() {
 
 void InfoColonisation::BtnSeRebelle() {
     test = true;
-    startRoutine(Info(adresse() + "&rebellion"));
+    startRoutine(Info(adresse("&rebellion")));
 }
 
 engine::Routine InfoColonisation::Info(std::string url) {

@@ -96,8 +96,7 @@ void MyArmees::DestroyScriptInstance() {
 
 engine::Routine MyArmees::ListeMonArmee(std::string url, std::string cle) {
     TypeSofas = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&TypeSofa=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&TypeSofa=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     appliquer(common::ReponseServeur(resultat.text));
@@ -153,8 +152,7 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     engine::Dropdown& de =
         ui::dropdown(scene, root, "DeplacementDeLaDropdown", ui::at(-160, 80, 280, 40));
     p.DeplacementDeLaDropdown = de;
-    auto deplacement = ui::call(p, &P::Deplacement);
-    de.onValueChanged.addListener([deplacement](int) { deplacement(); });
+    de.onValueChanged.addListener(ui::callOnChange(p, &P::Deplacement));
     p.DeplacementVersDropdown =
         ui::dropdown(scene, root, "DeplacementVersDropdown", ui::at(160, 80, 280, 40));
 
@@ -165,8 +163,7 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
         ui::slider(scene, root, "DeplacementSlider", ui::at(0, -40, 560, 30), 0, 0);
     curseur.wholeNumbers = true;
     p.DeplacementSlider = curseur;
-    auto changer = ui::call(p, &P::Changeslider);
-    curseur.onValueChanged.addListener([changer](float) { changer(); });
+    curseur.onValueChanged.addListener(ui::callOnChange(p, &P::Changeslider));
 
     engine::Button& deplacer = ui::button(scene, root, "BtnDeplacer", "Déplacer",
                                           ui::at(0, -110, 260, 48), ui::call(p, &P::BtnDeplacer));

@@ -151,8 +151,7 @@ void SettingdetailarmeeBehaviourScript::DestroyScriptInstance() {
 
 engine::Routine SettingdetailarmeeBehaviourScript::Listearmy(std::string url, std::string cle) {
     noms = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     // Nothing at all on a failure: no line, the overlay stays.
     if (common::echouerEnSilence(resultat)) co_return;

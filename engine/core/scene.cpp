@@ -59,7 +59,9 @@ Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
     Object& built = prefab.build(*this, *staging_);
     Object* target = parent ? parent : root_.get();
     if (built.parent_ != staging_.get()) {
-        log().error("prefab " + prefab.name + " did not build its root under the given parent");
+        log().error("prefab " + prefab.name +
+                    " did not build its root under the given parent: create the root under the parent "
+                    "the build function is handed, not elsewhere in the scene");
         return &built;
     }
     built.setParent(target, false);
@@ -301,7 +303,8 @@ void Scene::unlistFromFrame(Component& c, bool late) {
 void Scene::startRoutine(Component& owner, Routine routine, const Trackable* target) {
     if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
         log().warning("routine not started: " + (owner.object_ ? owner.object_->path() : std::string("?")) +
-                      " is not active");
+                      " is not active; show it (setActive(true)) before starting its routine, or start the "
+                      "routine on an owner that is shown (owner.startRoutine(routine, target))");
         return;
     }
     auto rec = std::make_unique<RoutineRecord>();
