@@ -1,3 +1,4 @@
+// Sections: the document and the ways into it; reads; setting members; printing.
 #include "common/reponse_serveur.hpp"
 
 #include "common/requete_serveur.hpp"
@@ -17,6 +18,8 @@
 namespace common {
 
 namespace detail {
+
+// ---- the document and the ways into it ----
 
 struct Document {
     // The reply's own copy of the text: parsed in place, its strings stay
@@ -134,6 +137,8 @@ Valeur::Valeur(std::shared_ptr<detail::Document> document, void* valeur,
     noeud_.forme = document_->forme;
     noeud_.chemin = std::move(chemin);
 }
+
+// ---- reads ----
 
 Valeur Valeur::enfant(void* trouve, std::shared_ptr<const detail::Etape> e) const& {
     return trouve ? Valeur(document_, trouve, std::move(e)) : Valeur();
@@ -259,6 +264,8 @@ bool Valeur::estNul() const {
     return n && n->IsNull();
 }
 
+// ---- setting members ----
+
 namespace {
 
 void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& valeur) {
@@ -296,6 +303,8 @@ void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
     Noeud v(valeur);
     definir(document_.get(), noeud(noeud_), cle, std::move(v));
 }
+
+// ---- printing ----
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Sections: lifecycle; buttons; the stage table; requests; prefab.
 #include "guidance/tutoriel.hpp"
 
 #include <array>

@@ -1,3 +1,4 @@
+// Sections: the tables; lifecycle; buttons; requests; showing a reply; prefab.
 #include "market/bonus_ecrans.hpp"
 
 #include <algorithm>

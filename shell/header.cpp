@@ -1,3 +1,4 @@
+// Sections: lifecycle; buttons; requests; prefab.
 #include "shell/header.hpp"
 
 #include <array>

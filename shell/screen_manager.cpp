@@ -1,3 +1,4 @@
+// Sections: helpers; toggles; buttons; changerCamera; prefab.
 #include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 

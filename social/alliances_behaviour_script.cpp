@@ -1,3 +1,4 @@
+// Sections: the tables; lifecycle; page switches; actions; the reply; the prefab.
 #include "social/alliances_behaviour_script.hpp"
 #include "social/tchat.hpp"
 

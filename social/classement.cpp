@@ -1,3 +1,4 @@
+// Sections: the row types; the screen; the row templates; the screen's prefab.
 #include "social/classement.hpp"
 
 #include <functional>

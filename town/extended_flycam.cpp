@@ -1,3 +1,4 @@
+// Sections: snapshot reads; lifecycle; the build; taps; placement operations.
 #include "town/sources_audio.hpp"
 #include "town/extended_flycam.hpp"
 

@@ -1,3 +1,4 @@
+// Sections: lifecycle; buttons; requests; prefab.
 #include "town/ressources_cauris.hpp"
 
 #include <algorithm>

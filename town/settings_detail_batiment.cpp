@@ -1,3 +1,4 @@
+// Sections: the figures by kind, as data; lifecycle; buttons; requests; showing a reply; prefab.
 #include "town/settings_detail_batiment.hpp"
 
 #include <cmath>

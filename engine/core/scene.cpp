@@ -1,3 +1,5 @@
+// Sections: the tree: creating, placing, finding; the frame: starts, updates and their lists;
+// routines; destruction.
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ StreamLog& fallbackLog() {
     return log;
 }
 }  // namespace
+
+// ---- the tree: creating, placing, finding ----
 
 Scene::Scene(Services services) : services_(std::move(services)) {
     root_ = std::make_unique<Object>(*this, "");
@@ -140,6 +144,8 @@ const std::vector<Object*>& Scene::taggedObjects(std::string_view tag) const {
     slot->tagChanges = tagChanges;
     return slot->found;
 }
+
+// ---- the frame: starts, updates and their lists ----
 
 void Scene::queueStart(Component& c) {
     c.startQueued_ = true;

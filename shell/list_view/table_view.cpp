@@ -1,3 +1,5 @@
+// Sections: wake and frame steps; the download; reload; the window and the spacers; creating,
+// configuring and parking row objects; scrolling and positions; row events.
 #include "shell/list_view/table_view.hpp"
 
 #include <algorithm>
