@@ -17,6 +17,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "shell/ecran_reconstruit.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "town/settings_detail_batiment.hpp"
 
@@ -169,9 +170,7 @@ bool estMotDePanneau(const std::string& offre) {
     return false;
 }
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
-    if (texte) texte->text = std::move(valeur);
-}
+using shell::ecrire;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "shell/informations.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/screen_manager.hpp"
 #include "shell/zone_ecrans.hpp"
 
@@ -23,10 +24,6 @@ namespace shell {
 namespace {
 
 constexpr double kIntervalleAccueil = 10.0;
-
-void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
-    if (texte) texte->text = std::move(valeur);
-}
 
 }  // namespace
 

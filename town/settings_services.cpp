@@ -9,6 +9,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
 #include "shell/informations.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
 
@@ -24,9 +25,7 @@ void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
     if (texte) texte->color = couleur;
 }
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
-    if (texte) texte->text = std::move(contenu);
-}
+using shell::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
 // as the caption.

@@ -9,6 +9,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 
@@ -172,7 +173,7 @@ void ImpotsColonisations::Colonies(const std::string& id) {
 
 namespace {
 
-const glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1.0f};
+const glm::vec4 kEncre = shell::kEncreLigne;
 
 ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};

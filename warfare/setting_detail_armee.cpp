@@ -13,6 +13,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
 #include "shell/informations.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "town/panneaux_ville.hpp"
@@ -26,9 +27,7 @@ constexpr const char* kDetail = "/army/detailarmy?id=";
 constexpr const char* kDeplacement = "/myarmy/deplacement?id=";
 constexpr const char* kService = "/assemblee/detailserviceassemblee?id=";
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
-    if (texte) texte->text = std::move(contenu);
-}
+using shell::ecrire;
 
 void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
            int index) {
