@@ -19,7 +19,7 @@ for _ in $(seq 50); do
   (exec 3<>"/dev/tcp/127.0.0.1/$PORT") 2>/dev/null && break
   sleep 0.1
 done
-ARGS=(--server "http://127.0.0.1:$PORT" --resources resources)
+ARGS=(--server "http://127.0.0.1:$PORT")
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$BIN/app/empire" "${ARGS[@]}" "$@"
 else

@@ -1,15 +1,14 @@
 #include "app/client.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "app/main_scene.hpp"
 #include "app/numbers.hpp"
 #include "app/script.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
+#include "engine/core/frame_loop.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/browser.hpp"
@@ -25,6 +24,15 @@
 namespace app {
 
 namespace {
+// The running executable's path; empty when the system does not say.
+std::filesystem::path executable() {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : p;
+}
+
+constexpr double kFramesPerSecond = 60;
+
 [[maybe_unused]] bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -32,11 +40,23 @@ namespace {
 }
 }  // namespace
 
+std::filesystem::path defaultResources(const std::filesystem::path& executable) {
+    const std::filesystem::path dossier = executable.parent_path();
+    const std::filesystem::path candidats[] = {
+        dossier / "resources", dossier.parent_path() / "share" / "empire" / "resources"};
+    for (const std::filesystem::path& c : candidats) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c, ec)) return c;
+    }
+    return candidats[0];
+}
+
 std::string usage() {
     return "usage: empire [options]\n"
            "  --help             this text\n"
            "  --server URL       the game server's base address (instead of the resource paramettre)\n"
-           "  --resources DIR    the resources folder (default: resources)\n"
+           "  --resources DIR    the resources folder (default: resources beside the executable,\n"
+           "                     or share/empire/resources in its install prefix)\n"
            "  --headless         run without a window\n"
            "  --verbose          also print the debug lines (replies, list addresses)\n"
            "  --frames N         stop after N frames\n"
@@ -119,11 +139,14 @@ int run(const Options& options) {
     }
 
     engine::StreamLog log(options.verbose);
-    engine::Resources resources(options.resources);
+    const std::filesystem::path dossierRessources = options.resources
+                                                        ? std::filesystem::path(*options.resources)
+                                                        : defaultResources(executable());
+    engine::Resources resources(dossierRessources);
     if (options.server) resources.set("paramettre", *options.server);
     if (!resources.text("paramettre"))
-        log.warning("no server address: the resource paramettre is missing in " + options.resources +
-                    " (use --server URL)");
+        log.warning("no server address: the resource paramettre is missing in " +
+                    dossierRessources.string() + " (use --server URL)");
     engine::Files files(engine::Files::desktopDataFolder("empire"));
     engine::Random random;
     engine::DesktopBrowser browser;
@@ -165,15 +188,16 @@ int run(const Options& options) {
 
     buildClient(scene, loader);
 
-    const double dt = 1.0 / 60.0;
+    engine::SteadyFrameClock realClock;
+    engine::FrameLoop loop(realClock, kFramesPerSecond);
     long frames = 0;
     int exitCode = 0;
-    auto next = std::chrono::steady_clock::now();
     const long maxFrames = options.frames ? *options.frames : -1;
     // Headless without a limit or a script: a short run that shows what happened.
     const double maxSeconds =
         options.seconds ? *options.seconds : (options.frames || script || windowed ? -1 : 5.0);
     while (!scene.quitRequested()) {
+        const double dt = loop.beginFrame();
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (maxSeconds >= 0 && scene.clock().unscaledTime() >= maxSeconds - 1e-9) break;
         if (script) {
@@ -190,10 +214,14 @@ int run(const Options& options) {
 #endif
         scene.frame(dt);
         ++frames;
-        next += std::chrono::microseconds(16667);
-        std::this_thread::sleep_until(next);
+        loop.endFrame();
     }
 #ifdef EMPIRE_HAVE_SDL
+    if (windowed) {
+        const engine::sdl::Window::Stats& drawn = window.stats();
+        log.debug("empire: drew " + std::to_string(drawn.drawn) + " frames, showed " +
+                  std::to_string(drawn.presented) + ", left " + std::to_string(drawn.skipped) + " as they were");
+    }
     if (options.screenshot && windowed) {
         if (window.screenshot(*options.screenshot)) {
             log.info("empire: screenshot written to " + *options.screenshot);

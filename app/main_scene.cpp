@@ -228,7 +228,9 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     a.changerCamera = hub.camera;
     a.boutonsHub = hub.boutons;
 
-    a.contexte.popups = ui::element(scene, c, "Popups", ui::fill());
+    // Popups lie in the screens' area too, clear of the bar and the hub's
+    // column, at any window size.
+    a.contexte.popups = ui::element(scene, c, "Popups", shell::zoneEcrans());
     // What the tutorial points at and logout switches.
     auto coquille = std::make_shared<shell::Coquille>();
     coquille->entete = header.header;

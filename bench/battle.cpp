@@ -1,10 +1,13 @@
 // A whole battle against a frame's budget: 84 fighters (the seven bands, six
 // figures each, on both sides) spawned by the battle from its power reply,
-// then 20 s of the fight at 60 frames a second: the fighters' rules, their
+// and larger battles of about 400 and 1,000 (more rounds of both sides), then
+// 20 s of the fight at 60 frames a second: the fighters' rules, their
 // animators, contacts and pushes in fixed steps. The cost of one frame is
-// measured against 1 % of a 16.7 ms frame ("budget share" 1.0 is that 1 %).
+// measured against 1 % of a 16.7 ms frame ("budget share" 1.0 is that 1 %);
+// "fighters" are those at the start, "alive at the end" those left after.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -35,7 +38,10 @@ std::string camp(const char* puissance, int attaque, int defense) {
            "\"tueuse\":6,\"barbare\":6,\"tank\":6}";
 }
 
-void BM_BattleOf84FightersPerFrame(benchmark::State& state) {
+// The battle's own spawn, then as many more rounds of both sides as it takes
+// to reach `figures`, each round standing a few units behind the last.
+void BM_BattlePerFrame(benchmark::State& state) {
+    const auto voulus = static_cast<size_t>(state.range(0));
     bench_support::Bed bed;
     engine::ScriptedTransport transport;
     engine::Resources resources;
@@ -56,20 +62,45 @@ void BM_BattleOf84FightersPerFrame(benchmark::State& state) {
                     "{\"joueur\":" + camp("\"puissance\"", 40, 120) +
                         ",\"puissanceennemi\":" + camp("\"puissanceDefense\"", 40, 120) + "}");
     while (!combat->tableauRecu()) scene.frame(1.0 / 60);
-    const auto figures = scene.findComponents<warfare::ScriptTourabouMassa>().size();
-    double total = 0;
+    auto compter = [&] { return scene.findComponents<warfare::ScriptTourabouMassa>().size(); };
+    for (int tour = 1; compter() < voulus; ++tour) {
+        const size_t avant = compter();
+        for (const warfare::CodeSofas& c : warfare::kCodesSofas) combat->BtnQuorrinu(c.lettre);
+        if (combat->ennemiss) combat->ennemiss->Ennemis();
+        const auto tous = scene.findComponents<warfare::ScriptTourabouMassa>();
+        if (tous.size() == avant) break;
+        for (size_t i = avant; i < tous.size(); ++i) {
+            engine::Transform& t = tous[i]->transform();
+            const float recul = tous[i]->joueur() ? -3.0f : 3.0f;
+            const float decalage = static_cast<float>(tour % 3) * 1.1f;
+            t.setPosition(t.position() + glm::vec3(decalage, 0, recul * static_cast<float>(tour)));
+        }
+    }
+    const auto figures = compter();
+    double total = 0, pire = 0;
     for (auto _ : state) {
         const auto debut = std::chrono::steady_clock::now();
         scene.frame(1.0 / 60);
-        total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut)
-                     .count();
+        const double us =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut)
+                .count();
+        total += us;
+        pire = std::max(pire, us);
     }
     state.counters["fighters"] = static_cast<double>(figures);
-    // 1 % of a 16.7 ms frame is 167 µs.
+    state.counters["alive at the end"] = static_cast<double>(compter());
+    state.counters["worst frame us"] = pire;
+    // 1 % of a 16.7 ms frame is 167 µs; the goal for 1,000 fighters is 1 ms a frame.
     state.counters["budget share"] = total / static_cast<double>(state.iterations()) / 167.0;
 }
 // 20 s at 60 frames a second.
-BENCHMARK(BM_BattleOf84FightersPerFrame)->Iterations(1200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlePerFrame)
+    ->ArgName("fighters")
+    ->Arg(84)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,13 +3,18 @@
 // GPU; SDL's offscreen driver, so no display is needed): the game interface
 // of the assembled main scene, opened from a stored login; the gallery, a
 // UI-heavy screen over a small lit world; the gallery without the world; and
-// the world gallery (bodies, capsule walkers on the navigation mesh, puffs).
-// Each iteration is one whole engine frame, drawn and presented.
+// the world gallery (bodies, capsule walkers on the navigation mesh, puffs);
+// and the built town of the assembled client (bench/client_banc.hpp) through
+// the town camera, with its walkers and effects: target, 60 frames a second
+// on 4 cores (LP_NUM_THREADS=4, taskset -c 0-3). Each iteration is one whole
+// engine frame, drawn and presented, whether or not it changed; "draws" is
+// the draw calls of the last frame and "shapes" the shape copies in them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "app/main_scene.hpp"
+#include "bench/client_banc.hpp"
 #include "engine/backends/sdl/gallery.hpp"
 #include "engine/backends/sdl/window.hpp"
 #include "engine/backends/sdl/world_gallery.hpp"
@@ -27,6 +32,7 @@
 namespace {
 
 void run(benchmark::State& state, engine::Scene& scene, engine::sdl::Window& window) {
+    window.setAlwaysRedraw(true);
     // Pointer over the middle: hover looks and hit tests run every frame.
     scene.input().movePointer({640, 360});
     for (int i = 0; i < 5; ++i) {
@@ -41,6 +47,8 @@ void run(benchmark::State& state, engine::Scene& scene, engine::sdl::Window& win
     benchmark::DoNotOptimize(window.lastFrame().rgba.size());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = window.stats().drawCalls;
+    state.counters["shapes"] = static_cast<double>(window.stats().shapes);
 }
 
 void BM_DrawGameInterface(benchmark::State& state) {
@@ -118,8 +126,24 @@ void BM_DrawWorldGallery(benchmark::State& state) {
     run(state, scene, window);
 }
 
+void BM_DrawTown(benchmark::State& state) {
+    engine::sdl::Window window;
+    if (!window.open(1280, 720, "bench", true)) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    bench_client::Client client(0);
+    if (!client.error.empty()) {
+        state.SkipWithError(client.error.c_str());
+        return;
+    }
+    client.scene->addSystem<engine::sdl::WindowSystem>(window);
+    run(state, *client.scene, window);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DrawTown)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGameInterface)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGallery)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGalleryWithoutWorld)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();

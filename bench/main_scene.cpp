@@ -1,8 +1,10 @@
-// One frame of the whole client as a player sees it most of the time: the main
-// scene loaded by the loading scene, the game interface open from the stored
-// login, the header bar polling its home request every 10 seconds, and the
-// rankings showing their players' attack list of 100 rows. The server is a
-// scripted transport answering by rules, so the cost is the client's alone.
+// One frame of the whole client as a player sees it most of the time
+// (bench/client_banc.hpp): the town built behind the interface, the header
+// bar polling its home request every 10 seconds, and the rankings showing
+// their players' attack list of 100 rows.
+//
+// The town view alone, idle, with the pointer resting over the town: target,
+// within 1% of a 60 fps frame (167 us).
 //
 // Besides the mean that the library reports, the counter "median_us" is the
 // median of the frames' own times: the header's poll reply lands in one frame
@@ -12,102 +14,37 @@
 // rows) is set beside the list alone (bench_list_view) and the idle frame.
 // A label that moves every frame, as one that follows a figure in the world
 // does, makes every frame's layout pass a dirty one.
-#include "bench/bench_support.hpp"
-#include "app/main_scene.hpp"
-
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/log.hpp"
-#include "engine/core/object.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/services/files.hpp"
-#include "engine/services/random.hpp"
-#include "engine/services/resources.hpp"
-#include "engine/services/scene_loader.hpp"
-#include "engine/services/scripted_transport.hpp"
-#include "engine/ui/button.hpp"
+#include "bench/client_banc.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "shell/list_view/table_view.hpp"
 
 namespace {
 
-constexpr const char* kBase = "http://jeu.test";
-constexpr double kDt = 1.0 / 60.0;
+using bench_client::Client;
+using bench_client::kBase;
+using bench_client::kDt;
 
-using bench_support::SilentLog;
-
-std::string rows(long n) {
-    std::string out = "[";
-    out.reserve(static_cast<size_t>(n) * 48);
-    for (int i = 0; i < n; ++i) {
-        if (i) out += ",";
-        out += R"({"place_classement":")" + std::to_string(i + 1) + R"(","pseudo":"joueur )" +
-               std::to_string(i) + R"("})";
+// One frame an iteration, with the median of the frames' own times.
+void timeFrames(benchmark::State& state, engine::Scene& scene) {
+    std::vector<double> frames;
+    frames.reserve(1 << 16);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        scene.frame(kDt);
+        frames.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
     }
-    return out + "]";
+    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
+    state.counters["median_us"] = frames[frames.size() / 2];
 }
-
-// A player with stocks, captions and every hero of the six bands.
-const char* kHome =
-    R"({"accueil":{"conso":"48","sommes":"120","message":"3","MonEmpire":"Empire du Mandé","rubis":"35",)"
-    R"("tutorielEnCours":0,"NombreColonisation":0,"avatar":2},)"
-    R"("Stock":{"bois":"1200","terre":"950","pierre":"800","nourriture":"1500"},)"
-    R"("libelle":{"armee":"Armée","territoire":"Territoire","alliance":"Alliance","classement":"Classement",)"
-    R"("conquerant":"Conquérants","messagerie":"Messagerie","tchat":"Tchat","manding":"Manding",)"
-    R"("parametre":"Paramètres"},"quiz":{"nombre":0},"construction":{"id":0},)"
-    R"("fugasse_type":{"existe":1},"feu_type":{"existe":1},"concierge_type":{"existe":1},)"
-    R"("barbare_type":{"existe":1},"tueuse_type":{"existe":1},"soldate_type":{"existe":1}})";
-
-struct Client {
-    SilentLog log;
-    engine::ScriptedTransport transport;
-    engine::TempFiles files;
-    engine::Resources resources;
-    engine::Random random{7};
-    engine::SceneLoader loader;
-    std::unique_ptr<engine::Scene> scene;
-    shell::TableView* list = nullptr;
-    std::string error;
-
-    explicit Client(long listRows = 100) {
-        resources.set("paramettre", kBase);
-        files.writeText("login.txt", "zoé");
-        transport.on(std::string(kBase) + "/connexion/Accueil", kHome);
-        transport.on(std::string(kBase) + "/classements", R"({"classer":{}})");
-        transport.on(std::string(kBase) + "/classements/", rows(listRows));
-        engine::Services s;
-        s.log = &log;
-        s.transport = &transport;
-        s.files = &files;
-        s.resources = &resources;
-        s.random = &random;
-        s.sceneLoader = &loader;
-        scene = std::make_unique<engine::Scene>(s);
-        app::installSystems(*scene);
-        app::buildClient(*scene, loader);
-        for (int i = 0; i < 30 && !scene->findPath("Canvas/Header"); ++i) scene->frame(kDt);
-
-        engine::Object* interface = scene->findPath("Canvas");
-        engine::Object* classement = scene->findPath("Canvas/Header/Menu/ClassementButton");
-        if (!interface || !interface->activeInHierarchy() || !classement) {
-            error = "the game interface did not open";
-            return;
-        }
-        classement->getComponent<engine::Button>()->click();
-        for (int i = 0; i < 5; ++i) scene->frame(kDt);
-        engine::Object* liste = scene->findPath(
-            "Canvas/Ecrans/ClassementParent/ClassementJoueur/ClassementJoueurAttaquantParent/TableView");
-        list = liste ? liste->getComponent<shell::TableView>() : nullptr;
-        if (!list || list->isEmpty || !liste->activeInHierarchy()) error = "the list did not load";
-    }
-};
 
 void BM_MainSceneFrame(benchmark::State& state) {
     Client client;
@@ -116,22 +53,24 @@ void BM_MainSceneFrame(benchmark::State& state) {
         return;
     }
     const size_t homeBefore = client.transport.countTo(std::string(kBase) + "/connexion/Accueil");
-    std::vector<double> frames;
-    frames.reserve(1 << 16);
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        client.scene->frame(kDt);
-        frames.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
-                .count());
-    }
-    std::nth_element(frames.begin(), frames.begin() + frames.size() / 2, frames.end());
-    state.counters["median_us"] = frames[frames.size() / 2];
+    timeFrames(state, *client.scene);
     state.counters["home_polls"] = static_cast<double>(
         client.transport.countTo(std::string(kBase) + "/connexion/Accueil") - homeBefore);
     state.counters["rows"] = client.list->cellSizes.RowsCount();
 }
 BENCHMARK(BM_MainSceneFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneTownIdle(benchmark::State& state) {
+    Client client(0);
+    if (!client.error.empty()) {
+        state.SkipWithError(client.error.c_str());
+        return;
+    }
+    client.scene->input().movePointer({640, 360});
+    client.scene->frame(kDt);
+    timeFrames(state, *client.scene);
+}
+BENCHMARK(BM_MainSceneTownIdle)->Unit(benchmark::kMicrosecond);
 
 void BM_MainSceneListScroll(benchmark::State& state) {
     const long n = state.range(0);

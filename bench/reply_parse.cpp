@@ -1,13 +1,30 @@
 // Parsing and reading a whole town snapshot (the largest reply the client
 // polls, every 5 seconds): 113 plot records first, then the four resource-field
-// groups, the tutorial and the building levels. Beside it, when it is
-// installed, simdjson's DOM parse of the same bytes read the same way, as a
-// yardstick for what a fast parser costs on this machine.
+// groups, the tutorial and the building levels. Read two ways: what the town
+// build reads, and every value of the document (each key's and text's
+// length, each number, each flag), walked from the root through the views.
+// Beside it, when it is installed, simdjson's DOM parse of the same bytes
+// read the same ways, as a yardstick for what a fast parser costs on this
+// machine; "vs simdjson" is our time over its in the same run.
+//
+// Then the memory a list reply holds: a 10 MB and a 60 MB list (under the
+// 64 MB cap) parsed into a document, measured as the heap the document
+// keeps ("held x") and the most the heap reached while parsing ("peak x"),
+// both over the reply's size.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "bench/instantane_ville.hpp"
 #include "common/reponse_serveur.hpp"
@@ -49,6 +66,32 @@ int64_t readAll(const common::ReponseServeur& r) {
     return sum;
 }
 
+// Every value under `v`, depth first: keys' and texts' lengths, integers,
+// the sign of other numbers, true flags.
+int64_t walk(const common::Valeur& v) {
+    if (v.estObjet()) {
+        int64_t sum = 0;
+        const long long n = v.taille();
+        for (long long i = 0; i < n; ++i) {
+            sum += static_cast<int64_t>(v.cle(static_cast<size_t>(i)).size());
+            sum += walk(v.membre(static_cast<size_t>(i)));
+        }
+        return sum;
+    }
+    if (v.estTableau()) {
+        int64_t sum = 0;
+        const long long n = v.taille();
+        for (long long i = 0; i < n; ++i) sum += walk(v[i]);
+        return sum;
+    }
+    if (v.estTexte()) return static_cast<int64_t>(v.texte().size());
+    if (v.estNombre()) {
+        if (const long long e = v.entier(); e != 0) return e;
+        return v.flottant() > 0 ? 1 : 0;
+    }
+    return v.booleen() ? 1 : 0;
+}
+
 void BM_ReponseServeur_Parse(benchmark::State& state) {
     const std::string& text = snapshot();
     for (auto _ : state) {
@@ -69,6 +112,17 @@ void BM_ReponseServeur_ParseAndRead(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(text.size());
 }
 BENCHMARK(BM_ReponseServeur_ParseAndRead);
+
+void BM_ReponseServeur_ParseAndReadEveryValue(benchmark::State& state) {
+    const std::string& text = snapshot();
+    for (auto _ : state) {
+        common::ReponseServeur r(text);
+        benchmark::DoNotOptimize(walk(r.racine()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ReponseServeur_ParseAndReadEveryValue);
 
 #if EMPIRE_HAVE_SIMDJSON
 
@@ -109,7 +163,77 @@ int64_t readAll(simdjson::dom::element root) {
     return sum;
 }
 
-void BM_Simdjson_DomParse(benchmark::State& state) {
+int64_t walk(simdjson::dom::element e) {
+    int64_t sum = 0;
+    switch (e.type()) {
+        case simdjson::dom::element_type::OBJECT:
+            for (auto field : simdjson::dom::object(e)) {
+                sum += static_cast<int64_t>(field.key.size());
+                sum += walk(field.value);
+            }
+            return sum;
+        case simdjson::dom::element_type::ARRAY:
+            for (auto item : simdjson::dom::array(e)) sum += walk(item);
+            return sum;
+        case simdjson::dom::element_type::STRING:
+            return static_cast<int64_t>(std::string_view(e).size());
+        case simdjson::dom::element_type::INT64:
+            return int64_t(e);
+        case simdjson::dom::element_type::UINT64:
+        case simdjson::dom::element_type::DOUBLE:
+            return double(e) > 0 ? 1 : 0;
+        case simdjson::dom::element_type::BOOL:
+            return bool(e) ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+// This thread's processor time, in seconds: on a shared machine the wall
+// clock counts the other programs too.
+double tempsProcesseur() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Our time over simdjson's for the same work, measured side by side: the
+// best of five rounds of 200 each, the two interleaved.
+template <class Ours, class Theirs>
+double ratio(Ours ours, Theirs theirs) {
+    double mine = INFINITY, its = INFINITY;
+    for (int rep = 0; rep < 5; ++rep)
+        for (int who = 0; who < 2; ++who) {
+            const double start = tempsProcesseur();
+            for (int i = 0; i < 200; ++i) who ? theirs() : ours();
+            (who ? its : mine) = std::min(who ? its : mine, tempsProcesseur() - start);
+        }
+    return mine / its;
+}
+
+void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
+    const std::string& text = snapshot();
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    auto ours = [&] {
+        common::ReponseServeur r(text);
+        benchmark::DoNotOptimize(walk(r.racine()));
+    };
+    auto theirs = [&] {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) == simdjson::SUCCESS)
+            benchmark::DoNotOptimize(walk(root));
+    };
+    double r = 0;
+    for (auto _ : state) r = ratio(ours, theirs);
+    state.counters["vs simdjson"] = r;
+    state.counters["goal"] = 3;
+}
+BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// simdjson's parse of the snapshot, then `read` on its root, in a loop.
+template <class Read>
+void simdjsonParseAnd(benchmark::State& state, Read read) {
     const std::string& text = snapshot();
     simdjson::dom::parser parser;
     // Padded once, as a caller that receives the bytes into its own buffer would.
@@ -118,25 +242,25 @@ void BM_Simdjson_DomParse(benchmark::State& state) {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root) != simdjson::SUCCESS)
             state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(root);
+        benchmark::DoNotOptimize(read(root));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+
+void BM_Simdjson_DomParse(benchmark::State& state) {
+    simdjsonParseAnd(state, [](simdjson::dom::element root) { return root; });
 }
 BENCHMARK(BM_Simdjson_DomParse);
 
 void BM_Simdjson_DomParseAndRead(benchmark::State& state) {
-    const std::string& text = snapshot();
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    for (auto _ : state) {
-        simdjson::dom::element root;
-        if (parser.parse(padded).get(root) != simdjson::SUCCESS)
-            state.SkipWithError("parse failed");
-        benchmark::DoNotOptimize(readAll(root));
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+    simdjsonParseAnd(state, [](simdjson::dom::element root) { return readAll(root); });
 }
 BENCHMARK(BM_Simdjson_DomParseAndRead);
+
+void BM_Simdjson_DomParseAndReadEveryValue(benchmark::State& state) {
+    simdjsonParseAnd(state, [](simdjson::dom::element root) { return walk(root); });
+}
+BENCHMARK(BM_Simdjson_DomParseAndReadEveryValue);
 
 #endif
 
@@ -150,10 +274,66 @@ void BM_Checksums(benchmark::State& state) {
     simdjson::padded_string padded(snapshot());
     simdjson::dom::element root = parser.parse(padded);
     if (readAll(root) != mine) state.SkipWithError("the two readers disagree");
+    if (walk(root) != walk(ours.racine())) state.SkipWithError("the two walks disagree");
 #endif
     for (auto _ : state) benchmark::DoNotOptimize(mine);
 }
 BENCHMARK(BM_Checksums)->Iterations(1);
+
+// A list reply of about `bytes`: rows as the server's lists send them, ids,
+// names, figures as text and as numbers, a flag.
+std::string liste(size_t bytes) {
+    std::string s = "{\"liste\":[";
+    s.reserve(bytes + 256);
+    for (long long i = 0; s.size() < bytes; ++i) {
+        if (i) s += ',';
+        const std::string n = std::to_string(i);
+        s += "{\"id\":\"" + n + "\",\"pseudo\":\"joueur_" + n +
+             "\",\"alliance\":\"Les conquerants du royaume\",\"niveau\":" +
+             std::to_string(i % 40) + ",\"points\":\"" + std::to_string(i * 37 % 100000) +
+             "\",\"puissance\":" + std::to_string(i * 13 % 9000) +
+             ".5,\"en_ligne\":" + (i % 3 ? "false" : "true") + "}";
+    }
+    return s + "]}";
+}
+
+size_t tasUtilise() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
+
+// The heap's highest use while a thread parses: sampled by a second thread.
+void BM_ListReplyHeldInMemory(benchmark::State& state) {
+    const std::string text = liste(static_cast<size_t>(state.range(0)) << 20);
+    double held = 0, peak = 0;
+    for (auto _ : state) {
+        const size_t avant = tasUtilise();
+        std::atomic<bool> fini{false};
+        std::atomic<size_t> haut{avant};
+        std::thread sonde([&] {
+            while (!fini.load()) {
+                const size_t t = tasUtilise();
+                if (t > haut.load()) haut.store(t);
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
+        {
+            common::ReponseServeur r(text);
+            const size_t apres = tasUtilise();
+            fini = true;
+            sonde.join();
+            benchmark::DoNotOptimize(r["liste"].taille());
+            held = static_cast<double>(apres - avant) / static_cast<double>(text.size());
+            peak = static_cast<double>(std::max(haut.load(), apres) - avant) /
+                   static_cast<double>(text.size());
+        }
+    }
+    state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["held x"] = held;
+    state.counters["peak x"] = peak;
+    state.counters["goal x"] = 3;
+}
+BENCHMARK(BM_ListReplyHeldInMemory)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -95,15 +95,17 @@ void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(objets);
     state.counters["tiles_pending"] = tuiles;
+    // A quarter of a 60 fps frame, for the build and its next frame.
+    state.counters["goal_ms"] = 1000.0 * kDt / 4;
 }
 BENCHMARK(BM_TownBuiltFromTheSnapshot)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The frames after the build in which the navigation mesh is carved around
-// the buildings and sites, one tile a frame: their whole time, their number
-// and the longest of them.
+// The frames after the build in which the navigation mesh is made and
+// carved around the buildings and sites, one tile a frame: their whole time,
+// their number and the longest of them (goal: none over 4 ms).
 void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     int trames = 0;
     double pire = 0;  // the longest of those frames, in milliseconds
@@ -128,6 +130,7 @@ void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     }
     state.counters["frames"] = trames;
     state.counters["worst_frame_ms"] = pire;
+    state.counters["goal_ms"] = 4;
 }
 BENCHMARK(BM_TownCarvedAfterItsBuild)
     ->Unit(benchmark::kMillisecond)
@@ -156,11 +159,28 @@ BENCHMARK(BM_PlainPrefabOf1000ObjectsInstantiatedAndDestroyed)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The share of a 60 fps frame that the loop's frames took on average, in
+// per cent (goal: 1), and the town's walkers.
+void partDeTrame(benchmark::State& state, engine::Scene& scene, double microsecondes) {
+    state.counters["frame %"] =
+        microsecondes / static_cast<double>(state.iterations()) / (1e6 * kDt) * 100.0;
+    state.counters["goal %"] = 1;
+    state.counters["walkers"] =
+        static_cast<double>(scene.findComponents<engine::NavAgent>().size());
+}
+
 void BM_BuiltTownFrame(benchmark::State& state) {
     Monde monde;
     monde.construireEtTailler();
     monde.scene->frame(kDt);
-    for (auto _ : state) monde.scene->frame(kDt);
+    double total = 0;
+    for (auto _ : state) {
+        const auto debut = std::chrono::steady_clock::now();
+        monde.scene->frame(kDt);
+        total += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - debut)
+                     .count();
+    }
+    partDeTrame(state, *monde.scene, total);
 }
 BENCHMARK(BM_BuiltTownFrame)
     ->Unit(benchmark::kMicrosecond)

@@ -1,8 +1,8 @@
 // The 3D world's costs against a 16.7 ms frame: a battle of 84 rigid-bodied
 // fighters running at each other, touching and pushing, for 20 s of fixed
 // steps; a ray cast from the camera into a town of 113 plots and 500
-// colliders; the navigation mesh built for that town, and 50 agents walking
-// across it.
+// colliders; the navigation mesh built for that town, and 50 and 500 agents
+// walking across it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -65,6 +65,9 @@ void BM_BattleOf84FightersPerFixedStep(benchmark::State& state) {
     // One frame per fixed step: 1,000 of them are 20 s of battle.
     for (auto _ : state) scene.frame(engine::Scene::kFixedStep);
     state.counters["contacts"] = static_cast<double>(Fighter::contacts);
+    // No one dies in this one: it measures the bodies alone.
+    state.counters["fighters alive"] =
+        static_cast<double>(scene.findComponents<Fighter>().size());
 }
 BENCHMARK(BM_BattleOf84FightersPerFixedStep)->Iterations(1000)->Unit(benchmark::kMicrosecond);
 
@@ -130,21 +133,31 @@ void BM_NavMeshBuiltForATownOf113Plots(benchmark::State& state) {
 }
 BENCHMARK(BM_NavMeshBuiltForATownOf113Plots)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void BM_FiftyAgentsWalkingTheTownPerFrame(benchmark::State& state) {
+// 50 and 500 agents sent across the town, each sent on again as it arrives;
+// "moved" counts those that left their start in the 20 s.
+void BM_AgentsWalkingTheTownPerFrame(benchmark::State& state) {
     Town town;
     engine::Scene& scene = *town.bed.scene;
     engine::Navigation::of(scene).build(scene);
     std::mt19937 rng(9);
     std::uniform_real_distribution<float> across(-70, 70);
     std::vector<engine::NavAgent*> agents;
-    for (int i = 0; i < 50; ++i) {
+    std::vector<glm::vec3> starts;
+    const int n = static_cast<int>(state.range(0));
+    const int side = n <= 50 ? 10 : 25;
+    const float gap = 130.0f / static_cast<float>(side);
+    for (int i = 0; i < n; ++i) {
         engine::Object& o = scene.create("ouvrier");
-        o.transform().localPosition = {(i % 10) * 13.0f - 58.5f, 0, (i / 10) * 13.0f - 58.5f};
+        o.transform().localPosition = {static_cast<float>(i % side) * gap - 58.5f, 0,
+                                       static_cast<float>(i / side) * gap - 58.5f};
         auto& a = o.addComponent<engine::NavAgent>();
         agents.push_back(&a);
     }
     scene.frame(1.0 / 60.0);
-    for (auto* a : agents) a->setDestination({across(rng), 0, across(rng)});
+    for (auto* a : agents) {
+        starts.push_back(a->transform().position());
+        a->setDestination({across(rng), 0, across(rng)});
+    }
     long arrivals = 0;
     for (auto _ : state) {
         scene.frame(1.0 / 60.0);
@@ -154,9 +167,19 @@ void BM_FiftyAgentsWalkingTheTownPerFrame(benchmark::State& state) {
                 a->setDestination({across(rng), 0, across(rng)});
             }
     }
+    int moved = 0;
+    for (size_t i = 0; i < agents.size(); ++i)
+        if (glm::distance(agents[i]->transform().position(), starts[i]) > 0.5f) ++moved;
+    state.counters["agents"] = n;
+    state.counters["moved"] = moved;
     state.counters["arrivals"] = static_cast<double>(arrivals);
 }
-BENCHMARK(BM_FiftyAgentsWalkingTheTownPerFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_AgentsWalkingTheTownPerFrame)
+    ->ArgName("agents")
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200);
 
 }  // namespace
 

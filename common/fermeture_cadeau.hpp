@@ -13,6 +13,11 @@
 // A destroyed menu screen is built afresh from its prefab the next time the
 // hub shows its root (ScreenManager::reconstruire), or, for a screen on a
 // child of its root, by the root's shell::EcranReconstruit.
+//
+// The same two rules say what a template popup's own close button does with
+// the copy an opener made, declared beside its class's other constants:
+//
+//   static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"

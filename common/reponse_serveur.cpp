@@ -9,9 +9,12 @@
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <limits>
 #include <vector>
 
@@ -31,16 +34,19 @@ struct Document {
     // one finds its value again by its way from the root (a member added to
     // an object can move that object's other members).
     std::uint64_t forme = 0;
+    // The names of the members added by definir*: the views' ways point at
+    // the keys they followed, in the text above or here, for the document's
+    // whole life.
+    std::deque<std::string> cles;
 };
 
-// One step of the way from the root to a view's value. A way is as deep as
-// the document, so it is walked and let go of without recursion.
+enum Genre : std::uint8_t { kCle, kPosition, kMembre };
+
+// A step of a way deeper than a view holds. A way is as deep as the
+// document, so it is walked and let go of without recursion.
 struct Etape {
-    enum class Genre : std::uint8_t { Cle, Position, Membre };
     std::shared_ptr<const Etape> parent;
-    std::string cle;
-    size_t position = 0;
-    Genre genre = Genre::Cle;
+    Pas pas;
 
     Etape() = default;
     Etape(const Etape&) = delete;
@@ -63,16 +69,22 @@ namespace {
 
 using Noeud = rapidjson::Value;
 
-Noeud* chercher(Noeud* n, std::string_view cle) {
+// The first member of that name (a linear walk from the first member: the
+// first of a duplicated name wins); nullptr when there is none.
+rapidjson::Value::Member* membreNomme(Noeud* n, std::string_view cle) {
     if (!n || !n->IsObject()) return nullptr;
-    // A linear walk from the first member: the first of a duplicated name wins.
     for (auto it = n->MemberBegin(); it != n->MemberEnd(); ++it) {
         const auto& nom = it->name;
         if (nom.GetStringLength() == cle.size() &&
-            std::string_view(nom.GetString(), nom.GetStringLength()) == cle)
-            return &it->value;
+            std::memcmp(nom.GetString(), cle.data(), cle.size()) == 0)
+            return &*it;
     }
     return nullptr;
+}
+
+Noeud* chercher(Noeud* n, std::string_view cle) {
+    auto* m = membreNomme(n, cle);
+    return m ? &m->value : nullptr;
 }
 
 Noeud* aPosition(Noeud* n, size_t position) {
@@ -86,24 +98,24 @@ Noeud* aPosition(Noeud* n, size_t position) {
     return nullptr;
 }
 
-Noeud* retrouver(detail::Document& document, const detail::Etape* fin) {
-    std::vector<const detail::Etape*> etapes;
-    for (const detail::Etape* e = fin; e; e = e->parent.get()) etapes.push_back(e);
-    Noeud* n = document.valide ? static_cast<Noeud*>(&document.arbre) : nullptr;
-    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) {
-        const detail::Etape& e = **it;
-        switch (e.genre) {
-            case detail::Etape::Genre::Cle:
-                n = chercher(n, e.cle);
-                break;
-            case detail::Etape::Genre::Membre:
-                n = n->IsObject() ? aPosition(n, e.position) : nullptr;
-                break;
-            case detail::Etape::Genre::Position:
-                n = aPosition(n, e.position);
-                break;
-        }
+Noeud* suivre(Noeud* n, const detail::Pas& pas) {
+    switch (pas.genre) {
+        case detail::kCle:
+            return chercher(n, std::string_view(pas.cle, pas.nombre));
+        case detail::kMembre:
+            return n->IsObject() ? aPosition(n, pas.nombre) : nullptr;
+        default:
+            return aPosition(n, pas.nombre);
     }
+}
+
+Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
+    Noeud* n = document.valide ? static_cast<Noeud*>(&document.arbre) : nullptr;
+    for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = suivre(n, lien.pas[i]);
+    if (!lien.suite || !n) return n;
+    std::vector<const detail::Etape*> etapes;
+    for (const detail::Etape* e = lien.suite.get(); e; e = e->parent.get()) etapes.push_back(e);
+    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) n = suivre(n, (*it)->pas);
     return n;
 }
 
@@ -111,41 +123,64 @@ Noeud* retrouver(detail::Document& document, const detail::Etape* fin) {
 Noeud* noeud(detail::Lien& lien) {
     if (!lien.document) return nullptr;
     if (lien.forme != lien.document->forme) {
-        lien.valeur = retrouver(*lien.document, lien.chemin.get());
+        lien.valeur = retrouver(*lien.document, lien);
         lien.forme = lien.document->forme;
     }
     return static_cast<Noeud*>(lien.valeur);
 }
 
-std::shared_ptr<const detail::Etape> etape(const detail::Lien& depuis, detail::Etape::Genre genre,
-                                           std::string_view cle, size_t position) {
+// Adds a step to a view's way: in the view while there is room, on the
+// shared chain past that.
+void ajouter(detail::Lien& lien, const detail::Pas& pas) {
+    if (lien.profondeur < detail::Lien::kEnLigne) {
+        lien.pas[lien.profondeur++] = pas;
+        return;
+    }
     auto e = std::make_shared<detail::Etape>();
-    e->parent = depuis.chemin;
-    e->cle.assign(cle);
-    e->position = position;
-    e->genre = genre;
-    return e;
+    e->parent = std::move(lien.suite);
+    e->pas = pas;
+    lien.suite = std::move(e);
+}
+
+detail::Pas pasCle(const rapidjson::Value::Member& m) {
+    return {m.name.GetString(), m.name.GetStringLength(), detail::kCle};
+}
+detail::Pas pasPosition(size_t position, detail::Genre genre) {
+    return {nullptr, static_cast<std::uint32_t>(position), genre};
 }
 
 }  // namespace
 
-Valeur::Valeur(std::shared_ptr<detail::Document> document, void* valeur,
-               std::shared_ptr<const detail::Etape> chemin)
+Valeur::Valeur(std::shared_ptr<detail::Document> document, void* racine)
     : document_(std::move(document)) {
     noeud_.document = document_.get();
-    noeud_.valeur = valeur;
+    noeud_.valeur = racine;
     noeud_.forme = document_->forme;
-    noeud_.chemin = std::move(chemin);
 }
 
 // ---- reads ----
 
-Valeur Valeur::enfant(void* trouve, std::shared_ptr<const detail::Etape> e) const& {
-    return trouve ? Valeur(document_, trouve, std::move(e)) : Valeur();
+// The view's own value was just found: the child's way is the view's and
+// one step.
+Valeur Valeur::enfant(void* trouve, detail::Pas pas) const& {
+    Valeur v;
+    v.document_ = document_;
+    detail::Lien& l = v.noeud_;
+    l.document = noeud_.document;
+    l.valeur = trouve;
+    l.forme = noeud_.forme;
+    // Only the steps in use.
+    l.profondeur = noeud_.profondeur;
+    std::copy_n(noeud_.pas, noeud_.profondeur, l.pas);
+    l.suite = noeud_.suite;
+    ajouter(l, pas);
+    return v;
 }
 
-Valeur Valeur::enfant(void* trouve, std::shared_ptr<const detail::Etape> e) && {
-    return trouve ? Valeur(std::move(document_), trouve, std::move(e)) : Valeur();
+Valeur Valeur::enfant(void* trouve, detail::Pas pas) && {
+    noeud_.valeur = trouve;
+    ajouter(noeud_, pas);
+    return std::move(*this);
 }
 
 bool Valeur::existe() const {
@@ -153,29 +188,27 @@ bool Valeur::existe() const {
 }
 
 Valeur Valeur::operator[](std::string_view cle) const& {
-    Noeud* trouve = chercher(noeud(noeud_), cle);
-    if (!trouve) return Valeur();
-    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Cle, cle, 0));
+    auto* m = membreNomme(noeud(noeud_), cle);
+    if (!m) return Valeur();
+    return enfant(&m->value, pasCle(*m));
 }
 
 Valeur Valeur::operator[](std::string_view cle) && {
-    Noeud* trouve = chercher(noeud(noeud_), cle);
-    if (!trouve) return Valeur();
-    auto e = etape(noeud_, detail::Etape::Genre::Cle, cle, 0);
-    return std::move(*this).enfant(trouve, std::move(e));
+    auto* m = membreNomme(noeud(noeud_), cle);
+    if (!m) return Valeur();
+    return std::move(*this).enfant(&m->value, pasCle(*m));
 }
 
 Valeur Valeur::element(size_t position) const& {
     Noeud* trouve = aPosition(noeud(noeud_), position);
     if (!trouve) return Valeur();
-    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Position, {}, position));
+    return enfant(trouve, pasPosition(position, detail::kPosition));
 }
 
 Valeur Valeur::element(size_t position) && {
     Noeud* trouve = aPosition(noeud(noeud_), position);
     if (!trouve) return Valeur();
-    auto e = etape(noeud_, detail::Etape::Genre::Position, {}, position);
-    return std::move(*this).enfant(trouve, std::move(e));
+    return std::move(*this).enfant(trouve, pasPosition(position, detail::kPosition));
 }
 
 Valeur Valeur::membre(size_t position) const {
@@ -183,7 +216,7 @@ Valeur Valeur::membre(size_t position) const {
     if (!n || !n->IsObject()) return Valeur();
     Noeud* trouve = aPosition(n, position);
     if (!trouve) return Valeur();
-    return enfant(trouve, etape(noeud_, detail::Etape::Genre::Membre, {}, position));
+    return enfant(trouve, pasPosition(position, detail::kMembre));
 }
 
 std::string Valeur::cle(size_t position) const {
@@ -227,11 +260,14 @@ float Valeur::flottant() const {
     if (!n || !n->IsNumber()) return 0.0f;
     const double d = n->GetDouble();
     constexpr double kPlusGrand = std::numeric_limits<float>::max();
-    // Never NaN or infinity into a screen; -0 reads as 0.
-    if (std::isnan(d) || d == 0.0) return 0.0f;
+    // Never NaN or infinity into a screen.
+    if (std::isnan(d)) return 0.0f;
     if (d > kPlusGrand) return std::numeric_limits<float>::max();
     if (d < -kPlusGrand) return -std::numeric_limits<float>::max();
-    return static_cast<float>(d);
+    // A number too small for a float rounds to a zero of its sign: -0 reads
+    // as 0, so the zero test comes after the cast.
+    const float f = static_cast<float>(d);
+    return f == 0.0f ? 0.0f : f;
 }
 
 bool Valeur::booleen() const {
@@ -275,9 +311,11 @@ void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& 
         *present = std::move(valeur);
         return;
     }
-    auto& alloc = doc->arbre.GetAllocator();
-    Noeud nom(cle.data(), static_cast<rapidjson::SizeType>(cle.size()), alloc);
-    objet->AddMember(nom, valeur, alloc);
+    // The name is kept beside the tree rather than copied into it, where a
+    // short one would move with its object's members.
+    const std::string& garde = doc->cles.emplace_back(cle);
+    Noeud nom(rapidjson::StringRef(garde.data(), static_cast<rapidjson::SizeType>(garde.size())));
+    objet->AddMember(nom, valeur, doc->arbre.GetAllocator());
 }
 
 }  // namespace
@@ -478,7 +516,7 @@ bool ReponseServeur::valide() const {
 
 Valeur ReponseServeur::racine() const {
     if (!document_->valide) return Valeur();
-    return Valeur(document_, static_cast<Noeud*>(&document_->arbre), nullptr);
+    return Valeur(document_, static_cast<Noeud*>(&document_->arbre));
 }
 
 }  // namespace common

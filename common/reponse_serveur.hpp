@@ -36,13 +36,26 @@ namespace detail {
 struct Document;
 struct Etape;
 
+// One step of the way from the root: a key, whose text the document keeps
+// for as long as it lives, or a position.
+struct Pas {
+    const char* cle = nullptr;
+    std::uint32_t nombre = 0;  // the key's length, or the position
+    std::uint8_t genre = 0;
+};
+
 // Where a view points: the value, the document's shape count when it was last
-// found, and the way to find it again. Only reponse_serveur.cpp reads it.
+// found, and the way to find it again: its first steps held in the view
+// itself, so that reading a reply allocates nothing per step, and the steps
+// of a deeper way in a shared chain. Only reponse_serveur.cpp reads it.
 struct Lien {
+    static constexpr std::uint8_t kEnLigne = 6;
     Document* document = nullptr;
     void* valeur = nullptr;
     std::uint64_t forme = 0;
-    std::shared_ptr<const Etape> chemin;  // null for the root
+    std::uint8_t profondeur = 0;  // steps held in `pas`
+    Pas pas[kEnLigne];
+    std::shared_ptr<const Etape> suite;  // the steps past kEnLigne, the last one first
 };
 }
 
@@ -127,9 +140,9 @@ class Valeur {
 
   private:
     friend class ReponseServeur;
-    Valeur(std::shared_ptr<detail::Document> document, void* noeud, std::shared_ptr<const detail::Etape> chemin);
-    Valeur enfant(void* trouve, std::shared_ptr<const detail::Etape> etape) const&;
-    Valeur enfant(void* trouve, std::shared_ptr<const detail::Etape> etape) &&;
+    Valeur(std::shared_ptr<detail::Document> document, void* racine);
+    Valeur enfant(void* trouve, detail::Pas pas) const&;
+    Valeur enfant(void* trouve, detail::Pas pas) &&;
     template <std::integral T>
     static bool enDehors(T position) {
         if constexpr (std::is_signed_v<T>) return position < 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "common/cles_secretes.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/resources.hpp"
@@ -98,7 +99,15 @@ RequeteServeur& RequeteServeur::ajouter(std::string texte, bool secrete) {
 }
 
 RequeteServeur& RequeteServeur::valeur(std::string_view texte) {
-    return ajouter(encoder(texte), false);
+    return ajouter(encoder(texte), cleSecrete(cleEnCours()));
+}
+
+std::string RequeteServeur::cleEnCours() const {
+    std::string avant = chemin_;
+    for (const auto& p : parties_) avant += p.texte;
+    if (avant.empty() || avant.back() != '=') return {};
+    const size_t debut = avant.find_last_of("?&", avant.size() - 1);
+    return debut == std::string::npos ? std::string() : avant.substr(debut + 1, avant.size() - debut - 2);
 }
 
 RequeteServeur& RequeteServeur::valeurSecrete(std::string_view texte) {

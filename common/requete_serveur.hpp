@@ -52,6 +52,8 @@ class RequeteServeur {
     }
 
     // A value inserted by the client: typed text, the pseudo, a reply value.
+    // A value written after a secret key ("&password=", common/cles_secretes.hpp)
+    // is kept out of the log as valeurSecrete keeps it.
     RequeteServeur& valeur(std::string_view texte);
     RequeteServeur& valeur(const char* texte) {
         return valeur(std::string_view(texte ? texte : ""));
@@ -100,6 +102,9 @@ class RequeteServeur {
         bool secrete = false;
     };
     RequeteServeur& ajouter(std::string texte, bool secrete);
+    // The key whose value comes next ("password" after "...&password="); ""
+    // when the address does not end with "key=".
+    std::string cleEnCours() const;
     std::string base() const;
 
     const engine::Resources* ressources_ = nullptr;

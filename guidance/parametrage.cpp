@@ -13,6 +13,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "guidance/tutoriel.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/panneaux.hpp"
 
 namespace guidance {
@@ -278,8 +279,9 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
         ui::button(scene, root, boutons[i].first, legendes[i],
                    ui::corner({0, 1}, 16, -16 - i * 56.0f, 200, 44),
                    ui::call(r, boutons[i].second));
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(r, &Parametrage::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(r, &Parametrage::DestroyScriptInstance));
 
     // Account tab, shown first.
     engine::Object& compte = onglet(scene, root, "ParametreCompteParent");
@@ -298,6 +300,9 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     r.ParametreCompteEnregistrerButtonText =
         boutonEnregistrer(scene, compte, "BtnEnregistrerCompte", -8 - 5 * kLigne,
                           ui::call(r, &Parametrage::BtnEnregistrerCompte, std::string("compte")));
+    shell::envoyerParEntree(
+        r.ParametreCompteEnregistrerButtonText,
+        {r.ParametreCompteMotDePasseInput.get(), r.ParametreCompteAdresseMailInput.get()});
 
     // Description tab.
     engine::Object& description = onglet(scene, root, "ParametreDescriptionParent");
@@ -325,6 +330,10 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     r.ParametreDescriptionButtonEnregistrerText = boutonEnregistrer(
         scene, description, "BtnEnregistrerDescription", -8 - 5 * kLigne - 92,
         ui::call(r, &Parametrage::BtnEnregistrerDescription, std::string("description")));
+    shell::envoyerParEntree(
+        r.ParametreDescriptionButtonEnregistrerText,
+        {r.ParametreDescriptionAgeInput.get(), r.ParametreDescriptionLieuResidenceInput.get(),
+         r.ParametreDescriptionDescriptionInput.get()});
 
     // Access tab.
     engine::Object& acces = onglet(scene, root, "ParametreAcesParent");
@@ -346,6 +355,10 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     r.ParametreAccesEnregistrerMotdepasseButtonText =
         boutonEnregistrer(scene, acces, "BtnAccees", -8 - 3 * kLigne,
                           ui::call(r, &Parametrage::BtnAccees, std::string("acces")));
+    shell::envoyerParEntree(
+        r.ParametreAccesEnregistrerMotdepasseButtonText,
+        {r.ParametreAccesMotdepasseactuelInput.get(), r.ParametreAccesNouveaumotdepasseInput.get(),
+         r.ParametreAccesConfirmationdunouveaumotdepasseInput.get()});
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     r.MessageSuccessPanel = panneau.panel;

@@ -6,6 +6,7 @@
 #include "common/champs.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
 
 namespace guidance {
 
@@ -106,8 +107,9 @@ ParametreJeuPrefab buildParametreJeu(engine::Scene& scene, engine::Object& paren
             glm::vec4(0.22f, 0.18f, 0.14f, 1))
             .object();
     m.ParametreJeuPanel = info;
-    ui::button(scene, info, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 34),
-               ui::call(m, &ParametreJeu::DestroyScriptInstance));
+    shell::boutonFermer(scene, info, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -6, -6, 40, 34),
+                        ui::call(m, &ParametreJeu::DestroyScriptInstance));
     // The tabs fill the panel below its close button.
     const ui::Placement onglet{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -22}, {-16, -60}};
 

@@ -140,8 +140,9 @@ QuizPrefab buildQuiz(engine::Scene& scene, engine::Object& parent) {
     q.TitreText = titre(root, "TitreText", ui::corner({0.5f, 1}, 0, -10, 700, 36), "Quiz", 24);
     q.QuizText = titre(root, "QuizText", ui::corner({0.5f, 1}, 0, -50, 900, 30), "", 16);
     q.Image = ui::image(scene, root, "Image", ui::corner({0, 1}, 16, -10, 70, 70), "quiz").object();
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(q, &Quiz::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(q, &Quiz::DestroyScriptInstance));
 
     // The question on the left half, the tally in its place at the end; the
     // verdict on the right half, beside either.

@@ -76,8 +76,9 @@ RenommerEmpirePrefab buildRenommerEmpire(engine::Scene& scene, engine::Object& p
                    ui::call(r, &RenommerEmpire::BtnRenommer));
     r.EmpirerenameButtonText = ui::captionOf(bouton);
     champ.formButton = bouton;
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(r, &RenommerEmpire::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(r, &RenommerEmpire::DestroyScriptInstance));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     r.MessageSuccessPanel = panneau.panel;
     r.MessageSuccessTexts = panneau.texte;

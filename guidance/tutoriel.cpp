@@ -322,8 +322,9 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
                ui::call(t, &Tutoriel::Btncommencer, std::string("1")));
     ui::button(scene, root, "BtnSuivant", "Suivant", ui::corner({0.5f, 0}, 110, 24, 200, 40),
                ui::call(t, &Tutoriel::BtnSuivant));
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(t, &Tutoriel::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(t, &Tutoriel::DestroyScriptInstance));
 
     // The gift of a completed task, over the screen, low enough to stay clear
     // of the header bar's advisor panel.
@@ -345,8 +346,9 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
                    ui::call(t, &Tutoriel::BtnSuivant));
     t.CadeauButtonText = ui::captionOf(collecte);
     // Closes the gift without moving on.
-    engine::Button& fermer = ui::button(scene, cadeau, "collecter", "X", ui::corner({1, 1}, -6, -6, 36, 32),
-                                        ui::call(t, &Tutoriel::collecter));
+    engine::Button& fermer =
+        shell::boutonFermer(scene, cadeau, "collecter", "X", ui::corner({1, 1}, -6, -6, 36, 32),
+                            ui::call(t, &Tutoriel::collecter));
     fermer.object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     cadeau.setActive(false);
     t.CadeauPanel = cadeau;

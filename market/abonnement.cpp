@@ -206,8 +206,8 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine,
     e.panelCompteRebours = panneau.object();
     e.MessageTempsTexts = ui::text(s, panneau.object(), "MessageTempsTexts", ui::fill(), "", 18);
     e.MessageTempsTexts->alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(s, objet, "fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(e, &Abonnement::fermer));
+    shell::boutonFermer(s, objet, "fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(e, &Abonnement::fermer));
 
     // One page per tier: its captions from the top, its subscribe button last.
     engine::Object& pages = ui::element(

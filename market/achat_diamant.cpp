@@ -146,8 +146,9 @@ AchatDiamantPrefab buildAchatDiamant(engine::Scene& scene, engine::Object& paren
         legende->object().setName("AchetersurpaypalText");
         a.AchetersurpaypalText = *legende;
     }
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(a, &AchatDiamant::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(a, &AchatDiamant::DestroyScriptInstance));
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     a.MessageSuccessPanel = panneau.panel;

@@ -446,8 +446,9 @@ engine::Prefab modeleEcran(const LiensBonus& liens, bool prediction) {
                                       &BonusAttaque::BtnKon_bara_bara};
                                   engine::Object& o = construireEcran(s, p, liens, tableAttaque(), boutons);
                                   auto& e = *o.getComponent<BonusAttaque>();
-                                  ui::button(s, o, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-                                             ui::call(e, &BonusAttaque::Fermer, std::string()));
+                                  shell::boutonFermer(
+                                      s, o, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                                      ui::call(e, &BonusAttaque::Fermer, std::string()));
                                   return o;
                               }
                               constexpr std::array<Bouton<BonusPrediction>, 1> bouton{&BonusPrediction::BtnBonus};
@@ -459,8 +460,9 @@ engine::Prefab modeleEcran(const LiensBonus& liens, bool prediction) {
                               e.MessageBonusPrediction = panneau.object();
                               e.MessageBonusPredictionTexts =
                                   ui::text(s, panneau.object(), "MessageBonusPredictionTexts", ui::fill(), "", 16);
-                              ui::button(s, o, "fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-                                         ui::call(e, &BonusPrediction::fermer));
+                              shell::boutonFermer(s, o, "fermer", "X",
+                                                  ui::corner({1, 1}, -8, -8, 40, 36),
+                                                  ui::call(e, &BonusPrediction::fermer));
                               return o;
                           }};
 }

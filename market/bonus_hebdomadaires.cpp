@@ -189,8 +189,8 @@ BonusHebdomadairesPrefab buildBonusHebdomadaires(engine::Scene& s, engine::Objec
     ui::panel(s, racine, "Fond", ui::fill());
     e.BonusHebdomadairesTextHeader = ui::text(s, racine, "BonusHebdomadairesTextHeader",
                                               ui::corner({0, 1}, 20, -12, 800, 32), "", 22);
-    ui::button(s, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(e, &BonusHebdomadaires::DestroyScriptInstance));
+    shell::boutonFermer(s, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(e, &BonusHebdomadaires::DestroyScriptInstance));
     engine::Object& lignes =
         ui::element(s, racine, "Bonus",
                     ui::Placement{{0, 1}, {1, 1}, {0, 1}, {20, -56}, {-40, 7 * kHauteurLigne}});

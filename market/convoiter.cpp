@@ -7,6 +7,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/panneaux.hpp"
 
 namespace market {
@@ -116,6 +117,7 @@ ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
         ui::button(scene, root, "EnvoyerRessourcessEnvoyerLeConvoiButton", "Envoyer le convoi",
                    ui::at(0, -150, 260, 44), ui::call(c, &Convoiter::Btnconvoiter, std::string()));
     c.EnvoyerRessourcessEnvoyerLeConvoiButton = envoyer;
+    for (const Champ& ch : champs) shell::envoyerParEntree(envoyer, {(c.*ch.champ).get()});
     if (engine::Text* libelle = ui::captionOf(envoyer)) {
         libelle->object().setName("EnvoyerRessourcesButtonText");
         c.EnvoyerRessourcesButtonText = *libelle;
@@ -126,10 +128,9 @@ ConvoiterPrefab buildConvoiter(engine::Scene& scene, engine::Object& parent,
     c.MessageSuccessTexts = panneau.texte;
     shell::fermerPanneauPar(panneau, ui::call(c, &Convoiter::FermerZimor));
     c.Chargement = shell::creerChargement(scene, root);
-    // After the overlay, so above it: a popup whose first reply never came
-    // keeps its overlay, and can still be closed.
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(c, &Convoiter::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(c, &Convoiter::DestroyScriptInstance));
     return {&root, &c};
 }
 

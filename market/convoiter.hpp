@@ -8,6 +8,7 @@
 // colony taken from the last reply, and its reply refills the popup.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -21,6 +22,8 @@ namespace market {
 
 class Convoiter : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Text> convoiterlogin;
     engine::Ref<engine::Object> Chargement;
     engine::Ref<engine::Object> MessageSuccessPanel;

@@ -178,8 +178,8 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
         b.object().setActive(false);
         (i == 0 ? m.AchatTicketMandingButton : m.PrenerTicketMandingButton) = b.object();
     }
-    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(m, &Manding::Fermer));
+    shell::boutonFermer(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(m, &Manding::Fermer));
 
     // The last winner, over the rest until the player closes it.
     engine::Object& gagnant =

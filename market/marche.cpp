@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "market/lignes_marche.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
@@ -276,8 +277,10 @@ void construireVentes(engine::Scene& scene, engine::Object& onglet, Marche& m) {
                                                 ligne(2), "Quantité demandée");
     m.MarcheVenteTypeDemandeDropdownLabel =
         ui::dropdown(scene, formulaire, "MarcheVenteTypeDemandeDropdownLabel", ligne(3));
-    ui::button(scene, formulaire, "BtnOffrir", "Proposer l'offre", ligne(4),
-               ui::call(m, &Marche::BtnOffrir));
+    engine::Button& offrir = ui::button(scene, formulaire, "BtnOffrir", "Proposer l'offre",
+                                        ligne(4), ui::call(m, &Marche::BtnOffrir));
+    shell::envoyerParEntree(
+        offrir, {m.MarcheVenteNombreOffreInput.get(), m.MarcheVenteNombreDemandeInput.get()});
 }
 
 }  // namespace
@@ -335,8 +338,8 @@ MarchePrefab buildMarche(engine::Scene& scene, engine::Object& parent, const Mar
     ui::button(scene, niveau, "fermer1", "Fermer", ui::at(0, -60, 180, 44),
                ui::call(m, &Marche::fermer1));
     niveau.setActive(false);
-    ui::button(scene, root, "fermer", "X", ui::corner({1, 1}, -8, -8, 44, 44),
-               ui::call(m, &Marche::fermer));
+    shell::boutonFermer(scene, root, "fermer", "X", ui::corner({1, 1}, -8, -8, 44, 44),
+                        ui::call(m, &Marche::fermer));
 
     shell::PanneauMessage panneau =
         shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessTexts");

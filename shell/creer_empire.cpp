@@ -7,6 +7,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/scene.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/startup_widgets.hpp"
 
 namespace shell {
@@ -122,6 +123,7 @@ CreerEmpireWiring buildCreerEmpire(engine::Scene& scene, engine::Object& parent)
             w::ButtonParts bouton = w::button(s, root, "CreerEmpireButton", "",
                                               w::call(c, &CreerEmpire::BtnCreerEmpire));
             c.CreerEmpireButtonText = bouton.caption;
+            envoyerParEntree(*bouton.button, {champ.field});
             w::MessageParts message = w::messagePanel(s, root);
             c.MessageSuccessPanel = message.panel;
             c.MessageSuccessTexts = message.text;

@@ -151,7 +151,8 @@ GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
     }
     ui::button(scene, root, "NomEmpire", "Renommer", ui::corner({1, 1}, -56, -8, 160, 36),
                ui::call(g, &Globals::BtnAfficher, std::string("NomEmpire")));
-    ui::button(scene, root, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 36), ui::call(g, &Globals::BtnClose));
+    boutonFermer(scene, root, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 36),
+                 ui::call(g, &Globals::BtnClose));
 
     PanneauMessage panneau = creerPanneauMessage(scene, root);
     g.MessageSuccessPanel = panneau.panel;

@@ -36,6 +36,9 @@ void Header::start() {
 }
 
 void Header::update() {
+    const Objet* ecrans[] = {&Colonisation, &MesColonies, &InfosColonisation, &Tchat};
+    for (size_t i = 0; i < BoutonsFermer.size(); ++i)
+        common::afficher(BoutonsFermer[i], *ecrans[i] && (*ecrans[i])->activeInHierarchy());
     if (common::echeance(time(), temps, kIntervalleAccueil)) startRoutine(Accueil(requeteAccueil().adresse()));
 }
 
@@ -412,10 +415,17 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
         lier(f.bouton(nom, descriptions, &t), h, &Header::Btnescription, nom);
         t->text = nom;
     }
-    lier(f.bouton("fermerColonisation", actions), h, &Header::fermerColonisation);
-    lier(f.bouton("fermerMesColonies", actions), h, &Header::fermerMesColonies);
-    lier(f.bouton("fermerInfoColonisation", actions), h, &Header::fermerInfoColonisation);
-    lier(f.bouton("fermerTchat", actions), h, &Header::fermerTchat);
+    const std::pair<const char*, void (Header::*)()> fermetures[] = {
+        {"fermerColonisation", &Header::fermerColonisation},
+        {"fermerMesColonies", &Header::fermerMesColonies},
+        {"fermerInfoColonisation", &Header::fermerInfoColonisation},
+        {"fermerTchat", &Header::fermerTchat}};
+    for (size_t i = 0; i < std::size(fermetures); ++i) {
+        engine::Button& fermer = f.bouton(fermetures[i].first, actions);
+        lier(fermer, h, fermetures[i].second);
+        fermer.object().setActive(false);
+        h.BoutonsFermer[i] = fermer.object();
+    }
 
     return HeaderPrefab{racine, h, boutons};
 }

@@ -7,6 +7,7 @@
 // construction-gift popup, and sends "/conquerants/vorkhalAttaque?id=" with
 // each applied reply that brings the rival king within reach. Its being and
 // figure buttons open the description popup.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -105,6 +106,10 @@ class Header : public engine::Component {
     void fermerMesColonies();
     void fermerInfoColonisation();
     void fermerTchat();
+    // The bar's four close buttons, in the order of the four screens above
+    // (Colonisation, MesColonies, InfosColonisation, Tchat): each shows only
+    // while its screen is open, since it has nothing to close otherwise.
+    std::array<Objet, 4> BoutonsFermer;
     // Prompt answers; none of them moves the poll.
     void fermerBataille();
     void fermerSofas();

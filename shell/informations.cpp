@@ -9,6 +9,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
 
 namespace shell {
 
@@ -81,8 +82,9 @@ InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& paren
     informations.Description = description;
     informations.FinirConctruction1 = std::move(finirConstruction);
 
-    engine::ui::button(scene, objet, "Fermer", "X", engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}},
-                       engine::ui::call(informations, &Informations::DestroyScriptInstance));
+    boutonFermer(scene, objet, "Fermer", "X",
+                 engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}},
+                 engine::ui::call(informations, &Informations::DestroyScriptInstance));
     return InformationsPrefab{objet, informations};
 }
 

@@ -69,6 +69,8 @@ struct CleDescription {
 
 class Informations : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     common::ReponseServeur Tableau;
     engine::Ref<engine::Text> Noms;
     engine::Ref<engine::Text> Description;

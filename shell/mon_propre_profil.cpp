@@ -90,7 +90,8 @@ MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object&
         p.textes[i] = ui::text(scene, root, MonPropreProfil::kChamps[i].texte, ui::at(x, y, 420, 26), "", 15);
     }
     ui::button(scene, root, "modifierProfil", "Modifier", ui::corner({0.5f, 0}, 0, 8, 200, 44), ui::call(p, &MonPropreProfil::modifierProfil));
-    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40), ui::call(p, &MonPropreProfil::DestroyScriptInstance));
+    boutonFermer(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                 ui::call(p, &MonPropreProfil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);
     return {&root, &p};
 }

@@ -7,6 +7,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/scene.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/startup_widgets.hpp"
 
 namespace shell {
@@ -67,6 +68,7 @@ MotPassePerduWiring buildMotPassePerdu(engine::Scene& scene, engine::Object& par
                                               w::call(c, &MotPassePerdu::BtnMotDePassePerdu));
             c.MotdePassePerduButton = bouton.button;
             c.MotdePassePerduButtonText = bouton.caption;
+            envoyerParEntree(*bouton.button, {login.field, mail.field});
             c.Chargement = w::loadingOverlay(s, root);
             out.root = &root;
             out.motPassePerdu = &c;

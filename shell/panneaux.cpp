@@ -1,10 +1,36 @@
 #include "shell/panneaux.hpp"
 
+#include <vector>
+
 #include "engine/ui/builder.hpp"
 
 namespace shell {
 
 namespace ui = engine::ui;
+
+namespace {
+
+// Lifts the close buttons among `panneau`'s siblings above it (and above
+// everything else there), keeping their order.
+void sousLaFermeture(engine::Object& panneau) {
+    engine::Object* parent = panneau.parent();
+    if (!parent) return;
+    std::vector<engine::Object*> fermetures;
+    for (size_t i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i)->getComponent<BoutonFermeture>())
+            fermetures.push_back(parent->child(i));
+    for (engine::Object* f : fermetures) f->setAsLastSibling();
+}
+
+}  // namespace
+
+engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const std::string& nom,
+                             const std::string& legende, ui::Placement placement,
+                             std::function<void()> fermer) {
+    engine::Button& bouton = ui::button(scene, parent, nom, legende, placement, std::move(fermer));
+    bouton.object().addComponent<BoutonFermeture>();
+    return bouton;
+}
 
 engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent) {
     auto& fond = ui::panel(scene, parent, "Chargement", ui::fill(), glm::vec4(0, 0, 0, 0.5f));
@@ -13,6 +39,7 @@ engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent) {
     ui::text(scene, fond.object(), "Texte", ui::at(0, 0, 300, 40), "Chargement...", 20).alignment =
         engine::TextAnchor::MiddleCenter;
     fond.object().setActive(false);
+    sousLaFermeture(fond.object());
     return fond.object();
 }
 
@@ -21,10 +48,19 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     auto& fond = ui::panel(scene, parent, nom, ui::at(0, 0, 640, 180));
     engine::Object& panel = fond.object();
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
+    // A frame, so that the box reads as lying over the screen's own texts
+    // rather than cutting them: the panel has the screen's colour.
+    const ui::Placement bords[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}},
+                                   {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}},
+                                   {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3, 0}},
+                                   {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {3, 0}}};
+    for (const ui::Placement& bord : bords)
+        ui::image(scene, panel, "Cadre", bord, "", ui::kButton).raycastTarget = false;
     auto& texte = ui::text(scene, panel, nomTexte, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-20, -60}});
     texte.alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36), ui::call(panel, &engine::Object::setActive, false));
     panel.setActive(false);
+    sousLaFermeture(panel);
     return {panel, texte};
 }
 

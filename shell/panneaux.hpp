@@ -2,25 +2,44 @@
 // The two panels nearly every screen carries: the loading overlay `Chargement`
 // (hidden until a request shows it) and the message panel `MessageSuccessPanel`
 // with its text and a close button (hidden until a reply shows a message).
+//
+// One rule for every popup and panel: its close button lies above both, drawn
+// and hit after them, whatever order the prefab builds them in. A popup whose
+// first request failed keeps its overlay up, and the player must still be able
+// to close it. The close button is made with boutonFermer(); the overlay and
+// the message panel lift it above themselves.
 #include <functional>
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 
 namespace shell {
 
-// A hidden overlay covering `parent`, named "Chargement".
+// Marks a popup's close button: the overlay and the message panel made under
+// the same parent lift it above themselves.
+class BoutonFermeture : public engine::Component {};
+
+// The close button `nom` of a popup or panel, captioned `legende`, calling
+// `fermer`, above the parent's overlay and message panel.
+engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const std::string& nom,
+                             const std::string& legende, engine::ui::Placement placement,
+                             std::function<void()> fermer);
+
+// A hidden overlay covering `parent`, named "Chargement", below its close button.
 engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent);
 
 struct PanneauMessage {
     engine::Ref<engine::Object> panel;
     engine::Ref<engine::Text> texte;
 };
-// A hidden message panel named `nom`, its text named `nomTexte`; its "Fermer"
-// button hides it.
+// A hidden message panel named `nom`, its text named `nomTexte`, below the
+// parent's close button; its "Fermer" button hides it.
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
                                    const std::string& nom = "MessageSuccessPanel",
                                    const std::string& nomTexte = "MessageSuccessTexts");

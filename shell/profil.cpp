@@ -120,7 +120,7 @@ void Profil::Decoloniser() {
 
 ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const ProfilLiens& liens) {
     namespace ui = engine::ui;
-    auto& fond = ui::panel(scene, parent, "Profil", ui::at(0, 0, 900, 640));
+    auto& fond = ui::panel(scene, parent, "Profil", ui::at(0, 0, 900, 560));
     engine::Object& root = fond.object();
     auto& p = root.addComponent<Profil>();
     p.Messages = liens.Messages;
@@ -131,13 +131,13 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     p.parents = liens.parents;
     p.FinirConctruction1 = liens.FinirConctruction1;
     p.Avatars = portraitsJoueur();
-    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 240, 120, 120), "Avatar1");
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 200, 120, 120), "Avatar1");
     for (size_t i = 0; i < Profil::kChamps.size(); ++i) {
         float x = i < 20 ? -120.0f : 300.0f;
-        float y = 280.0f - static_cast<float>(i % 20) * 26.0f;
+        float y = 252.0f - static_cast<float>(i % 20) * 24.0f;
         p.textes[i] = ui::text(scene, root, Profil::kChamps[i].texte, ui::at(x, y, 400, 24), "", 14);
     }
-    engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -280, 860, 44));
+    engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -246, 860, 44));
     auto action = [&](const char* nom, float x, void (Profil::*methode)()) {
         return engine::Ref<engine::Button>(ui::button(scene, actions, nom, nom, ui::at(x, 0, 160, 40), ui::call(p, methode)));
     };
@@ -146,7 +146,8 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     p.AttaquerButton = action("AttaquerButton", 0, &Profil::Attaquer);
     p.EspionnerButton = action("EspionnerButton", 170, &Profil::Espinionner);
     p.DecoloniserButton = action("DecoloniserButton", 340, &Profil::Decoloniser);
-    ui::button(scene, root, "Fermer", "X", ui::at(420, 290, 40, 40), ui::call(p, &Profil::DestroyScriptInstance));
+    boutonFermer(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                 ui::call(p, &Profil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);
     return {&root, &p};
 }

@@ -23,6 +23,8 @@ namespace shell {
 
 class Profil : public engine::Component, public PopupRequete {
 public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     // Keys under `membre` and their texts, in the order they are written.
     static const std::array<ChampTexte, 39> kChamps;
 

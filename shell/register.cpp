@@ -10,6 +10,7 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/scene.hpp"
 #include "shell/creer_empire.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/startup_widgets.hpp"
 
 namespace shell {
@@ -120,6 +121,9 @@ RegisterWiring buildRegister(engine::Scene& scene, engine::Object& parent) {
             w::ButtonParts inscrire =
                 w::button(s, root, "RegisterRegisterButton", "", w::call(c, &Register::Registers));
             c.RegisterRegisterButtonText = inscrire.caption;
+            envoyerParEntree(*inscrire.button,
+                             {pseudo.field, mail.field, c.RegisterNewPasswordInput.get(),
+                              c.RegisterConfirmPasswordInput.get()});
             w::ButtonParts connecter = w::button(s, root, "RegisterSeConnecterButton", "");
             c.RegisterSeConnecterButtonText = connecter.caption;
 

@@ -4,6 +4,8 @@
 // edge) leave free. The main scene puts every menu screen's root in it, so a
 // screen that fills its root and places its controls from its own edges
 // (ui::corner) is never covered by the bar or the column. Canvas pixels.
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/ui/builder.hpp"
 
 namespace shell {
@@ -30,5 +32,19 @@ inline engine::ui::Placement colonneNavigation() {
     return engine::ui::Placement{{1, 0}, {1, 1}, {1, 0.5f}, {-kMargeNavigation, (bas - haut) / 2},
                                  {kLargeurNavigation, -(haut + bas)}};
 }
+
+// Keeps a world-space canvas (a building's menu over the town) where the
+// player can use it: each late step moves it across the camera's view until
+// its rectangle shows inside the screens' area, `zone` being a UI object laid
+// out on that area (the popups' parent); a canvas that cannot show whole keeps
+// its top edge, its title and its close button, inside. Without a camera or a
+// zone it stays where it was placed.
+class GarderDansZone : public engine::Component {
+  public:
+    engine::Ref<engine::Object> zone;
+
+  protected:
+    void lateUpdate() override;
+};
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 #include "common/type_medaille.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
@@ -531,8 +532,10 @@ void boutonsAnnuaire(Scene& s, H& h, Object& root) {
     h.ButtonCreerAllianceButtonText =
         texte(s, b.object(), "ButtonCreerAllianceButtonText", ui::fill(4), 15);
     b.object().setActive(false);
+    // In the create button's place, which a member of an alliance never
+    // sees: clear of the own view's buttons along the bottom right.
     auto& f = ui::button(s, root, "FermerListeAllianceButton", "Mon alliance",
-                         ui::corner({0, 0}, 284, 12, 200, 44),
+                         ui::corner({0, 0}, 12, 12, 200, 44),
                          ui::call(h, &H::BtnFermerListeAlliance));
     h.FermerListeAllianceButton = f.object();
     f.object().setActive(false);
@@ -545,8 +548,8 @@ void panneauCreation(Scene& s, H& h, Object& root) {
         ui::panel(s, root, "CreationAlliancePanel", ui::at(0, 0, 760, 520)).object();
     creation.setActive(false);
     h.CreationAlliancePanel = creation;
-    ui::button(s, creation, "BtnCloseCreation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(h, &H::BtnCloseCreation));
+    shell::boutonFermer(s, creation, "BtnCloseCreation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(h, &H::BtnCloseCreation));
     h.DetailleCreerAllianceText =
         texte(s, creation, "DetailleCreerAllianceText", ligne(0, 700), 18);
     struct Exigence {
@@ -602,6 +605,7 @@ void panneauCreation(Scene& s, H& h, Object& root) {
     h.CreeationAllianceCreerText =
         bouton(s, detail, "CreeationAllianceCreerButton",
                ui::corner({0.5f, 1}, 0, -144, 240, 48), ui::call(h, &H::BtnCreer));
+    shell::envoyerParEntree(h.CreeationAllianceCreerText, {&nom});
 }
 
 // The own view's tabs and its buttons to the directory, the chat and the
@@ -706,6 +710,7 @@ void pageParametre(Scene& s, H& h, Object& vue) {
         h.NomAllianceInput = ui::input(s, nom, "NomAllianceInput", ligne(1, 420));
         h.RegisterNomAllianceButtonText = bouton(s, nom, "RegisterNomAllianceButton", ligne(2, 240),
                                                  ui::call(h, &H::BtnChangerNom));
+        shell::envoyerParEntree(h.RegisterNomAllianceButtonText, {h.NomAllianceInput.get()});
     }
     {
         Object& rangs = sousPage("RangsAlliance");
@@ -777,6 +782,8 @@ void pagesVue(Scene& s, H& h, Object& vue) {
     h.MessageAllianceInput = ui::input(s, message, "MessageAllianceInput", ligne(1, 600));
     h.EnvoyerMessageAllianceButtonText = bouton(s, message, "EnvoyerrMessageAllianceButton",
                                                 ligne(2, 240), ui::call(h, &H::BtnEnvoyer));
+    shell::envoyerParEntree(h.EnvoyerMessageAllianceButtonText,
+                            {h.SujetMessageAllianceInput.get(), h.MessageAllianceInput.get()});
 
     Object& diplomatie = page(s, vue, "DiplomatieAlliance");
     h.DiplomatieAlliance = diplomatie;
@@ -806,8 +813,8 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
 
     h.NomAllianceHeader =
         texte(s, root, "NomAllianceHeader", ui::corner({0.5f, 1}, 0, -8, 600, 40), 22);
-    ui::button(s, root, "FermerAlliance", "X", ui::corner({1, 1}, -8, -8, 44, 44),
-               ui::call(h, &H::FermerAlliance));
+    shell::boutonFermer(s, root, "FermerAlliance", "X", ui::corner({1, 1}, -8, -8, 44, 44),
+                        ui::call(h, &H::FermerAlliance));
     shell::PanneauMessage panneau =
         shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
     h.MessageSuccessPanel = panneau.panel;
@@ -851,8 +858,8 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         ui::panel(s, vue, "InvitationAlliancePanel", ui::at(0, 0, 600, 300)).object();
     panneauInvitation.setActive(false);
     h.InvitationAlliancePanel = panneauInvitation;
-    ui::button(s, panneauInvitation, "BtnClosInvitation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(h, &H::BtnClosInvitation));
+    shell::boutonFermer(s, panneauInvitation, "BtnClosInvitation", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 40), ui::call(h, &H::BtnClosInvitation));
 
     // Invitations received from alliances, reached from either state.
     Object& recues = page(s, root, "InvitationListeAlliancePanel");
@@ -861,8 +868,8 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.AllianceInvitationparents =
         ui::element(s, recues, "AllianceInvitationparents",
                     ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -28}, {-16, -72}});
-    ui::button(s, recues, "BtnCloseInvitation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(h, &H::BtnCloseInvitation));
+    shell::boutonFermer(s, recues, "BtnCloseInvitation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(h, &H::BtnCloseInvitation));
     ui::button(s, annuaire, "BtnAfficherInvitation", "Invitations",
                ui::corner({1, 0}, -8, 8, 180, 40), ui::call(h, &H::BtnAfficherInvitation));
 

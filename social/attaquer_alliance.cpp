@@ -92,7 +92,7 @@ AttaquerAlliancePrefab buildAttaquerAlliance(engine::Scene& s, engine::Object& p
                                              engine::Ref<engine::Text> pseudo) {
     namespace ui = engine::ui;
     engine::Object& root =
-        ui::panel(s, parent, "AttaquerAlliance", ui::at(0, 0, 1000, 600)).object();
+        ui::panel(s, parent, "AttaquerAlliance", ui::at(0, 0, 1000, 560)).object();
     auto& a = root.addComponent<AttaquerAllianceBehaviour>();
     a.IdMembre = pseudo;
     a.AttaquerParent = root;
@@ -105,8 +105,8 @@ AttaquerAlliancePrefab buildAttaquerAlliance(engine::Scene& s, engine::Object& p
     a.bar = ui::image(s, root, "bar", ui::top(6, -64), "", glm::vec4(0.55f, 0.36f, 0.16f, 1));
     a.AttaquerRappelTitreText =
         texte(root, "AttaquerRappelTitreText", ui::corner({0.5f, 1}, 0, -12, 800, 44), 20);
-    ui::button(s, root, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(a, &A::BtnClose));
+    shell::boutonFermer(s, root, "BtnClose", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(a, &A::BtnClose));
 
     // The eight kinds in two columns of four, each its name and its share.
     for (std::size_t i = 0; i < kUnitesAttaqueAlliance.size(); ++i) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/types_unite.hpp"
 #include "engine/core/component.hpp"
@@ -69,6 +70,8 @@ inline constexpr std::array<std::string_view, 4> kOptionsPart{"DePerte25", "DePe
 
 class AttaquerAllianceBehaviour : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Liste = engine::Ref<engine::Dropdown>;
     using Texte = engine::Ref<engine::Text>;
 

@@ -463,9 +463,9 @@ ClassementPrefab buildClassement(Scene& scene, Object& parent, const ClassementL
                    ui::call(c, &Classement::BtnAfficher, std::string(titre)));
         x += 190;
     }
-    ui::button(scene, root, "BtnFermer", "X",
-               ui::corner({1, 1}, -kMarge, -kMarge, 40, kHauteurBouton),
-               ui::call(c, &Classement::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "BtnFermer", "X",
+                        ui::corner({1, 1}, -kMarge, -kMarge, 40, kHauteurBouton),
+                        ui::call(c, &Classement::DestroyScriptInstance));
 
     const float hautOnglets = kHauteurBouton + 2 * kMarge;
     auto onglet = [&](const char* nom, bool visible) -> Object& {

@@ -69,8 +69,8 @@ DetailMembreAlliancePrefab buildDetailMembreAlliance(engine::Scene& s, engine::O
         d.*u.texteTitre = texte(u.nomTitre, ui::corner({0.5f, 1}, -110, y, 300, 38));
         d.*u.texteNombre = texte(u.nomNombre, ui::corner({0.5f, 1}, 170, y, 200, 38));
     }
-    ui::button(s, panneau, "ferme", "X", ui::corner({1, 1}, -10, -10, 40, 40),
-               ui::call(d, &D::ferme));
+    shell::boutonFermer(s, panneau, "ferme", "X", ui::corner({1, 1}, -10, -10, 40, 40),
+                        ui::call(d, &D::ferme));
     d.Chargement = shell::creerChargement(s, panneau);
     return {&root, &d};
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -21,6 +22,8 @@ namespace social {
 
 class DetailMembreAlliance : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Texte = engine::Ref<engine::Text>;
 
     // One unit kind: the keys of its count and of its caption in `detail`,

@@ -10,6 +10,7 @@
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
+#include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 #include "social/alliances_behaviour_script.hpp"
 #include "social/lignes_alliance.hpp"
@@ -248,8 +249,8 @@ AlliancesMembresPrefab buildAlliancesMembres(Scene& s, Object& parent,
     t.MessageSuccessText = liens.MessageSuccessText;
     t.rowTemplate = alliancesMemresPrefab();
     shell::buildTableView(s, liste, t);
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(p, &AlliancesMembres::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(p, &AlliancesMembres::DestroyScriptInstance));
     return {&root, &p};
 }
 

@@ -129,8 +129,9 @@ MessageriePrefab buildMessagerie(engine::Scene& scene, engine::Object& parent, c
     }
     ui::button(scene, root, "NouveauM", "Nouveau message", ui::corner({1, 1}, -64, -14, 190, 44),
                ui::call(m, &Messagerie::NouveauM));
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -10, -14, 44, 44),
-               ui::call(m, &Messagerie::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -10, -14, 44, 44),
+                        ui::call(m, &Messagerie::DestroyScriptInstance));
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     m.MessageSuccessPanel = panneau.panel;

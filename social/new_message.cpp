@@ -6,6 +6,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/panneaux.hpp"
 
 namespace social {
@@ -69,8 +70,11 @@ NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, c
     auto& envoyer = ui::button(scene, root, "EnvoyerNouveauMessageButton", "", ui::at(0, -160, 220, 48),
                                ui::call(m, &NewMessage::BtnEnvoyerMessage));
     m.EnvoyerNouveauMessageButtonText = ui::captionOf(envoyer);
-    ui::button(scene, root, "Fermer", "X", ui::corner({1, 1}, -10, -10, 40, 40),
-               ui::call(m, &NewMessage::DestroyScriptInstance));
+    shell::envoyerParEntree(
+        envoyer, {m.DestinateurNouveauMessageInput.get(), m.SujetNouveauMessageInput.get(),
+                  m.NouveauMessageInput.get()});
+    shell::boutonFermer(scene, root, "Fermer", "X", ui::corner({1, 1}, -10, -10, 40, 40),
+                        ui::call(m, &NewMessage::DestroyScriptInstance));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessText = panneau.texte;

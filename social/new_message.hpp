@@ -24,6 +24,8 @@ namespace social {
 
 class NewMessage : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::InputField> DestinateurNouveauMessageInput;
     engine::Ref<engine::InputField> SujetNouveauMessageInput;
     engine::Ref<engine::InputField> NouveauMessageInput;

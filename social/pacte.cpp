@@ -85,8 +85,6 @@ PactePrefab buildPacte(engine::Scene& s, engine::Object& parent, engine::Ref<eng
     };
     p.PacteAllianceHeader = texte("PacteAllianceHeader", -16, 22);
     p.PacteAllianceHeaderEmpire = texte("PacteAllianceHeaderEmpire", -64, 17);
-    ui::button(s, panneau, "BtnFermerPacte", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(p, &Pacte::BtnFermerPacte));
     p.PacteDropdown =
         ui::dropdown(s, panneau, "PacteDropdown", ui::corner({0.5f, 1}, 0, -140, 420, 48));
     auto& envoyer =
@@ -101,6 +99,10 @@ PactePrefab buildPacte(engine::Scene& s, engine::Object& parent, engine::Ref<eng
     p.MessageSuccessTexts = message.texte;
     shell::fermerPanneauPar(message, ui::call(p, &Pacte::BtnFermerZimor));
     p.Chargement = shell::creerChargement(s, root);
+    // On the popup itself, not on its panel, so that it stays above the
+    // overlay and the message panel.
+    shell::boutonFermer(s, root, "BtnFermerPacte", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(p, &Pacte::BtnFermerPacte));
     return {root, p};
 }
 

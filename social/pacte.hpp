@@ -16,6 +16,7 @@
 // element (`nb` "0") shows the empty-list line.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -32,6 +33,8 @@ namespace social {
 
 class Pacte : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Text> PacteAllianceHeader;
     engine::Ref<engine::Text> PacteAllianceHeaderEmpire;
     engine::Ref<engine::Dropdown> PacteDropdown;

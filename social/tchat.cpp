@@ -191,8 +191,8 @@ TchatPrefab buildTchat(Scene& s, Object& parent, const TchatLiens& liens) {
                ui::call(t, &Tchat::General));
     ui::button(s, root, "BtnAlliance", "Alliance", ui::corner({0, 1}, 184, -10, 160, 44),
                ui::call(t, &Tchat::Alliance));
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -10, -10, 44, 44),
-               ui::call(t, &Tchat::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -10, -10, 44, 44),
+                        ui::call(t, &Tchat::DestroyScriptInstance));
 
     // ---- the general tab ----
     Object& lignesGeneral = ui::element(s, root, "DiscussionTchatGeneral", zoneLignes());

@@ -6,6 +6,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/panneaux.hpp"
 
 namespace social {
@@ -97,8 +98,8 @@ ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent,
                              ui::Placement{{0, 0}, {1, 1}, {0.5f, 1}, {0, -64}, {-60, -250}}, "", 16);
     contenu.alignment = engine::TextAnchor::UpperLeft;
     v.ContenuMessageText = contenu;
-    ui::button(scene, root, "ClosViewParent", "X", ui::corner({1, 1}, -10, -10, 40, 40),
-               ui::call(v, &ViewMessage::ClosViewParent));
+    shell::boutonFermer(scene, root, "ClosViewParent", "X", ui::corner({1, 1}, -10, -10, 40, 40),
+                        ui::call(v, &ViewMessage::ClosViewParent));
 
     // The reply box, shown by a reply that allows answering.
     engine::Object& repondre = ui::element(scene, root, "RepondrePanel", ui::corner({0.5f, 0}, 0, 76, 760, 96));
@@ -109,6 +110,7 @@ ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent,
     auto& envoyer = ui::button(scene, repondre, "RepondreButton", "", ui::corner({1, 0.5f}, 0, 0, 200, 48),
                                ui::call(v, &ViewMessage::BtnRepondreMessage));
     v.RepondreButtonText = ui::captionOf(envoyer);
+    shell::envoyerParEntree(envoyer, {&reponse});
     repondre.setActive(false);
     v.RepondrePanel = repondre;
 

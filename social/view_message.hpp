@@ -29,6 +29,8 @@ namespace social {
 
 class ViewMessage : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Text> MessageTitreText;
     engine::Ref<engine::Text> ContenuMessageText;
     engine::Ref<engine::Object> RepondrePanel;

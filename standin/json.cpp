@@ -64,6 +64,15 @@ const Json* Json::find(std::string_view key) const {
     return nullptr;
 }
 
+Json* Json::find(std::string_view key) {
+    return const_cast<Json*>(static_cast<const Json&>(*this).find(key));
+}
+
+Json* Json::at(size_t index) {
+    if (type_ != Type::Array || index >= elements_.size()) return nullptr;
+    return &elements_[index];
+}
+
 void Json::push(Json value) {
     elements_.push_back(std::move(value));
 }

@@ -45,7 +45,11 @@ class Json {
     const std::vector<Json>& elements() const { return elements_; }
     const std::vector<std::pair<std::string, Json>>& members() const { return members_; }
     // The first member of that name; nullptr when absent or not an object.
+    // The pointer stays valid until the object gains or loses a member.
     const Json* find(std::string_view key) const;
+    Json* find(std::string_view key);
+    // The element at that place; nullptr past the end or when not an array.
+    Json* at(size_t index);
 
     void push(Json value);
     void add(std::string key, Json value);

@@ -2,11 +2,11 @@
 #include "standin/scenario.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 
+#include "common/cles_secretes.hpp"
 #include "standin/json.hpp"
 
 namespace standin {
@@ -63,6 +63,7 @@ class RouteReader {
         if (reply) {
             out.contentType = kJsonType;
             out.body = reply->dump();
+            if (isTemplate(*reply)) out.templ = *reply;
         } else if (text || html) {
             const Json& corps = text ? *text : *html;
             if (!corps.isString()) return fail(where, text ? "\"text\" must be a string" : "\"html\" must be a string");
@@ -98,6 +99,11 @@ class RouteReader {
             if (!flagList(*set, where + ".set", false, out.set)) return false;
         if (const Json* clear = j.find("clear"))
             if (!flagList(*clear, where + ".clear", false, out.clear)) return false;
+        if (const Json* changes = j.find("changes")) {
+            std::string what;
+            if (!parseChanges(*changes, where + ".changes", out.changes, what))
+                return fail(what.substr(0, what.find(": ")), what.substr(what.find(": ") + 2));
+        }
         return true;
     }
 
@@ -105,7 +111,7 @@ class RouteReader {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
             if (!known(key, {"when", "requires", "reply", "text", "html", "failure", "status", "delayMs",
-                             "set", "clear", "comment"}))
+                             "set", "clear", "changes", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }
         if (const Json* when = j.find("when")) {
@@ -129,7 +135,7 @@ class RouteReader {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
             if (!known(key, {"path", "method", "cases", "reply", "text", "html", "failure", "status",
-                             "delayMs", "set", "clear", "comment"}))
+                             "delayMs", "set", "clear", "changes", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }
         out.source = source_;
@@ -220,12 +226,38 @@ std::optional<Scenario> Scenario::load(const std::filesystem::path& folder, std:
             error = file.string() + ": cannot be read";
             return std::nullopt;
         }
-        if (!scenario.addRoutes(text.str(), file.filename().string(), error)) return std::nullopt;
+        if (!scenario.add(text.str(), file.filename().string(), error)) return std::nullopt;
     }
+    // A file may answer from a document that a later file declares.
+    if (!scenario.checkReferences(error)) return std::nullopt;
     return scenario;
 }
 
 bool Scenario::addRoutes(std::string_view text, const std::string& source, std::string& error) {
+    return add(text, source, error) && checkReferences(error);
+}
+
+bool Scenario::checkReferences(std::string& error) const {
+    for (const Route& r : routes_) {
+        std::vector<const Answer*> answers{&r.fallback};
+        for (const Case& c : r.cases) answers.push_back(&c.answer);
+        for (const Answer* a : answers) {
+            std::vector<std::string> names;
+            if (a->templ) documentNames(*a->templ, names);
+            documentNames(a->changes, names);
+            for (const std::string& name : names) {
+                if (!documents_.count(name)) {
+                    error = r.source + ": route " + r.path + " uses the document \"" + name +
+                            "\", which no route file declares";
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool Scenario::add(std::string_view text, const std::string& source, std::string& error) {
     std::string parseError;
     auto doc = Json::parse(text, parseError);
     if (!doc) {
@@ -235,8 +267,22 @@ bool Scenario::addRoutes(std::string_view text, const std::string& source, std::
     RouteReader reader(source, error);
     if (!doc->isObject()) return reader.fail("file", "must be an object with \"routes\"");
     for (const auto& [key, value] : doc->members()) {
-        if (!known(key, {"routes", "comment"}))
+        if (!known(key, {"routes", "documents", "comment"}))
             return reader.fail("file", "unknown member \"" + key + "\"");
+    }
+    Documents::Initial declared;
+    if (const Json* documents = doc->find("documents")) {
+        if (!documents->isObject()) return reader.fail("documents", "must be an object");
+        for (const auto& [name, value] : documents->members()) {
+            if (name.empty() || name.find('/') != std::string::npos)
+                return reader.fail("documents", "invalid document name \"" + name + "\"");
+            if (auto other = documentSources_.find(name); other != documentSources_.end()) {
+                error = source + ": document " + name + " is already declared in " + other->second;
+                return false;
+            }
+            if (!declared.emplace(name, value).second)
+                return reader.fail("documents", "document " + name + " is declared twice");
+        }
     }
     const Json* list = doc->find("routes");
     if (!list || !list->isArray()) return reader.fail("file", "needs an array \"routes\"");
@@ -259,6 +305,10 @@ bool Scenario::addRoutes(std::string_view text, const std::string& source, std::
         added.push_back(std::move(r));
     }
     for (auto& r : added) routes_.push_back(std::move(r));
+    for (auto& [name, value] : declared) {
+        documentSources_.emplace(name, source);
+        documents_.emplace(name, std::move(value));
+    }
     return true;
 }
 
@@ -318,10 +368,7 @@ std::string maskSecrets(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view part = text.substr(start, end - start);
         const size_t eq = part.find('=');
-        std::string key = percentDecode(part.substr(0, eq));
-        std::transform(key.begin(), key.end(), key.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (eq != std::string_view::npos && key.find("pass") != std::string::npos) {
+        if (eq != std::string_view::npos && common::cleSecrete(percentDecode(part.substr(0, eq)))) {
             out.append(part.substr(0, eq + 1));
             out += "***";
         } else {
@@ -344,6 +391,8 @@ Answer Responder::answer(const Incoming& request) {
     }
 
     std::lock_guard<std::mutex> lock(mutex_);
+    const auto at = now();
+    documents_.settle(at);
     Answer chosen;
     if (const Route* route = scenario_.find(request.method, path)) {
         chosen = route->fallback;
@@ -355,6 +404,8 @@ Answer Responder::answer(const Incoming& request) {
         }
         for (const auto& name : chosen.set) flags_.insert(name);
         for (const auto& name : chosen.clear) flags_.erase(name);
+        documents_.apply(chosen.changes, values, at);
+        if (chosen.templ) chosen.body = documents_.render(*chosen.templ, values).dump();
     } else {
         chosen.status = 404;
         chosen.contentType = kTextType;
@@ -380,6 +431,18 @@ Answer Responder::answer(const Incoming& request) {
             break;
     }
     return chosen;
+}
+
+Json Responder::document(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    documents_.settle(now());
+    const Json* found = documents_.find(path);
+    return found ? *found : Json::null();
+}
+
+void Responder::advanceClock(std::chrono::milliseconds by) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    offset_ += by;
 }
 
 void Responder::setFlag(const std::string& name, bool raised) {

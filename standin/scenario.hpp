@@ -3,6 +3,7 @@
 // scenario folder (<folder>/routes/*.json; the format is in standin/README.md),
 // and the responder that picks the answer to one request from them, the
 // scenario's flags and the failures set at run time.
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "standin/documents.hpp"
 
 namespace standin {
 
@@ -30,6 +33,10 @@ struct Answer {
     int delayMs = 0;
     std::vector<std::string> set;    // flags raised when this answer is chosen
     std::vector<std::string> clear;  // flags lowered when this answer is chosen
+    // A reply with markers, filled in from the documents at each answer
+    // (`body` is then written afresh).
+    std::optional<Json> templ;
+    std::vector<Change> changes;  // applied to the documents when chosen, before the reply is filled
 };
 
 struct Case {
@@ -59,9 +66,17 @@ class Scenario {
 
     const std::vector<Route>& routes() const { return routes_; }
     const Route* find(std::string_view method, std::string_view path) const;
+    // The documents as the route files declare them.
+    const Documents::Initial& documents() const { return documents_; }
 
   private:
+    bool add(std::string_view text, const std::string& source, std::string& error);
+    // Every document an answer refers to is declared.
+    bool checkReferences(std::string& error) const;
+
     std::vector<Route> routes_;
+    Documents::Initial documents_;
+    std::map<std::string, std::string, std::less<>> documentSources_;
 };
 
 // One request as it came in.
@@ -78,8 +93,8 @@ std::string percentDecode(std::string_view text);
 // The key/value pairs of a query or form text, decoded, in order; a key
 // without "=" has no value.
 std::vector<std::pair<std::string, std::optional<std::string>>> parsePairs(std::string_view text);
-// The values of keys that hold a password replaced by "***" in a query or
-// form text; the rest unchanged.
+// The values of secret keys (common/cles_secretes.hpp) replaced by "***" in
+// a query or form text; the rest unchanged.
 std::string maskSecrets(std::string_view text);
 
 // A failure set at run time for one path, over whatever its route says.
@@ -91,11 +106,13 @@ struct FailureOverride {
 // Answers requests from a scenario. Safe to call from the server's threads.
 class Responder {
   public:
-    explicit Responder(Scenario scenario) : scenario_(std::move(scenario)) {}
+    explicit Responder(Scenario scenario)
+        : scenario_(std::move(scenario)), documents_(scenario_.documents()) {}
 
-    // Chooses the answer (first matching case, else the route's default) and
-    // applies its flag changes. A run-time failure changes only how the answer
-    // goes out, not the flags it sets. An unknown path answers 404.
+    // Chooses the answer (first matching case, else the route's default),
+    // applies its flag and document changes and fills its reply from the
+    // documents. A run-time failure changes only how the answer goes out, not
+    // the flags and documents it changes. An unknown path answers 404.
     Answer answer(const Incoming& request);
 
     size_t routeCount() const { return scenario_.routes().size(); }
@@ -105,9 +122,20 @@ class Responder {
     void clearFailure(const std::string& path);
     void clearFailures();
 
+    // A copy of the document value at `path` ("ville/24/emplacement"), its
+    // countdowns brought up to date; null when there is none.
+    Json document(const std::string& path);
+    // Moves the documents' clock on: countdowns run on the steady clock plus
+    // this, so that a test need not wait for them.
+    void advanceClock(std::chrono::milliseconds by);
+
   private:
+    Documents::Clock::time_point now() const { return Documents::Clock::now() + offset_; }
+
     Scenario scenario_;
     mutable std::mutex mutex_;
+    Documents documents_;
+    std::chrono::milliseconds offset_{0};
     std::set<std::string> flags_;
     std::map<std::string, FailureOverride, std::less<>> failures_;
 };

@@ -14,6 +14,7 @@
 #include "shell/list_view/copie_liste.hpp"
 #include "shell/list_view/ligne_simple.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
+#include "shell/panneaux.hpp"
 #include "town/lignes_actions_en_cours.hpp"
 
 namespace town {
@@ -181,7 +182,8 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
         ui::panel(scene, root, "LesActionsEnCoursPanel", entre(0, 1, 0, 0.7f, 12), glm::vec4(0.24f, 0.19f, 0.14f, 1))
             .object();
     a.LesActionsEnCoursPanel = zone;
-    ui::button(scene, zone, "Fermer", "X", ui::corner({1, 1}, -6, -6, 40, 40), ui::call(a, &A::DestroyScriptInstance));
+    shell::boutonFermer(scene, zone, "Fermer", "X", ui::corner({1, 1}, -6, -6, 40, 40),
+                        ui::call(a, &A::DestroyScriptInstance));
     shell::TableViewSettings reglages;
     reglages.abonnementlogin = liens.EnCourslogin;
     reglages.parents = liens.parents;

@@ -71,10 +71,8 @@ ChoixBatimentsPrefab buildChoixBatiements(engine::Scene& scene, engine::Object& 
                                           engine::Ref<engine::Text> pseudo) {
     namespace ui = engine::ui;
     // Centred on the screens' area, clear of the header bar and the hub.
-    engine::Object& root = ui::panel(scene, parent, "ChoixBatiements",
-                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
-                                            -shell::kHauteurEntete / 2, 760, 440))
-                               .object();
+    engine::Object& root =
+        ui::panel(scene, parent, "ChoixBatiements", ui::at(0, 0, 760, 440)).object();
     root.setActive(false);
     auto& menu = root.addComponent<ChoixBatiements>();
     menu.Batimentlogin = std::move(pseudo);
@@ -92,8 +90,9 @@ ChoixBatimentsPrefab buildChoixBatiements(engine::Scene& scene, engine::Object& 
                        ui::call(menu, &ChoixBatiements::BteCreer, std::string(c.kind)));
         menu.boutons[i] = ui::captionOf(b);
     }
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(menu, &ChoixBatiements::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(menu, &ChoixBatiements::DestroyScriptInstance));
     shell::PanneauMessage panneau =
         shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     menu.MessageSuccessPanel = panneau.panel;

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fermeture_cadeau.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
@@ -22,6 +23,8 @@ class ExtendedFlycam;
 
 class ChoixBatiements : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     // The ten buildings a free plot takes: the reply's key and label, the
     // kind the build button raises.
     struct Choix {

@@ -8,6 +8,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/listes_ecrans.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "town/actions_en_cours.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/elevage.hpp"
@@ -206,6 +207,9 @@ void ajouterPanneaux(std::vector<Ecran>& e) {
                      a.Elevages = modele(ligne("Elevage"), c);
                      a.SettingsService = modele(ligne("SettingsServices"), c);
                      a.SettingsServicesAssemble = c.recherches;
+                     if (a.Canvas2)
+                         if (auto* garde = a.Canvas2->getComponent<shell::GarderDansZone>())
+                             garde->zone = c.popups;
                      return Construit{w.racine, w.anneau};
                  },
                  nullptr});

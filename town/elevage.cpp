@@ -81,8 +81,9 @@ ElevagePrefab buildElevage(engine::Scene& scene, engine::Object& parent) {
                ui::call(p, &Elevage::BtEgorger, std::string("1")));
     ui::button(scene, root, "Btnescription", "Description", ui::at(230, -120, 200, 48),
                ui::call(p, &Elevage::Btnescription));
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &Elevage::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36),
+                        ui::call(p, &Elevage::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = message.panel;
     p.MessageSuccessTexts = message.texte;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -21,6 +22,8 @@ namespace town {
 
 class Elevage : public engine::Component, public PanneauBatiment {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Text> login;  // the current-pseudo text
     std::string elements;             // the animal key of the last request
     std::string noms1;                // the key last handed to the description popup

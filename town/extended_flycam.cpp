@@ -379,6 +379,8 @@ const common::TypeRessource* champParNom(const std::string& nom, int& slot) {
 
 void ExtendedFlycam::pointeur() {
     engine::Scene& s = scene();
+    // Only a press opens or closes anything, so the tap ray waits for one.
+    if (!s.input().pointerPressed()) return;
     // A control of the interface over the town takes the tap.
     if (engine::EventSystem* es = engine::EventSystem::of(s); es && es->isPointerOverUI(s)) return;
     const engine::Camera* camera = engine::Camera::main(s);

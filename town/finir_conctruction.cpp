@@ -10,6 +10,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
 #include "shell/list_view/ligne_texte.hpp"
+#include "shell/panneaux.hpp"
 
 namespace town {
 
@@ -120,8 +121,8 @@ FinirConctructionPrefab buildFinirConctruction(engine::Scene& scene, engine::Obj
         ui::button(scene, racine, "collecter", "Collecter", ui::corner({0.5f, 0}, 0, 20, 220, 48),
                    ui::call(f, &FinirConctruction::collecter));
     f.CadeauButtonText = ui::captionOf(collecter);
-    ui::button(scene, racine, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(f, &FinirConctruction::DestroyScriptInstance));
+    shell::boutonFermer(scene, racine, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(f, &FinirConctruction::DestroyScriptInstance));
     return {racine, f};
 }
 

@@ -57,7 +57,14 @@ std::vector<engine::Ref<engine::Object>> tagues(const engine::Scene& scene, std:
 
 void FollowMouse::assurerNavigation(engine::Scene& scene) {
     engine::Navigation& nav = engine::Navigation::of(scene);
-    if (!nav.built()) nav.build(scene);
+    if (nav.built()) return;
+    // Under a budget a frame (the town's), its tiles are made over the frames
+    // that follow, as the ones its buildings change are; walkers start once
+    // the tiles around them and their home are made.
+    if (nav.settings.tilesPerFrame > 0 || nav.settings.frameBudgetMs > 0)
+        nav.beginBuild(scene);
+    else
+        nav.build(scene);
 }
 
 glm::vec3 FollowMouse::abord(const engine::Scene& scene, glm::vec3 centre, glm::vec3 depuis) {

@@ -44,7 +44,8 @@ class FollowMouse : public engine::Component {
     // point hits a collider; nothing when it hits none. False then.
     bool SetDestinationToMousePosition(glm::vec2 pointeur);
 
-    // Builds the scene's navigation mesh unless it is built already.
+    // Builds the scene's navigation mesh unless it is built already: at once,
+    // or over the next frames when its settings give a budget a frame.
     static void assurerNavigation(engine::Scene& scene);
     // Where a walker coming from `depuis` goes to reach `centre`: `centre`
     // itself when the mesh reaches it (or when there is no mesh); where an

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -27,6 +28,8 @@ class ExtendedFlycam;
 
 class MenuBatiment : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     common::ReponseServeur Tableau;  // the last detail reply
     std::string emplacements;        // the plot, 1 to 113, as decimal text
     std::string TypeBatiment1;       // the key of the last description (or research) opened

@@ -89,7 +89,7 @@ void OuviersRecolte::appliquer(const common::ReponseServeur& reponse) {
 OuviersRecoltePrefab buildOuviersRecolte(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     engine::Object& racine =
-        ui::panel(scene, parent, "OuviersRecolte", ui::at(-94, -75, 560, 300)).object();
+        ui::panel(scene, parent, "OuviersRecolte", ui::at(0, 0, 560, 300)).object();
     auto& o = racine.addComponent<OuviersRecolte>();
     ui::text(scene, racine, "Titre", ui::top(40, -12), "Ouvrières à la récolte", 20).alignment =
         engine::TextAnchor::MiddleCenter;
@@ -102,8 +102,9 @@ OuviersRecoltePrefab buildOuviersRecolte(engine::Scene& scene, engine::Object& p
     o.NombresText = nombres;
     ui::button(scene, racine, "Valider", "Valider", ui::corner({0.5f, 0}, 0, 20, 220, 48),
                ui::call(o, &OuviersRecolte::Valider));
-    ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(o, &OuviersRecolte::DestroyScriptInstance));
+    shell::boutonFermer(scene, racine, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(o, &OuviersRecolte::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, racine);
     if (auto* rt = engine::rectOf(*message.panel)) rt->setSizeDelta({520, 180});
     o.MessageSuccessPanel = message.panel;

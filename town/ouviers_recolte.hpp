@@ -11,6 +11,7 @@
 // makes a new one.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -23,6 +24,8 @@ namespace town {
 
 class OuviersRecolte : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     // Seconds on the engine clock between two fetches while shown.
     static constexpr double kIntervalle = 60.0;
 

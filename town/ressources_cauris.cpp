@@ -289,7 +289,7 @@ RessourcesCaurisPrefab buildRessourcesCauris(engine::Scene& scene, engine::Objec
     // Over the town, in the part of the screen that the header bar and the
     // hub's column leave free.
     engine::Object& racine =
-        ui::panel(scene, parent, "RessourcesCauris", ui::at(-94, -75, 820, 540)).object();
+        ui::panel(scene, parent, "RessourcesCauris", ui::at(0, 0, 820, 540)).object();
     auto& p = racine.addComponent<R>();
 
     // ---- the existing field ----
@@ -402,8 +402,8 @@ RessourcesCaurisPrefab buildRessourcesCauris(engine::Scene& scene, engine::Objec
             .object();
     p.CaurisCreerFleche->setActive(false);
 
-    ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(p, &R::DestroyScriptInstance));
+    shell::boutonFermer(scene, racine, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 40), ui::call(p, &R::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, racine);
     p.MessageSuccessPanel = message.panel;
     p.MessageSuccessTexts = message.texte;

@@ -35,6 +35,8 @@ class ExtendedFlycam;
 
 class RessourcesCauris : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     // Seconds on the engine clock between two refreshes.
     static constexpr double kIntervalle = 59.0;
     // How it gives way to the gift (common/fermeture_cadeau.hpp).

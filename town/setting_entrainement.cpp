@@ -139,8 +139,8 @@ SettingEntrainementPrefab buildSettingEntrainement(engine::Scene& scene, engine:
     nonValide.raycastTarget = false;
     nonValide.object().setActive(false);
     p.NonValideService = nonValide.object();
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &P::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
     p.Chargement = shell::creerChargement(scene, root);
     return {root, p};
 }

@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -27,6 +28,8 @@ class ExtendedFlycam;
 
 class SettingEntrainement : public engine::Component, public PanneauBatiment {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     // A cost that suffices and one that does not; a requirement met or not.
     static constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};
     static constexpr glm::vec4 kRouge{1.0f, 0.0f, 0.0f, 1.0f};

@@ -347,6 +347,10 @@ void SettingsDetailBatiment::BtnAmeliorerRecherche() {
 }
 
 void SettingsDetailBatiment::ongletMarche(const Objet& onglet) {
+    // The player asks for the market now: it comes above this panel even
+    // when it was open already, behind a popup opened since (a profile from
+    // an offer's row, a message).
+    if (MarcheParent) common::auPremierPlan(*MarcheParent);
     common::ouvrir(MarcheParent);
     for (const Objet* o : {&MarcheEchangesParent, &MarcheVentesParent, &MarcheAchatParent})
         common::afficher(*o, o == &onglet);
@@ -549,10 +553,8 @@ engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::stri
 SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
                                                          engine::Object& parent) {
     using P = SettingsDetailBatiment;
-    engine::Object& root = ui::panel(scene, parent, "SettingsDetailBatiment",
-                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
-                                            -shell::kHauteurEntete / 2, 1000, 540))
-                               .object();
+    engine::Object& root =
+        ui::panel(scene, parent, "SettingsDetailBatiment", ui::at(0, 0, 1000, 540)).object();
     root.setActive(false);
     auto& p = root.addComponent<SettingsDetailBatiment>();
     // Placeholders stand for these pictures (resource "legendes").
@@ -696,8 +698,8 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
     }
 
     // The right-hand column.
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &P::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
     engine::Object& simple = groupe(scene, root, "AmeliorerPanel", ui::at(325, 170, 300, 100));
     p.AmeliorerPanel = simple;
     ui::button(scene, simple, "BtnDemolier", "Démolir", ui::at(0, 25, 280, 44),

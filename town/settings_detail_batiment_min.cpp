@@ -12,6 +12,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/transform.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "town/settings_detail_batiment.hpp"
 
 namespace town {
@@ -154,12 +156,15 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     c.transform().localScale = glm::vec3(0.014f);
     c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     c.setActive(false);
+    // Wherever the plot lies on the screen, the title and the close button
+    // stay clear of the header bar, the hub's column and the window's edges.
+    c.addComponent<shell::GarderDansZone>();
     anneau.Canvas2 = c;
     ui::panel(scene, c, "Fond", ui::fill());
     anneau.TextNoms = ui::text(scene, c, "TextNoms", ui::top(44, -6), "", 22);
     anneau.TextNoms->alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, c, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),
-               ui::call(anneau, &SettingsDetailBatimentMin::DestroyScriptInstance));
+    shell::boutonFermer(scene, c, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),
+                        ui::call(anneau, &SettingsDetailBatimentMin::DestroyScriptInstance));
 
     engine::Object& boutons = ui::element(scene, c, "PanelBouton", ui::fill(8));
     anneau.PanelBouton = boutons;

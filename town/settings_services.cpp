@@ -164,10 +164,8 @@ void SettingsServices::afficherReponse() {
 SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     using P = SettingsServices;
-    engine::Object& root = ui::panel(scene, parent, "SettingsServices",
-                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
-                                            -shell::kHauteurEntete / 2, 900, 520))
-                               .object();
+    engine::Object& root =
+        ui::panel(scene, parent, "SettingsServices", ui::at(0, 0, 900, 520)).object();
     root.setActive(false);
     auto& p = root.addComponent<SettingsServices>();
     // Placeholders stand for the pictures: the research ones, then the weapons.
@@ -223,8 +221,8 @@ SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Objec
     p.ServiceAllerButton->setActive(false);
     ui::button(scene, root, "Btnescription", "Description", ui::at(300, -40, 220, 44),
                ui::call(p, &P::Btnescription));
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &P::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = panneau.panel;

@@ -36,6 +36,8 @@ namespace town {
 
 class SettingsServices : public engine::Component, public PanneauBatiment {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
     using Image = engine::Ref<engine::Image>;

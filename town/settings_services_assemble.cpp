@@ -107,8 +107,8 @@ SettingsServicesAssemblePrefab buildSettingsServicesAssemble(engine::Scene& scen
         if (titre) titre->object().setName("ServiceTitreText" + std::to_string(r.position));
         liste.ServiceTitreText[static_cast<size_t>(i)] = titre;
     }
-    ui::button(scene, root, "Detruire", "X", ui::corner({1, 1}, -16, -16, 40, 36),
-               ui::call(liste, &L::Detruire));
+    shell::boutonFermer(scene, root, "Detruire", "X", ui::corner({1, 1}, -16, -16, 40, 36),
+                        ui::call(liste, &L::Detruire));
     liste.Chargement = shell::creerChargement(scene, root);
     return {root, liste};
 }

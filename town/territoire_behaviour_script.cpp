@@ -248,8 +248,8 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
                ui::corner({0.5f, 0}, 0, 20, 220, 44), ui::call(t, &T::BtnAfficherTerritoire));
     protection.setActive(false);
 
-    ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(t, &T::DestroyScriptInstance));
+    shell::boutonFermer(scene, racine, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(t, &T::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, racine);
     t.MessageSuccessPanel = message.panel;
     t.MessageSuccessTexts = message.texte;

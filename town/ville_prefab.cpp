@@ -391,10 +391,10 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     vue.MaisonParent = scene.create("MaisonParent", &root);
     vue.RessourceParent = scene.create("RessourceParent", &root);
     donnerModeles(vue);
-    // The town's navigation mesh, built when its first walker wakes. Its
-    // buildings and sites carve it where they stand; the tiles they change
-    // are made again one a frame, so that the town's build and its placements
-    // do not stall a frame.
+    // The town's navigation mesh, started when its first walker wakes. Its
+    // buildings and sites carve it where they stand; its tiles, the first
+    // ones and those the buildings change, are made one a frame, so that
+    // neither the town's start nor its placements stall a frame.
     engine::NavMeshSettings& maille = engine::Navigation::of(scene).settings;
     maille.cellSize = 0.5f;
     maille.tilesPerFrame = 1;

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -94,6 +95,8 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
 
 class PanelDetailSofas : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Text> Titre;
     engine::Ref<engine::Text> NbreSofas;
     engine::Ref<engine::Slider> AttaqueSofasdeSlider;

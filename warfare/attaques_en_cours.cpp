@@ -145,7 +145,8 @@ AttaqueMessagePrefab buildAttaqueMessage(engine::Scene& s, engine::Object& paren
     shell::PanneauMessage panneau = shell::creerPanneauMessage(s, root);
     n.MessageSuccessPanel = panneau.panel;
     n.MessageSuccessTexts = panneau.texte;
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40), ui::call(n, &N::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(n, &N::DestroyScriptInstance));
     root.setActive(false);
     return {&root, &n};
 }

@@ -341,8 +341,8 @@ SettingsMesColoniesPrefab buildSettingsMesColonies(engine::Scene& s, engine::Obj
         c.*champ = ui::text(s, root, nom, ui::at(x, y, 140, 30), "", 16);
         x += 150;
     }
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(c, &S::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(c, &S::DestroyScriptInstance));
     return {&root, &c};
 }
 

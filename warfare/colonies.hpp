@@ -16,6 +16,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -93,6 +94,8 @@ class Colonies : public shell::TableViewCell {
 
 class SettingsMesColonies : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button hides its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> territoireData, caurisData, orData, ferData, nourritureData, territoireTitre,
         KelbrinTitre, olbareaTitre, OrvanetTitre, YoltanTitre, BremutaTitre, RikkamTitre, VenhaldanTitre,
         KelbrinData, olbareaData, OrvanetData, YoltanData, BremutoData, RikkamData, VenhaldanData,

@@ -46,6 +46,7 @@ void Combat::onEnable() {
 }
 
 void Combat::onDisable() {
+    melee.finPas();
     if (!enregistre_) return;
     if (engine::PhysicsWorld* w = engine::PhysicsWorld::find(scene())) w->removeFixedStep(*this);
     enregistre_ = false;
@@ -107,6 +108,7 @@ void Combat::start() {
 }
 
 void Combat::update() {
+    melee.finPas();
     if (!ok) return;
     ok = false;
     demanderPuissances("/conquerants/Puisasances?id=");
@@ -135,6 +137,7 @@ engine::Routine Combat::requetePuissances(std::string adresse) {
 }
 
 void Combat::fixedUpdate(double) {
+    melee.debutPas();
     if (compterPas_) ++pas_;
     if (reponseEnAttente_) {
         reponseEnAttente_ = false;
@@ -219,6 +222,7 @@ void Combat::BtnQuorrinu(const std::string& titre) {
             s->puissancedefense = defense;
             s->puissanceAttaque = attaque;
             s->combats = this;
+            melee.inscrire(*s);
             s->Typesofas = code->cle;
             s->nbre = f.valeur;
         }

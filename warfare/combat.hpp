@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -27,6 +28,7 @@
 #include "engine/ui/text.hpp"
 #include "engine/world/audio_source.hpp"
 #include "engine/world/physics_world.hpp"
+#include "warfare/combattants.hpp"
 
 namespace warfare {
 
@@ -99,6 +101,8 @@ long long* compteDeBande(Camp& camp, std::string_view cle) {
 
 class Combat : public engine::Component, public engine::FixedStepHandler {
   public:
+    // Its close button (the troop choice's) destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     engine::Ref<engine::Object> VictoireAttaque, DefaitAttaque, PanelVictoireDefaite,
         PanelChoxSofas, PanelRapport;
     std::string login;
@@ -140,6 +144,9 @@ class Combat : public engine::Component, public engine::FixedStepHandler {
     VuesMasquees vues;
     // The purpose a re-attack keeps (that of the battle it replaces).
     bool garderType = false;
+
+    // Its fighters, for their target search.
+    Melee melee;
 
     // Set once the result request has left: later deaths are not counted.
     bool resultatEnvoye() const { return resultatEnvoye_; }

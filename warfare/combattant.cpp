@@ -8,6 +8,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "warfare/carte_ennemis.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
@@ -143,10 +145,13 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     c.transform().localScale = glm::vec3(0.04f);
     c.transform().setLocalEulerAngles(kVueCarte.angles);
     c.setActive(false);
+    // Wherever the marker lies on the screen, the panel shows clear of the
+    // header bar, the hub's column and the window's edges.
+    c.addComponent<shell::GarderDansZone>();
     popup.Canvas2 = c;
     ui::panel(scene, c, "Fond", ui::fill());
-    ui::button(scene, c, "fermer", "X", ui::corner({1, 1}, -6, -6, 40, 36),
-               ui::call(popup, &Combattant::fermer));
+    shell::boutonFermer(scene, c, "fermer", "X", ui::corner({1, 1}, -6, -6, 40, 36),
+                        ui::call(popup, &Combattant::fermer));
     ui::button(scene, c, "voirProfil", "Profil", ui::corner({0, 1}, 6, -6, 120, 36),
                ui::call(popup, &Combattant::voirProfil));
 

@@ -12,6 +12,7 @@
 // template (the target popup and the rival king), and the battle purposes.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -25,6 +26,8 @@ namespace warfare {
 
 class Combattant : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button hides its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> AttaquerText, EspionnerText, DecoloniserText, ConvoiterText;
     engine::Ref<engine::Button> AttaquerButton, EspionnerButton, DecoloniserButton, ConvoiterButton,
         ImpotButton;

@@ -1,6 +1,8 @@
 #include "warfare/combattants.hpp"
 
 #include <glm/gtc/quaternion.hpp>
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/scene.hpp"
@@ -33,36 +35,18 @@ bool ScriptTourabouMassa::drapeau(const char* nom) const {
     return animator && animator->getBool(nom);
 }
 
-void ScriptTourabouMassa::chercher() {
-    const char* oppose = joueur() ? kTagEnnemi : kTagJoueur;
-    if (target.empty())
-        for (engine::Object* o : scene().findAllWithTag(oppose)) target.emplace_back(o);
+void ScriptTourabouMassa::chercher(bool contact) {
     thisTransform = engine::Ref<engine::Object>();
     mins = 0;
-    const glm::vec3 ici = transform().position();
-    float meilleure = std::numeric_limits<float>::infinity();
-    // The figures of a side stand under one parent: its matrix is read once
-    // for all of them (the same numbers as each one's position()).
-    const engine::Object* parent = nullptr;
-    glm::mat4 repere(1.0f);
-    for (const auto& t : target) {
-        if (!t || !t->activeInHierarchy()) continue;
-        const engine::Object* p = t->parent();
-        glm::vec3 la = t->transform().localPosition;
-        if (p) {
-            if (p != parent) {
-                parent = p;
-                repere = p->transform().worldMatrix();
-            }
-            la = glm::vec3(repere * glm::vec4(la, 1.0f));
-        }
-        const float d = glm::distance(ici, la);
-        if (d < meilleure) {
-            meilleure = d;
-            thisTransform = t;
-        }
+    Combat* c = combats.get();
+    if (!c) return;
+    if (!inscrit_) c->melee.inscrire(*this);
+    float meilleure = 0;
+    if (engine::Object* o = c->melee.plusProche(joueur() ? kTagEnnemi : kTagJoueur,
+                                                transform().position(), contact, meilleure)) {
+        thisTransform = *o;
+        mins = meilleure;
     }
-    if (thisTransform) mins = meilleure;
 }
 
 void ScriptTourabouMassa::viser() {
@@ -74,9 +58,8 @@ void ScriptTourabouMassa::viser() {
     if (glm::distance(cible, ici) > 1e-4f) transform().lookAt(cible);
 }
 
-void ScriptTourabouMassa::recibler() {
-    target.clear();
-    chercher();
+void ScriptTourabouMassa::recibler(bool contact) {
+    chercher(contact);
     if (thisTransform) {
         viser();
         return;
@@ -168,14 +151,14 @@ void ScriptTourabouMassa::onCollisionEnter(const engine::Collision& collision) {
         f->puissancedefense -= puissanceAttaque;
         puissancedefense -= f->puissanceAttaque;
         pousser();
-        recibler();
+        recibler(true);
     } else if (autre->tag == object().tag && (joueur() || object().tag == kTagEnnemi)) {
         if (drapeau("attaquer")) {
             drapeau("attaquer", false);
             drapeau("courir", true);
             if (Combat* c = combats.get()) c->jouer(c->clipmarches);
         }
-        recibler();
+        recibler(true);
     }
 }
 
@@ -194,6 +177,173 @@ void ScriptTourabouMassa::pousser() {
     if (Combat* c = combats.get()) c->jouer(c->clipcollision);
     corps->addExplosionForce(power, transform().position(), radius, upforce,
                              engine::ForceMode::Impulse);
+}
+
+// ---- the battle's fighters and where they stand ----
+
+namespace {
+
+// Cells of about two figures' reach; a field spread wider gets larger cells
+// rather than more than kCellulesMax a side.
+constexpr float kCote = 6.0f;
+constexpr int kCellulesMax = 128;
+
+// Where a figure stands, by the same numbers as its position(): the figures
+// of a side stand under one parent, whose matrix is read once for them all.
+struct Repere {
+    const engine::Object* parent = nullptr;
+    glm::mat4 matrice{1.0f};
+    glm::vec3 position(const engine::Object& o) {
+        const engine::Object* p = o.parent();
+        const glm::vec3 local = o.transform().localPosition;
+        if (!p) return local;
+        if (p != parent) {
+            parent = p;
+            matrice = p->transform().worldMatrix();
+        }
+        return glm::vec3(matrice * glm::vec4(local, 1.0f));
+    }
+};
+
+}  // namespace
+
+void Melee::inscrire(ScriptTourabouMassa& combattant) {
+    if (combattant.inscrit_) return;
+    combattant.inscrit_ = true;
+    liste_.emplace_back(combattant.object());
+}
+
+void Melee::debutPas() {
+    enPas_ = true;
+    for (Camp& c : camps_) c.pas.faite = c.contacts.faite = false;
+}
+
+void Melee::finPas() {
+    enPas_ = false;
+}
+
+size_t Melee::vivants() const {
+    return static_cast<size_t>(
+        std::count_if(liste_.begin(), liste_.end(), [](const auto& o) { return o.get(); }));
+}
+
+void Melee::faire(Grille& g, std::string_view tag) {
+    // Fighters destroyed since go from the list, which keeps its order.
+    std::erase_if(liste_, [](const auto& o) { return !o.get(); });
+    g.places.clear();
+    Repere repere;
+    glm::vec2 bas(INFINITY), haut(-INFINITY);
+    for (size_t i = 0; i < liste_.size(); ++i) {
+        engine::Object* o = liste_[i].get();
+        if (o->tag != tag || !o->activeInHierarchy()) continue;
+        const glm::vec3 p = repere.position(*o);
+        g.places.push_back({p, o, static_cast<uint32_t>(i)});
+        bas = glm::min(bas, glm::vec2(p.x, p.z));
+        haut = glm::max(haut, glm::vec2(p.x, p.z));
+    }
+    g.faite = true;
+    if (g.places.empty()) {
+        g.nx = g.nz = 0;
+        return;
+    }
+    const glm::vec2 etendue = haut - bas;
+    g.cote = std::max({kCote, etendue.x / (kCellulesMax - 1), etendue.y / (kCellulesMax - 1)});
+    g.origine = bas;
+    g.nx = static_cast<int>(etendue.x / g.cote) + 1;
+    g.nz = static_cast<int>(etendue.y / g.cote) + 1;
+    auto cellule = [&](const Place& p) {
+        const int x = std::min(static_cast<int>((p.position.x - bas.x) / g.cote), g.nx - 1);
+        const int z = std::min(static_cast<int>((p.position.z - bas.y) / g.cote), g.nz - 1);
+        return static_cast<size_t>(z * g.nx + x);
+    };
+    // A counting sort by cell, stable: within a cell, the list's order.
+    g.debuts.assign(static_cast<size_t>(g.nx * g.nz) + 1, 0);
+    for (const Place& p : g.places) ++g.debuts[cellule(p) + 1];
+    for (size_t i = 1; i < g.debuts.size(); ++i) g.debuts[i] += g.debuts[i - 1];
+    std::vector<Place> triees(g.places.size());
+    std::vector<uint32_t> suivant(g.debuts.begin(), g.debuts.end() - 1);
+    for (const Place& p : g.places) triees[suivant[cellule(p)]++] = p;
+    g.places.swap(triees);
+}
+
+engine::Object* Melee::chercher(const Grille& g, glm::vec3 ici, float& distance) const {
+    if (g.places.empty()) return nullptr;
+    const float fx = (ici.x - g.origine.x) / g.cote, fz = (ici.z - g.origine.y) / g.cote;
+    // Far off the grid, the cell index is only bounded by the rings' count.
+    const int cx = static_cast<int>(std::floor(std::clamp(fx, -1e6f, 1e6f)));
+    const int cz = static_cast<int>(std::floor(std::clamp(fz, -1e6f, 1e6f)));
+    // How near a cell beyond ring r can be: r cells, and the way from the
+    // point to the nearest side of its own cell.
+    const float bord =
+        g.cote * std::min({fx - static_cast<float>(cx), static_cast<float>(cx + 1) - fx,
+                           fz - static_cast<float>(cz), static_cast<float>(cz + 1) - fz});
+    const int anneaux = std::max({cx, g.nx - 1 - cx, cz, g.nz - 1 - cz, -cx, -cz});
+    engine::Object* choisi = nullptr;
+    float meilleure = INFINITY;
+    uint32_t ordre = UINT32_MAX;
+    auto cellule = [&](int x, int z) {
+        if (x < 0 || z < 0 || x >= g.nx || z >= g.nz) return;
+        const size_t c = static_cast<size_t>(z * g.nx + x);
+        for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
+            const Place& p = g.places[i];
+            if (!p.objet->activeInHierarchy()) continue;
+            const float d = glm::distance(ici, p.position);
+            if (d < meilleure || (d == meilleure && p.ordre < ordre)) {
+                meilleure = d;
+                ordre = p.ordre;
+                choisi = p.objet;
+            }
+        }
+    };
+    for (int r = 0; r <= anneaux; ++r) {
+        if (r == 0) {
+            cellule(cx, cz);
+        } else {
+            for (int x = cx - r; x <= cx + r; ++x) {
+                cellule(x, cz - r);
+                cellule(x, cz + r);
+            }
+            for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
+                cellule(cx - r, z);
+                cellule(cx + r, z);
+            }
+        }
+        // A figure at the same distance further out may have been made
+        // first: only a strictly nearer one ends the search.
+        if (choisi && meilleure < static_cast<float>(r) * g.cote + bord) break;
+    }
+    if (choisi) distance = meilleure;
+    return choisi;
+}
+
+engine::Object* Melee::parcourir(std::string_view tag, glm::vec3 ici, float& distance) const {
+    Repere repere;
+    engine::Object* choisi = nullptr;
+    float meilleure = INFINITY;
+    for (const auto& ref : liste_) {
+        engine::Object* o = ref.get();
+        if (!o || o->tag != tag || !o->activeInHierarchy()) continue;
+        const float d = glm::distance(ici, repere.position(*o));
+        if (d < meilleure) {
+            meilleure = d;
+            choisi = o;
+        }
+    }
+    if (choisi) distance = meilleure;
+    return choisi;
+}
+
+engine::Object* Melee::plusProche(std::string_view tag, glm::vec3 ici, bool contact,
+                                  float& distance) {
+    if (!enPas_) return parcourir(tag, ici, distance);
+    auto camp = std::find_if(camps_.begin(), camps_.end(), [&](const Camp& c) { return c.tag == tag; });
+    if (camp == camps_.end()) {
+        camps_.push_back({std::string(tag), {}, {}});
+        camp = camps_.end() - 1;
+    }
+    Grille& g = contact ? camp->contacts : camp->pas;
+    if (!g.faite) faire(g, tag);
+    return chercher(g, ici, distance);
 }
 
 // ---- the enemy's side ----
@@ -232,6 +382,7 @@ void Ennemi::Ennemis() {
                 s->puissanceAttaque = attaque;
                 s->Ennemis = this;
                 s->combats = c;
+                c->melee.inscrire(*s);
                 s->Typesofas = cle;
                 s->nbre = f.valeur;
             }

@@ -8,8 +8,12 @@
 //
 // All of it runs in the physics world's fixed steps, in the order the figures
 // were made: the battle's world gives the same fight at any frame rate.
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -22,6 +26,57 @@ namespace warfare {
 
 class Combat;
 class Ennemi;
+
+class ScriptTourabouMassa;
+
+// The battle's fighters, both sides, in the order they were made, and where
+// they stand. A fighter's nearest opponent is looked for in the cells of a
+// grid around it, nearest cells first, rather than among every figure: the
+// grid is made at most once for the steps' rules and once for their contacts
+// in each fixed step (the bodies move in between); outside the fixed steps,
+// where code may place figures at will, a search reads every figure.
+class Melee {
+  public:
+    // Keeps the fighter in the battle's list, once; the order of the calls is
+    // the order that breaks ties.
+    void inscrire(ScriptTourabouMassa& combattant);
+    // A fixed step begins: figures stand still until its bodies move.
+    void debutPas();
+    // Out of the fixed steps.
+    void finPas();
+    // The nearest live figure of one side (tag) to `ici`: the one made first
+    // of those at the nearest distance; nullptr when none is live. `contact`
+    // says the search comes from a contact (after the step's bodies moved).
+    engine::Object* plusProche(std::string_view tag, glm::vec3 ici, bool contact, float& distance);
+    // Fighters listed whose object is still live.
+    size_t vivants() const;
+
+  private:
+    struct Place {
+        glm::vec3 position;
+        engine::Object* objet;
+        uint32_t ordre;
+    };
+    struct Grille {
+        float cote = 1;
+        glm::vec2 origine{0.0f};
+        int nx = 0, nz = 0;
+        std::vector<uint32_t> debuts;  // per cell, into places; one more at the end
+        std::vector<Place> places;     // by cell, in the order of the list within a cell
+        bool faite = false;
+    };
+    struct Camp {
+        std::string tag;
+        Grille pas, contacts;
+    };
+    void faire(Grille& g, std::string_view tag);
+    engine::Object* chercher(const Grille& g, glm::vec3 ici, float& distance) const;
+    engine::Object* parcourir(std::string_view tag, glm::vec3 ici, float& distance) const;
+
+    std::vector<engine::Ref<engine::Object>> liste_;
+    std::vector<Camp> camps_;
+    bool enPas_ = false;
+};
 
 inline constexpr const char* kTagJoueur = "joueur";
 inline constexpr const char* kTagEnnemi = "ennem";
@@ -37,7 +92,6 @@ class ScriptTourabouMassa : public engine::Component,
     engine::Ref<Ennemi> Ennemis;
     float radius = 5, power = 10, upforce = 3;
     engine::Prefab bigExploision;
-    std::vector<engine::Ref<engine::Object>> target;
     std::string Typesofas;
     engine::Ref<engine::Object> thisTransform;
     float puissancedefense = 0;
@@ -59,14 +113,16 @@ class ScriptTourabouMassa : public engine::Component,
 
   private:
     void premierPas();
-    void chercher();
+    void chercher(bool contact = false);
     void viser();
-    void recibler();
+    void recibler(bool contact = false);
     void pousser();
     void drapeau(const char* nom, bool valeur);
     bool drapeau(const char* nom) const;
     bool premier_ = false;
     bool enregistre_ = false;
+    bool inscrit_ = false;
+    friend class Melee;
     int pasMort_ = -1;
 };
 

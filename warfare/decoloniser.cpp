@@ -82,13 +82,14 @@ void DecoloniserBehaviour::DestroyScriptInstance() { object().setActive(false); 
 void DecoloniserBehaviour::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
 DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> login) {
-    engine::Object& root = ui::panel(s, parent, "DecoloniserBehaviour", ui::at(0, 0, 860, 600)).object();
+    engine::Object& root =
+        ui::panel(s, parent, "DecoloniserBehaviour", ui::at(0, 0, 860, 560)).object();
     auto& d = root.addComponent<DecoloniserBehaviour>();
     d.ColonieLogin = login;
-    auto& rappel = ui::text(s, root, "decoRappelTitreText", ui::at(0, 270, 800, 30), "", 18);
+    auto& rappel = ui::text(s, root, "decoRappelTitreText", ui::at(0, 250, 800, 30), "", 18);
     rappel.alignment = engine::TextAnchor::MiddleCenter;
     d.decoRappelTitreText = rappel;
-    float y = 220;
+    float y = 205;
     for (size_t i = 0; i < kBandesDecolonisation.size(); ++i) {
         const BandeDecolonisation& b = kBandesDecolonisation[i];
         WidgetsBande& w = d.bandes[i];
@@ -115,20 +116,20 @@ DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, eng
             marque.object().setActive(false);
             w.Lock = marque;
         }
-        y -= 56;
+        y -= 54;
     }
-    engine::Dropdown& seuil = ui::dropdown(s, root, "percent", ui::at(-160, -250, 200, 40));
+    engine::Dropdown& seuil = ui::dropdown(s, root, "percent", ui::at(-160, -240, 200, 40));
     seuil.addOptions({"Seuil de perte", "30 %", "40 %", "50 %", "60 %", "70 %", "80 %", "90 %"});
     d.percent = seuil;
-    ui::button(s, root, "BtnDecoloniser", "Libérer", ui::at(120, -250, 220, 44),
+    ui::button(s, root, "BtnDecoloniser", "Libérer", ui::at(120, -240, 220, 44),
                ui::call(d, &DecoloniserBehaviour::BtnDecoloniser, std::string()));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(s, root);
     d.MessageSuccessPanel = panneau.panel;
     d.MessageSuccessTexts = panneau.texte;
     shell::fermerPanneauPar(panneau, ui::call(d, &DecoloniserBehaviour::FermerZimor));
     d.Chargement = shell::creerChargement(s, root);
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(d, &DecoloniserBehaviour::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(d, &DecoloniserBehaviour::DestroyScriptInstance));
     return {&root, &d};
 }
 
@@ -239,7 +240,8 @@ DecolonisationMessagePrefab buildDecolonisationMessage(engine::Scene& s, engine:
     n.MessageSuccessPanel = panneau.panel;
     n.MessageSuccessTexts = panneau.texte;
     n.Chargement = shell::creerChargement(s, root);
-    ui::button(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40), ui::call(n, &N::DestroyScriptInstance));
+    shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(n, &N::DestroyScriptInstance));
     root.setActive(false);
     return {&root, &n};
 }

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -64,6 +65,8 @@ struct WidgetsBande {
 
 class DecoloniserBehaviour : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button hides its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     std::array<WidgetsBande, 8> bandes;  // in the order of kBandesDecolonisation
     engine::Ref<engine::Dropdown> percent;
     engine::Ref<engine::Text> ColonieLogin;

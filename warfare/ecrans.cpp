@@ -9,6 +9,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/list_view/table_view.hpp"
 #include "shell/listes_ecrans.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/attaques_en_cours.hpp"
 #include "warfare/carte_ennemis.hpp"
@@ -220,6 +221,9 @@ void ajouterCombat(std::vector<Ecran>& e) {
                      x.Canvas = c.monde->canvas;
                      x.Camera1 = c.monde->cameraVille;
                      x.Camera2 = c.monde->cameraCarte;
+                     if (x.Canvas2)
+                         if (auto* garde = x.Canvas2->getComponent<shell::GarderDansZone>())
+                             garde->zone = c.popups;
                      return Construit{w.root, w.popup};
                  },
                  nullptr});

@@ -12,6 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/ligne_texte.hpp"
+#include "shell/formulaire.hpp"
 #include "shell/panneaux.hpp"
 
 namespace warfare {
@@ -130,6 +131,7 @@ EspionnagePrefab buildEspionnage(engine::Scene& scene, engine::Object& parent,
     engine::Button& lancer = ui::button(scene, root, "LancerEspionnageButton", "Espionner",
                                         ui::at(150, 146, 200, 40),
                                         ui::call(c, &Espionnage::BtnEspionner, std::string()));
+    shell::envoyerParEntree(lancer, {&champ});
     if (engine::Text* libelle = ui::captionOf(lancer)) {
         libelle->object().setName("LancerEspionnageButtonText");
         c.LancerEspionnageButtonText = *libelle;
@@ -163,8 +165,9 @@ EspionnagePrefab buildEspionnage(engine::Scene& scene, engine::Object& parent,
     shell::fermerPanneauPar(panneau, ui::call(c, &Espionnage::FermerZimor));
     c.Chargement = shell::creerChargement(scene, root);
     // Above the overlay: a screen whose reply never came can still be closed.
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
-               ui::call(c, &Espionnage::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(c, &Espionnage::DestroyScriptInstance));
     return {&root, &c};
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -34,6 +35,8 @@ struct FigureEspionnage {
 
 class Espionnage : public engine::Component, public shell::PopupRequete {
   public:
+    // Its close button hides its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> EspionnageText, EspionnageEmpireText, EspionnagePointText;
     engine::Ref<engine::InputField> EspionnageInput;
     engine::Ref<engine::Text> EspionnageInputPlaceholder;

@@ -145,8 +145,8 @@ MonArmeesPrefab buildMonArmees(engine::Scene& scene, engine::Object& parent) {
         }
     }
 
-    ui::button(scene, racine, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(m, &M::DestroyScriptInstance));
+    shell::boutonFermer(scene, racine, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(m, &M::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, racine);
     m.MessageSuccessPanel = message.panel;
     m.MessageSuccessText = message.texte;

@@ -135,11 +135,8 @@ void MyArmees::appliquer(const common::ReponseServeur& reponse) {
 MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
     using P = MyArmees;
-    engine::Object& root = ui::panel(scene, parent, "MyArmees",
-                                     ui::at(-(shell::kLargeurNavigation / 2 + 10),
-                                            -shell::kHauteurEntete / 2, 700, 440),
-                                     kFondDeplacement)
-                               .object();
+    engine::Object& root =
+        ui::panel(scene, parent, "MyArmees", ui::at(0, 0, 700, 440), kFondDeplacement).object();
     root.setActive(false);
     auto& p = root.addComponent<P>();
 
@@ -168,8 +165,8 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     engine::Button& deplacer = ui::button(scene, root, "BtnDeplacer", "Déplacer",
                                           ui::at(0, -110, 260, 48), ui::call(p, &P::BtnDeplacer));
     p.DeplacementDeplacerButtonText = ui::captionOf(deplacer);
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &P::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
 
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = panneau.panel;

@@ -14,6 +14,7 @@
 // and the slider then keeps to the count at the kept origin.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -27,6 +28,8 @@ namespace warfare {
 
 class MyArmees : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     static constexpr double kIntervalle = 20.0;
 
     std::string TypeSofas;  // the key, set as each request goes out

@@ -210,7 +210,7 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     using P = SettingdetailarmeeBehaviourScript;
     // Over the whole of the army screen, in the menu screens' area.
     engine::Object& root =
-        ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript", shell::zoneEcrans()).object();
+        ui::panel(scene, parent, "SettingdetailarmeeBehaviourScript", ui::fill()).object();
     root.setActive(false);
     auto& p = root.addComponent<P>();
     p.Sprites.resize(kImagesUnite.size());
@@ -274,8 +274,8 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     fleche.object().setActive(false);
     p.TutoArmeOuvrierFleche = fleche.object();
 
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 36),
-               ui::call(p, &P::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = panneau.panel;
     p.MessageSuccessTexts = panneau.texte;

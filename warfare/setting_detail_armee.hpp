@@ -69,6 +69,8 @@ std::string_view cleArmeUnite(std::string_view unite);
 
 class SettingdetailarmeeBehaviourScript : public engine::Component {
   public:
+    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
     using Image = engine::Ref<engine::Image>;

@@ -62,7 +62,7 @@ void Vorkhal::DestroyScriptInstance() {
 
 VorkhalPrefab buildVorkhal(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "Vorkhal", ui::at(0, 0, 760, 600)).object();
+    engine::Object& root = ui::panel(scene, parent, "Vorkhal", ui::at(0, 0, 760, 560)).object();
     root.setActive(false);
     auto& v = root.addComponent<Vorkhal>();
     v.Header = ui::text(scene, root, "Header", ui::corner({0.5f, 1}, 0, -14, 600, 36), "", 24);
@@ -101,8 +101,9 @@ VorkhalPrefab buildVorkhal(engine::Scene& scene, engine::Object& parent) {
     legende.alignment = engine::TextAnchor::MiddleCenter;
     legende.raycastTarget = false;
     v.ButtonAttaquerTexts = legende;
-    ui::button(scene, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),
-               ui::call(v, &Vorkhal::DestroyScriptInstance));
+    shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
+                        ui::corner({1, 1}, -6, -6, 40, 36),
+                        ui::call(v, &Vorkhal::DestroyScriptInstance));
     shell::PanneauMessage message = shell::creerPanneauMessage(scene, root);
     v.MessageSuccessPanel = message.panel;
     v.MessageSuccessTexts = message.texte;

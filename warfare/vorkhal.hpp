@@ -20,6 +20,8 @@ namespace warfare {
 
 class Vorkhal : public engine::Component, public shell::EcranVorkhal {
   public:
+    // Its close button hides its copy (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> Header;
     std::array<engine::Ref<engine::Text>, 10> Description;  // Description1 ... Description10
     engine::Ref<engine::Text> NomEmpereurHeader, EmpireHeader, SorciersHeader;

@@ -4,6 +4,7 @@
 // component.
 #include "engine/world/navigation.hpp"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -11,6 +12,7 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -79,6 +81,9 @@ struct Navigation::Impl {
     std::set<std::pair<int, int>> dirty;
     const PhysicsWorld* world = nullptr;  // what the tiles are built from
     std::vector<NavAgent*> agents;        // in the order they were enabled
+    Log* log = nullptr;
+    int capacity = 0;  // the crowd's room, doubled when a walker finds it full
+    float crowdRadius = 0;
 
     ~Impl() { release(); }
     void release() {
@@ -262,23 +267,77 @@ struct Navigation::Impl {
         return ap;
     }
 
-    void join(NavAgent& a) {
-        if (!crowd || a.slot_ >= 0) return;
+    // Puts the agent on the mesh where it stands, and in the crowd while it
+    // walks; an idle agent stays out of the crowd and costs nothing. False
+    // when it cannot join yet (a tile around it still to be made, or not
+    // placed on the mesh).
+    bool join(NavAgent& a) {
+        if (!crowd || a.slot_ >= 0) return a.slot_ >= 0;
+        const glm::vec3 p = a.transform().position();
+        if (!a.onMesh_ || p != a.placed_) {
+            a.onMesh_ = false;
+            // Not on a tile still to be made: it joins once the tile is made.
+            if (pendingAround(p, 2.0f)) return false;
+            auto near = nearest(p, 2.0f);
+            if (!near) return refuse(a, "off the navigation mesh");
+            place(a, near->second);
+            a.onMesh_ = true;
+        }
+        if (!a.walking()) return true;
         dtCrowdAgentParams ap = paramsOf(a);
-        glm::vec3 p = a.transform().position();
-        // Not on a tile still to be made: it joins once the tile is made.
-        if (pendingAround(p, 2.0f)) return;
-        auto near = nearest(p, 2.0f);
-        if (!near) return;
-        a.slot_ = crowd->addAgent(&near->second.x, &ap);
-        if (a.slot_ < 0) return;
-        place(a, near->second);
-        if (a.wantsDestination_) request(a);
+        a.slot_ = crowd->addAgent(&a.placed_.x, &ap);
+        if (a.slot_ < 0 && grow()) a.slot_ = crowd->addAgent(&a.placed_.x, &ap);
+        if (a.slot_ < 0) return refuse(a, "the crowd has no room");
+        a.params_ = reglages(a);
+        request(a);
+        return true;
+    }
+
+    // Not tried again until it is moved or the mesh changes. An agent that
+    // cannot walk where it was sent says so once, and reports no path.
+    bool refuse(NavAgent& a, const char* why) {
+        a.triedAt_ = rebuilt;
+        a.triedFrom_ = a.transform().position();
+        if (!a.walking()) return false;
+        a.hasPath_ = false;
+        if (!a.warned_ && log) {
+            a.warned_ = true;
+            log->warning(std::string("navigation: agent \"") + a.object().name() +
+                         "\" cannot walk: " + why);
+        }
+        return false;
     }
 
     void leave(NavAgent& a) {
         if (crowd && a.slot_ >= 0) crowd->removeAgent(a.slot_);
         a.slot_ = -1;
+    }
+
+    // A crowd twice as large, with the walkers where they are, going where
+    // they went.
+    bool grow() {
+        const int room = std::max(capacity * 2, 1);
+        dtCrowd* bigger = dtAllocCrowd();
+        if (!bigger || !bigger->init(room, crowdRadius, mesh)) {
+            dtFreeCrowd(bigger);
+            return false;
+        }
+        bigger->setObstacleAvoidanceParams(0, crowd->getObstacleAvoidanceParams(0));
+        for (NavAgent* a : agents) {
+            if (a->slot_ < 0) continue;
+            const dtCrowdAgent* old = crowd->getAgent(a->slot_);
+            dtCrowdAgentParams ap = paramsOf(*a);
+            const int slot = bigger->addAgent(old->npos, &ap);
+            if (slot >= 0 && old->targetState != DT_CROWDAGENT_TARGET_NONE) {
+                bigger->requestMoveTarget(slot, old->targetRef, old->targetPos);
+                dtVcopy(bigger->getEditableAgent(slot)->vel, old->vel);
+            }
+            a->slot_ = slot;
+        }
+        dtFreeCrowd(crowd);
+        crowd = bigger;
+        capacity = room;
+        return true;
     }
 
     void request(NavAgent& a) {
@@ -295,29 +354,32 @@ struct Navigation::Impl {
         a.placed_ = a.transform().position();
     }
 
-    // The length of the agent's path from where it stands to its destination.
-    float remaining(const dtCrowdAgent& ag, glm::vec3 target) const {
-        const dtPathCorridor& corridor = ag.corridor;
-        float straight[kMaxPath * 3];
-        int n = 0;
-        if (dtStatusFailed(query->findStraightPath(ag.npos, &target.x, corridor.getPath(),
-                                                   corridor.getPathCount(), straight, nullptr,
-                                                   nullptr, &n, kMaxPath)) ||
-            n == 0)
-            return glm::length(glm::vec3(ag.npos[0], ag.npos[1], ag.npos[2]) - target);
-        float total = 0;
+    static glm::vec4 reglages(const NavAgent& a) {
+        return {a.radius, a.height, a.acceleration, a.speed};
+    }
+
+    // The length of the agent's way to its destination, from the corners the
+    // crowd found for it in this step: exact once its destination is among
+    // them, and short by no more than the bends beyond them before.
+    static float remaining(const dtCrowdAgent& ag, glm::vec3 target) {
         glm::vec3 prev(ag.npos[0], ag.npos[1], ag.npos[2]);
-        for (int i = 0; i < n; ++i) {
-            glm::vec3 p(straight[i * 3], straight[i * 3 + 1], straight[i * 3 + 2]);
+        float total = 0;
+        for (int i = 0; i < ag.ncorners; ++i) {
+            const glm::vec3 p(ag.cornerVerts[i * 3], ag.cornerVerts[i * 3 + 1],
+                              ag.cornerVerts[i * 3 + 2]);
             total += glm::length(p - prev);
             prev = p;
         }
-        return total;
+        return total + glm::length(target - prev);
     }
 
     void step(float dt) {
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) {
+                // Idle where it was put, or refused since the mesh last changed.
+                const glm::vec3 p = a->transform().position();
+                if (a->onMesh_ && !a->walking() && p == a->placed_) continue;
+                if (a->triedAt_ == rebuilt && p == a->triedFrom_) continue;
                 join(*a);
                 continue;
             }
@@ -327,8 +389,11 @@ struct Navigation::Impl {
                 join(*a);
                 continue;
             }
-            dtCrowdAgentParams ap = paramsOf(*a);
-            crowd->updateAgentParameters(a->slot_, &ap);
+            if (reglages(*a) != a->params_) {
+                a->params_ = reglages(*a);
+                dtCrowdAgentParams ap = paramsOf(*a);
+                crowd->updateAgentParameters(a->slot_, &ap);
+            }
         }
         if (dt > 0) crowd->update(dt, nullptr);
         for (NavAgent* a : agents) {
@@ -345,7 +410,8 @@ struct Navigation::Impl {
             if (a->remaining_ <= std::max(a->stoppingDistance, 0.1f)) {
                 a->arrived_ = true;
                 a->velocity_ = glm::vec3(0.0f);
-                crowd->resetMoveTarget(a->slot_);
+                // Arrived, it waits out of the crowd.
+                leave(*a);
             }
         }
     }
@@ -368,9 +434,29 @@ Navigation* Navigation::find(const Scene& scene) {
 }
 
 bool Navigation::build(Scene& scene) {
+    if (!layOut(scene)) return false;
+    Impl& m = *impl_;
+    Geometry g = gather(m.world);
+    for (int z = 0; z < m.tilesZ; ++z)
+        for (int x = 0; x < m.tilesX; ++x) m.buildTile(settings, g, x, z);
+    m.dirty.clear();
+    for (NavAgent* a : m.agents) m.join(*a);
+    return true;
+}
+
+bool Navigation::beginBuild(Scene& scene) {
+    if (!layOut(scene)) return false;
+    for (NavAgent* a : impl_->agents) impl_->join(*a);
+    return true;
+}
+
+bool Navigation::layOut(Scene& scene) {
     Impl& m = *impl_;
     if (PhysicsWorld* world = PhysicsWorld::find(scene)) world->refresh();
-    for (NavAgent* a : m.agents) a->slot_ = -1;
+    for (NavAgent* a : m.agents) {
+        a->slot_ = -1;
+        a->onMesh_ = false;
+    }
     m.release();
     m.dirty.clear();
     m.rebuilt = 0;
@@ -402,10 +488,16 @@ bool Navigation::build(Scene& scene) {
         scene.log().error("navigation mesh not built: Detour refused its parameters");
         return false;
     }
+    // Every tile waits to be made: build() makes them at once, beginBuild()
+    // over the frames that follow.
     for (int z = 0; z < m.tilesZ; ++z)
-        for (int x = 0; x < m.tilesX; ++x) m.buildTile(settings, g, x, z);
+        for (int x = 0; x < m.tilesX; ++x) m.dirty.insert({x, z});
+    m.log = &scene.log();
+    // Room for the agents there are; it doubles whenever one more finds it full.
+    m.capacity = std::max({settings.maxAgents, static_cast<int>(m.agents.size()), 1});
+    m.crowdRadius = std::max(settings.agentRadius * 4.0f, 2.0f);
     m.crowd = dtAllocCrowd();
-    m.crowd->init(settings.maxAgents, std::max(settings.agentRadius * 4.0f, 2.0f), m.mesh);
+    m.crowd->init(m.capacity, m.crowdRadius, m.mesh);
     // Agents steer round each other by sampling velocities: eleven samples in
     // one pass (five directions on two rings) rather than Detour's five passes
     // of fifteen, which cost a town of walkers most of its frame.
@@ -414,7 +506,6 @@ bool Navigation::build(Scene& scene) {
     avoid.adaptiveRings = 2;
     avoid.adaptiveDepth = 1;
     m.crowd->setObstacleAvoidanceParams(0, &avoid);
-    for (NavAgent* a : m.agents) m.join(*a);
     return true;
 }
 
@@ -495,9 +586,13 @@ void Navigation::beginFrame(Scene& scene) {
     if (!m.dirty.empty()) {
         Geometry g = gather(m.world);
         int budget = settings.tilesPerFrame > 0 ? settings.tilesPerFrame : INT_MAX;
+        const auto debut = std::chrono::steady_clock::now();
+        const auto limite = std::chrono::duration<double, std::milli>(settings.frameBudgetMs);
         for (auto it = m.dirty.begin(); it != m.dirty.end() && budget > 0; --budget) {
             m.buildTile(settings, g, it->first, it->second);
             it = m.dirty.erase(it);
+            if (settings.frameBudgetMs > 0 && std::chrono::steady_clock::now() - debut >= limite)
+                break;
         }
     }
     m.step(static_cast<float>(scene.clock().deltaTime()));
@@ -525,6 +620,8 @@ bool NavAgent::setDestination(glm::vec3 target) {
     hasPath_ = true;
     arrived_ = false;
     remaining_ = INFINITY;
+    triedAt_ = -1;
+    // Out of the crowd, it joins at the navigation's next step.
     if (slot_ >= 0) nav->impl_->request(*this);
     return true;
 }
@@ -534,8 +631,8 @@ void NavAgent::resetPath() {
     hasPath_ = false;
     arrived_ = false;
     remaining_ = INFINITY;
-    if (Navigation* nav = Navigation::find(scene()); nav && nav->impl_->crowd && slot_ >= 0)
-        nav->impl_->crowd->resetMoveTarget(slot_);
+    // It stands where it is, out of the crowd.
+    if (Navigation* nav = Navigation::find(scene())) nav->impl_->leave(*this);
 }
 
 }  // namespace engine

@@ -10,10 +10,13 @@
 // and an agent joins the crowd only once the tiles around it are made.
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
-// navigation steps them all together on a Detour crowd by the frame's scaled
-// time: each follows its path around the obstacles (and around the other
-// agents), faces where it goes, and its object's transform follows. A
-// transform set by code puts the agent there (the nearest point of the mesh).
+// navigation steps the walking ones together on a Detour crowd by the frame's
+// scaled time: each follows its path around the obstacles (and around the
+// other walkers), faces where it goes, and its object's transform follows.
+// An agent without a destination, or arrived, stands out of the crowd and
+// costs nothing per frame. A transform set by code puts the agent there (the
+// nearest point of the mesh). The crowd has room for every agent; one that
+// cannot walk (off the mesh) reports no path and logs one warning.
 // Recast/Detour's headers stay in navigation.cpp.
 #include <glm/glm.hpp>
 #include <memory>
@@ -36,8 +39,11 @@ struct NavMeshSettings {
     float cellSize = 0.25f;       // horizontal resolution of the mesh
     float cellHeight = 0.2f;
     int tileCells = 64;  // tile side, in cells
-    int maxAgents = 256;
+    int maxAgents = 256;  // the crowd's first room; it grows with its agents
     int tilesPerFrame = 0;  // tiles rebuilt at most in one frame; 0: every pending one
+    // Milliseconds of a frame spent on pending tiles, past which no further
+    // one is started in that frame; 0: no limit.
+    float frameBudgetMs = 0;
 };
 
 class Navigation : public SceneSystem {
@@ -52,6 +58,10 @@ class Navigation : public SceneSystem {
     // Builds the whole mesh; false (and logged) when there is no ground or
     // Recast fails. Agents already enabled join it.
     bool build(Scene& scene);
+    // The same, but the tiles are made in the frames that follow, as pending
+    // tiles are (within the frame budget); agents join as the tiles around
+    // them are made.
+    bool beginBuild(Scene& scene);
     bool built() const;
     // Tiles whose mesh was made since the last build(), for tests and the log.
     int tilesRebuilt() const;
@@ -79,6 +89,7 @@ class Navigation : public SceneSystem {
 
   private:
     friend class NavAgent;
+    bool layOut(Scene& scene);
     std::unique_ptr<Impl> impl_;
 };
 
@@ -94,6 +105,8 @@ class NavAgent : public Component {
     // when there is none (no mesh yet, or nothing near).
     bool setDestination(glm::vec3 target);
     glm::vec3 destination() const { return destination_; }
+    // True from setDestination() on, until resetPath() or until the agent
+    // proves unable to walk (off the mesh).
     bool hasPath() const { return hasPath_; }
     // Distance left along the path, updated as the agent steps; infinity
     // until its first step on a path. Once arrived it keeps its last value
@@ -111,7 +124,13 @@ class NavAgent : public Component {
 
   private:
     friend class Navigation;
-    int slot_ = -1;  // its place in the crowd, while it has one
+    bool walking() const { return wantsDestination_ && !arrived_; }
+    int slot_ = -1;          // its place in the crowd, while it walks
+    bool onMesh_ = false;    // put on the mesh where it stands (placed_)
+    bool warned_ = false;    // its one warning is given
+    int triedAt_ = -1;       // the tiles made when it last failed to join
+    glm::vec3 triedFrom_{0.0f};  // where it stood then
+    glm::vec4 params_{0.0f};  // the settings the crowd has for it
     glm::vec3 destination_{0.0f};
     bool wantsDestination_ = false;
     bool hasPath_ = false;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/log.hpp"
 #include "engine/core/object.hpp"
@@ -149,6 +150,7 @@ constexpr int kSolverIterations = 6;
 
 struct PhysicsWorld::Impl {
     struct Body;
+    struct PoseNode;
     struct Entry {
         Collider* collider = nullptr;
         Ref<Collider> ref;
@@ -164,38 +166,69 @@ struct PhysicsWorld::Impl {
         bool isController = false;
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         Bounds obstacleBounds;
-        // The local poses of the object and its ancestors when last read: while
-        // they stay the same, so do the world matrix and the scale, and no
-        // matrix needs computing.
-        struct Link {
-            const Object* object;
-            glm::vec3 position, scale;
-            glm::quat rotation;
-        };
-        std::vector<Link> chain;
+        // Its object's pose reading (see PoseNode) when the world matrix was
+        // last read; 0 before the first.
+        PoseNode* node = nullptr;
+        uint64_t seenPose = 0;
         glm::vec3 lossyScale{1.0f};
-
-        bool chainHolds() const {
-            size_t i = 0;
-            for (const Object* o = &collider->object(); o; o = o->parent(), ++i) {
-                if (i == chain.size()) return false;
-                const Link& l = chain[i];
-                const Transform& t = o->transform();
-                if (l.object != o || l.position != t.localPosition ||
-                    l.rotation != t.localRotation || l.scale != t.localScale)
-                    return false;
-            }
-            return i == chain.size();
-        }
-        void keepChain() {
-            chain.clear();
-            for (const Object* o = &collider->object(); o; o = o->parent()) {
-                const Transform& t = o->transform();
-                chain.push_back({o, t.localPosition, t.localScale, t.localRotation});
-            }
-            lossyScale = collider->transform().lossyScale();
-        }
     };
+    // The local pose of an object on a collider's way to the root, read at
+    // most once per pass over the colliders: the colliders under one parent
+    // share its reading, and a collider's world matrix is read again only
+    // when its own pose or an ancestor's changed (or it moved under another
+    // parent). `version` changes whenever one of those does.
+    struct PoseNode {
+        Ref<Object> object;
+        Ref<Object> parent;  // when last read
+        PoseNode* parentNode = nullptr;
+        glm::vec3 position{0.0f}, scale{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        uint64_t parentVersion = 0;
+        uint64_t version = 0;
+        uint64_t pass = 0;
+    };
+    std::unordered_map<const Object*, PoseNode> poseNodes;
+    uint64_t posePass = 0, poseVersions = 0;
+
+    PoseNode& poseNode(const Object& o) {
+        PoseNode& n = poseNodes[&o];
+        // A new object where a gone one was starts afresh.
+        if (n.object.get() != &o) {
+            n = PoseNode{};
+            n.object = Ref<Object>(const_cast<Object&>(o));
+        }
+        return n;
+    }
+    uint64_t poseVersion(PoseNode& n) {
+        if (n.pass == posePass) return n.version;
+        n.pass = posePass;
+        const Object& o = *n.object.get();
+        Object* parent = o.parent();
+        // A gone parent reads as none, so its node is never reached again.
+        bool changed = n.version == 0;
+        if (n.parent.get() != parent || (parent != nullptr) != (n.parentNode != nullptr)) {
+            n.parent = parent ? Ref<Object>(*parent) : Ref<Object>();
+            n.parentNode = parent ? &poseNode(*parent) : nullptr;
+            changed = true;
+        }
+        const uint64_t above = n.parentNode ? poseVersion(*n.parentNode) : 0;
+        const Transform& t = o.transform();
+        if (changed || above != n.parentVersion || t.localPosition != n.position ||
+            t.localRotation != n.rotation || t.localScale != n.scale) {
+            n.position = t.localPosition;
+            n.rotation = t.localRotation;
+            n.scale = t.localScale;
+            n.parentVersion = above;
+            n.version = ++poseVersions;
+        }
+        return n.version;
+    }
+    // Drops the readings of gone objects once they are most of the table (a
+    // gone object's descendants are gone too, or have another parent).
+    void dropGonePoses() {
+        if (poseNodes.size() < 64 + 4 * entries.size()) return;
+        std::erase_if(poseNodes, [](const auto& kv) { return kv.second.object.get() != kv.first; });
+    }
     struct Body {
         Rigidbody* rigidbody = nullptr;
         Ref<Rigidbody> ref;
@@ -406,9 +439,13 @@ struct PhysicsWorld::Impl {
     // `stepFollows`: the world steps next, and the step itself brings the
     // bounds of the bodies it moves up to date.
     void sync(bool stepFollows = false) {
+        ++posePass;
+        dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            const bool same = e.chainHolds();
+            if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
+            const uint64_t pose = poseVersion(*e.node);
+            const bool same = pose == e.seenPose;
             bool triggerChanged =
                 e.collider->isTrigger !=
                 bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -417,7 +454,8 @@ struct PhysicsWorld::Impl {
             if (!same) {
                 m = e.collider->transform().worldMatrix();
                 moved = m != e.lastMatrix;
-                e.keepChain();
+                e.seenPose = pose;
+                e.lossyScale = e.collider->transform().lossyScale();
             }
             if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
                 build(e);

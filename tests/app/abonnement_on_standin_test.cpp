@@ -36,9 +36,7 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     // 1. The subscriptions from the hub: no subscription runs; next shows the
     // argent tier, whose subscription is accepted and starts its countdown.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return texte(abo + "/Pages/PageBronze/AbonnementBronzeText") == "Bronze"; }, kDt,
-        seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(abo + "/Pages/PageBronze/AbonnementBronzeText") == "Bronze"; }));
     EXPECT_FALSE(montre(abo + "/panelCompteRebours"));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));
     ASSERT_TRUE(joue("press " + abo + "/Suivant\n"));
@@ -50,7 +48,7 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
             "/Pages/PageArgent/RegisterAbonnementArgentButton/RegisterAbonnementArgentButtonText"),
         "S'abonner (200 diamants)");
     ASSERT_TRUE(joue("press " + abo + "/Pages/PageArgent/RegisterAbonnementArgentButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(abo + "/panelCompteRebours"); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return montre(abo + "/panelCompteRebours"); }));
     EXPECT_EQ(recus("/abonnement?id=demo&abonner=argent"), 1u);
     EXPECT_EQ(texte(abo + "/panelCompteRebours/MessageTempsTexts"), "01j:01h:01m:01s");
     EXPECT_EQ(texte(abo + "/TitreTexts"), "Abonnement argent en cours");
@@ -63,18 +61,16 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     const std::string terre = hebdo + "/Bonus/BonnusProductionOr";
     ASSERT_TRUE(joue("press " + abo + "/BonusHebdomadairesButton\n"));
     ASSERT_TRUE(montre(hebdo));
-    ASSERT_TRUE(framesUntil([&] { return !montre(hebdo + "/Chargement"); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return !montre(hebdo + "/Chargement"); }));
     EXPECT_EQ(texte(hebdo + "/BonusHebdomadairesTextHeader"), "Bonus de la semaine");
     ASSERT_TRUE(montre(terre + "ActiverButton"));
     EXPECT_FALSE(montre(hebdo + "/Bonus/MessageBonusOr"));
     EXPECT_TRUE(montre(hebdo + "/Bonus/BonnusProductionCaurisProlongerButton"));
     ASSERT_TRUE(joue("press " + terre + "ActiverButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(terre + "ProlongerButton"); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return montre(terre + "ProlongerButton"); }));
     EXPECT_EQ(recus("/abonnement/bonushebdomadaire?id=demo&bonus=terre"), 1u);
     EXPECT_FALSE(montre(terre + "ActiverButton"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return !texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts").empty(); }, kDt,
-        seconds(5)));
+    ASSERT_TRUE(attendre([&] { return !texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts").empty(); }));
     EXPECT_TRUE(montre(hebdo + "/Bonus/MessageBonusOr"));
     EXPECT_EQ(texte(hebdo + "/Bonus/MessageBonusOr/MessageBonusOrTexts"), "07j:00h:00m:00s");
     EXPECT_EQ(texte(hebdo + "/MessageSuccessPanel/MessageSuccessTexts"),
@@ -83,15 +79,14 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     // 3. A construction finishes: the gift destroys the subscriptions and hides
     // their root; the weekly bonuses stay over the town and go on polling.
     server->responder().setFlag("construction-gift", true);
-    ASSERT_TRUE(framesUntil([&] { return montre(kCadeau); }, 0.25, seconds(10)))
+    ASSERT_TRUE(attendre([&] { return montre(kCadeau); }, 0.25))
         << "the home poll did not show the gift";
     h.frame(kDt);
     EXPECT_EQ(h.scene().findPath(abo), nullptr);
     EXPECT_FALSE(montre(kRacine));
     EXPECT_TRUE(montre(hebdo));
     const size_t etats = recus("/abonnement/bonushebdomadaire?id=demo");
-    ASSERT_TRUE(framesUntil([&] { return recus("/abonnement/bonushebdomadaire?id=demo") > etats; },
-                            0.25, seconds(10)));
+    ASSERT_TRUE(attendre([&] { return recus("/abonnement/bonushebdomadaire?id=demo") > etats; }, 0.25));
     EXPECT_TRUE(montre(kCadeau));
     EXPECT_TRUE(montre(terre + "ProlongerButton"));
 
@@ -99,22 +94,20 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     // page; they ask afresh and show the running subscription.
     auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
     ASSERT_NE(cadeau, nullptr);
-    ASSERT_TRUE(framesUntil([&] { return cadeau->cadeauRecu(); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
     ASSERT_TRUE(joue(std::string("press ") + kCadeau + "/collecter\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }, kDt,
-        seconds(5)));
+    ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }));
     // A home reply asked before the collect came in may show the gift once more.
     ASSERT_TRUE(
-        framesUntil([&] { return curl.inFlight() == 0 && !montre(kCadeau); }, kDt, seconds(5)));
+        attendre([&] { return curl.inFlight() == 0 && !montre(kCadeau); }));
     const size_t ouvertures = recus("/abonnement?id=demo");
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\nframes 2\n"));
     ASSERT_TRUE(montre(abo));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));
     EXPECT_FALSE(montre(abo + "/Pages/PageArgent"));
     ASSERT_TRUE(
-        framesUntil([&] { return recus("/abonnement?id=demo") > ouvertures; }, kDt, seconds(5)));
-    ASSERT_TRUE(framesUntil([&] { return montre(abo + "/panelCompteRebours"); }, kDt, seconds(5)));
+        attendre([&] { return recus("/abonnement?id=demo") > ouvertures; }));
+    ASSERT_TRUE(attendre([&] { return montre(abo + "/panelCompteRebours"); }));
     EXPECT_EQ(texte(abo + "/TitreTexts"), "Abonnement en cours");
 }
 

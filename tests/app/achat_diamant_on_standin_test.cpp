@@ -44,7 +44,7 @@ class BoutiqueOnStandin : public ClientOnStandin {
     }
     // Every reply in, over frames that hardly move the clock.
     bool auRepos() {
-        return framesUntil([&] { return curl.inFlight() == 0; }, 0.0005, seconds(10));
+        return attendre([&] { return curl.inFlight() == 0; });
     }
 };
 
@@ -60,9 +60,7 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     ASSERT_TRUE(joue("press Canvas/Ecrans/AbonnementParent/Abonnement/AcheterDiamantButton\n"));
     EXPECT_TRUE(montre(boutique));
     EXPECT_FALSE(montre("Canvas/Ecrans/AbonnementParent"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return texte(boutique + "/Acheter80/Acheter80PrixDiamantAcheteText") == "1,89 €"; },
-        kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(boutique + "/Acheter80/Acheter80PrixDiamantAcheteText") == "1,89 €"; }));
     EXPECT_EQ(texte(boutique + "/Acheter500/Acheter500NombreDiamantAcheteText"), "500 diamants");
     EXPECT_EQ(texte(boutique + "/AchetersurpaypalButton/AchetersurpaypalText"),
               "Payer sur la page de paiement");
@@ -82,7 +80,7 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/MandingButton\n"));
     EXPECT_FALSE(montre(boutique));
     ASSERT_TRUE(
-        framesUntil([&] { return montre(tirage + "/MandingGagnantsInfoPanel"); }, kDt, seconds(5)));
+        attendre([&] { return montre(tirage + "/MandingGagnantsInfoPanel"); }));
     EXPECT_EQ(texte(tirage + "/MandingGagnantsInfoPanel/MandingGagnantsNomText"), "Kandia");
     auto* manding = testing_support::objectAt(h, tirage)->getComponent<market::Manding>();
     ASSERT_NE(manding, nullptr);
@@ -97,7 +95,7 @@ TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
     ASSERT_TRUE(montre(tirage + "/AchatTicketMandingButton"));
     ASSERT_TRUE(joue("press " + tirage + "/AchatTicketMandingButton\n"));
     ASSERT_TRUE(
-        framesUntil([&] { return montre(tirage + "/MessageSuccessPanel"); }, kDt, seconds(5)));
+        attendre([&] { return montre(tirage + "/MessageSuccessPanel"); }));
     EXPECT_EQ(recus("/manding?id=demo&play=acheter"), 1u);
     EXPECT_EQ(texte(tirage + "/MessageSuccessPanel/MessageSuccessTexts"),
               "Votre ticket du jour est acheté : le tirage a lieu dans 45 secondes.");

@@ -40,9 +40,8 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     ASSERT_NE(ecran, nullptr);
 
     // 1. The counters, in the reply's order; the unknown kind's slot hidden.
-    ASSERT_TRUE(framesUntil([&] { return testing_support::textAt(h, compteur(0) + "/EnCoursText0") == " 2"; },
-                            1.0 / 60, seconds(5)));
-    EXPECT_GE(envoyes("/empire/construction?id=demo"), 1u);
+    ASSERT_TRUE(attendre([&] { return testing_support::textAt(h, compteur(0) + "/EnCoursText0") == " 2"; }));
+    EXPECT_GE(recus("/empire/construction?id=demo"), 1u);
     const char* textes[] = {" 2", " 1", " 1", " 1", nullptr, " 3", " 2"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
@@ -53,7 +52,10 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     }
     EXPECT_EQ(ecran->ImageEncours[1]->sprite, ecran->SpriteEncours[3]);
 
-    // 2. The hunting counter opens the hunting list, which fetches its rows.
+    // 2. The hunting counter opens the hunting list, which fetches its rows;
+    // pressed a second after the screen's poll, so that the next poll's copy
+    // comes a second before the first copy's 10 s are up.
+    h.runFor(1.0);
     ASSERT_TRUE(joue("press " + compteur(1) + "\n"));
     const double ouverture = h.time();
     const std::string parent = std::string(kEcran) + "/LesActionsEnCoursPanel/ChassesEnCoursPanl/parentsChassesEnCours";
@@ -62,7 +64,7 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     ASSERT_TRUE(testing_support::isShown(h, parent));
     auto lignes = [&] { return copies->getComponentsInChildren<town::Chasser>(); };
     // Replies come over frames that hardly move the clock.
-    ASSERT_TRUE(framesUntil([&] { return !lignes().empty(); }, 0.0005, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return !lignes().empty(); }));
     EXPECT_EQ(listes("/empire/construction/chasse?id=demo"), 1u);
     EXPECT_EQ(lignes()[0]->ChasserVousAvezText->text, " Vous avez envoyé 40 ouvrières à la chasse");
     EXPECT_EQ(lignes()[0]->ChasserfinText->text, " fin à 03:45");
@@ -72,8 +74,7 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     // 3. The next poll makes a second copy, which fetches the rows again.
     const double poll = ecran->temps + 10.0;
     while (h.time() <= poll + 0.05) h.frame(0.05);
-    ASSERT_TRUE(framesUntil([&] { return listes("/empire/construction/chasse?id=demo") == 2; }, 0.0005,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return listes("/empire/construction/chasse?id=demo") == 2; }));
     EXPECT_EQ(copies->childCount(), 2u);
     EXPECT_TRUE(premiere);
 
@@ -81,7 +82,7 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     while (h.time() <= ouverture + 10.05) h.frame(0.05);
     EXPECT_FALSE(premiere);
     EXPECT_EQ(copies->childCount(), 1u);
-    ASSERT_TRUE(framesUntil([&] { return lignes().size() == 1; }, 0.0005, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return lignes().size() == 1; }));
 }
 
 }  // namespace

@@ -22,10 +22,6 @@ const std::string kVue = kHub + "/SettingsAlliance";
 
 class AllianceOnDemo : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(10));
-    }
     std::string message() { return textAt(h, kHub + "/MessageSuccessPanel/MessageSuccessTexts"); }
 };
 

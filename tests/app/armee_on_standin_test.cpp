@@ -50,14 +50,12 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     ASSERT_NE(hub, nullptr);
     EXPECT_FALSE(hub->ArmeeFleche && hub->ArmeeFleche->activeSelf());
     const std::string ecran = kEcran;
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(ecran +
                          "/SofasdeKelbruPatrevoDulveskPanel/"
                          "MonArmeTextSofasdeKelbruPatrevoDulveskTitre") ==
                    "Sofas de Kelbrun Patrevo Dulvesk";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_TRUE(montre(ecran + "/NiagouwasPanel/NiagouwaLock"));
     EXPECT_FALSE(montre(ecran + "/Chargement"));
     EXPECT_GE(recus("/myarmy?id=demo"), 1u);
@@ -69,20 +67,17 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     // 2. The workers' detail, asked by the army screen.
     ASSERT_TRUE(joue("press " + ecran + "/OuvriersPanel\n"));
     const std::string detail = kDetail;
-    ASSERT_TRUE(framesUntil([&] { return texte(detail + "/SofasInputHeader") == "Ouvrière"; }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(detail + "/SofasInputHeader") == "Ouvrière"; }));
     EXPECT_EQ(recus("/army/detailarmy?id=demo&nom=ouvriere"), 1u);
     EXPECT_EQ(texte(detail + "/nombretotalText"), "48 / 120");
     EXPECT_TRUE(montre(detail + "/BtArmes"));
 
     // 3. A recruitment: accepted, its countdown from 90 s, the header's food.
     ASSERT_TRUE(joue("press " + detail + "/Bte\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(detail + "/MessageSuccessPanel/MessageSuccessTexts") ==
                    "Recrutement lancé.";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
@@ -92,14 +87,13 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     EXPECT_EQ(texte(detail + "/SofasTextHorloge"), "00:01:30");
     ASSERT_TRUE(joue("press " + detail + "/MessageSuccessPanel/Fermer\n"));
     const std::string fin = "/army/detailarmy?id=demo&type=ouvriere&nombre=10&nom=ouvriere";
-    ASSERT_TRUE(framesUntil([&] { return texte(detail + "/SofasTextHorloge") == "00:00:01"; }, 0.25,
-                            seconds(20)));
+    ASSERT_TRUE(attendre([&] { return texte(detail + "/SofasTextHorloge") == "00:00:01"; }, 0.25));
     EXPECT_EQ(recus(fin), 0u);
     // Its end: one request, whose reply brings the recruits to the lodge.
     ASSERT_TRUE(
-        framesUntil([&] { return texte(detail + "/NbLogeText") == "40"; }, 0.25, seconds(10)));
+        attendre([&] { return texte(detail + "/NbLogeText") == "40"; }, 0.25));
     EXPECT_EQ(recus(fin), 1u);
-    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0; }, 0.25, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }, 0.25));
     h.runFor(100, 0.25);
     EXPECT_EQ(recus(fin), 1u);
 
@@ -107,9 +101,8 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     ASSERT_TRUE(joue("press " + detail + "/BtDeplacer\n"));
     const std::string moves = kMoves;
     ASSERT_TRUE(
-        framesUntil([&] { return texte(moves + "/SofaHeader") == "Deplacement de Ouvrière"; }, kDt,
-                    seconds(5)));
-    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0; }, kDt, seconds(5)));
+        attendre([&] { return texte(moves + "/SofaHeader") == "Deplacement de Ouvrière"; }));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }));
     const std::string ouverture = "/myarmy/deplacement?id=demo&TypeSofa=ouvriere";
     EXPECT_EQ(recus(ouverture), 2u) << "its opening and its first refresh";
     ASSERT_TRUE(choisir(moves + "/DeplacementDeLaDropdown", 2));
@@ -118,8 +111,7 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->DeplacementSlider->maxValue, 12.0f);
     m->DeplacementSlider->setValue(5);
-    ASSERT_TRUE(framesUntil([&] { return recus(ouverture) == 3 && curl.inFlight() == 0; }, 0.25,
-                            seconds(10)));
+    ASSERT_TRUE(attendre([&] { return recus(ouverture) == 3 && curl.inFlight() == 0; }, 0.25));
     h.frame(kDt);
     EXPECT_EQ(m->DeplacementDeLaDropdown->value(), 2);
     EXPECT_EQ(m->DeplacementVersDropdown->value(), 3);
@@ -127,12 +119,10 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     const std::string deplacer =
         "/myarmy/"
         "deplacement?id=demo&move&nombre=5&type=ouvriere&origine=2&destination=3&TypeSofa=ouvriere";
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(moves + "/MessageSuccessPanel/MessageSuccessTexts") ==
                    "Tes troupes sont en route.";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus(deplacer), 1u);
 }
 
@@ -145,7 +135,7 @@ TEST_F(ArmeeOnStandin, TheArmyWalkRecruitsAndMovesTheWorkers) {
         app::Script::load(std::string(EMPIRE_SOURCE_DIR) + "/tests/app/armee_walk.txt", error);
     ASSERT_TRUE(script) << error;
     start();
-    ASSERT_EQ(rejouer(*script, 4000), app::Script::Status::Done) << script->error();
+    ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
     EXPECT_EQ(
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),

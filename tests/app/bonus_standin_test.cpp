@@ -18,8 +18,6 @@
 namespace app_test {
 namespace {
 
-using std::chrono::seconds;
-constexpr double kDt = 1.0 / 60;
 constexpr const char* kAttaque = "Canvas/Ecrans/BonusAttaqueParent/BonusAttaque";
 constexpr const char* kPrediction = "Canvas/Ecrans/BonusPredictionParent/BonusPrediction";
 constexpr const char* kCadeau = "Canvas/FinirConctruction";
@@ -31,52 +29,36 @@ class BonusOnStandin : public ClientOnStandin {
 };
 
 TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScreen) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return h.scene().findPath("Empire/Ville/MaisonParent/B112"); }, kDt,
-                            seconds(5)))
-        << "the town was not built";
-    ASSERT_TRUE(framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
-    ASSERT_TRUE(
-        rejouer("press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"
-                "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-                "press Canvas/Header/MessageZimor/FermerBataille\n"));
+    ASSERT_TRUE(enVille());
 
     // 1. The attack bonuses: Mali Sadjo activated, its countdown shown.
     const std::string attaque = kAttaque, mali = attaque + "/Pages/PageMalisadjo/";
     ASSERT_TRUE(rejouer(std::string("press ") + kHubButtons + "/BtnBonusAttaque\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(mali + "BonusAttaqueMalisadjoActiverButton/BonusAttaqueMalisadjoActiverButtonText") ==
                    "Activer (50 diamants)";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_FALSE(montre(mali + "MessageMalisadjo"));
     ASSERT_TRUE(rejouer("press " + mali + "BonusAttaqueMalisadjoActiverButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(mali + "BonusAttaqueMalisadjoProlongerButton"); }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return montre(mali + "BonusAttaqueMalisadjoProlongerButton"); }));
     EXPECT_EQ(recus("/myarmy/bonusattaque?id=demo&bonus=MaliSadjo"), 1u);
     EXPECT_TRUE(montre(mali + "MessageMalisadjo"));
-    h.frame(kDt);
+    h.frame();
     EXPECT_EQ(texte(mali + "MessageMalisadjo/MessageMalisadjoTexts"), "01j:01h:00m:00s");
 
     // 2. Wagadou sa ba's laboratoire is not reached: its go button opens the
     // laboratoire's detail panel, whose upgrade raises the gift.
     ASSERT_TRUE(rejouer("press " + attaque + "/Suivant\npress " + attaque + "/Suivant\npress " + attaque +
                         "/Pages/PageWagadousaba/WagadousabaAller1\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             auto* d = h.scene().findComponent<town::SettingsDetailBatiment>();
             return d && d->TypeBatiments == "laboratoire" && !d->BatimentHeader->text.empty();
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&emplacement=112"), 1u);
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/BatimentBachgrand/BatimentButton\n"
                         "frames 2\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=112") == 1; },
-        kDt, seconds(5)));
-    ASSERT_TRUE(framesUntil([&] { return !montre("Canvas/Popups/SettingsDetailBatiment/Chargement"); }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=112") == 1; }));
+    ASSERT_TRUE(attendre([&] { return !montre("Canvas/Popups/SettingsDetailBatiment/Chargement"); }));
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\npress " + attaque +
                         "/Fermer\nframes 2\n"));
     ASSERT_FALSE(montre("Canvas/Ecrans/BonusAttaqueParent"));
@@ -86,7 +68,7 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
     ASSERT_TRUE(rejouer("tapworld Empire/Ville/Etres/colo\nframes 2\n"));
     ASSERT_TRUE(montre(prediction + "/Pages/colo"));
     EXPECT_FALSE(montre(prediction + "/Pages/mori"));
-    ASSERT_TRUE(framesUntil([&] { return !montre(prediction + "/Chargement"); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return !montre(prediction + "/Chargement"); }));
     ASSERT_TRUE(rejouer("press " + prediction + "/Suivant\n"));
     EXPECT_TRUE(montre(prediction + "/Pages/tourabou"));
     EXPECT_FALSE(montre(prediction + "/Pages/colo"));
@@ -95,24 +77,22 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
 
     // 4. The gift destroys the open prediction screen; collected, the hub
     // opens a fresh one, which asks afresh and shows its first page.
-    ASSERT_TRUE(framesUntil([&] { return montre(kCadeau); }, 0.25, seconds(10)))
+    ASSERT_TRUE(attendre([&] { return montre(kCadeau); }, 0.25))
         << "the home poll did not show the gift";
-    h.frame(kDt);
+    h.frame();
     EXPECT_EQ(h.scene().findPath(prediction), nullptr);
     EXPECT_FALSE(montre("Canvas/Ecrans/BonusPredictionParent"));
     auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
     ASSERT_NE(cadeau, nullptr);
-    ASSERT_TRUE(framesUntil([&] { return cadeau->cadeauRecu(); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
     ASSERT_TRUE(rejouer(std::string("press ") + kCadeau + "/collecter\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }));
     // A home reply asked before the collect came in may show the gift once more.
-    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0 && !montre(kCadeau); }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0 && !montre(kCadeau); }));
     ASSERT_TRUE(rejouer(std::string("press ") + kHubButtons + "/BonusPrediction\nframes 2\n"));
     ASSERT_TRUE(montre(prediction));
     EXPECT_TRUE(montre(prediction + "/Pages/mori"));
-    ASSERT_TRUE(framesUntil([&] { return recus("/conquerants/bonusPrediction?id=demo") == etats + 1; }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return recus("/conquerants/bonusPrediction?id=demo") == etats + 1; }));
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST_F(BreedingTrainingOnStandin, SlaughterAGoatThenTrainABandOnANewTrainingGrou
     // The stand-in's snapshot keeps plot 25 free: the road from the build to
     // the last tap runs between two of the town's 5-second refreshes.
     const double refresh = vue->temps;
-    ASSERT_TRUE(framesUntil([&] { return vue->temps > refresh; }, 0.25, std::chrono::seconds(10)));
+    ASSERT_TRUE(attendre([&] { return vue->temps > refresh; }, 0.25));
     const size_t figures = [&] {
         size_t n = 0;
         for (size_t i = 0; i < maisons()->childCount(); ++i)
@@ -43,15 +43,15 @@ TEST_F(BreedingTrainingOnStandin, SlaughterAGoatThenTrainABandOnANewTrainingGrou
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
 
-    EXPECT_EQ(envoyes("/assemblee/elevage?id=demo&nom=chevre"), 1u);
-    EXPECT_EQ(envoyes("/assemblee/elevage?id=demo&egorger=egorger&type=chevre&nombre=1&nom=chevre"),
+    EXPECT_EQ(recus("/assemblee/elevage?id=demo&nom=chevre"), 1u);
+    EXPECT_EQ(recus("/assemblee/elevage?id=demo&egorger=egorger&type=chevre&nombre=1&nom=chevre"),
               1u);
     EXPECT_TRUE(h.log.contains("script: Canvas/Popups/Elevage/Nombre = 8 Chèvres"));
     EXPECT_TRUE(h.log.contains("script: Canvas/Popups/Elevage/Nombre = 7 Chèvres"));
     EXPECT_EQ(h.scene().findComponent<town::Elevage>(), nullptr);
 
-    EXPECT_EQ(envoyes("/batiments/choixbatiment?id=demo&nom=terrain&emplacement=25"), 1u);
-    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?action=construction&id=demo&nom=entr_"
+    EXPECT_EQ(recus("/batiments/choixbatiment?id=demo&nom=terrain&emplacement=25"), 1u);
+    EXPECT_EQ(recus("/assemblee/detailserviceassemblee?action=construction&id=demo&nom=entr_"
                       "kelbrun_patrev&emplacement=25"),
               1u);
     // The figure and its countdown stand on the plot; the order's copy is gone.

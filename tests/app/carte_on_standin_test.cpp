@@ -21,9 +21,6 @@ using testing_support::textAt;
 
 class CarteOnStandin : public ClientOnStandin {
   protected:
-    bool attendre(const std::function<bool()>& fait) {
-        return framesUntil(fait, 1.0 / 60, std::chrono::seconds(10));
-    }
     size_t popupsCarte() {
         return h.scene().root().getComponentsInChildren<warfare::Combattant>(true).size();
     }
@@ -137,7 +134,7 @@ TEST_F(CarteOnStandin, AMarkersAttackFoughtToItsVerdictThenBackOnTheMap) {
     const std::string gagne = vues + "/PanelVictoireDefaite/VictoireAttaque";
     // Frames of a tenth of a second: the fight moves in its own fixed steps
     // whatever the frame, and fewer frames keep the wait short.
-    ASSERT_TRUE(framesUntil([&] { return isShown(h, gagne); }, 0.1, std::chrono::seconds(30)));
+    ASSERT_TRUE(attendre([&] { return isShown(h, gagne); }, 0.1));
     ASSERT_TRUE(joue("press " + gagne + "/AnnulerAttaque\nframes 2\n"));
     EXPECT_EQ(objectAt(h, combat), nullptr);
     EXPECT_TRUE(isShown(h, "ConquerantCarte"));

@@ -23,8 +23,6 @@
 namespace app_test {
 namespace {
 
-using std::chrono::seconds;
-constexpr double kDt = 1.0 / 60;
 constexpr const char* kPanneau = "Canvas/Popups/RessourcesCauris";
 constexpr const char* kTerritoire = "Canvas/Ecrans/TerritoireParent/TrerritoireParent";
 
@@ -62,36 +60,22 @@ class ChampsOnStandin : public ClientOnStandin {
 };
 
 TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarvest) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return h.scene().findPath("Empire/Ville/MaisonParent/B112"); },
-                            kDt, seconds(5)))
-        << "the town was not built";
+    ASSERT_TRUE(enVille());
     auto* header = h.scene().findComponent<shell::Header>();
     ASSERT_NE(header, nullptr);
-    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1200"; }, kDt, seconds(5)));
-    // The first home reply's prompts, closed as the player does; the
-    // prediction warning first, since the reply to any answer hides it.
-    ASSERT_TRUE(
-        framesUntil([&] { return montre("Canvas/Header/MessagePrediction"); }, kDt, seconds(5)));
-    ASSERT_TRUE(
-        rejouer("press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"
-                "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-                "press Canvas/Header/MessageZimor/FermerBataille\n"));
 
     // The wood field at slot 2, without produce: its panel.
     ASSERT_TRUE(
         rejouer(std::string("press ") + kHubButtons +
                 "/BtnAfficherRessourcesC\nframes 3\ntapworld Empire/Ville/Champs/C2\nframes 2\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisHeader") ==
                    "Champ de bois - niveau 2";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus("/ressources/ressources?id=demo&type=bois&emplacement=2"), 1u);
     ASSERT_TRUE(
         rejouer(std::string("press ") + kPanneau + "/ExisteCaurisPanel/RessourceCaurisButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1080"; }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return header->CaurisText->text == "1080"; }));
     EXPECT_EQ(
         recus("/ressources/"
               "cauris?id=demo&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"),
@@ -108,22 +92,19 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     // The open slot 4 holds no field: created, it stands once the reply has come.
     ASSERT_EQ(champs("C", 4), 0u);
     ASSERT_TRUE(rejouer("tapworld Empire/Ville/Champs/C4\nframes 2\n"));
-    ASSERT_TRUE(framesUntil([&] { return montre(std::string(kPanneau) + "/CreationCaurisPanel"); },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return montre(std::string(kPanneau) + "/CreationCaurisPanel"); }));
     ASSERT_TRUE(
         rejouer(std::string("press ") + kPanneau + "/CreationCaurisPanel/BtnCreerCauris\n"));
-    ASSERT_TRUE(framesUntil([&] { return champs("C", 4) == 1; }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return champs("C", 4) == 1; }));
     EXPECT_EQ(recus("/ressources/cauris?id=demo&creer=bois&type=bois&emplacement=4"), 1u);
     EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel"));
     ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/DestroyScriptInstance\nframes 2\n"));
 
     // The territory: 12 workers, 6 hours, chosen before a periodic reply.
     ASSERT_TRUE(rejouer(std::string("press ") + kHeaderMenu + "/TerritoireButton\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(std::string(kTerritoire) + "/RecolterHeader") == "Récolter des ressources";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus("/territoire?id=demo"), 1u);
     taperA(std::string(kTerritoire) + "/ChasserSlider", 0.3f);
     EXPECT_EQ(texte(std::string(kTerritoire) + "/ouvrieresLibresText"), "12/40");
@@ -132,45 +113,38 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     ASSERT_NE(liste->listObject(), nullptr);
     ASSERT_TRUE(testing_support::pressButton(h, liste->listObject()->child(3)->path()));
     ASSERT_EQ(liste->value(), 3);
-    // Whole seconds until the territory's next fetch has been answered.
-    ASSERT_TRUE(framesUntil([&] { return recus("/territoire?id=demo") == 2; }, 1.0, seconds(10)));
-    h.frames(5, kDt);
-    ASSERT_TRUE(framesUntil([&] { return !liste->options.empty(); }, kDt, seconds(2)));
+    // Whole seconds until the territory's next fetch, then its reply.
+    ASSERT_TRUE(attendre([&] { return recus("/territoire?id=demo") == 2; }, 1.0));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0 && !liste->options.empty(); }));
     EXPECT_EQ(liste->value(), 3) << "the periodic reply keeps the chosen duration";
     ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnChasser\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte(
                        "Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/MessageSuccessTexts") ==
                    "Vos ouvrières sont parties à la chasse.";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus("/territoire?id=demo&combien_vont_chasser=12&temps=3"), 1u);
     ASSERT_TRUE(rejouer("press Canvas/Ecrans/TerritoireParent/MessageSuccessPanel/Fermer\n"));
 
     // The stone workers popup: 4 of 20, moved to 7 and validated.
     ASSERT_TRUE(rejouer(std::string("press ") + kTerritoire + "/BtnOuvrierRecolte_pierre\n"));
     ASSERT_TRUE(
-        framesUntil([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; },
-                    kDt, seconds(5)));
+        attendre([&] { return texte("Canvas/Popups/OuviersRecolte/NombresText") == " 4 / 20"; }));
     // Opened after 60 s of the clock, the popup polls in its first frame too.
     // (the second request may reach the server a few frames after the
     // first reply is shown)
-    EXPECT_TRUE(framesUntil([&] { return recus("/territoire/ouviersrecolte?id=demo&nom=pierre") == 2u; },
-                            kDt, seconds(5)));
+    EXPECT_TRUE(attendre([&] { return recus("/territoire/ouviersrecolte?id=demo&nom=pierre") == 2u; }));
     // Both replies in before the player moves the slider: the second one
     // rewrites the figure in the reply's form.
-    ASSERT_TRUE(framesUntil([&] { return curl.inFlight() == 0; }, kDt, seconds(5)));
-    h.frames(2, kDt);
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }));
+    h.frames(2);
     taperA("Canvas/Popups/OuviersRecolte/mainSlider", 0.35f);
     EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), "7 /20");
     ASSERT_TRUE(rejouer("press Canvas/Popups/OuviersRecolte/Valider\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return texte("Canvas/Popups/OuviersRecolte/MessageSuccessPanel/MessageSuccessTexts") ==
                    "7 ouvrières récoltent désormais cette ressource.";
-        },
-        kDt, seconds(5)));
+        }));
     EXPECT_EQ(recus("/territoire/ouviersrecolte?id=demo&value=7&nom=pierre"), 1u);
     EXPECT_EQ(texte("Canvas/Popups/OuviersRecolte/NombresText"), " 7 / 20");
 }

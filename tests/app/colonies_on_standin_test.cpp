@@ -48,64 +48,55 @@ TEST_F(ColoniesOnStandin, ColoniesHeldSpyingLiberationAndTheColonisationSuffered
     // 1. The hub's colonies held: the screen's success, its two lists.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMesColoniesC\nframes 1\n"));
     ASSERT_TRUE(testing_support::isShown(h, ecran));
-    ASSERT_TRUE(framesUntil([&] { return texte(ecran + "/MessageSuccessPanel/MessageSuccessText") == "Vous dominez 2 colonies."; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(ecran + "/MessageSuccessPanel/MessageSuccessText") == "Vous dominez 2 colonies."; }));
     EXPECT_EQ(recus("/army/MesColonies?id=demo"), 1u);
-    ASSERT_TRUE(framesUntil([&] { return ligne("Sanké") != nullptr; }, kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return ligne("Sanké") != nullptr; }));
     ASSERT_TRUE(joue("press " + ecran + "/MessageSuccessPanel/Fermer\nframes 1\n"));
 
     // 2. Sanké freed: a GET, its message on the screen's panel.
     ASSERT_TRUE(testing_support::pressButton(h, ligne("Sanké")->ActionButton->object().path()));
-    ASSERT_TRUE(framesUntil([&] { return texte(ecran + "/MessageSuccessPanel/MessageSuccessText") == "La colonie Sanké est libérée."; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(ecran + "/MessageSuccessPanel/MessageSuccessText") == "La colonie Sanké est libérée."; }));
     EXPECT_TRUE(testing_support::isShown(h, ecran + "/MessageSuccessPanel"));
     EXPECT_EQ(gets("/army/MesColonies?id=demo&free=21"), 1u);
     ASSERT_TRUE(joue("press " + ecran + "/MessageSuccessPanel/Fermer\nframes 1\n"));
 
     // 3. Its holder's card, then the spying: the screen filled, 3 spies sent.
     ASSERT_TRUE(testing_support::pressButton(h, ligne("Sanké")->ProfilButton->object().path()));
-    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, "Canvas/Popups/Profil/Actions/EspionnerButton") &&
-                                           !testing_support::isShown(h, "Canvas/Popups/Profil/Chargement"); }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return testing_support::isShown(h, "Canvas/Popups/Profil/Actions/EspionnerButton") &&
+                                           !testing_support::isShown(h, "Canvas/Popups/Profil/Chargement"); }));
     ASSERT_TRUE(joue("press Canvas/Popups/Profil/Actions/EspionnerButton\n"));
     const std::string espion = "Canvas/Popups/Espionnage";
-    ASSERT_TRUE(framesUntil([&] { return texte(espion + "/EspionnageText") == "Espionner l'armée de cette colonie"; }, kDt,
-                            seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(espion + "/EspionnageText") == "Espionner l'armée de cette colonie"; }));
     EXPECT_EQ(recus("/espionner?id=demo&colonie=21"), 1u);
     EXPECT_TRUE(testing_support::isShown(h, espion + "/EspionnageDjinetigi/EspionnageDjinetigiServiceSecretLabel"));
     EXPECT_FALSE(testing_support::isShown(h, espion + "/EspionnageDjinetigi/EspionnageDjinetigiEspionnerButton"));
     EXPECT_TRUE(testing_support::isShown(h, espion + "/EspionnageColomassa/EspionnageColomassaEspionnerButton"));
     ASSERT_TRUE(joue("type " + espion + "/EspionnageInput 3\npress " + espion + "/LancerEspionnageButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(espion + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos espions sont en route."; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(espion + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos espions sont en route."; }));
     EXPECT_EQ(recus("/espionner?id=demo&colonie=17&envoyer&nombre=3"), 1u);
     ASSERT_TRUE(joue("press " + espion + "/DestroyScriptInstance\nframes 1\n"));
 
     // 4. The card's decolonisation, sent with a threshold of 90 %.
     ASSERT_TRUE(joue("press Canvas/Popups/Profil/Actions/DecoloniserButton\n"));
     const std::string deco = "Canvas/Popups/DecoloniserBehaviour";
-    ASSERT_TRUE(framesUntil([&] { return texte(deco + "/decoRappelTitreText") == "Choisissez vos troupes et le seuil de perte avant repli."; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(deco + "/decoRappelTitreText") == "Choisissez vos troupes et le seuil de perte avant repli."; }));
     auto* panneau = testing_support::objectAt(h, deco)->getComponent<warfare::DecoloniserBehaviour>();
     ASSERT_NE(panneau, nullptr);
     panneau->percent->setValue(7);
     panneau->bandes[0].Input->setValue(5);
     ASSERT_TRUE(joue("press " + deco + "/BtnDecoloniser\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(deco + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos troupes partent libérer la colonie."; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(deco + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos troupes partent libérer la colonie."; }));
     EXPECT_TRUE(recuDebut("/colonisations/decoloniser?id=demo&colonie=17&percent=90&soldate=5&"));
     ASSERT_TRUE(joue("press " + deco + "/DestroyScriptInstance\npress Canvas/Popups/Profil/Fermer\nframes 1\n"));
 
     // 5. The header's colonisation screen: the report, a refresh after 5 s, the rebellion.
     ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/InfoColonisationButton\nframes 1\n"));
     const std::string info = kInfo;
-    ASSERT_TRUE(framesUntil([&] { return texte(info + "/InfoColonisationRapportCommun").rfind("Votre empire est colonisé", 0) == 0; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(info + "/InfoColonisationRapportCommun").rfind("Votre empire est colonisé", 0) == 0; }));
     const size_t avant = recus("/army/infoColonisation?id=demo");
-    ASSERT_TRUE(framesUntil([&] { return recus("/army/infoColonisation?id=demo") > avant; }, 0.25, seconds(10)));
+    ASSERT_TRUE(attendre([&] { return recus("/army/infoColonisation?id=demo") > avant; }, 0.25));
     ASSERT_TRUE(joue("press " + info + "/InfoColonisationSeRebelleButton\n"));
-    ASSERT_TRUE(framesUntil([&] { return texte(info + "/InfoColonisationRapportCommun").rfind("Votre peuple se soulève", 0) == 0; },
-                            kDt, seconds(5)));
+    ASSERT_TRUE(attendre([&] { return texte(info + "/InfoColonisationRapportCommun").rfind("Votre peuple se soulève", 0) == 0; }));
     EXPECT_EQ(recus("/army/infoColonisation?id=demo&rebellion"), 1u);
 }
 

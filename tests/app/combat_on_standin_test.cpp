@@ -62,16 +62,16 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
         [&] { return !h.scene().findComponents<warfare::ScriptTourabouMassa>().empty(); }));
     EXPECT_TRUE(isShown(h, kVues + "/PanelVie"));
     std::optional<std::string> corps;
-    ASSERT_TRUE(framesUntil(
+    // Frames of a tenth of a second: the fight moves in its own fixed steps
+    // whatever the frame, and fewer frames keep the wait short.
+    ASSERT_TRUE(attendre(
         [&] {
             for (const auto& r : server->requests())
                 if (r.target == "/conquerants/validercombat?id=demo&id_attaque=501&troupes=8")
                     corps = r.body;
             return corps.has_value();
         },
-        // Frames of a tenth of a second: the fight moves in its own fixed
-        // steps whatever the frame, and fewer frames keep the wait short.
-        0.1, std::chrono::seconds(30)));
+        0.1));
     const auto champs = standin::parsePairs(*corps);
     ASSERT_EQ(champs.size(), 17u) << *corps;
     EXPECT_EQ(champs[0].first, "soldate");

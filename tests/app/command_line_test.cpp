@@ -65,6 +65,27 @@ TEST(CommandLine, GoodValuesAreTakenAsWritten) {
     EXPECT_DOUBLE_EQ(*o.seconds, 0.5);
 }
 
+TEST(CommandLine,
+     TheResourcesAreFoundBesideTheExecutableOrInItsInstallPrefixWhateverTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path racine = fs::path(::testing::TempDir()) / "empire_ressources";
+    fs::remove_all(racine);
+    const fs::path bin = racine / "bin";
+    fs::create_directories(bin);
+    // Nothing there: beside the executable, where the warning will say it is missing.
+    EXPECT_EQ(app::defaultResources(bin / "empire"), bin / "resources");
+    // An install: bin/empire and share/empire/resources.
+    fs::create_directories(racine / "share" / "empire" / "resources");
+    EXPECT_EQ(app::defaultResources(bin / "empire"), racine / "share" / "empire" / "resources");
+    // A build: the folder beside the executable wins.
+    fs::create_directories(bin / "resources");
+    EXPECT_EQ(app::defaultResources(bin / "empire"), bin / "resources");
+    // The options leave the folder to that rule unless one is named.
+    EXPECT_FALSE(app::parseOptions({}).resources.has_value());
+    EXPECT_EQ(*app::parseOptions({"--resources", "ailleurs"}).resources, "ailleurs");
+    fs::remove_all(racine);
+}
+
 TEST(CommandLine, AFolderGivenAsScriptOrAMissingScreenshotFolderStopsBeforeTheRun) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("empire-cli-" + std::to_string(::getpid()));

@@ -30,10 +30,6 @@ std::string cellule(const std::string& liste, int n) {
 
 class DiplomatieOnDemo : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(10));
-    }
     std::string message() { return textAt(h, kHub + "/MessageSuccessPanel/MessageSuccessTexts"); }
     ::testing::AssertionResult presser(const std::string& chemin) {
         return joue("press \"" + chemin + "\"\nframes 1\n");
@@ -119,7 +115,7 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
     EXPECT_TRUE(
         recu("POST", "/alliance/Pacte?id=demo&diplomatie&nom_alliance=Les%20Aigles&statut=1"));
     ASSERT_TRUE(presser(kPacte + "/MessageSuccessPanel/Fermer"));
-    ASSERT_TRUE(presser(kPacte + "/PactePanel/BtnFermerPacte"));
+    ASSERT_TRUE(presser(kPacte + "/BtnFermerPacte"));
     h.frame();
     EXPECT_EQ(objectAt(h, kPacte), nullptr);
 

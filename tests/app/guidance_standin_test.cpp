@@ -22,19 +22,14 @@ class GuidanceOnDemo : public ClientOnStandin {
     void SetUp() override {
         ClientOnStandin::SetUp();
         ASSERT_TRUE(loginAsDemo());
-        ASSERT_TRUE(framesUntil([&] { return gameOpen(); }, 1.0 / 60, 5s));
+        ASSERT_TRUE(attendre([&] { return gameOpen(); }));
         // The first home reply's prompts come before the screens opened here,
         // so that they lie under them.
-        ASSERT_TRUE(framesUntil(
-            [&] {
-                return textAt(h, "Canvas/Header/Stocks/CaurisText").find("1200") !=
-                       std::string::npos;
-            },
-            1.0 / 60, 5s));
+        ASSERT_TRUE(attendre([&] { return accueilApplique(); }));
     }
     // Waits for the screen's overlay to go.
     bool repondu(const std::string& racine) {
-        return framesUntil([&] { return !isShown(h, racine + "/Chargement"); }, 1.0 / 60, 5s);
+        return attendre([&] { return !isShown(h, racine + "/Chargement"); });
     }
 };
 
@@ -91,22 +86,19 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     ASSERT_TRUE(pressButton(h, std::string(kHeaderMenu) + "/ParametreButton"));
     ASSERT_TRUE(isShown(h, kParametres));
     ASSERT_TRUE(repondu(kParametres));
-    ASSERT_TRUE(framesUntil([&] { return !message().empty(); }, 1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return !message().empty(); }));
     // The two opening replies come in either order: the captions are the
     // profile's.
-    EXPECT_TRUE(framesUntil(
-        [&] {
+    EXPECT_TRUE(attendre([&] {
             return textAt(h, kParametres + "/ParametreCompteParent/ParametreCompteAdresseMailText") ==
                    "Adresse e-mail";
-        },
-        1.0 / 60, 5s));
+        }));
     const engine::Object* ecran = objectAt(h, kParametres);
 
     // The same root from the own profile.
     ASSERT_TRUE(pressButton(h, kParametres + "/DestroyScriptInstance"));
     ASSERT_TRUE(pressButton(h, std::string(kHubButtons) + "/BtnMonProfil"));
-    ASSERT_TRUE(framesUntil([&] { return !isShown(h, "Canvas/Ecrans/MonProfilParent/Chargement"); },
-                            1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return !isShown(h, "Canvas/Ecrans/MonProfilParent/Chargement"); }));
     ASSERT_TRUE(pressButton(h, "Canvas/Ecrans/MonProfilParent/modifierProfil"));
     ASSERT_TRUE(isShown(h, kParametres));
     EXPECT_EQ(objectAt(h, kParametres), ecran);
@@ -117,7 +109,7 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
         h, kParametres + "/ParametreCompteParent/ParametreCompteMotDePasseInput", "faux"));
     ASSERT_TRUE(pressButton(h, kParametres + "/ParametreCompteParent/BtnEnregistrerCompte"));
     ASSERT_TRUE(repondu(kParametres));
-    ASSERT_TRUE(framesUntil([&] { return message() == "Mot de passe incorrect."; }, 1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return message() == "Mot de passe incorrect."; }));
 
     // Logout: no request, the stored login gone, the story and login panels.
     ASSERT_EQ(loginFile(), "demo");
@@ -134,10 +126,9 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     // The login's check, every 5 s, answers the login form now: the panels
     // stay, and demo/demo logs in again.
     h.runFor(6.0);
-    ASSERT_TRUE(framesUntil([&] { return server->requests().size() > avant + 1; }, 1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return server->requests().size() > avant + 1; }));
     h.runFor(6.0);
-    ASSERT_TRUE(framesUntil([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); },
-                            1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); }));
     EXPECT_FALSE(gameOpen());
     EXPECT_TRUE(isShown(h, "CanvasLogin/LoginParent/HistoirePanel"));
     ASSERT_TRUE(pressButton(h, "CanvasLogin/LoginParent/HistoirePanel/RetourConnexion"));
@@ -146,7 +137,7 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     ASSERT_TRUE(replaceText(h, std::string(kLoginForm) + "/LoginUsernameInput", "demo"));
     ASSERT_TRUE(replaceText(h, std::string(kLoginForm) + "/LoginPasswordInput", "demo"));
     ASSERT_TRUE(pressButton(h, std::string(kLoginForm) + "/LoginLoginButton"));
-    ASSERT_TRUE(framesUntil([&] { return gameOpen(); }, 1.0 / 60, 5s));
+    ASSERT_TRUE(attendre([&] { return gameOpen(); }));
     EXPECT_EQ(loginFile(), "demo");
     for (const std::string& line : h.log.texts()) {
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;

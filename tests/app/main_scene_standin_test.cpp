@@ -13,21 +13,13 @@
 namespace app_test {
 namespace {
 
-class ClientOnDemo : public ClientOnStandin {
-  protected:
-    size_t homeRequests() const {
-        size_t n = 0;
-        for (const auto& r : server->requests())
-            if (r.method == "POST" && r.target == "/connexion/Accueil?id=demo") ++n;
-        return n;
-    }
-};
+using ClientOnDemo = ClientOnStandin;
 
 TEST_F(ClientOnDemo, StartsWithoutTheLoginFileLogsInReachesTheGameAndPollsTheHome) {
     // A fresh stand-in knows nobody: once the start-up check is answered the
     // login form is there (the game closed), and demo/demo logs in.
     ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return gameOpen(); }, 1.0 / 60, std::chrono::seconds(5)))
+    ASSERT_TRUE(attendre([&] { return gameOpen(); }))
         << "the game interface did not open";
     EXPECT_EQ(textAt(h, kPseudo), "demo");
     EXPECT_EQ(loginFile(), "demo");
@@ -38,14 +30,12 @@ TEST_F(ClientOnDemo, StartsWithoutTheLoginFileLogsInReachesTheGameAndPollsTheHom
 
     // The home reply reaches the header; then, ten engine seconds on, the
     // poll asks again. Quarter-second frames keep the run short.
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             return textAt(h, "Canvas/Header/Stocks/CaurisText").find("1200") != std::string::npos;
-        },
-        1.0 / 60, std::chrono::seconds(5)))
+        }))
         << "the home reply was not applied";
-    EXPECT_EQ(homeRequests(), 1u);
-    ASSERT_TRUE(framesUntil([&] { return homeRequests() >= 2; }, 0.25, std::chrono::seconds(5)))
+    EXPECT_EQ(recus("/connexion/Accueil?id=demo"), 1u);
+    ASSERT_TRUE(attendre([&] { return recus("/connexion/Accueil?id=demo") >= 2; }, 0.25))
         << "the home poll did not reach the server";
     EXPECT_GT(h.time(), 10.0);
     for (const std::string& line : h.log.texts())

@@ -14,12 +14,22 @@
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "engine/ui/mask.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
 #include "shell/list_view/table_view.hpp"
+#include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "social/classement.hpp"
 #include "tests/app/client_fixture.hpp"
+#include "town/choix_batiments.hpp"
+#include "town/ouviers_recolte.hpp"
+#include "town/panneaux_ville.hpp"
+#include "town/ressources_cauris.hpp"
+#include "town/settings_detail_batiment.hpp"
+#include "warfare/my_armees.hpp"
+#include "warfare/setting_detail_armee.hpp"
 
 namespace app_test {
 namespace {
@@ -526,6 +536,133 @@ TEST_P(ControlsWithinReach, OnTheTabsOfTheGameInformationMenuAndBesideTheQuizVer
         vus += expectReachable(h, "Canvas/Ecrans/ParametreJeuParent");
     }
     EXPECT_GT(vus, 40);
+}
+
+// ---- no popup traps the player ---------------------------------------------------
+
+// Owns the first requests of the popups the walk opens, as an opener would.
+struct Ouvreur : engine::Component {};
+
+// The popups whose first request their opener starts by a routine of their
+// own, as the town and the army do; the others are opened through
+// shell::ouvrirPopup or town::ouvrirPanneau.
+engine::Object* ouvrirAvecSaRequete(engine::Component& ouvreur, const engine::Prefab& modele,
+                                    engine::Object& parent, const std::string& racine,
+                                    const std::string& adresse) {
+    engine::Object* o = ouvreur.scene().instantiate(modele, &parent);
+    if (!o) return nullptr;
+    if (auto* p = o->getComponent<town::ChoixBatiements>())
+        ouvreur.startRoutine(p->ListeCXhoixBatiments(adresse, "1"), *p);
+    else if (auto* p = o->getComponent<town::SettingsDetailBatiment>())
+        ouvreur.startRoutine(p->Detailsbatiments(adresse, "silo", "1"), *p);
+    else if (auto* p = o->getComponent<town::RessourcesCauris>())
+        ouvreur.startRoutine(p->ListeRessourcesCauris(adresse, "bois", "1"), *p);
+    else if (auto* p = o->getComponent<town::OuviersRecolte>())
+        ouvreur.startRoutine(p->ouviersrecolte(adresse, "bois"), *p);
+    else if (auto* p = o->getComponent<warfare::SettingdetailarmeeBehaviourScript>())
+        ouvreur.startRoutine(p->Listearmy(adresse, "soldate"), *p);
+    else if (auto* p = o->getComponent<warfare::MyArmees>())
+        ouvreur.startRoutine(p->ListeMonArmee(adresse, "soldate"), *p);
+    else {
+        ADD_FAILURE() << racine << ": the walk does not know how this popup's first request starts";
+        ouvreur.scene().destroy(*o);
+        return nullptr;
+    }
+    common::ouvrir(engine::Ref<engine::Object>(*o));
+    return o;
+}
+
+// Every template popup that carries a loading overlay is opened with the
+// overlay up, as its first request shows it, and again through its opener
+// with that first request failing (the overlay then stays up): each time it
+// lies inside the screens' area, its close button is the topmost element at
+// its centre, and a tap on it closes or destroys the popup.
+TEST_P(ControlsWithinReach, EveryPopupClosesOverItsOverlayAndAfterAFailedFirstRequest) {
+    ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+    openWithEveryMenuButton();
+    ASSERT_TRUE(gameOpen());
+    const engine::Ref<engine::Object> popups(objectAt(h, "Canvas/Popups"));
+    ASSERT_TRUE(popups);
+    engine::LayoutSystem::layoutNow(h.scene());
+    const engine::Rect zone = engine::rectOf(*objectAt(h, kScreens))->rect();
+    engine::Object& o = h.scene().create("Ouvreur", popups.get());
+    Ouvreur& ouvreur = o.addComponent<Ouvreur>();
+
+    // Checks the popup `copie` as it is shown now; `etat` says how it was opened.
+    auto verifier = [&](engine::Object& copie, const std::string& etat) {
+        SCOPED_TRACE(etat);
+        const engine::Ref<engine::Object> popup(copie);
+        auto* fermeture = copie.getComponentInChildren<shell::BoutonFermeture>();
+        ASSERT_NE(fermeture, nullptr) << "no close button";
+        const engine::Rect ici = engine::rectOf(copie)->rect();
+        constexpr float kMarge = 0.5f;
+        EXPECT_TRUE(ici.xMin() >= zone.xMin() - kMarge && ici.yMin() >= zone.yMin() - kMarge &&
+                    ici.xMax() <= zone.xMax() + kMarge && ici.yMax() <= zone.yMax() + kMarge)
+            << copie.path() << " lies outside the screens' area: (" << ici.xMin() << ", "
+            << ici.yMin() << ") to (" << ici.xMax() << ", " << ici.yMax() << ")";
+        const engine::EventSystem::Aim aim = h.events().aimAt(h.scene(), fermeture->object());
+        ASSERT_TRUE(aim.point.has_value()) << aim.why;
+        ASSERT_TRUE(pressButton(h, fermeture->object().path()));
+        h.frame();
+        EXPECT_TRUE(!popup || !popup->activeInHierarchy()) << copie.path() << " is still open";
+        if (popup) h.scene().destroy(*popup);
+        h.frame();
+    };
+
+    int vus = 0;
+    for (const app::Ecran& e : app::registreEcrans()) {
+        if (!e.chemin.empty() || !e.construire) continue;
+        SCOPED_TRACE(e.racine);
+        const engine::Prefab modele = app::modele(e, app::Contexte{});
+        engine::Object* copie = h.scene().instantiate(modele, popups.get());
+        ASSERT_NE(copie, nullptr);
+        copie->setActive(true);
+        h.frame();
+        std::vector<engine::Object*> chargements;
+        auto cherche = [&](auto&& self, engine::Object& x) -> void {
+            if (x.name() == "Chargement") chargements.push_back(&x);
+            for (size_t i = 0; i < x.childCount(); ++i) self(self, *x.child(i));
+        };
+        cherche(cherche, *copie);
+        // World-space menus and the battle are walked elsewhere.
+        const engine::Canvas* canvas =
+            engine::rectOf(*copie) ? engine::rectOf(*copie)->rootCanvas() : nullptr;
+        if (chargements.empty() || !canvas ||
+            canvas->renderMode != engine::RenderMode::ScreenSpaceOverlay) {
+            h.scene().destroy(*copie);
+            h.frame();
+            continue;
+        }
+        ++vus;
+        for (engine::Object* c : chargements) c->setActive(true);
+        verifier(*copie, "with its overlay up");
+
+        // Opened by its opener, its first request failing.
+        ASSERT_FALSE(e.requetes.empty());
+        const std::string adresse = url(e.requetes[0] + "?id=zo%C3%A9");
+        h.transport.onFail(url(e.requetes[0]), "Couldn't connect to server");
+        engine::Object* ouverte = nullptr;
+        engine::Object* sonde = h.scene().instantiate(modele, popups.get());
+        const bool parPopup = sonde->getComponentInChildren<shell::PopupRequete>(true) != nullptr;
+        const bool parPanneau =
+            sonde->getComponentInChildren<town::PanneauBatiment>(true) != nullptr;
+        h.scene().destroy(*sonde);
+        if (parPopup)
+            ouverte = shell::ouvrirPopup(ouvreur, modele, popups.get(), adresse);
+        else if (parPanneau)
+            ouverte = town::ouvrirPanneau(ouvreur, modele, popups.get(), adresse,
+                                          "arme_kelbrun_patrev", "", true);
+        else
+            ouverte = ouvrirAvecSaRequete(ouvreur, modele, *popups, e.racine, adresse);
+        ASSERT_NE(ouverte, nullptr);
+        const engine::Ref<engine::Object> ref(*ouverte);
+        h.frames(3);
+        ASSERT_TRUE(ref && ref->activeInHierarchy()) << "the popup went with its failed request";
+        verifier(*ref, "after a failed first request");
+        h.transport.clearRules();
+        answerGameScreens();
+    }
+    EXPECT_GE(vus, 14);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,

@@ -23,29 +23,6 @@ inline const std::string kMessageEchange =
 
 class MarketOnDemo : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(10));
-    }
-    // A wait for the stand-in's replies over frames that hardly move the
-    // engine clock, so that a loaded machine lets no poll fall due meanwhile
-    // (a home reply would bring its prompts back over the town).
-    template <class F>
-    bool attendreReseau(F fait) {
-        return framesUntil(fait, 0.0005, std::chrono::seconds(10));
-    }
-    // Script steps, each once the stand-in has answered every request in
-    // flight (a town snapshot still on its way would change what a tap on a
-    // plot opens).
-    bool etapes(const std::string& source) {
-        std::string erreur;
-        auto script = app::Script::parse(source, erreur);
-        EXPECT_TRUE(script) << erreur;
-        if (!script) return false;
-        const app::Script::Status fin = ClientOnStandin::rejouer(*script);
-        EXPECT_EQ(fin, app::Script::Status::Done) << script->error();
-        return fin == app::Script::Status::Done;
-    }
     size_t recus(const std::string& cible) const {
         size_t n = 0;
         for (const auto& r : server->requests())
@@ -73,49 +50,46 @@ class MarketOnDemo : public ClientOnStandin {
     // opened on its exchange tab from the market building in the town, and
     // the exchange panel's message closed.
     void ouvrirMarche() {
-        ASSERT_TRUE(loginAsDemo());
-        ASSERT_TRUE(attendreReseau([&] { return gameOpen(); }));
-        ASSERT_TRUE(attendreReseau([&] { return textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; }));
-        ASSERT_TRUE(fermerInvites());
+        ASSERT_TRUE(ouvrirJeuDemo());
 
         // 1. The market building's ring, its market page, then the exchange tab.
-        ASSERT_TRUE(attendreReseau([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
+        ASSERT_TRUE(attendre([&] { return objectAt(h, "Empire/Ville/Emplacements/59") != nullptr; }));
         // The camera widens and comes south over the market's plot.
         ASSERT_TRUE(
-            etapes("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
+            rejouer("wheel -1\nframes 3\nwheel -1\nframes 3\ndrag 640 100 640 700\nframes 3\n"
                  "drag 640 100 640 700\nframes 3\n"));
-        ASSERT_TRUE(etapes("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
-        ASSERT_TRUE(attendreReseau([&] {
+        ASSERT_TRUE(rejouer("tapworld Empire/Ville/Emplacements/59\nframes 2\n"));
+        ASSERT_TRUE(attendre([&] {
             return isShown(
                 h, "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges");
         }));
         ASSERT_TRUE(
-            etapes("press "
+            rejouer("press "
                  "SettingsDetailBatimentMin/Canvas2/PanelBouton/MarcheButton/BtnMarcheEchanges\nframes "
                  "2\n"));
-        ASSERT_TRUE(attendreReseau([&] {
+        ASSERT_TRUE(attendre([&] {
             return isShown(h,
                            "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
                            "BtnMarcheEchanges");
         }));
         ASSERT_TRUE(
-            etapes("press "
+            rejouer("press "
                  "Canvas/Popups/SettingsDetailBatiment/RecherchePanel/MarcheBachgrand/"
                  "BtnMarcheEchanges\nframes 1\n"));
-        ASSERT_TRUE(attendreReseau([&] {
+        ASSERT_TRUE(attendre([&] {
             return textAt(h, kMarche +
                                  "/MarcheEchangesPanel/MarcheEchangeButton/MarcheEchangeButtonText") ==
                    "Échanges";
         }));
         // The two offer-list copies' downloads may reach the server a few
         // frames after the market's reply is in.
-        ASSERT_TRUE(attendreReseau([&] { return recus("/marche/offres?id=demo") >= 2; }));
+        ASSERT_TRUE(attendre([&] { return recus("/marche/offres?id=demo") >= 2; }));
         EXPECT_EQ(recus("/marche?id=demo"), 1u);
         EXPECT_EQ(recus("/marche/offres?id=demo"), 2u);
-        ASSERT_TRUE(attendreReseau([&] { return message() == kMessageEchange; }));
+        ASSERT_TRUE(attendre([&] { return message() == kMessageEchange; }));
         EXPECT_EQ(recus("/marche/echange?id=demo"), 1u);
         EXPECT_FALSE(isShown(h, kMarche + "/Chargement"));
-        ASSERT_TRUE(etapes("press " + kMessage + "/Fermer\nframes 1\n"));
+        ASSERT_TRUE(rejouer("press " + kMessage + "/Fermer\nframes 1\n"));
     }
 };
 

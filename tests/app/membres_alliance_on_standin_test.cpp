@@ -23,10 +23,6 @@ const std::string kMessage = kHub + "/MessageSuccessPanel";
 
 class MembresAllianceOnStandin : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait, double dt = 1.0 / 60) {
-        return framesUntil(fait, dt, std::chrono::seconds(20));
-    }
     // The hub's message panel showing `attendu`, then closed.
     bool message(const std::string& attendu) {
         if (!attendre([&] {
@@ -104,7 +100,7 @@ TEST_F(MembresAllianceOnStandin,
     EXPECT_EQ(textAt(h, detail + "/ContributionJoueurData"), "Contribution : 8 150");
     EXPECT_EQ(textAt(h, detail + "/TitreArtilleuse"), "Artilleuses");
     EXPECT_FALSE(isShown(h, detail + "/Chargement"));
-    EXPECT_EQ(envoyes("/alliance/detailMembres?id=demo&id_user=7"), 1u);
+    EXPECT_EQ(recus("/alliance/detailMembres?id=demo&id_user=7"), 1u);
     ASSERT_TRUE(joue("press " + detail + "/ferme\nframes 2\n"));
     EXPECT_EQ(objectAt(h, "Canvas/Popups/DetailMembreAlliance"), nullptr);
 

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "engine/backends/curl/curl_transport.hpp"
 #include "standin/server.hpp"
 #include "tests/app/client_fixture.hpp"
+#include "tests/support/attente.hpp"
 
 namespace app_test {
 
@@ -41,102 +43,133 @@ class ClientOnStandin : public Client {
     // The scene outlives the transport too.
     void TearDown() override { h.scene().mutableServices().transport = &h.transport; }
 
-    // Frames of `dt` engine seconds, a little real time apart so that replies
-    // come in, until `done` or the real-time limit.
+    // Waiting on the stand-in
+    //
+    // A reply takes milliseconds on an idle machine and seconds on a loaded
+    // one, so a test never waits for a number of frames or engine seconds:
+    // it waits for what it needs (a reply applied, an object shown, a request
+    // recorded by the stand-in) with `attendre`, which fails only after
+    // kAttenteMax on the wall clock. Its frames hardly move the engine clock
+    // (kPasReseau), so that however long the machine takes, no 5 s or 10 s
+    // poll falls due meanwhile; a larger `dt` is for waiting on a poll or a
+    // countdown itself.
+    static constexpr std::chrono::seconds kAttenteMax = testing_support::kAttenteMax;
+    static constexpr double kPasReseau = 0.0005;
+
+    // Frames of `dt` engine seconds, a millisecond of real time apart, until
+    // `fait()` holds after one; a failure once kAttenteMax has passed.
     template <class F>
-    bool framesUntil(F done, double dt, std::chrono::milliseconds limit) {
-        const auto end = Clock::now() + limit;
-        while (Clock::now() < end) {
+    ::testing::AssertionResult attendre(F&& fait, double dt = kPasReseau) {
+        const auto fin = Clock::now() + kAttenteMax;
+        for (;;) {
             h.frame(dt);
-            if (done()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (fait()) return ::testing::AssertionSuccess();
+            if (Clock::now() >= fin)
+                return ::testing::AssertionFailure()
+                       << "not so after " << kAttenteMax.count() << " s on the wall clock (engine time "
+                       << h.time() << " s)";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return done();
     }
 
-    // Replays the script `source` to its end, a frame of 1/60 s after each
-    // step; false when a step fails.
-    bool rejouer(const std::string& source) {
-        std::string error;
-        auto script = app::Script::parse(source, error);
-        EXPECT_TRUE(script) << error;
-        if (!script) return false;
-        app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < 600 && status == app::Script::Status::Running; ++i) {
-            status = script->beforeFrame(h.scene());
-            h.frame(1.0 / 60);
-        }
-        EXPECT_EQ(status, app::Script::Status::Done) << script->error();
-        return status == app::Script::Status::Done;
-    }
     // POST requests the stand-in received for exactly `cible` (path and query).
-    size_t recus(const std::string& cible) {
+    size_t recus(const std::string& cible) const {
         size_t n = 0;
         for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
         return n;
     }
 
     // From a start without the login file: the login form once the start-up
-    // check is answered, then demo/demo sent. False when a step fails.
-    bool loginAsDemo() {
+    // check is answered, then demo/demo sent.
+    ::testing::AssertionResult loginAsDemo() {
         start();
         const std::string panel = kLoginPanel, form = kLoginForm;
-        return framesUntil([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); },
-                           1.0 / 60, std::chrono::seconds(5)) &&
-               !gameOpen() && testing_support::pressButton(h, panel + "/connexionButton") &&
-               testing_support::typeInto(h, form + "/LoginUsernameInput", "demo") &&
-               testing_support::typeInto(h, form + "/LoginPasswordInput", "demo") &&
-               testing_support::pressButton(h, form + "/LoginLoginButton");
+        if (!attendre([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); }))
+            return ::testing::AssertionFailure() << "the start-up check was not answered";
+        if (gameOpen()) return ::testing::AssertionFailure() << "the game opened without a login";
+        if (!testing_support::pressButton(h, panel + "/connexionButton") ||
+            !testing_support::typeInto(h, form + "/LoginUsernameInput", "demo") ||
+            !testing_support::typeInto(h, form + "/LoginPasswordInput", "demo") ||
+            !testing_support::pressButton(h, form + "/LoginLoginButton"))
+            return ::testing::AssertionFailure() << "the login form did not take demo/demo";
+        return ::testing::AssertionSuccess();
     }
 
-    // Logged in as the demo player, the town built and the first home
-    // reply's prompts closed.
-    bool enVille() {
-        return loginAsDemo() &&
-               framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                           std::chrono::seconds(5)) &&
-               fermerInvites();
+    // The demo's first home reply is applied: the stand-in has the request
+    // and the header shows the reply's stocks and its prediction warning (the
+    // town's snapshot may come first).
+    bool accueilApplique() {
+        return recus("/connexion/Accueil?id=demo") >= 1 &&
+               testing_support::textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200" &&
+               isShown(h, "Canvas/Header/MessagePrediction");
     }
-    // The town's placed objects; null before the town is built.
-    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
-    // The number of POST requests the stand-in received for that target.
-    size_t envoyes(const std::string& cible) {
-        size_t n = 0;
-        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
-        return n;
-    }
-    // The first home reply's prompts closed, once that reply is in (the
-    // town's snapshot may come first); false when one does not close. The
-    // prediction warning first, since the reply to any answer hides it.
-    bool fermerInvites() {
-        if (!framesUntil([&] { return isShown(h, "Canvas/Header/MessagePrediction"); }, 1.0 / 60,
-                         std::chrono::seconds(5)))
-            return false;
+
+    // Once the game is open, the first home reply applied, then its prompts closed: the
+    // prediction warning first, since the reply to any answer hides it. The
+    // later home replies bring none, so nothing covers the screens after.
+    // Returns once every request in flight is answered.
+    ::testing::AssertionResult fermerInvites() {
+        if (!attendre([&] { return gameOpen(); }))
+            return ::testing::AssertionFailure() << "the game did not open";
+        if (!attendre([&] { return accueilApplique(); }))
+            return ::testing::AssertionFailure() << "the first home reply was not applied";
         for (const char* fermer : {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
                                    "Canvas/Header/MessageDeSofas/fermerSofas",
                                    "Canvas/Header/MessageZimor/FermerBataille"})
-            if (isShown(h, fermer) && !testing_support::pressButton(h, fermer)) return false;
-        return true;
+            if (isShown(h, fermer) && !testing_support::pressButton(h, fermer))
+                return ::testing::AssertionFailure() << fermer << " did not close";
+        // The answers' replies in, so that none overwrites what a test does next.
+        if (!attendre([&] { return curl.inFlight() == 0; }))
+            return ::testing::AssertionFailure() << "the answers to the prompts were not answered";
+        return ::testing::AssertionSuccess();
     }
-    // The script's steps before each frame. Before each step the stand-in's
-    // replies come in, over frames that hardly move the engine clock, so that
-    // a loaded machine neither fails a step nor lets a poll fall due.
-    app::Script::Status rejouer(app::Script& script, int maxFrames = 2000) {
+
+    // Logged in as the demo player, the game open with the first home
+    // reply's stocks, and that reply's prompts closed.
+    ::testing::AssertionResult ouvrirJeuDemo() {
+        if (auto r = loginAsDemo(); !r) return r;
+        return fermerInvites();
+    }
+
+    // The same, with the town built too.
+    ::testing::AssertionResult enVille() {
+        if (auto r = ouvrirJeuDemo(); !r) return r;
+        if (!attendre([&] { return maisons() && maisons()->find("B112"); }))
+            return ::testing::AssertionFailure() << "the town was not built";
+        return ::testing::AssertionSuccess();
+    }
+    // The town's placed objects; null before the town is built.
+    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
+
+    // The script's steps before each frame, to its end. Before each step the
+    // stand-in answers every request in flight (through `attendre`), so a
+    // step never runs ahead of a reply however slow the machine, and a
+    // script's own waits and frames count for the client only. `afterFrame`,
+    // when given, looks at the client after each of the script's frames.
+    app::Script::Status rejouer(app::Script& script, const std::function<void()>& afterFrame = {}) {
         app::Script::Status status = app::Script::Status::Running;
-        for (int i = 0; i < maxFrames && status == app::Script::Status::Running; ++i) {
-            const auto limite = Clock::now() + std::chrono::seconds(10);
-            while (curl.inFlight() > 0 && Clock::now() < limite) {
-                h.frame(0.0005);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
+        while (status == app::Script::Status::Running) {
+            if (curl.inFlight() > 0 && !attendre([&] { return curl.inFlight() == 0; }))
+                ADD_FAILURE() << "the stand-in did not answer within " << kAttenteMax.count() << " s";
             status = script.beforeFrame(h.scene());
             h.frame();
+            if (afterFrame) afterFrame();
         }
         return status;
     }
 
-    // Script steps replayed in the running client, one frame each (at most
-    // 600); success once the script is done.
+    // The same for steps given as text; success once they are done.
+    ::testing::AssertionResult rejouer(const std::string& source) {
+        std::string error;
+        auto script = app::Script::parse(source, error);
+        if (!script) return ::testing::AssertionFailure() << error;
+        if (rejouer(*script) != app::Script::Status::Done)
+            return ::testing::AssertionFailure() << script->error();
+        return ::testing::AssertionSuccess();
+    }
+
+    // Script steps of input alone, one frame each (at most 600), with no wait
+    // for the stand-in: for taps and presses on what a test has waited for.
     ::testing::AssertionResult joue(const std::string& source) {
         std::string error;
         auto script = app::Script::parse(source, error);
@@ -148,26 +181,6 @@ class ClientOnStandin : public Client {
         }
         if (status != app::Script::Status::Done)
             return ::testing::AssertionFailure() << script->error();
-        return ::testing::AssertionSuccess();
-    }
-
-    // Logged in as the demo player, the game open with the first home reply's
-    // stocks, and that reply's prompts closed, the prediction warning first,
-    // since the reply to any answer hides it.
-    ::testing::AssertionResult ouvrirJeuDemo() {
-        const auto dix = std::chrono::seconds(10);
-        if (!loginAsDemo()) return ::testing::AssertionFailure() << "the demo login did not go";
-        if (!framesUntil([&] { return gameOpen(); }, 1.0 / 60, dix))
-            return ::testing::AssertionFailure() << "the game did not open";
-        if (!framesUntil([&] { return testing_support::textAt(h, "Canvas/Header/Stocks/CaurisText") == "1200"; },
-                         1.0 / 60, dix))
-            return ::testing::AssertionFailure() << "no home reply";
-        for (const char* fermer :
-             {"Canvas/Header/MessagePrediction/fermerMessagePrediction",
-              "Canvas/Header/MessageDeSofas/fermerSofas", "Canvas/Header/MessageZimor/FermerBataille"})
-            if (testing_support::isShown(h, fermer)) {
-                if (auto r = joue(std::string("press ") + fermer + "\nframes 1\n"); !r) return r;
-            }
         return ::testing::AssertionSuccess();
     }
 };

@@ -32,12 +32,6 @@ const std::string kEnLigne =
 
 class TchatOnDemo : public ClientOnStandin {
   protected:
-    // The stand-in's replies, over frames that hardly move the engine clock,
-    // so that a loaded machine lets no list copy expire meanwhile.
-    template <class F>
-    bool attendre(F fait) {
-        return framesUntil(fait, 0.0005, std::chrono::seconds(10));
-    }
     bool recu(const std::string& cible) const {
         for (const auto& r : server->requests())
             if (r.method == "POST" && r.target == cible) return true;

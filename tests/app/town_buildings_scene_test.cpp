@@ -16,6 +16,7 @@
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/extended_flycam.hpp"
+#include "town/finir_conctruction.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 #include "town/ancrages_ville.hpp"
@@ -28,37 +29,17 @@ constexpr const char* kCadeau = "Canvas/FinirConctruction";
 
 class TownBuildingsOnStandin : public ClientOnStandin {
   protected:
-    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
-    size_t envoyes(const std::string& cible) {
-        size_t n = 0;
-        for (const auto& r : server->requests()) n += r.method == "POST" && r.target == cible;
-        return n;
-    }
     // Logged in as the demo player, the town built and the first home
     // reply's prompts closed, just after a home poll and a town refresh.
     void villeOuverte() {
-        ASSERT_TRUE(loginAsDemo());
-        ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                                std::chrono::seconds(5)))
-            << "the town was not built";
+        ASSERT_TRUE(enVille());
         auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
-        // The first home reply's prompts go, once that reply is in (the town's
-        // snapshot may come first); the later replies bring none. The prediction
-        // warning first, since the reply to any answer hides it.
-        ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, "Canvas/Header/MessagePrediction"); },
-                                1.0 / 60, std::chrono::seconds(5)));
-        for (const char* fermer :
-             {"Canvas/Header/MessagePrediction/fermerMessagePrediction", "Canvas/Header/MessageDeSofas/fermerSofas",
-              "Canvas/Header/MessageZimor/FermerBataille"})
-            if (testing_support::isShown(h, fermer)) {
-                ASSERT_TRUE(testing_support::pressButton(h, fermer));
-            }
         auto* header = h.scene().findComponent<shell::Header>();
         ASSERT_NE(header, nullptr);
         const double poll = header->temps;
-        ASSERT_TRUE(framesUntil([&] { return header->temps > poll; }, 0.25, std::chrono::seconds(10)));
+        ASSERT_TRUE(attendre([&] { return header->temps > poll; }, 0.25));
         const double refresh = vue->temps;
-        ASSERT_TRUE(framesUntil([&] { return vue->temps > refresh; }, 0.25, std::chrono::seconds(10)));
+        ASSERT_TRUE(attendre([&] { return vue->temps > refresh; }, 0.25));
         header_ = header;
     }
     shell::Header* header_ = nullptr;
@@ -77,10 +58,10 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     ASSERT_TRUE(script) << error;
     ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
 
-    EXPECT_EQ(envoyes("/batiments/choixbatiment?id=demo&emplacement=25"), 1u);
-    EXPECT_EQ(envoyes("/batiments/choixbatiment?id=demo&nom=caserne&emplacement=25"), 1u);
-    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&emplacement=25"), 1u);
-    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&action=construction&emplacement=25"), 1u);
+    EXPECT_EQ(recus("/batiments/choixbatiment?id=demo&emplacement=25"), 1u);
+    EXPECT_EQ(recus("/batiments/choixbatiment?id=demo&nom=caserne&emplacement=25"), 1u);
+    EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&emplacement=25"), 1u);
+    EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=25"), 1u);
     ASSERT_NE(maisons()->find("B25"), nullptr);
     // The ring gave way to the panel, which shows the accepted upgrade.
     EXPECT_TRUE(h.scene().findComponents<town::SettingsDetailBatimentMin>().empty());
@@ -98,25 +79,20 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
 
     // The upgrade raised the demo's gift: the header's next poll shows it,
     // and the panel destroys itself under it.
-    ASSERT_TRUE(framesUntil([&] { return testing_support::isShown(h, kCadeau); }, 0.25,
-                            std::chrono::seconds(10)))
+    ASSERT_TRUE(attendre([&] { return testing_support::isShown(h, kCadeau); }, 0.25))
         << "the home poll did not show the gift";
     h.frame();
     EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
     EXPECT_EQ(h.scene().findPath("Canvas/Popups/SettingsDetailBatiment"), nullptr);
-    ASSERT_TRUE(framesUntil([&] { return envoyes("/batiments/constructioncadeau?id=demo") == 1; },
-                            1.0 / 60, std::chrono::seconds(5)));
-    ASSERT_TRUE(framesUntil(
-        [&] {
-            return testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text") ==
-                   "Collecter";
-        },
-        1.0 / 60, std::chrono::seconds(5)));
+    ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo") == 1; }));
+    // The gift's own reply in (the button's caption reads the same before it).
+    auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
+    ASSERT_NE(cadeau, nullptr);
+    ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
+    EXPECT_EQ(testing_support::textAt(h, std::string(kCadeau) + "/collecter/Text"), "Collecter");
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
     EXPECT_FALSE(testing_support::isShown(h, kCadeau));
-    ASSERT_TRUE(framesUntil(
-        [&] { return envoyes("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; },
-        1.0 / 60, std::chrono::seconds(5)))
+    ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }))
         << "the collect did not reach the server";
 }
 
@@ -146,9 +122,9 @@ TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
                                   "press SettingsDetailBatimentMin/Canvas2/PanelBouton/RechercheButton\nframes 2\n"
                                   "press Canvas/Ecrans/SettingsServicesAssemble/genetique\nframes 2\n"
                                   "press Canvas/Popups/SettingsServices/ServiceButton\nframes 2\n"));
-    EXPECT_EQ(envoyes("/assemblee/listeserviceassemblee?id=demo"), 1u);
-    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?id=demo&nom=genetique"), 1u);
-    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?action=construction&id=demo&nom=genetique"), 1u);
+    EXPECT_EQ(recus("/assemblee/listeserviceassemblee?id=demo"), 1u);
+    EXPECT_EQ(recus("/assemblee/detailserviceassemblee?id=demo&nom=genetique"), 1u);
+    EXPECT_EQ(recus("/assemblee/detailserviceassemblee?action=construction&id=demo&nom=genetique"), 1u);
     EXPECT_EQ(testing_support::textAt(h, "Canvas/Ecrans/SettingsServicesAssemble/genetique/ServiceTitreText2"),
               "Génétique");
     EXPECT_EQ(testing_support::textAt(h, "Canvas/Popups/SettingsServices/MessageSuccessPanel/MessageSuccessTexts"),
@@ -163,8 +139,8 @@ TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
     ASSERT_NO_FATAL_FAILURE(viser(69));
     ASSERT_NO_FATAL_FAILURE(jouer("tapworld Empire/Ville/Emplacements/69\nframes 2\n"
                                   "press SettingsDetailBatimentMin/Canvas2/PanelBouton/ArmeButton\nframes 2\n"));
-    EXPECT_EQ(envoyes("/batiments/detailbatiments?id=demo&emplacement=69"), 1u);
-    EXPECT_EQ(envoyes("/assemblee/detailserviceassemblee?id=demo&nom=arme_kelbrun_patrev"), 1u);
+    EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&emplacement=69"), 1u);
+    EXPECT_EQ(recus("/assemblee/detailserviceassemblee?id=demo&nom=arme_kelbrun_patrev"), 1u);
     auto* arme = h.scene().findComponent<town::SettingsServices>();
     ASSERT_NE(arme, nullptr);
     EXPECT_EQ(arme->arme_arc_pontes, "arme_kelbrun_patrev");

@@ -26,7 +26,6 @@ using testing_support::isShown;
 
 class TownOnStandin : public ClientOnStandin {
   protected:
-    engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
     template <class T>
     std::vector<T*> tous() {
         std::vector<T*> out;
@@ -38,8 +37,7 @@ class TownOnStandin : public ClientOnStandin {
 
 TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
     ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                            std::chrono::seconds(5)))
+    ASSERT_TRUE(attendre([&] { return maisons() && maisons()->find("B112"); }))
         << "the town was not built";
     auto* vue = h.scene().findPath("Empire/Ville")->getComponent<town::ExtendedFlycam>();
     EXPECT_TRUE(vue->header);
@@ -59,13 +57,11 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
                        ->getComponent<town::MaisonRoyalBehaviourScript>();
     ASSERT_NE(maison, nullptr);
     const std::string avant = maison->niveaubatiementScript->texte();
-    ASSERT_TRUE(framesUntil([&] { return !tous<town::FollowMouse>().empty(); }, 1.0 / 60,
-                            std::chrono::seconds(2)));
+    ASSERT_TRUE(attendre([&] { return !tous<town::FollowMouse>().empty(); }));
 
     // Whole seconds until the time is up: the countdown goes, the site takes
     // its workers, and the label reads one more.
-    ASSERT_TRUE(framesUntil([&] { return tous<town::ConstructeursEncours>().empty(); }, 1.0,
-                            std::chrono::seconds(10)));
+    ASSERT_TRUE(attendre([&] { return tous<town::ConstructeursEncours>().empty(); }, 1.0));
     EXPECT_GE(h.time(), static_cast<double>(duree));
     EXPECT_TRUE(tous<town::TimerBatment>().empty());
     for (auto* w : tous<town::FollowMouse>())
@@ -77,26 +73,21 @@ TEST_F(TownOnStandin, TheDemoLoginOpensTheTownAndItsConstructionEnds) {
 // site, wait there and walk back.
 TEST_F(TownOnStandin, ASitesWorkerWalksToTheSiteWaitsAndWalksBack) {
     ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(attendre([&] { return maisons() && maisons()->find("B112"); }));
     town::FollowMouse* f = nullptr;
-    ASSERT_TRUE(framesUntil(
-        [&] {
+    ASSERT_TRUE(attendre([&] {
             for (auto* w : tous<town::FollowMouse>())
                 if (w->gameObjects && w->gameObjects->name().rfind("CC", 0) == 0 && w->_agent)
                     f = w;
             return f != nullptr;
-        },
-        1.0 / 30, std::chrono::seconds(2)));
+        }, 1.0 / 30));
     engine::Ref<town::FollowMouse> ouvrier = *f;
     const glm::vec3 site = f->gameObjects->transform().position();
     auto aPlat = [](glm::vec3 v) { return glm::vec2(v.x, v.z); };
-    ASSERT_TRUE(framesUntil([&] { return ouvrier && ouvrier->boolean == 1; }, 1.0 / 30,
-                            std::chrono::seconds(10)));
+    ASSERT_TRUE(attendre([&] { return ouvrier && ouvrier->boolean == 1; }, 1.0 / 30));
     EXPECT_LT(glm::distance(aPlat(ouvrier->transform().position()), aPlat(site)), 3.0f);
     const double arrivee = h.time();
-    ASSERT_TRUE(framesUntil([&] { return ouvrier && ouvrier->boolean == 0; }, 1.0 / 30,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(attendre([&] { return ouvrier && ouvrier->boolean == 0; }, 1.0 / 30));
     EXPECT_GT(h.time() - arrivee, 5.0);
     EXPECT_LT(glm::distance(aPlat(ouvrier->_agent->destination()),
                             aPlat(ouvrier->departpossition)),
@@ -106,9 +97,7 @@ TEST_F(TownOnStandin, ASitesWorkerWalksToTheSiteWaitsAndWalksBack) {
 // A replayed script: the wood view, a tap on a wood field with produce, a
 // drag; the harvest's one request writes the header's stocks.
 TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
-    ASSERT_TRUE(loginAsDemo());
-    ASSERT_TRUE(framesUntil([&] { return maisons() && maisons()->find("B112"); }, 1.0 / 60,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(enVille());
     std::string error;
     auto script = app::Script::parse(std::string("press ") + kHubButtons +
                                          "/BtnAfficherRessourcesC\n"
@@ -136,8 +125,7 @@ TEST_F(TownOnStandin, AScriptedTapHarvestsAndTheCameraStaysInTheWoodView) {
     };
     auto* header = h.scene().findComponent<shell::Header>();
     ASSERT_NE(header, nullptr);
-    ASSERT_TRUE(framesUntil([&] { return header->CaurisText->text == "1290"; }, 1.0 / 60,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(attendre([&] { return header->CaurisText->text == "1290"; }));
     EXPECT_EQ(recoltes(), 1u);
     EXPECT_EQ(header->OrText->text, "860");
     EXPECT_EQ(vueBois, shell::kVueBois.position);
@@ -170,9 +158,8 @@ TEST_F(TownOnStandin, TheTownWalkTapsMoriThenHarvests) {
     const char* etres[] = {"mori", "colo", "tourabou", "djina"};
     // What the prediction screen showed while it was up.
     std::vector<std::string> vus;
-    // A script second is 60 frames: at least a quarter of a real second for
-    // the stand-in's replies.
-    const app::Script::Status status = replay(*script, 2000, std::chrono::milliseconds(4), [&] {
+    start();
+    const app::Script::Status status = rejouer(*script, [&] {
         if (isShown(h, ecran) && vus.empty())
             for (const char* e : etres)
                 if (isShown(h, ecran + "/BonusPrediction/Pages/" + e)) vus.push_back(e);

@@ -102,6 +102,30 @@ TEST_F(SdlLoginScreen, ButtonsShowWhetherTheyCanBeUsedAndWhetherTheyArePressed) 
     }
 }
 
+TEST_F(SdlLoginScreen, TheControlThatTabSelectedWearsAFrameTheOthersDoNot) {
+    const engine::Rect r = engine::rectOf(button->object())->rect();
+    // Just outside its left edge.
+    const glm::vec2 bord{r.x - 2, r.center().y};
+    mouseMove({5, 5});
+    frame();
+    EXPECT_FALSE(near(window.lastFrame().at(bord), bytes(engine::sdl::Painter::kSelectionFrame)))
+        << "framed before it is selected";
+    int tabs = 0;
+    for (; tabs < 10 && h.events().selected() != &button->object(); ++tabs) {
+        key(SDLK_TAB);
+        frame();
+        key(SDLK_TAB, false);
+        frame();
+    }
+    ASSERT_EQ(h.events().selected(), &button->object()) << "Tab never reached the button";
+    frame();
+    EXPECT_TRUE(near(window.lastFrame().at(bord), bytes(engine::sdl::Painter::kSelectionFrame)))
+        << show(window.lastFrame().at(bord));
+    // The inside keeps the button's colour, to its edges.
+    EXPECT_TRUE(near(window.lastFrame().at({r.x + 2, r.y + 2}), bytes(ui::kButton), 8))
+        << show(window.lastFrame().at({r.x + 2, r.y + 2}));
+}
+
 TEST_F(SdlLoginScreen, APasswordFieldShowsStarsWhateverItsTextComponentHolds) {
     // Beside the password field, a plain field showing what the password
     // field must show.

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Too small for a float, or zero written otherwise.
         CasNombre{"1e-400", true, 0, 0.0f}, CasNombre{"123e-10000000", true, 0, 0.0f},
         CasNombre{"-0", true, 0, 0.0f}, CasNombre{"-0.0", true, 0, 0.0f},
-        CasNombre{"0.0e-999999", true, 0, 0.0f},
+        CasNombre{"0.0e-999999", true, 0, 0.0f}, CasNombre{"-1e-78", true, 0, 0.0f},
+        CasNombre{"-1e-46", true, 0, 0.0f},
         // Valid numbers of every shape.
         CasNombre{"1E+2", true, 0, 100.0f}, CasNombre{"1e2", true, 0, 100.0f},
         CasNombre{"-123", true, -123, -123.0f}, CasNombre{"0.5", true, 0, 0.5f},

@@ -296,6 +296,26 @@ TEST(CommonReponseServeur, UneVueGardeeLitLeDocumentTelQuIlEst) {
     EXPECT_EQ(un["bat"].texte(), "aucun");
 }
 
+// Past the steps a view holds in itself, and through a name the document
+// added: a held view still finds its value after the document grew.
+TEST(CommonReponseServeur, UneVueProfondeOuParUnNomAjouteSeRetrouve) {
+    ReponseServeur r(R"({"a":{"b":{"c":{"d":{"e":{"f":{"g":{"h":[4,5]}}}}}}}})");
+    Valeur profond = r["a"]["b"]["c"]["d"]["e"]["f"]["g"]["h"][1];
+    Valeur f = r["a"]["b"]["c"]["d"]["e"]["f"];
+    f.definirEntier("x", 1);
+    Valeur x = f["x"];
+    Valeur sousX = f["g"]["h"];
+    for (int i = 0; i < 40; ++i) f.definirEntier("y" + std::to_string(i), i);
+    r["a"].definirEntier("z", 2);
+    EXPECT_EQ(profond.entier(), 5);
+    EXPECT_EQ(x.entier(), 1);
+    EXPECT_EQ(sousX.taille(), 2);
+    f.definirEntier("x", 9);
+    EXPECT_EQ(x.entier(), 9);
+    r["a"]["b"]["c"]["d"]["e"]["f"]["g"].definirTexte("h", "plus de liste");
+    EXPECT_FALSE(profond.existe());
+}
+
 TEST(CommonReponseServeur, DefinirLePremierDoublon) {
     ReponseServeur r(R"({"k":1,"k":2})");
     r.racine().definirEntier("k", 5);

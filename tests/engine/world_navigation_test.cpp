@@ -2,6 +2,8 @@
 // arrival, and an obstacle placed after the mesh was built.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/world/collider.hpp"
 #include "engine/world/navigation.hpp"
 #include "tests/support/harness.hpp"
@@ -146,6 +148,64 @@ TEST_F(Walk, AStoppingDistanceEndsTheWalkShortAndAMovedAgentWalksFromWhereItWasP
     h.frame();
     EXPECT_NEAR(a.remainingDistance(), 20, 0.5f);
     EXPECT_FALSE(a.setDestination({100, 0, 100}));  // off the mesh
+}
+
+TEST_F(Walk, ABuildSpreadOverFramesMakesATileAFrameAndAgentsWalkOnceTheirTilesAreMade) {
+    nav.settings.tileCells = 32;  // 8-unit tiles: the 40-unit ground has 25
+    nav.settings.tilesPerFrame = 1;
+    ASSERT_TRUE(nav.beginBuild(h.scene()));
+    EXPECT_TRUE(nav.built());
+    EXPECT_EQ(nav.tilesRebuilt(), 0);
+    EXPECT_EQ(nav.tilesPending(), 25);
+    engine::NavAgent& a = agent({-8, 0, 0});
+    // The destination's query makes the tiles it reaches at once.
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    EXPECT_TRUE(a.hasPath());
+    const int made = nav.tilesRebuilt();
+    EXPECT_GE(made, 1);
+    EXPECT_LT(made, 25);
+    h.frame();
+    EXPECT_EQ(nav.tilesRebuilt(), made + 1);
+    Trip t = walk(a, 0);
+    EXPECT_TRUE(t.arrived);
+    EXPECT_NEAR(a.transform().position().x, 8, 0.2f);
+    EXPECT_EQ(nav.tilesPending(), 0);
+}
+
+// The crowd makes room for every agent; an agent that cannot walk says so,
+// once, and reports no path.
+TEST_F(Walk, FiveHundredAgentsAllWalkAndOneOffTheMeshSaysSoOnce) {
+    ASSERT_TRUE(nav.build(h.scene()));
+    std::vector<engine::NavAgent*> agents;
+    for (int i = 0; i < 500; ++i) {
+        const float x = -18.0f + static_cast<float>(i % 25) * 1.5f;
+        const float z = -15.0f + static_cast<float>(i / 25) * 1.5f;
+        agents.push_back(&agent({x, 0, z}));
+    }
+    h.frame();
+    std::vector<glm::vec3> starts;
+    for (auto* a : agents) {
+        starts.push_back(a->transform().position());
+        ASSERT_TRUE(a->setDestination({-a->transform().position().x, 0, a->transform().position().z}));
+    }
+    engine::NavAgent& lost = agent({100, 0, 100});
+    EXPECT_TRUE(lost.setDestination({0, 0, 0}));  // the destination is on the mesh
+    h.frame();
+    EXPECT_FALSE(lost.hasPath());  // but the agent is not
+    for (int i = 0; i < 60; ++i) h.frame();
+    int moved = 0, walking = 0;
+    for (size_t i = 0; i < agents.size(); ++i) {
+        if (glm::distance(agents[i]->transform().position(), starts[i]) > 0.5f) ++moved;
+        if (agents[i]->hasPath()) ++walking;
+    }
+    EXPECT_EQ(walking, 500);
+    EXPECT_GT(moved, 450);  // a few in the middle may still be hemmed in
+    EXPECT_FALSE(lost.hasPath());
+    EXPECT_EQ(lost.transform().position(), glm::vec3(100, 0, 100));
+    EXPECT_EQ(h.log.count("navigation: agent \"Walker\" cannot walk: off the navigation mesh"), 1u);
+    EXPECT_EQ(std::count_if(h.log.lines().begin(), h.log.lines().end(),
+                            [](const auto& l) { return l.level == engine::LogLevel::Warning; }),
+              1);
 }
 
 }  // namespace

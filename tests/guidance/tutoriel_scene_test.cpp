@@ -28,10 +28,6 @@ class TutorielSurLaDemo : public ClientOnStandin {
         return racine ? racine->getComponent<guidance::Tutoriel>() : nullptr;
     }
 
-    bool attendre(const std::function<bool()>& fait) {
-        return framesUntil(fait, 1.0 / 60, std::chrono::seconds(5));
-    }
-
     // Waits for the reply that shows this stage's figures.
     bool stade(long long statut) {
         return attendre([&] { return tutoriel()->Tableau["tuto"]["statut"].entier() == statut; });
@@ -131,8 +127,7 @@ TEST_F(TutorielSurLaDemo, ANewEmpireIsLedThroughEveryStageAndGetsEveryButtonBack
     ASSERT_TRUE(pressButton(h, std::string(kConseil) + "/FermerZimor"));
     ASSERT_TRUE(stade(0));
     // The tutorial is over: the home poll no longer offers it.
-    ASSERT_TRUE(framesUntil([&] { return !isShown(h, "Canvas/Header/Menu/TutoButton"); }, 0.25,
-                            std::chrono::seconds(5)));
+    ASSERT_TRUE(attendre([&] { return !isShown(h, "Canvas/Header/Menu/TutoButton"); }, 0.25));
     EXPECT_EQ(drapeaux(), std::vector<bool>(19, true));
     for (const std::string& line : h.log.texts())
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;

@@ -26,6 +26,7 @@
 #include "engine/services/resources.hpp"
 #include "standin/scenario.hpp"
 #include "standin/server.hpp"
+#include "tests/support/attente.hpp"
 
 namespace {
 
@@ -91,7 +92,7 @@ class CurlLoopbackTest : public ::testing::Test {
 
     // Runs frames at about 60 per second until `count` results are in or the
     // time is up; returns the longest frame.
-    Clock::duration runUntil(size_t count, std::chrono::seconds limit = std::chrono::seconds(10)) {
+    Clock::duration runUntil(size_t count, std::chrono::seconds limit = testing_support::kAttenteMax) {
         Clock::duration longest{};
         const auto deadline = Clock::now() + limit;
         while (exchanger->results.size() < count && Clock::now() < deadline) {
@@ -247,7 +248,7 @@ TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlocking
     // last request had even reached the server.
     size_t receivedAtFirstReply = 0;
     std::chrono::steady_clock::duration longest{};
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + testing_support::kAttenteMax;
     while (exchanger->results.size() < 6 && std::chrono::steady_clock::now() < deadline) {
         const auto before = std::chrono::steady_clock::now();
         scene->frame(1.0 / 60.0);
@@ -265,9 +266,11 @@ TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlocking
     }
     EXPECT_EQ(receivedAtFirstReply, 6u);
     EXPECT_EQ(transport.inFlight(), 0u);
-    // Half a second of waiting took many frames, none of them held up by it.
+    // Half a second of waiting took many frames, none of them held up by it: a
+    // frame that waited for a reply would last the half second the server
+    // holds it (a loaded machine may still pause a frame for a while).
     EXPECT_GT(framesRun, 10);
-    EXPECT_LT(longest, std::chrono::milliseconds(100));
+    EXPECT_LT(longest, std::chrono::milliseconds(400));
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "engine/core/scene.hpp"
 #include "standin/scenario.hpp"
 #include "standin/server.hpp"
+#include "tests/support/attente.hpp"
 
 namespace {
 
@@ -75,10 +76,10 @@ struct Client {
         scene = std::make_unique<engine::Scene>(services);
         sondeur = scene->create("Sondeur").addComponent<Sondeur>();
     }
-    // Frames at about 60 a second until `fini` or ten seconds have passed.
+    // Frames at about 60 a second until `fini` or the wall-clock limit.
     template <typename F>
     void tourner(F fini) {
-        const auto limite = Clock::now() + std::chrono::seconds(10);
+        const auto limite = Clock::now() + testing_support::kAttenteMax;
         while (!fini() && Clock::now() < limite) {
             scene->frame(1.0 / 60.0);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -304,7 +304,9 @@ TEST_F(HeaderFixture, InvalidReplyShowsEmptyFiguresWithoutCrashing) {
     EXPECT_FALSE(chargement->activeSelf());
 }
 
-TEST_F(HeaderFixture, CloseButtonsHideTheirScreens) {
+// Each of the bar's close buttons shows while its screen is open, and hides
+// it; with its screen closed it is not there.
+TEST_F(HeaderFixture, CloseButtonsShowWhileTheirScreensAreOpenAndHideThem) {
     struct Bouton {
         void (shell::Header::*fermer)();
         engine::Ref<engine::Object> ecran;
@@ -313,12 +315,18 @@ TEST_F(HeaderFixture, CloseButtonsHideTheirScreens) {
                               {&shell::Header::fermerMesColonies, x->MesColonies},
                               {&shell::Header::fermerInfoColonisation, x->InfosColonisation},
                               {&shell::Header::fermerTchat, x->Tchat}};
-    for (const Bouton& b : boutons) {
+    h.frame();
+    for (size_t i = 0; i < std::size(boutons); ++i) {
+        const Bouton& b = boutons[i];
         ASSERT_TRUE(b.ecran->activeSelf());
+        EXPECT_TRUE(x->BoutonsFermer[i]->activeSelf()) << i;
         std::invoke(b.fermer, x);
         EXPECT_FALSE(b.ecran->activeSelf());
+        h.frame();
+        EXPECT_FALSE(x->BoutonsFermer[i]->activeSelf()) << i;
     }
-    EXPECT_EQ(h.transport.requests().size(), 0u);
+    // The frames send the bar's own polls; the buttons send nothing.
+    EXPECT_EQ(h.transport.requests().size(), polls());
 }
 
 }  // namespace

@@ -30,8 +30,11 @@ TEST_F(ClassementDemo, EveryTabAndListTwoCardsAndAScroll) {
     auto script = app::Script::load(
         std::string(EMPIRE_SOURCE_DIR) + "/tests/social/classement_walk.txt", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(replay(*script, 6000, std::chrono::milliseconds(2)), app::Script::Status::Done)
-        << script->error();
+    // The stored login opens the game at start; the first home reply's
+    // prompts would lie over the rankings.
+    start();
+    ASSERT_TRUE(fermerInvites());
+    ASSERT_EQ(rejouer(*script), app::Script::Status::Done) << script->error();
 
     // The captions once, each list once, by their own paths.
     EXPECT_EQ(sent("POST", "/classements?id=demo"), 1u);

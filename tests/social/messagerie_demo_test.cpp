@@ -27,10 +27,6 @@ constexpr const char* kVue = "Canvas/Popups/ViewMessage";
 
 class MailOnDemo : public ClientOnStandin {
   protected:
-    template <class F>
-    bool attendre(F fait) {
-        return framesUntil(fait, 1.0 / 60, std::chrono::seconds(5));
-    }
     bool recu(const std::string& cible) const {
         for (const auto& r : server->requests())
             if (r.target == cible) return true;
@@ -92,9 +88,7 @@ TEST_F(MailOnDemo, TabsAnEntryItsReplyAndDeleteAndMessagesFromTheMailboxAndAProf
     // Back to the messages, once the opening's copy has gone, so that one
     // list lies there.
     ASSERT_TRUE(joue(std::string("press ") + kMailbox + "/Messagerir\nframes 1\n"));
-    ASSERT_TRUE(framesUntil(
-        [&] { return objectAt(h, liste(social::kMessages))->childCount() == 1 && objectAt(h, ligne(social::kMessages, 0)); },
-        0.25, std::chrono::seconds(10)));
+    ASSERT_TRUE(attendre([&] { return objectAt(h, liste(social::kMessages))->childCount() == 1 && objectAt(h, ligne(social::kMessages, 0)); }, 0.25));
 
     // The first message: another player's, so it can be answered.
     ASSERT_TRUE(joue("press " + cite(premiere + "/TitreMessageDataButton") + "\nframes 1\n"));

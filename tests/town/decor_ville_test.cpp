@@ -86,10 +86,11 @@ TEST_F(Decor, ASitesWorkerWalksAroundABuildingToItsSiteWaitsAndWalksBack) {
             },
             secondes);
     };
-    const glm::vec3 depart = f.departpossition;
     const glm::vec3 site = objet("CC18")->transform().position();
     ASSERT_TRUE(engine::Navigation::of(h.scene()).built());
     ASSERT_TRUE(marcher([&] { return f.boolean == 1; }, 60));
+    // Its start, taken once the mesh's tiles around it were made.
+    const glm::vec3 depart = f.departpossition;
     EXPECT_FALSE(traverse);
     // It walks to the side of the site it came from, the east.
     const glm::vec3 cote = f._agent->destination();

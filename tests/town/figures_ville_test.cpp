@@ -26,8 +26,9 @@ struct Figures : ::testing::Test {
     }
     engine::Animator& animateur(Object& o) {
         auto& a = o.addComponent<engine::Animator>();
-        a.controller = std::make_shared<engine::AnimatorController>(
-            engine::AnimatorController{{{"rester"}}, {}, ""});
+        engine::AnimatorState rester;
+        rester.name = "rester";
+        a.controller = std::make_shared<engine::AnimatorController>(engine::AnimatorController{{rester}, {}, ""});
         return a;
     }
     static float cap(const Object& o) {  // heading about the vertical, 0 to 360

@@ -31,8 +31,9 @@ struct Monde {
         o.transform().localPosition = at;
         o.addComponent<engine::NavAgent>().speed = 8;
         auto& a = o.addComponent<engine::Animator>();
-        a.controller = std::make_shared<engine::AnimatorController>(
-            engine::AnimatorController{{{"rester"}}, {}, ""});
+        engine::AnimatorState rester;
+        rester.name = "rester";
+        a.controller = std::make_shared<engine::AnimatorController>(engine::AnimatorController{{rester}, {}, ""});
         auto& f = o.addComponent<town::FollowMouse>();
         f.typebatiment = kind;
         if (maison) f.gameObjects = *maison;

@@ -5,6 +5,7 @@
 // market tabs, the gift's close rule, and a copy opened without a town view.
 #include <gtest/gtest.h>
 
+#include "common/champs.hpp"
 #include "tests/town/panneaux_fixture.hpp"
 #include "town/chantier.hpp"
 #include "town/objets_ville.hpp"
@@ -358,6 +359,15 @@ TEST_F(PanneauTest, TheMarketButtonsShowTheMarketWithOneTab) {
         for (const char* o : {"MarcheEchangesParent", "MarcheVentesParent", "MarcheAchatParent"})
             EXPECT_EQ(marche->find(o)->activeSelf(), std::string(o) == onglet) << o;
     }
+    // Asked for again from the panel, the market comes back above it, though
+    // it stayed open behind what was lifted since (a popup, a message).
+    engine::Object* panneau = &p()->object();
+    while (panneau->parent() && panneau->parent() != marche->parent()) panneau = panneau->parent();
+    ASSERT_EQ(panneau->parent(), marche->parent());
+    common::auPremierPlan(p()->object());
+    ASSERT_LT(marche->siblingIndex(), panneau->siblingIndex());
+    p()->BtnMarcheVentes();
+    EXPECT_GT(marche->siblingIndex(), panneau->siblingIndex());
 }
 
 TEST_F(PanneauTest, TheGiftClosesThePanelInItsNextFrame) {

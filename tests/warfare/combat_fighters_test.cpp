@@ -3,6 +3,9 @@
 // same fight at any frame rate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+
 #include "tests/warfare/combat_fixture.hpp"
 
 namespace {
@@ -96,6 +99,55 @@ TEST_F(Combattants, TheNearestTargetWinsAndTheFirstListedOnATie) {
     EXPECT_EQ(j->thisTransform.get(), &ennemis[1]->object());
     EXPECT_FLOAT_EQ(j->mins, 8.0f);
     EXPECT_LT(glm::dot(j->transform().forward(), glm::vec3(1, 0, 0)) - 1.0f, 1e-4f);
+}
+
+// Within a fixed step the search goes through the battle's grid: it must
+// find what reading every figure finds, ties included, wherever the figures
+// stand (clumped, spread wide, one far off, on a cell's edge).
+TEST_F(Combattants, TheGridFindsWhatReadingEveryFigureFinds) {
+    deux("\"soldate\":6,\"tank\":6,\"feu\":6", "\"soldate\":6,\"tank\":6,\"feu\":6");
+    auto joueurs = combattants(warfare::kTagJoueur);
+    auto ennemis = combattants(warfare::kTagEnnemi);
+    ASSERT_EQ(joueurs.size(), 18u);
+    ASSERT_EQ(ennemis.size(), 18u);
+    warfare::Melee& melee = combat->melee;
+    std::mt19937 alea(5);
+    for (float etendue : {3.0f, 40.0f, 400.0f}) {
+        std::uniform_real_distribution<float> sur(-etendue, etendue);
+        // Whole numbers, so that equal distances happen.
+        for (auto* f : ennemis)
+            f->transform().setPosition({std::round(sur(alea)), 0, std::round(sur(alea))});
+        // Two at the same distance from the first player's figure, the later
+        // made one in a nearer cell of the grid's order.
+        const glm::vec3 loin(1000, 0, 0);
+        ennemis[17]->transform().setPosition(loin - glm::vec3(2, 0, 0));
+        ennemis[3]->transform().setPosition(loin + glm::vec3(2, 0, 0));
+        ennemis[9]->transform().setPosition({5000, 0, -5000});
+        ennemis[5]->object().setActive(false);
+        for (auto* j : joueurs) {
+            const glm::vec3 ici = j == joueurs[0] ? loin : glm::vec3(sur(alea), 0, sur(alea));
+            float lu = -1, grille = -1;
+            melee.finPas();
+            engine::Object* attendu = melee.plusProche(warfare::kTagEnnemi, ici, false, lu);
+            melee.debutPas();
+            engine::Object* trouve = melee.plusProche(warfare::kTagEnnemi, ici, false, grille);
+            melee.finPas();
+            EXPECT_EQ(trouve, attendu) << "spread " << etendue;
+            EXPECT_EQ(grille, lu) << "spread " << etendue;
+        }
+        melee.finPas();
+        float d = 0;
+        EXPECT_EQ(melee.plusProche(warfare::kTagEnnemi, loin, false, d), &ennemis[3]->object());
+        ennemis[5]->object().setActive(true);
+    }
+    // No one left on a side: nothing, both ways.
+    for (auto* f : ennemis) f->object().setActive(false);
+    float d = 7;
+    melee.debutPas();
+    EXPECT_EQ(melee.plusProche(warfare::kTagEnnemi, glm::vec3(0), false, d), nullptr);
+    melee.finPas();
+    EXPECT_EQ(melee.plusProche(warfare::kTagEnnemi, glm::vec3(0), false, d), nullptr);
+    EXPECT_EQ(d, 7);
 }
 
 TEST_F(Combattants, TheApproachStrikesCloseRunsBackAndTurnsFarAway) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -220,6 +221,14 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
         list_.PushClipRect(clip.min, clip.max, false);
         if (auto* field = live<InputField>(object)) paintCaret(*field, r, inner);
         if (auto* scroll = live<ScrollRect>(object)) paintScrollBars(*scroll);
+        if (auto* s = live<Selectable>(object); s && s->isSelected() && s->interactable) {
+            // Just outside the control, so that it hides none of it.
+            const float epaisseur = std::max(2.0f * scale_, 2.0f);
+            const float ecart = epaisseur * 0.5f + 1.0f;
+            const Box b = box(r);
+            list_.AddRect({b.min.x - ecart, b.min.y - ecart}, {b.max.x + ecart, b.max.y + ecart},
+                          toColor(Painter::kSelectionFrame), 0.0f, 0, epaisseur);
+        }
         list_.PopClipRect();
     }
 }
@@ -533,6 +542,7 @@ ImDrawList& Painter::nextList() {
 void Painter::reset() {
     lists_.clear();
     listsUsed_ = 0;
+    drewOnce_ = false;
     pressed_ = {};
     hovered_ = {};
 }
@@ -556,23 +566,85 @@ void Painter::followPointer(Scene& scene) {
     if (!input.pointerHeld()) pressed_ = {};
 }
 
-void Painter::drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat4& viewProjection,
-                          glm::vec4 color) {
+namespace {
+
+// A capsule of the given diameters and height: a cylinder between two spheres.
+void addCapsule(std::vector<PaintedShape>& out, const glm::mat4& world, glm::vec3 size, glm::vec4 color) {
     const float radius = std::abs(size.x) * 0.5f;
     const float body = std::max(std::abs(size.y) - 2.0f * radius, 0.0f);
     const glm::vec3 ball(size.x, (std::abs(size.x) + std::abs(size.z)) * 0.5f, size.z);
-    renderer_.drawMesh(MeshShape::Cylinder,
-                       world * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, body, size.z)),
-                       viewProjection, color);
+    out.push_back({MeshShape::Cylinder,
+                   MeshInstance::of(world * glm::scale(glm::mat4(1.0f), glm::vec3(size.x, body, size.z)), color)});
     for (float end : {-0.5f, 0.5f}) {
         glm::mat4 at = glm::translate(glm::mat4(1.0f), glm::vec3(0, end * body, 0));
-        renderer_.drawMesh(MeshShape::Sphere, world * at * glm::scale(glm::mat4(1.0f), ball),
-                           viewProjection, color);
+        out.push_back(
+            {MeshShape::Sphere, MeshInstance::of(world * at * glm::scale(glm::mat4(1.0f), ball), color)});
     }
 }
 
-void Painter::paint(Scene& scene, int width, int height) {
+// A 64-bit digest of a frame's contents, fed field by field (never whole
+// structs, whose padding holds no defined bytes).
+class Digest {
+  public:
+    void bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        while (n >= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            mix(w);
+            p += 8;
+            n -= 8;
+        }
+        uint64_t tail = n;
+        for (size_t i = 0; i < n; ++i) tail = (tail << 8) | p[i];
+        mix(tail);
+    }
+    template <class T>
+    void value(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    uint64_t result() const { return h_; }
+
+  private:
+    void mix(uint64_t w) {
+        h_ ^= w + 0x9e3779b97f4a7c15ull + (h_ << 6) + (h_ >> 2);
+        h_ *= 0xff51afd7ed558ccdull;
+        h_ ^= h_ >> 32;
+    }
+    uint64_t h_ = 0xcbf29ce484222325ull;
+};
+
+void digestList(Digest& d, const ImDrawList& list) {
+    d.value(list.VtxBuffer.Size);
+    d.bytes(list.VtxBuffer.Data, size_t(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+    d.value(list.IdxBuffer.Size);
+    d.bytes(list.IdxBuffer.Data, size_t(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+        d.value(cmd.ClipRect);
+        d.value(cmd.TextureId);
+        d.value(cmd.VtxOffset);
+        d.value(cmd.IdxOffset);
+        d.value(cmd.ElemCount);
+    }
+}
+
+}  // namespace
+
+bool Painter::paint(Scene& scene, int width, int height, bool force) {
+    record(scene, width, height);
+    const uint64_t digest = digestOfPlan(width, height);
+    if (!force && drewOnce_ && digest == lastDigest_) return false;
+    submit(width, height);
+    lastDigest_ = digest;
+    drewOnce_ = true;
+    return true;
+}
+
+void Painter::record(Scene& scene, int width, int height) {
     listsUsed_ = 0;
+    plan_.steps.clear();
+    plan_.shapes.clear();
+    plan_.lights.clear();
     followPointer(scene);
     Looks looks = lookOfControls(scene, pressed_.get(), hovered_.get());
     looks.sprites = scene.system<SpritePlaceholders>();
@@ -596,7 +668,7 @@ void Painter::paint(Scene& scene, int width, int height) {
     sortBySortingOrder(overlays);
     sortBySortingOrder(cameraCanvases);
 
-    renderer_.beginFrame(width, height, cameras.empty() ? kBackground : kSky);
+    plan_.clear = cameras.empty() ? kBackground : kSky;
     const float w = static_cast<float>(std::max(width, 1));
     const float h = static_cast<float>(std::max(height, 1));
     // Window pixels, top-left origin, to clip space.
@@ -606,16 +678,23 @@ void Painter::paint(Scene& scene, int width, int height) {
     screenToClip[3][0] = -1.0f;
     screenToClip[3][1] = 1.0f;
 
+    auto addList = [&](const glm::mat4& toClip, bool scissor) {
+        Step s;
+        s.kind = Step::Kind::List;
+        s.first = listsUsed_ - 1;
+        s.matrix = toClip;
+        s.scissor = scissor;
+        plan_.steps.push_back(s);
+    };
     auto paintScreenCanvas = [&](Canvas& canvas) {
         ImDrawList& list = nextList();
         CanvasPaint(list, fonts_, looks, h, true, canvas.scaleFactor())
             .paintTree(canvas.object(), Clip{{0, 0}, {w, h}});
-        renderer_.drawList(list, screenToClip, true);
+        addList(screenToClip, true);
     };
 
-    std::vector<LightData> lights;
     for (Light* l : scene.findComponents<Light>()) {
-        if (!l->isActiveAndEnabled() || lights.size() == Renderer::kMaxLights) continue;
+        if (!l->isActiveAndEnabled() || plan_.lights.size() == Renderer::kMaxLights) continue;
         LightData d;
         d.color = glm::vec3(l->color) * std::max(l->intensity, 0.0f);
         const Transform& t = l->transform();
@@ -629,40 +708,73 @@ void Painter::paint(Scene& scene, int width, int height) {
                 d.spotAxis = glm::normalize(t.forward());
             }
         }
-        lights.push_back(d);
+        plan_.lights.push_back(d);
     }
-    std::vector<Mesh*> meshes;
-    for (Mesh* m : scene.findComponents<Mesh>())
-        if (m->isActiveAndEnabled() && m->color.a > 0.0f) meshes.push_back(m);
-    std::vector<ParticleSystem*> particles;
-    for (ParticleSystem* ps : scene.findComponents<ParticleSystem>())
-        if (ps->isActiveAndEnabled() && ps->particleCount() > 0) particles.push_back(ps);
 
-    bool first = true;
-    for (Camera* camera : cameras) {
-        if (!first) renderer_.clearDepth();
-        first = false;
-        const glm::mat4 viewProjection = projectionMatrix(*camera) * viewMatrix(*camera);
-        renderer_.setLights(lights, kAmbient);
-        for (Mesh* m : meshes) {
+    // The world's shapes, the same for every camera: the opaque ones by shape,
+    // each shape in one draw; then the see-through ones (and the puffs) in
+    // their order, over what they let through, a draw for each run of one
+    // shape.
+    if (!cameras.empty()) {
+        std::vector<PaintedShape> translucent;
+        auto add = [&](MeshShape shape, const MeshInstance& i, bool puff = false) {
+            if (i.color.a >= 1.0f)
+                plan_.shapes.push_back({shape, i, puff});
+            else
+                translucent.push_back({shape, i, puff});
+        };
+        std::vector<PaintedShape> capsule;
+        for (Mesh* m : scene.findComponents<Mesh>()) {
+            if (!m->isActiveAndEnabled() || m->color.a <= 0.0f) continue;
             glm::vec3 size = m->size;
             if (m->shape == MeshShape::Capsule) {
-                drawCapsule(m->transform().worldMatrix(), size, viewProjection, m->color);
+                capsule.clear();
+                addCapsule(capsule, m->transform().worldMatrix(), size, m->color);
+                for (const PaintedShape& part : capsule) add(part.shape, part.instance);
                 continue;
             }
             if (m->shape == MeshShape::Plane) size.y = 1.0f;
-            glm::mat4 model = m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size);
-            renderer_.drawMesh(m->shape, model, viewProjection, m->color);
+            add(m->shape,
+                MeshInstance::of(m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size), m->color));
         }
         // Puffs: small lit spheres that shrink as they age.
-        for (ParticleSystem* ps : particles)
+        for (ParticleSystem* ps : scene.findComponents<ParticleSystem>()) {
+            if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
             for (const Particle& p : ps->particles()) {
                 float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
                 float d = p.size * (1.0f - 0.7f * life);
                 glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) *
                                   glm::scale(glm::mat4(1.0f), glm::vec3(d));
-                renderer_.drawMesh(MeshShape::Sphere, model, viewProjection, ps->startColor);
+                add(MeshShape::Sphere, MeshInstance::of(model, ps->startColor), true);
             }
+        }
+        std::stable_sort(plan_.shapes.begin(), plan_.shapes.end(), [](const PaintedShape& a, const PaintedShape& b) {
+            return a.shape != b.shape ? a.shape < b.shape : a.puff < b.puff;
+        });
+        plan_.opaqueCount = plan_.shapes.size();
+        plan_.shapes.insert(plan_.shapes.end(), translucent.begin(), translucent.end());
+    }
+
+    bool first = true;
+    for (Camera* camera : cameras) {
+        if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
+        first = false;
+        const glm::mat4 viewProjection = projectionMatrix(*camera) * viewMatrix(*camera);
+        // Runs of one shape, in the order of the shapes.
+        for (size_t i = 0; i < plan_.shapes.size();) {
+            size_t j = i + 1;
+            const bool opaque = i < plan_.opaqueCount;
+            while (j < plan_.shapes.size() && plan_.shapes[j].shape == plan_.shapes[i].shape &&
+                   plan_.shapes[j].puff == plan_.shapes[i].puff && (j < plan_.opaqueCount) == opaque)
+                ++j;
+            Step s;
+            s.kind = Step::Kind::Shapes;
+            s.first = i;
+            s.count = j - i;
+            s.matrix = viewProjection;
+            plan_.steps.push_back(s);
+            i = j;
+        }
         // Farthest first, so that nearer labels come over farther ones.
         const glm::vec3 eye = camera->transform().position();
         std::vector<Canvas*> sorted = worldCanvases;
@@ -676,12 +788,64 @@ void Painter::paint(Scene& scene, int width, int height) {
             // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
             glm::mat4 toWorld = canvas->transform().worldMatrix() *
                                 glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-            renderer_.drawList(list, viewProjection * toWorld, false);
+            addList(viewProjection * toWorld, false);
         }
         for (Canvas* c : cameraCanvases)
             if (c->worldCamera.get() == camera) paintScreenCanvas(*c);
     }
     for (Canvas* c : overlays) paintScreenCanvas(*c);
+}
+
+uint64_t Painter::digestOfPlan(int width, int height) const {
+    Digest d;
+    d.value(width);
+    d.value(height);
+    d.value(plan_.clear);
+    // Lights matter only where they fall on shapes (a turning sun over a
+    // login form changes nothing that is seen).
+    for (const LightData& l : plan_.shapes.empty() ? std::vector<LightData>{} : plan_.lights) {
+        d.value(l.position);
+        d.value(l.color);
+        d.value(l.range);
+        d.value(l.spotCos);
+        d.value(l.spotAxis);
+    }
+    for (const PaintedShape& s : plan_.shapes) {
+        d.value(s.shape);
+        d.value(s.puff);
+        d.value(s.instance.model);
+        d.value(s.instance.color);
+    }
+    for (const Step& s : plan_.steps) {
+        d.value(s.kind);
+        d.value(s.first);
+        d.value(s.count);
+        d.value(s.matrix);
+        d.value(s.scissor);
+        if (s.kind == Step::Kind::List) digestList(d, *lists_[s.first]);
+    }
+    return d.result();
+}
+
+void Painter::submit(int width, int height) {
+    renderer_.beginFrame(width, height, plan_.clear);
+    renderer_.setLights(plan_.lights, kAmbient);
+    for (const Step& s : plan_.steps) {
+        switch (s.kind) {
+            case Step::Kind::ClearDepth:
+                renderer_.clearDepth();
+                break;
+            case Step::Kind::Shapes:
+                instances_.clear();
+                for (size_t i = s.first; i < s.first + s.count; ++i) instances_.push_back(plan_.shapes[i].instance);
+                renderer_.drawMeshes(plan_.shapes[s.first].shape, instances_.data(), instances_.size(), s.matrix,
+                                     plan_.shapes[s.first].puff);
+                break;
+            case Step::Kind::List:
+                renderer_.drawList(*lists_[s.first], s.matrix, s.scissor);
+                break;
+        }
+    }
 }
 
 }  // namespace engine::sdl

@@ -1,6 +1,8 @@
 #pragma once
 // Painter: turns one frame of the scene model into draw calls. It reads the
-// model and never changes it.
+// model and never changes it. A frame that would draw exactly what the last
+// one drew (the same shapes where they were, the same draw lists, the same
+// size) is not drawn again: no part of the model has to say that it changed.
 //
 // Order of a frame:
 //  1. Every enabled camera on an active object, by increasing depth (a later
@@ -18,6 +20,7 @@
 #include <imgui.h>
 
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -34,33 +37,64 @@ class Selectable;
 
 namespace engine::sdl {
 
+struct PaintedShape {
+    MeshShape shape;
+    MeshInstance instance;
+    bool puff = false;  // a particle: a small sphere
+};
+
 class Painter {
   public:
     // Colours of the parts the model leaves to the window.
     static constexpr glm::vec4 kBackground{0.15f, 0.16f, 0.18f, 1.0f};  // no camera on
+    // The frame of the control that the keyboard acts on (Tab moved to it,
+    // Enter presses it): the highlight tint alone is too faint to find it by.
+    static constexpr glm::vec4 kSelectionFrame{1.0f, 0.75f, 0.15f, 1.0f};
     static constexpr glm::vec4 kSky{0.47f, 0.65f, 0.82f, 1.0f};         // behind the world
     static constexpr glm::vec3 kAmbient{0.35f, 0.35f, 0.38f};
 
     Painter(Renderer& renderer, const FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
 
-    // Draws the scene at width x height pixels. Call between ImGui's
-    // NewFrame and EndFrame (the draw lists use the context's shared data).
-    void paint(Scene& scene, int width, int height);
+    // Draws the scene at width x height pixels, unless it would draw the
+    // same frame as last time and nothing `force`s it; returns whether it
+    // drew. Call between ImGui's NewFrame and EndFrame (the draw lists use
+    // the context's shared data).
+    bool paint(Scene& scene, int width, int height, bool force = false);
     // Drops the draw lists, which belong to the ImGui context of the window
     // they were made in.
     void reset();
 
   private:
+    // A frame is first written down as what it draws, then compared with the
+    // last one drawn through a digest of it, and only then drawn.
+    struct Step {
+        enum class Kind { ClearDepth, Shapes, List } kind = Kind::ClearDepth;
+        size_t first = 0, count = 0;  // a run of plan shapes, or a list's index
+        glm::mat4 matrix{1.0f};       // the camera's, or the list's to clip space
+        bool scissor = false;
+    };
+    struct Plan {
+        glm::vec4 clear{0.0f};
+        std::vector<LightData> lights;
+        std::vector<PaintedShape> shapes;  // the opaque ones by shape, then the others
+        size_t opaqueCount = 0;
+        std::vector<Step> steps;
+    };
+
+    void record(Scene& scene, int width, int height);
+    uint64_t digestOfPlan(int width, int height) const;
+    void submit(int width, int height);
     void followPointer(Scene& scene);
     ImDrawList& nextList();
-    // A capsule of the given diameters and height: a cylinder between two spheres.
-    void drawCapsule(const glm::mat4& world, glm::vec3 size, const glm::mat4& viewProjection,
-                     glm::vec4 color);
 
     Renderer& renderer_;
     const FontSet& fonts_;
     std::vector<std::unique_ptr<ImDrawList>> lists_;
     size_t listsUsed_ = 0;
+    Plan plan_;
+    std::vector<MeshInstance> instances_;
+    uint64_t lastDigest_ = 0;
+    bool drewOnce_ = false;
     // The control the held pointer went down on, and the one under the pointer.
     Ref<Selectable> pressed_;
     Ref<Selectable> hovered_;

@@ -46,53 +46,94 @@ void main() {
 }
 )";
 
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uMvp;
-uniform mat4 uModel;
-uniform mat3 uNormal;
+// One draw per shape: each instance brings its model matrix, its normal
+// matrix and its colour. Lit per pixel (any light), or, when every light
+// shines from a direction, per vertex: the same colours on flat faces, and
+// a third of the pixel work, which is most of a software driver's frame.
+#define EMPIRE_MESH_INPUTS \
+    "layout(location = 0) in vec3 aPos;\n" \
+    "layout(location = 1) in vec3 aNormal;\n" \
+    "layout(location = 2) in vec4 iModel0;\n" \
+    "layout(location = 3) in vec4 iModel1;\n" \
+    "layout(location = 4) in vec4 iModel2;\n" \
+    "layout(location = 5) in vec4 iModel3;\n" \
+    "layout(location = 6) in vec4 iColor;\n" \
+    "layout(location = 7) in vec3 iNormal0;\n" \
+    "layout(location = 8) in vec3 iNormal1;\n" \
+    "layout(location = 9) in vec3 iNormal2;\n" \
+    "uniform mat4 uViewProjection;\n"
+#define EMPIRE_LIGHT_UNIFORMS \
+    "uniform vec3 uAmbient;\n" \
+    "uniform int uDirectionalCount;\n" \
+    "uniform int uLightCount;\n" \
+    "uniform vec4 uLightPos[4];\n" \
+    "uniform vec3 uLightColor[4];\n" \
+    "uniform float uLightRange[4];\n" \
+    "uniform float uSpotCos[4];\n" \
+    "uniform vec3 uSpotAxis[4];\n"
+
+const char* kMeshVertex = "#version 330 core\n" EMPIRE_MESH_INPUTS R"(
 out vec3 vWorld;
 out vec3 vNormal;
+flat out vec4 vColor;
 void main() {
-    vWorld = (uModel * vec4(aPos, 1.0)).xyz;
-    vNormal = uNormal * aNormal;
-    gl_Position = uMvp * vec4(aPos, 1.0);
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
+const char* kVertexLitVertex = "#version 330 core\n" EMPIRE_MESH_INPUTS EMPIRE_LIGHT_UNIFORMS R"(
+out vec3 vLit;
+flat out vec4 vColor;
+void main() {
+    vec4 world = mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPos, 1.0);
+    vec3 n = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec3 lit = uAmbient;
+    for (int i = 0; i < uDirectionalCount; ++i)
+        lit += uLightColor[i] * max(dot(n, uLightPos[i].xyz), 0.0);
+    vLit = lit;
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kVertexLitFragment = R"(#version 330 core
+in vec3 vLit;
+flat in vec4 vColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(vColor.rgb * vLit, vColor.a);
+}
+)";
+
+// The lights that shine from a direction come first (unit vectors towards
+// them) and cost a dot product; the point and spot lights after them. A
+// software driver runs both sides of a branch, so the two kinds have loops
+// of their own rather than one loop that tests each light.
+const char* kMeshFragment = "#version 330 core\n" EMPIRE_LIGHT_UNIFORMS R"(
 in vec3 vWorld;
 in vec3 vNormal;
-uniform vec4 uColor;
-uniform vec3 uAmbient;
-uniform int uLightCount;
-uniform vec4 uLightPos[4];
-uniform vec3 uLightColor[4];
-uniform float uLightRange[4];
-uniform float uSpotCos[4];
-uniform vec3 uSpotAxis[4];
+flat in vec4 vColor;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
     vec3 lit = uAmbient;
-    for (int i = 0; i < uLightCount; ++i) {
-        vec3 toLight;
-        float fade = 1.0;
-        if (uLightPos[i].w == 0.0) {
-            toLight = normalize(uLightPos[i].xyz);
-        } else {
-            vec3 d = uLightPos[i].xyz - vWorld;
-            float dist = length(d);
-            toLight = d / max(dist, 1e-4);
-            fade = clamp(1.0 - dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
-            fade *= fade;
-            if (uSpotCos[i] > -1.0)
-                fade *= smoothstep(uSpotCos[i], min(uSpotCos[i] + 0.05, 1.0), dot(-toLight, uSpotAxis[i]));
-        }
+    for (int i = 0; i < uDirectionalCount; ++i)
+        lit += uLightColor[i] * max(dot(n, uLightPos[i].xyz), 0.0);
+    for (int i = uDirectionalCount; i < uLightCount; ++i) {
+        vec3 d = uLightPos[i].xyz - vWorld;
+        float dist = length(d);
+        vec3 toLight = d / max(dist, 1e-4);
+        float fade = clamp(1.0 - dist / max(uLightRange[i], 1e-4), 0.0, 1.0);
+        fade *= fade;
+        if (uSpotCos[i] > -1.0)
+            fade *= smoothstep(uSpotCos[i], min(uSpotCos[i] + 0.05, 1.0), dot(-toLight, uSpotAxis[i]));
         lit += uLightColor[i] * max(dot(n, toLight), 0.0) * fade;
     }
-    outColor = vec4(uColor.rgb * lit, uColor.a);
+    outColor = vec4(vColor.rgb * lit, vColor.a);
 }
 )";
 
@@ -129,9 +170,8 @@ Geometry boxGeometry() {
     return g;
 }
 
-Geometry sphereGeometry() {
+Geometry sphereGeometry(int stacks = 16, int slices = 24) {
     Geometry g;
-    const int stacks = 16, slices = 24;
     for (int i = 0; i <= stacks; ++i) {
         float phi = kPi * float(i) / stacks;
         for (int j = 0; j <= slices; ++j) {
@@ -269,33 +309,25 @@ bool Renderer::init(std::string& error) {
 bool Renderer::buildPrograms(std::string& error) {
     uiProgram_ = link(gl_, kUiVertex, kUiFragment, error);
     if (!uiProgram_) return false;
-    meshProgram_ = link(gl_, kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
+    if (!meshPrograms_[kPerPixel].build(gl_, kMeshVertex, kMeshFragment, error)) return false;
+    if (!meshPrograms_[kPerVertex].build(gl_, kVertexLitVertex, kVertexLitFragment, error)) return false;
     uiToClip_ = gl_.GetUniformLocation(uiProgram_, "uToClip");
     uiClip_ = gl_.GetUniformLocation(uiProgram_, "uClip");
     uiClipInShader_ = gl_.GetUniformLocation(uiProgram_, "uClipInShader");
     uiTexture_ = gl_.GetUniformLocation(uiProgram_, "uTexture");
-    meshMvp_ = gl_.GetUniformLocation(meshProgram_, "uMvp");
-    meshModel_ = gl_.GetUniformLocation(meshProgram_, "uModel");
-    meshNormal_ = gl_.GetUniformLocation(meshProgram_, "uNormal");
-    meshColor_ = gl_.GetUniformLocation(meshProgram_, "uColor");
-    meshAmbient_ = gl_.GetUniformLocation(meshProgram_, "uAmbient");
-    meshLightCount_ = gl_.GetUniformLocation(meshProgram_, "uLightCount");
-    meshLightPos_ = gl_.GetUniformLocation(meshProgram_, "uLightPos");
-    meshLightColor_ = gl_.GetUniformLocation(meshProgram_, "uLightColor");
-    meshLightRange_ = gl_.GetUniformLocation(meshProgram_, "uLightRange");
-    meshSpotCos_ = gl_.GetUniformLocation(meshProgram_, "uSpotCos");
-    meshSpotAxis_ = gl_.GetUniformLocation(meshProgram_, "uSpotAxis");
     return true;
 }
 
 void Renderer::buildMeshes() {
-    const Geometry shapes[4] = {boxGeometry(), sphereGeometry(), planeGeometry(),
-                                cylinderGeometry()};
+    // The last: the puffs' sphere, a few pixels across, with a twentieth of
+    // the vertices.
+    const Geometry shapes[kShapeBuffers] = {boxGeometry(), sphereGeometry(), planeGeometry(),
+                                            cylinderGeometry(), sphereGeometry(5, 8)};
+    gl_.GenBuffers(1, &instanceVbo_);
     static_assert(
         static_cast<int>(MeshShape::Box) == 0 && static_cast<int>(MeshShape::Sphere) == 1 &&
         static_cast<int>(MeshShape::Plane) == 2 && static_cast<int>(MeshShape::Cylinder) == 3);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kShapeBuffers; ++i) {
         MeshBuffers& m = meshes_[i];
         gl_.GenVertexArrays(1, &m.vao);
         gl_.GenBuffers(1, &m.vbo);
@@ -314,6 +346,25 @@ void Renderer::buildMeshes() {
                                 offset(offsetof(MeshVertex, position)));
         gl_.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                                 offset(offsetof(MeshVertex, normal)));
+        // The instances' attributes, read once per instance from the shared
+        // buffer that each batch fills.
+        gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint c = 0; c < 4; ++c) {
+            gl_.EnableVertexAttribArray(2 + c);
+            gl_.VertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                    offset(offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
+            gl_.VertexAttribDivisor(2 + c, 1);
+        }
+        gl_.EnableVertexAttribArray(6);
+        gl_.VertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                offset(offsetof(MeshInstance, color)));
+        gl_.VertexAttribDivisor(6, 1);
+        for (GLuint c = 0; c < 3; ++c) {
+            gl_.EnableVertexAttribArray(7 + c);
+            gl_.VertexAttribPointer(7 + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                    offset(offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+            gl_.VertexAttribDivisor(7 + c, 1);
+        }
         m.count = static_cast<GLsizei>(shapes[i].indices.size());
     }
     gl_.BindVertexArray(0);
@@ -322,7 +373,7 @@ void Renderer::buildMeshes() {
 void Renderer::shutdown() {
     if (!ready_) return;
     gl_.DeleteProgram(uiProgram_);
-    gl_.DeleteProgram(meshProgram_);
+    for (MeshProgram& m : meshPrograms_) gl_.DeleteProgram(m.id);
     gl_.DeleteVertexArrays(1, &uiVao_);
     gl_.DeleteBuffers(1, &uiVbo_);
     gl_.DeleteBuffers(1, &uiEbo_);
@@ -331,6 +382,8 @@ void Renderer::shutdown() {
         gl_.DeleteBuffers(1, &m.vbo);
         gl_.DeleteBuffers(1, &m.ebo);
     }
+    gl_.DeleteBuffers(1, &instanceVbo_);
+    instanceVbo_ = 0;
     if (fontTexture_) gl_.DeleteTextures(1, &fontTexture_);
     gl_.DeleteFramebuffers(1, &fbo_);
     gl_.DeleteRenderbuffers(1, &colorRb_);
@@ -371,6 +424,7 @@ void Renderer::resizeTarget(int width, int height) {
 }
 
 void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
+    stats_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
     resizeTarget(width, height);
@@ -393,48 +447,79 @@ void Renderer::clearDepth() {
     gl_.Clear(GL_DEPTH_BUFFER_BIT);
 }
 
+bool Renderer::MeshProgram::build(const Gl& gl, const char* vertex, const char* fragment, std::string& error) {
+    id = link(gl, vertex, fragment, error);
+    if (!id) return false;
+    viewProjection = gl.GetUniformLocation(id, "uViewProjection");
+    ambient = gl.GetUniformLocation(id, "uAmbient");
+    directionalCount = gl.GetUniformLocation(id, "uDirectionalCount");
+    lightCount = gl.GetUniformLocation(id, "uLightCount");
+    lightPos = gl.GetUniformLocation(id, "uLightPos");
+    lightColor = gl.GetUniformLocation(id, "uLightColor");
+    lightRange = gl.GetUniformLocation(id, "uLightRange");
+    spotCos = gl.GetUniformLocation(id, "uSpotCos");
+    spotAxis = gl.GetUniformLocation(id, "uSpotAxis");
+    return true;
+}
+
 void Renderer::setLights(const std::vector<LightData>& lights, glm::vec3 ambient) {
-    gl_.UseProgram(meshProgram_);
-    int count = std::min<int>(static_cast<int>(lights.size()), kMaxLights);
     glm::vec4 pos[kMaxLights]{};
     glm::vec3 color[kMaxLights]{};
     float range[kMaxLights]{};
     float spotCos[kMaxLights]{};
     glm::vec3 spotAxis[kMaxLights]{};
-    for (int i = 0; i < count; ++i) {
-        pos[i] = lights[size_t(i)].position;
-        color[i] = lights[size_t(i)].color;
-        range[i] = lights[size_t(i)].range;
-        spotCos[i] = lights[size_t(i)].spotCos;
-        spotAxis[i] = lights[size_t(i)].spotAxis;
-    }
-    gl_.Uniform1i(meshLightCount_, count);
-    gl_.Uniform4fv(meshLightPos_, kMaxLights, glm::value_ptr(pos[0]));
-    gl_.Uniform3fv(meshLightColor_, kMaxLights, glm::value_ptr(color[0]));
-    gl_.Uniform1fv(meshLightRange_, kMaxLights, range);
-    gl_.Uniform1fv(meshSpotCos_, kMaxLights, spotCos);
-    gl_.Uniform3fv(meshSpotAxis_, kMaxLights, glm::value_ptr(spotAxis[0]));
-    gl_.Uniform3fv(meshAmbient_, 1, glm::value_ptr(ambient));
+    int count = 0, directional = 0;
+    // The directional lights first, as the shaders read them.
+    for (int pass = 0; pass < 2; ++pass)
+        for (const LightData& l : lights) {
+            if ((l.position.w == 0.0f) != (pass == 0) || count == kMaxLights) continue;
+            pos[count] = pass == 0 ? glm::vec4(glm::normalize(glm::vec3(l.position)), 0.0f) : l.position;
+            color[count] = l.color;
+            range[count] = l.range;
+            spotCos[count] = l.spotCos;
+            spotAxis[count] = l.spotAxis;
+            ++count;
+            if (pass == 0) ++directional;
+        }
+    mesh_ = &meshPrograms_[count == directional ? kPerVertex : kPerPixel];
+    const MeshProgram& m = *mesh_;
+    gl_.UseProgram(m.id);
+    gl_.Uniform1i(m.directionalCount, directional);
+    gl_.Uniform1i(m.lightCount, count);
+    gl_.Uniform4fv(m.lightPos, kMaxLights, glm::value_ptr(pos[0]));
+    gl_.Uniform3fv(m.lightColor, kMaxLights, glm::value_ptr(color[0]));
+    gl_.Uniform1fv(m.lightRange, kMaxLights, range);
+    gl_.Uniform1fv(m.spotCos, kMaxLights, spotCos);
+    gl_.Uniform3fv(m.spotAxis, kMaxLights, glm::value_ptr(spotAxis[0]));
+    gl_.Uniform3fv(m.ambient, 1, glm::value_ptr(ambient));
 }
 
-void Renderer::drawMesh(MeshShape shape, const glm::mat4& model, const glm::mat4& viewProjection,
-                        glm::vec4 color) {
+MeshInstance MeshInstance::of(const glm::mat4& model, glm::vec4 color) {
+    MeshInstance i;
+    i.model = model;
+    i.color = color;
+    const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(model)));
+    for (int c = 0; c < 3; ++c) i.normal[c] = n[c];
+    return i;
+}
+
+void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
+                          const glm::mat4& viewProjection, bool puffs) {
     // Capsules are drawn by the painter from a cylinder and two spheres.
-    if (shape == MeshShape::Capsule) return;
-    const MeshBuffers& m = meshes_[static_cast<int>(shape) & 3];
-    gl_.UseProgram(meshProgram_);
+    if (shape == MeshShape::Capsule || count == 0) return;
+    const MeshBuffers& m = meshes_[puffs && shape == MeshShape::Sphere ? kShapeBuffers - 1 : static_cast<int>(shape) & 3];
+    gl_.UseProgram(mesh_->id);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LEQUAL);
     gl_.DepthMask(GL_TRUE);
-    glm::mat4 mvp = viewProjection * model;
-    glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-    gl_.UniformMatrix4fv(meshMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-    gl_.UniformMatrix4fv(meshModel_, 1, GL_FALSE, glm::value_ptr(model));
-    gl_.UniformMatrix3fv(meshNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    gl_.Uniform4fv(meshColor_, 1, glm::value_ptr(color));
+    gl_.UniformMatrix4fv(mesh_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
     gl_.BindVertexArray(m.vao);
-    gl_.DrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr);
+    gl_.DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.instances += count;
     gl_.BindVertexArray(0);
 }
 
@@ -483,6 +568,7 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
         gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
                                    offset(cmd.IdxOffset * sizeof(ImDrawIdx)),
                                    static_cast<GLint>(cmd.VtxOffset));
+        ++stats_.drawCalls;
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_SCISSOR_TEST);

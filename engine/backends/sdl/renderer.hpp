@@ -7,8 +7,10 @@
 //  - drawList(): a Dear ImGui draw list (the UI, in pixels or in a world-space
 //    canvas's own plane) through a matrix to clip space; its clip rectangles
 //    cut by the scissor (screen lists) or per fragment (lists placed in 3D).
-//  - drawMesh(): one of the simple shapes, lit by up to kMaxLights lights set
-//    with setLights() and an ambient term.
+//  - drawMeshes(): copies of one of the simple shapes in one draw, lit by up
+//    to kMaxLights lights set with setLights() and an ambient term. The
+//    shapes' vertices are uploaded once, at init(); a draw uploads only its
+//    copies' matrices and colours.
 #include <imgui.h>
 
 #include <glm/glm.hpp>
@@ -31,6 +33,21 @@ struct LightData {
     glm::vec3 spotAxis{0.0f, 0.0f, 1.0f};
 };
 
+// One copy of a shape: where it stands and its colour.
+struct MeshInstance {
+    glm::mat4 model{1.0f};
+    glm::vec4 color{1.0f};
+    glm::vec3 normal[3];  // the normal matrix's columns
+
+    static MeshInstance of(const glm::mat4& model, glm::vec4 color);
+};
+
+// What the last frame cost the driver.
+struct RenderStats {
+    int drawCalls = 0;
+    size_t instances = 0;  // shape copies drawn
+};
+
 class Renderer {
   public:
     static constexpr int kMaxLights = 4;
@@ -51,8 +68,10 @@ class Renderer {
     void beginFrame(int width, int height, glm::vec4 clear);
     void clearDepth();
     void setLights(const std::vector<LightData>& lights, glm::vec3 ambient);
-    void drawMesh(MeshShape shape, const glm::mat4& model, const glm::mat4& viewProjection,
-                  glm::vec4 color);
+    // `puffs`: spheres a few pixels across (particles), drawn with fewer
+    // vertices.
+    void drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
+                    const glm::mat4& viewProjection, bool puffs = false);
     // `scissor`: the list is in window pixels (top-left origin) and its clip
     // rectangles are window rectangles; otherwise they are cut per fragment
     // in the list's own coordinates, and the depth buffer hides what lies
@@ -60,6 +79,9 @@ class Renderer {
     void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
     // Copies the frame to the window's framebuffer (to be swapped).
     void endFrame();
+
+    // Since the last beginFrame().
+    const RenderStats& stats() const { return stats_; }
 
     // The last frame's pixels, RGBA, top row first; false before any frame.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
@@ -75,13 +97,22 @@ class Renderer {
 
     Gl gl_;
     bool ready_ = false;
-    GLuint uiProgram_ = 0, meshProgram_ = 0;
+    GLuint uiProgram_ = 0;
     GLint uiToClip_ = -1, uiClip_ = -1, uiClipInShader_ = -1, uiTexture_ = -1;
-    GLint meshMvp_ = -1, meshModel_ = -1, meshNormal_ = -1, meshColor_ = -1, meshAmbient_ = -1,
-          meshLightCount_ = -1, meshLightPos_ = -1, meshLightColor_ = -1, meshLightRange_ = -1,
-          meshSpotCos_ = -1, meshSpotAxis_ = -1;
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint viewProjection = -1, ambient = -1, directionalCount = -1, lightCount = -1,
+              lightPos = -1, lightColor = -1, lightRange = -1, spotCos = -1, spotAxis = -1;
+        bool build(const Gl& gl, const char* vertex, const char* fragment, std::string& error);
+    };
+    static constexpr int kPerPixel = 0, kPerVertex = 1;
+    MeshProgram meshPrograms_[2];
+    const MeshProgram* mesh_ = &meshPrograms_[kPerPixel];  // the one setLights() chose
     GLuint uiVao_ = 0, uiVbo_ = 0, uiEbo_ = 0;
-    MeshBuffers meshes_[4];
+    static constexpr int kShapeBuffers = 5;
+    MeshBuffers meshes_[kShapeBuffers];
+    GLuint instanceVbo_ = 0;
+    RenderStats stats_;
     GLuint fontTexture_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
     int width_ = 0, height_ = 0;

@@ -49,6 +49,10 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     ImGuiContext* imgui = nullptr;
     bool closeRequested = false;
+    bool vsync = false;
+    bool mustRedraw = true;
+    bool alwaysRedraw = false;
+    Window::Stats stats;
     std::string error;
     Renderer renderer;
     FontSet fonts;
@@ -143,8 +147,11 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
         return d.fail(why);
     }
     SDL_GL_MakeCurrent(d.window, d.context);
-    // The client paces its own frames.
-    SDL_GL_SetSwapInterval(0);
+    // On screen, a shown frame waits for the display's refresh where the
+    // driver offers that; the client's loop paces the frames either way.
+    d.vsync = !offscreen && SDL_GL_SetSwapInterval(1) == 0;
+    if (!d.vsync) SDL_GL_SetSwapInterval(0);
+    d.mustRedraw = true;
     std::string why;
     if (!d.renderer.init(why)) {
         close();
@@ -206,6 +213,9 @@ bool Window::pumpEvents(Input& input) {
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
+            // Shown again, uncovered or resized: what the window holds is
+            // shown again even if the scene has not changed.
+            d.mustRedraw = true;
             d.updateSizes();
             continue;
         }
@@ -228,10 +238,29 @@ void Window::present(Scene& scene) {
     io.DisplaySize = ImVec2(float(size.x), float(size.y));
     io.DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
-    d.painter.paint(scene, size.x, size.y);
+    const bool drawn = d.painter.paint(scene, size.x, size.y, d.alwaysRedraw);
     ImGui::EndFrame();
+    if (!drawn && !d.mustRedraw) {
+        ++d.stats.skipped;
+        return;
+    }
+    d.mustRedraw = false;
     d.renderer.endFrame();
     SDL_GL_SwapWindow(d.window);
+    ++d.stats.presented;
+    if (drawn) {
+        ++d.stats.drawn;
+        d.stats.drawCalls = d.renderer.stats().drawCalls;
+        d.stats.shapes = d.renderer.stats().instances;
+    }
+}
+
+const Window::Stats& Window::stats() const {
+    return impl_->stats;
+}
+
+void Window::setAlwaysRedraw(bool on) {
+    impl_->alwaysRedraw = on;
 }
 
 Picture Window::lastFrame() const {

@@ -18,6 +18,7 @@
 // screen but every frame is drawn and can be written out. One process opens
 // its windows with one video driver: the first window decides.
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,8 +66,20 @@ class Window {
     bool pumpEvents(Input& input);
     bool closeRequested() const;
 
-    // Draws the scene and shows it.
+    // Draws the scene and shows it, when what it draws differs from the
+    // frame last shown, or the window was resized, uncovered or shown again;
+    // otherwise the window keeps showing that frame at no cost.
     void present(Scene& scene);
+    struct Stats {
+        uint64_t presented = 0;  // frames shown
+        uint64_t drawn = 0;      // of which drawn anew
+        uint64_t skipped = 0;    // frames left as they were
+        int drawCalls = 0;       // of the last frame drawn
+        size_t shapes = 0;       // shape copies in it
+    };
+    const Stats& stats() const;
+    // Draws every frame, changed or not (for measuring the drawing itself).
+    void setAlwaysRedraw(bool on);
     // The last presented frame; empty before the first.
     Picture lastFrame() const;
     // Writes the last presented frame as PNG; false (see error()) when

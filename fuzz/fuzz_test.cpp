@@ -1,0 +1,129 @@
+// The fuzz targets themselves: the mutations do what they say, every screen
+// of the registry has a target, every target starts from valid replies, and
+// a screen target's input reaches the screen's reply handling.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "app/screens.hpp"
+#include "common/reponse_serveur.hpp"
+#include "fuzz/mutator.hpp"
+#include "fuzz/targets.hpp"
+
+namespace {
+
+using fuzz::Mutator;
+using fuzz::Span;
+
+size_t deepest(std::string_view text) {
+    size_t depth = 0, most = 0;
+    for (char c : text) {
+        if (c == '[' || c == '{') most = std::max(most, ++depth);
+        if ((c == ']' || c == '}') && depth) --depth;
+    }
+    return most;
+}
+
+long long largestArray(const common::Valeur& v) {
+    long long most = v.estTableau() ? v.taille() : 0;
+    if (v.estObjet())
+        for (long long i = 0; i < v.taille(); ++i) most = std::max(most, largestArray(v.membre(i)));
+    return most;
+}
+
+TEST(FuzzMutations, EachKindChangesTheReplyAsItSays) {
+    const std::string reply =
+        R"({"liste":[{"id":3,"nom":"Kéla"},{"id":4,"nom":"Sira"}],"niveau":12,"ok":true})";
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE(seed);
+        Mutator m(seed);
+        const std::string swapped = m.apply(Mutator::Kind::TypeSwap, reply);
+        EXPECT_NE(swapped, reply);
+        EXPECT_TRUE(common::ReponseServeur(swapped).valide()) << swapped;
+        const std::string odd = m.apply(Mutator::Kind::OddNumber, reply);
+        EXPECT_TRUE(common::ReponseServeur(odd).valide()) << odd;
+        const std::string bad = m.apply(Mutator::Kind::InvalidUtf8, reply);
+        EXPECT_GT(bad.size(), reply.size());
+        const std::string cut = m.apply(Mutator::Kind::Cut, reply);
+        EXPECT_EQ(reply.substr(0, cut.size()), cut);
+        const std::string flipped = m.apply(Mutator::Kind::Flip, reply);
+        EXPECT_EQ(flipped.size(), reply.size());
+    }
+    Mutator m(7);
+    const std::string huge = m.apply(Mutator::Kind::HugeArray, reply);
+    common::ReponseServeur rows(huge);
+    ASSERT_TRUE(rows.valide());
+    EXPECT_EQ(largestArray(rows.racine()), static_cast<long long>(Mutator::kHugeRows));
+    const std::string deep = m.apply(Mutator::Kind::DeepNesting, reply);
+    EXPECT_GE(deepest(deep), Mutator::kDeepLevels);
+    EXPECT_TRUE(common::ReponseServeur(deep).valide());
+}
+
+TEST(FuzzMutations, ValuesAreFoundInBrokenTextAndKeysAreToldApart) {
+    const std::string text = R"({"a" : [1, "b"], "c": {"d": nul)";
+    std::vector<Span> spans = fuzz::valueSpans(text);
+    std::vector<std::pair<std::string, Span::Kind>> found;
+    for (const Span& s : spans) found.emplace_back(text.substr(s.begin, s.end - s.begin), s.kind);
+    const std::vector<std::pair<std::string, Span::Kind>> expected = {
+        {R"("a")", Span::Kind::Key}, {R"([1, "b"])", Span::Kind::Array},
+        {"1", Span::Kind::Number},   {R"("b")", Span::Kind::String},
+        {R"("c")", Span::Kind::Key}, {R"("d")", Span::Kind::Key},
+        {"nul", Span::Kind::Literal}};
+    EXPECT_EQ(found, expected);  // the object and the outer one, never closed, are left out
+}
+
+TEST(FuzzTargets, EveryScreenHasATargetAndEveryTargetStartsFromValidReplies) {
+    EXPECT_EQ(fuzz::unassignedRows(), std::vector<std::string>{});
+    std::set<std::string> seen;
+    for (const fuzz::Family& f : fuzz::families())
+        for (const std::string& s : f.screens) {
+            EXPECT_TRUE(seen.insert(s).second) << s << " is in two families";
+            EXPECT_NO_THROW(app::ecran(s)) << s;
+        }
+    for (const std::string& name : fuzz::targetNames()) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> inputs = fuzz::startingInputs(name);
+        ASSERT_FALSE(inputs.empty());
+        for (const std::string& input : inputs) {
+            std::string_view screen, reply = input;
+            if (name != "document") {
+                ASSERT_TRUE(fuzz::splitInput(input, screen, reply));
+            }
+            EXPECT_TRUE(common::ReponseServeur(reply).valide()) << input.substr(0, 80);
+        }
+    }
+}
+
+TEST(FuzzTargets, AScreensRepliesReachItAndItIsKeptBetweenInputs) {
+    // The market screen asks for its figures as it shows; each input answers
+    // what is in flight, and the screen, kept, asks again by its poll.
+    std::unique_ptr<fuzz::Target> market = fuzz::makeTarget("market");
+    ASSERT_TRUE(market);
+    for (int i = 0; i < 3; ++i) {
+        fuzz::Outcome o = market->run("Marche\n{\"marche\":{}}");
+        EXPECT_TRUE(o.known);
+        EXPECT_EQ(o.screen, "Marche");
+        EXPECT_GE(o.delivered, 1u) << "input " << i;
+    }
+    EXPECT_FALSE(market->run("Tchat\n{}").known);  // another family's screen
+    EXPECT_FALSE(market->run("no header").known);
+}
+
+TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
+    for (const fuzz::Family& f : fuzz::families()) {
+        std::unique_ptr<fuzz::Target> t = fuzz::makeTarget(f.name);
+        std::set<std::string> done;
+        for (const std::string& input : fuzz::startingInputs(f.name)) {
+            std::string_view screen, reply;
+            ASSERT_TRUE(fuzz::splitInput(input, screen, reply));
+            if (!done.insert(std::string(screen)).second) continue;
+            SCOPED_TRACE(std::string(screen));
+            fuzz::Outcome o = t->run(input);
+            EXPECT_TRUE(o.known);
+            EXPECT_LT(o.slowestFrame, 1.0);
+        }
+        EXPECT_EQ(done.size(), f.screens.size()) << f.name;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The window draws a frame only when what it shows changed: a static screen
+// is left as it is, and every kind of change (a text, a colour, an activity,
+// a rectangle, a moving shape or camera, a running puff, the hover look, a
+// resize) is drawn in the frame it happens. The shapes of one kind go in one
+// draw.
+#ifdef EMPIRE_SDL_BACKEND
+#include <functional>
+
+#include "engine/backends/sdl/painter.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/world/camera.hpp"
+#include "engine/world/light.hpp"
+#include "engine/world/mesh.hpp"
+#include "engine/world/particle_system.hpp"
+#include "tests/backends/sdl_fixture.hpp"
+
+namespace {
+
+namespace ui = engine::ui;
+using sdl_fixture::WindowTest;
+
+struct SdlRedraw : WindowTest {
+    engine::Ref<engine::Camera> camera;
+    engine::Ref<engine::Text> label;
+    engine::Ref<engine::Image> panel;
+    engine::Ref<engine::Button> button;
+    engine::Ref<engine::Object> box;
+
+    void SetUp() override {
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        engine::Scene& s = h.scene();
+        engine::Object& eye = s.create("Main Camera");
+        eye.transform().localPosition = {0.0f, 2.0f, -8.0f};
+        camera = eye.addComponent<engine::Camera>();
+        s.create("Sun").addComponent<engine::Light>();
+        engine::Object& b = s.create("Box");
+        b.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(1.0f), glm::vec4(0.8f, 0.2f, 0.2f, 1.0f));
+        box = b;
+        engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
+        panel = ui::panel(s, canvas.object(), "Panel", ui::at(-400, 200, 200, 100));
+        label = ui::text(s, canvas.object(), "Label", ui::at(0, 200, 300, 40), "Bonjour");
+        button = ui::button(s, canvas.object(), "Button", "OK", ui::at(400, -200, 160, 40));
+        frames(2);
+    }
+    uint64_t drawn() const { return window.stats().drawn; }
+};
+
+TEST_F(SdlRedraw, AStaticScreenIsDrawnOnceAndThenLeftAsItIs) {
+    const engine::sdl::Window::Stats before = window.stats();
+    const engine::sdl::Picture shown = window.lastFrame();
+    frames(30);
+    EXPECT_EQ(window.stats().drawn, before.drawn);
+    EXPECT_EQ(window.stats().presented, before.presented);
+    EXPECT_EQ(window.stats().skipped, before.skipped + 30);
+    // What a screenshot reads is still the frame on show.
+    EXPECT_EQ(window.lastFrame().rgba, shown.rgba);
+}
+
+TEST_F(SdlRedraw, EveryChangeToWhatIsSeenIsDrawnInItsFrame) {
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"a text", [&] { label->text = "Au revoir"; }},
+        {"a colour", [&] { panel->color = glm::vec4(0.1f, 0.7f, 0.1f, 1.0f); }},
+        {"an activity", [&] { panel->object().setActive(false); }},
+        {"a rectangle", [&] { engine::rectOf(label->object())->setAnchoredPosition({10.0f, 150.0f}); }},
+        {"a moving shape", [&] { box->transform().localPosition.x += 0.5f; }},
+        {"a shape's colour", [&] { box->getComponent<engine::Mesh>()->color.g = 0.9f; }},
+        {"a moving camera", [&] { camera->transform().localPosition.y += 0.3f; }},
+        {"the hover look", [&] { mouseMove(centreOf(button->object())); }},
+        {"a resize", [&] { window.setSize(1024, 600); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = drawn();
+        c.make();
+        frame();
+        EXPECT_EQ(drawn(), before + 1);
+        frame();
+        EXPECT_EQ(drawn(), before + 1) << "and left as it is in the next frame";
+    }
+}
+
+TEST_F(SdlRedraw, RunningPuffsAreDrawnEveryFrame) {
+    engine::Object& fire = h.scene().create("Fire");
+    fire.addComponent<engine::ParticleSystem>().emissionRate = 30.0f;
+    frames(3);
+    const uint64_t before = drawn();
+    frames(10);
+    EXPECT_EQ(drawn(), before + 10);
+}
+
+TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
+    engine::Scene& s = h.scene();
+    label->object().setActive(false);
+    panel->object().setActive(false);
+    button->object().setActive(false);
+    for (int i = 0; i < 40; ++i) {
+        engine::Object& o = s.create("Box" + std::to_string(i));
+        o.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 2.0f};
+        o.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(0.3f), glm::vec4(0.2f, 0.4f, 0.8f, 1.0f));
+        engine::Object& b = s.create("Ball" + std::to_string(i));
+        b.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 4.0f};
+        b.addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(0.3f), glm::vec4(0.9f, 0.9f, 0.2f, 1.0f));
+    }
+    frame();
+    // The boxes (the first one's too) in one draw, the balls in another; the
+    // canvas, now empty, draws nothing.
+    EXPECT_EQ(window.stats().drawCalls, 2);
+    EXPECT_EQ(window.stats().shapes, 81u);
+    // A see-through one is drawn after the opaque ones, in a draw of its own.
+    s.create("Glass").addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(0.5f),
+                                                 glm::vec4(1.0f, 1.0f, 1.0f, 0.5f));
+    frame();
+    EXPECT_EQ(window.stats().drawCalls, 3);
+}
+
+}  // namespace
+#endif
