@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/screens.hpp"
 #include "common/fermeture_cadeau.hpp"
@@ -52,12 +53,20 @@ struct Cas {
     Fermeture regle;
 };
 
-// The first object of that name below `o`, shown or not.
+// The object of that name nearest below `o` (breadth first, so that the
+// popup's own close button wins over a message panel's "Fermer" inside it),
+// shown or not.
 engine::Object* sous(engine::Object& o, const std::string& nom) {
-    for (size_t i = 0; i < o.childCount(); ++i) {
-        engine::Object* c = o.child(i);
-        if (c->name() == nom) return c;
-        if (engine::Object* d = sous(*c, nom)) return d;
+    std::vector<engine::Object*> niveau{&o};
+    while (!niveau.empty()) {
+        std::vector<engine::Object*> suivant;
+        for (engine::Object* p : niveau)
+            for (size_t i = 0; i < p->childCount(); ++i) {
+                engine::Object* c = p->child(i);
+                if (c->name() == nom) return c;
+                suivant.push_back(c);
+            }
+        niveau = std::move(suivant);
     }
     return nullptr;
 }
