@@ -14,3 +14,8 @@ shoot() {  # scenario script port
 }
 shoot demo docs/login.script 8791
 shoot demo docs/game.script 8792
+shoot demo docs/ville.script 8793
+shoot demo docs/armee.script 8794
+shoot demo docs/boutique.script 8795
+shoot demo docs/alliances.script 8796
+shoot demo docs/parametres.script 8797

@@ -54,6 +54,7 @@ Ecran tutoriel() {
                     x.conseiller = q.entete->MessageZimor;
                     x.conseillerTexte = q.entete->MessageZimorText;
                     x.fermerConseiller = q.entete->FermerZimor;
+                    x.porteurConseiller = q.entete;
                 }
                 guidance::cablerTutoriel(t->scene(), *t, x);
             }};

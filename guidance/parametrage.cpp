@@ -246,9 +246,13 @@ engine::Object& onglet(engine::Scene& scene, engine::Object& root, const std::st
     return ui::element(scene, root, nom, place);
 }
 
+// A row's caption, level with its control; `initiale` for the controls
+// whose caption no reply sends.
 engine::Ref<engine::Text> legende(engine::Scene& scene, engine::Object& tab, const std::string& nom,
-                                  int rang, float largeur = kColonne - 16) {
-    return ui::text(scene, tab, nom, ligne(rang, 0, largeur), "", 16);
+                                  int rang, float largeur = kColonne - 16, const std::string& initiale = "") {
+    engine::Text& t = ui::text(scene, tab, nom, ligne(rang, 0, largeur), initiale, 16);
+    t.alignment = engine::TextAnchor::MiddleLeft;
+    return t;
 }
 
 engine::Ref<engine::Text> boutonEnregistrer(engine::Scene& scene, engine::Object& tab,
@@ -293,6 +297,8 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     r.ParametreCompteAdresseMailText = legende(scene, compte, "ParametreCompteAdresseMailText", 2);
     r.ParametreCompteAdresseMailInput =
         ui::input(scene, compte, "ParametreCompteAdresseMailInput", ligne(2, kColonne, 360));
+    legende(scene, compte, "VacancesParametreSupprimerMonCompteText", 3, kColonne - 16, "Supprimer le compte");
+    legende(scene, compte, "VacancesParametreVacancesText", 4, kColonne - 16, "Vacances");
     r.VacancesParametreSupprimerMonCompteDropdown = ui::dropdown(
         scene, compte, "VacancesParametreSupprimerMonCompteDropdown", ligne(3, kColonne, 240));
     r.VacancesParametreVacancesDropdown =
@@ -308,6 +314,7 @@ ParametragePrefab buildParametrage(engine::Scene& scene, engine::Object& parent)
     engine::Object& description = onglet(scene, root, "ParametreDescriptionParent");
     description.setActive(false);
     r.ParametreDescriptionParent = description;
+    legende(scene, description, "ParametreDescriptionSexeText", 0, kColonne - 16, "Sexe");
     r.ParametreDescriptionSexeDropdown = ui::dropdown(
         scene, description, "ParametreDescriptionSexeDropdown", ligne(0, kColonne, 240));
     r.ParametreDescriptionAgeText = legende(scene, description, "ParametreDescriptionAgeText", 1);

@@ -65,11 +65,16 @@ void Tutoriel::update() {
 
 void Tutoriel::envoyer(const common::RequeteServeur& bouton) {
     test = true;
-    // A press while the screen is closed (the advisor panel outlives it) has
-    // no routine to run on: the panel still closes, and the next opening
-    // asks the stage afresh.
-    if (!object().activeInHierarchy()) return;
-    startRoutine(tutoriel(bouton.adresse()));
+    std::string url = bouton.adresse();
+    if (object().activeInHierarchy()) {
+        startRoutine(tutoriel(std::move(url)));
+        return;
+    }
+    // The advisor panel outlives the closed screen, and its close button must
+    // still move the stage on: the request is then the panel owner's, and its
+    // reply is applied here as any other.
+    engine::Component* porteur = porteurConseiller.get();
+    if (porteur && porteur->object().activeInHierarchy()) porteur->startRoutine(tutoriel(std::move(url)), *this);
 }
 
 void Tutoriel::Btncommencer(const std::string& titre) {
@@ -461,6 +466,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
     // ---- the advisor panel: the header's, which the hub closes ----
     t.MessageSuccessPanel = x.conseiller;
     t.MessageSuccessTexts = x.conseillerTexte;
+    t.porteurConseiller = x.porteurConseiller;
     t.FermerZimor = x.fermerConseiller;
     if (x.fermerConseiller)
         if (auto* b = x.fermerConseiller->getComponent<engine::Button>())

@@ -63,6 +63,9 @@ class Tutoriel : public engine::Component {
     Objet MessageSuccessPanel;
     Texte MessageSuccessTexts;
     Objet FermerZimor;
+    // The component that owns the advisor panel (the header bar): a stage
+    // request sent while this screen is closed runs as its routine.
+    engine::Ref<engine::Component> porteurConseiller;
     // The gift panel.
     Objet CadeauPanel;
     Texte CadeauCaurisPanelText, CadeauOrPanelText, CadeauFerPanelText, CadeauNourriturePanelText;
@@ -136,6 +139,7 @@ struct InterfaceTutoriel {
     engine::Ref<engine::Object> conseiller;
     engine::Ref<engine::Text> conseillerTexte;
     engine::Ref<engine::Object> fermerConseiller;
+    engine::Ref<engine::Component> porteurConseiller;  // what owns that panel
 };
 
 // Wires the tutorial to the interface: the buttons of the eighteen roles; the

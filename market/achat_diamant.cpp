@@ -58,18 +58,23 @@ void AchatDiamant::Paypal() {
     const std::optional<std::string> reglage =
         ressources ? ressources->text(kReglagePaiement) : std::nullopt;
     if (!reglage) {
-        log().warning("Paypal: no payment page, the setting \"paiement\" is missing");
+        pageNonOuverte("Paypal: no payment page, the setting \"paiement\" is missing");
         return;
     }
     const std::string page(sansBlancs(*reglage));
     if (!engine::isWebAddress(page)) {
-        log().warning("Paypal: the setting \"paiement\" is no web address, nothing opened: " +
-                      page);
+        pageNonOuverte("Paypal: the setting \"paiement\" is no web address, nothing opened: " + page);
         return;
     }
     engine::Browser* navigateur = services().browser;
-    if (!navigateur || !navigateur->open(page))
-        log().warning("Paypal: the browser did not open " + page);
+    if (!navigateur || !navigateur->open(page)) pageNonOuverte("Paypal: the browser did not open " + page);
+}
+
+// The player is told in the shop's own panel; the why goes to the log.
+void AchatDiamant::pageNonOuverte(const std::string& ligne) {
+    log().warning(ligne);
+    common::afficher(MessageSuccessPanel, true);
+    if (MessageSuccessTexts) MessageSuccessTexts->text = kPageNonOuverte;
 }
 
 void AchatDiamant::DestroyScriptInstance() {

@@ -29,6 +29,8 @@ class AchatDiamant : public engine::Component {
     static constexpr float kDegresParSeconde = 10.0f;
     // The resource that holds the payment page's address.
     static constexpr const char* kReglagePaiement = "paiement";
+    // What the message panel says when the page could not be opened.
+    static constexpr const char* kPageNonOuverte = "La page de paiement n'a pas pu s'ouvrir.";
 
     // The ten pack texts of the reply's "acheter", written in this order:
     // each pack's count, then its price ("achate80DiamantPrix" is the
@@ -57,8 +59,9 @@ class AchatDiamant : public engine::Component {
     engine::Ref<engine::Object> FinirConctruction1;
 
     // The payment button, and the five pack buttons: opens the payment page
-    // of the setting, with nothing added to it; a missing setting, or one
-    // that is no web address, opens nothing and logs one line.
+    // of the setting, with nothing added to it; a missing setting, one that
+    // is no web address, or a browser that fails opens nothing, logs one line
+    // and says so in the message panel.
     void Paypal();
     void DestroyScriptInstance();
 
@@ -72,6 +75,7 @@ class AchatDiamant : public engine::Component {
 
   private:
     std::string adresse() const;
+    void pageNonOuverte(const std::string& ligne);
 };
 
 struct AchatDiamantPrefab {

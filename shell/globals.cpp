@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
@@ -12,6 +15,7 @@
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
 
 namespace shell {
@@ -133,11 +137,61 @@ GlobalsPrefab buildGlobals(engine::Scene& scene, engine::Object& parent) {
     auto& g = root.addComponent<Globals>();
 
     engine::Object& grille = ui::element(scene, root, "Figures", ui::fill(60));
-    for (size_t i = 0; i < Globals::kFigures.size(); ++i) {
-        // Two columns of sixteen lines.
-        float x = i < 16 ? -260.0f : 260.0f;
-        float y = 210.0f - static_cast<float>(i % 16) * 28.0f;
-        g.figures[i] = ui::text(scene, grille, Globals::kFigures[i].texte, ui::at(x, y, 500, 26), "", 15);
+    auto place = [&](const char* nom) -> engine::Ref<engine::Text>& {
+        for (size_t i = 0; i < Globals::kFigures.size(); ++i)
+            if (std::string_view(nom) == Globals::kFigures[i].texte) return g.figures[i];
+        return g.figures.at(Globals::kFigures.size());
+    };
+    auto texte = [&](const char* nom, float x, float y, float largeur, int taille) {
+        engine::Text& t = ui::text(scene, grille, nom, ui::at(x, y, largeur, 26), "", taille);
+        t.alignment = engine::TextAnchor::MiddleLeft;
+        place(nom) = t;
+    };
+    texte("MonEmpireHeader", 0, 205, 940, 22);
+    texte("MonEmpirePuissanceA", -245, 175, 470, 16);
+    texte("MonEmpirePuissanceD", 245, 175, 470, 16);
+    texte("consommationUtileDeCombatText", -245, 148, 470, 15);
+    texte("pointEspionnageText", 245, 148, 470, 15);
+
+    // Four groups, each under its heading: a label and its figure a row.
+    struct Groupe {
+        float x, y;
+        const char* entete;  // the heading; null when the first row heads it
+        std::vector<std::pair<const char*, const char*>> lignes;
+    };
+    const Groupe groupes[] = {
+        {-245, 110, "MonpeupleOuvriers",
+         {{"MonpeupleOuvriersInnoccupes", "MonpeupleOuvriersInnoccupesData"},
+          {"MonpeupleOuvriersEnRecolte", "MonpeupleOuvriersEnRecolteData"},
+          {"MonpeupleOuvriersEnChasse", "MonpeupleOuvriersEnChasseData"},
+          {"MonpeupleOuvriersNBplaceRestante", "MonpeupleOuvriersNBplaceRestanteData"}}},
+        {245, 110, "MonpeupleSofas",
+         {{"MonpeupleSofasColonisant", "MonpeupleSofasColonisantData"},
+          {"MonpeupleSofasEnAttaque", "MonpeupleSofasEnAttaqueData"},
+          {"MonpeupleSofasNBplaceRestante", "MonpeupleSofasNBplaceRestanteData"}}},
+        {-245, -40, "MonpeupleRoyales",
+         {{"MonpeupleRoyalesPrincesse", "MonpeupleRoyalesPrincesseData"},
+          {"MonpeupleRoyalesPrince", "MonpeupleRoyalesPrinceData"},
+          {"MonpeupleRoyalesNBplaceRestante", "MonpeupleRoyalesNBplaceRestanteData"}}},
+        {245, -40, nullptr,
+         {{"Monpeupleterritoire", "MonpeupleterritoireData"},
+          {"MonpeupleterritoireInexploite", "MonpeupleterritoireInexploiteData"}}},
+    };
+    for (const Groupe& groupe : groupes) {
+        float y = groupe.y;
+        if (groupe.entete) {
+            texte(groupe.entete, groupe.x, y, 470, 16);
+            y -= 28;
+        }
+        for (const auto& [titre, valeur] : groupe.lignes) {
+            // Under a heading the labels stand in a little.
+            const float retrait = groupe.entete ? 20.0f : 0.0f;
+            LigneValeur l = ligneValeur(scene, grille, titre, valeur,
+                                        ui::at(groupe.x + retrait / 2, y, 470 - retrait, 26), StyleLigne{0.5f, 15});
+            place(titre) = l.titre;
+            place(valeur) = l.valeur;
+            y -= 26;
+        }
     }
     engine::Object& jauges = ui::element(scene, root, "Jauges", ui::corner({0.5f, 0}, 0, 8, 1000, 60));
     for (int k = 0; k < 5; ++k) {

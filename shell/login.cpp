@@ -12,6 +12,7 @@
 #include "engine/core/prefab.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/horizontal_layout_group.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/startup_widgets.hpp"
@@ -344,8 +345,10 @@ LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent) {
             w::ButtonParts fbInscription =
                 w::button(s, panel, "InFacebookButton", "Inscription Facebook",
                           w::call(c, &Login::InFacebookButton));
+            // What the social service tells of the player, on the one line
+            // the panel's stack gives it.
             engine::Object& social = w::uiObject(s, panel, "Facebook");
-            social.addComponent<engine::VerticalLayoutGroup>();
+            social.addComponent<engine::HorizontalLayoutGroup>().setSpacing(8);
             c.id_base = w::text(s, social, "id_base");
             c.fname_base = w::text(s, social, "fname_base");
             c.email_base = w::text(s, social, "email_base");

@@ -31,15 +31,21 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
 
 engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
                                     std::string url) {
+    return ouvrirPopupAutonome(scene, modele, parent, std::move(url), IdentiteOuverture{});
+}
+
+engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
+                                    std::string url, const IdentiteOuverture& identite) {
     if (!modele) return nullptr;
     engine::Object* copie = scene.instantiate(modele, parent);
     if (!copie) return nullptr;
+    auto* popup = copie->getComponentInChildren<PopupRequete>(true);
+    if (popup && (!identite.id.empty() || !identite.colonie.empty())) popup->ouvertAvec(identite.id, identite.colonie);
     common::auPremierPlan(*copie);
     copie->setActive(true);
     // Shown first: a routine starts only on an active object.
-    if (auto* popup = copie->getComponentInChildren<PopupRequete>(true))
-        if (auto* composant = dynamic_cast<engine::Component*>(popup))
-            composant->startRoutine(popup->premiereRequete(std::move(url)));
+    if (auto* composant = dynamic_cast<engine::Component*>(popup))
+        composant->startRoutine(popup->premiereRequete(std::move(url)));
     return copie;
 }
 

@@ -44,6 +44,10 @@ struct IdentiteOuverture {
 // As above, the popup first told `identite`.
 engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, engine::Object* parent,
                             std::string url, const IdentiteOuverture& identite);
+// The copy running its own first request, first told `identite`: the attack
+// popup, a battle that hides the row or the card that opens it.
+engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
+                                    std::string url, const IdentiteOuverture& identite);
 
 // The popup's side. Its first request is reachable from ouvrirPopup only, so
 // that no opener can start it without tying it to the copy.
@@ -59,7 +63,8 @@ protected:
     friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string);
     friend engine::Object* ouvrirPopup(engine::Component&, const engine::Prefab&, engine::Object*, std::string,
                                        const IdentiteOuverture&);
-    friend engine::Object* ouvrirPopupAutonome(engine::Scene&, const engine::Prefab&, engine::Object*, std::string);
+    friend engine::Object* ouvrirPopupAutonome(engine::Scene&, const engine::Prefab&, engine::Object*, std::string,
+                                               const IdentiteOuverture&);
 };
 
 // The usual first request of such a popup: a POST of `url`, showing

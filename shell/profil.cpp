@@ -8,6 +8,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/ligne_valeur.hpp"
 
 namespace shell {
 
@@ -102,14 +103,17 @@ void Profil::LuiEcrire() { ouvrir(Messages, "/messagerie?id=", "&destinataire=",
 void Profil::convoite() {
     ouvrir(convoiter, "/marche/convoiter?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
 }
-// The attack popup is a battle: it keeps who attacks which colony.
+// The attack popup is a battle: it keeps who attacks which colony. It hides
+// the interface, and this card with it, as it starts: it runs its fetch
+// itself, which its place choice then uses.
 void Profil::Attaquer() {
     common::Valeur membre = obj["membre"];
     const std::string moi = membre["moi"].texte();
     const std::string colonie = membre["id_colonie"].texte();
     std::string url =
         common::RequeteServeur(*this, "/ennemies?id=").valeur(moi).litteral("&colonie=").valeur(colonie).adresse();
-    ouvrirPopup(*this, AttaquerBehaviours, parents.get(), std::move(url), IdentiteOuverture{moi, colonie});
+    ouvrirPopupAutonome(scene(), AttaquerBehaviours, parents ? parents.get() : object().parent(), std::move(url),
+                        IdentiteOuverture{moi, colonie});
 }
 void Profil::Espinionner() {
     ouvrir(Espionnages, "/espionner?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
@@ -118,8 +122,35 @@ void Profil::Decoloniser() {
     ouvrir(Decolonisation, "/ennemies?id=", "&colonie=", obj["membre"]["id_colonie"].texte());
 }
 
+namespace {
+
+namespace ui = engine::ui;
+
+// The place in kChamps of the text of that name.
+size_t champ(std::string_view texte) {
+    for (size_t i = 0; i < Profil::kChamps.size(); ++i)
+        if (texte == Profil::kChamps[i].texte) return i;
+    return Profil::kChamps.size();
+}
+
+// The medal counts: one column per category, one row per metal.
+struct ColonneMedailles {
+    const char* titre;
+    std::array<const char*, 3> textes;  // gold, silver, bronze
+};
+constexpr std::array<ColonneMedailles, 3> kMedailles{{
+    {"Attaque",
+     {"NombreMediallesOrAttaquantText", "NombreMediallesArgentAttaquantText", "NombreMediallesBronzeAttaquantText"}},
+    {"Défense",
+     {"NombreMediallesOrDefenseurText", "NombreMediallesArgentDefenseurText", "NombreMediallesBronzeDefenseurText"}},
+    {"Pillage",
+     {"NombreMediallesOrPilleurText", "NombreMediallesArgentPilleurText", "NombreMediallesBronzePilleurText"}},
+}};
+constexpr std::array<const char*, 3> kMetaux{"Or", "Argent", "Bronze"};
+
+}  // namespace
+
 ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const ProfilLiens& liens) {
-    namespace ui = engine::ui;
     auto& fond = ui::panel(scene, parent, "Profil", ui::at(0, 0, 900, 560));
     engine::Object& root = fond.object();
     auto& p = root.addComponent<Profil>();
@@ -131,21 +162,79 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     p.parents = liens.parents;
     p.FinirConctruction1 = liens.FinirConctruction1;
     p.Avatars = portraitsJoueur();
-    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 200, 120, 120), "Avatar1");
-    for (size_t i = 0; i < Profil::kChamps.size(); ++i) {
-        float x = i < 20 ? -120.0f : 300.0f;
-        float y = 252.0f - static_cast<float>(i % 20) * 24.0f;
-        p.textes[i] = ui::text(scene, root, Profil::kChamps[i].texte, ui::at(x, y, 400, 24), "", 14);
-    }
-    engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -246, 860, 44));
-    auto action = [&](const char* nom, float x, void (Profil::*methode)()) {
-        return engine::Ref<engine::Button>(ui::button(scene, actions, nom, nom, ui::at(x, 0, 160, 40), ui::call(p, methode)));
+    // The card is 560 high, so that it lies inside the screens' area at 1280 x 720.
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 210, 110, 110), "Avatar1");
+
+    auto texte = [&](const char* nom, engine::Object& dans, const ui::Placement& ou, int taille,
+                     engine::TextAnchor alignement = engine::TextAnchor::MiddleLeft) {
+        engine::Text& t = ui::text(scene, dans, nom, ou, "", taille);
+        t.alignment = alignement;
+        p.textes[champ(nom)] = t;
+        return engine::Ref<engine::Text>(t);
     };
-    p.ProfilLuiEcrireButton = action("ProfilLuiEcrireButton", -340, &Profil::LuiEcrire);
-    p.ConvoiterButton = action("ConvoiterButton", -170, &Profil::convoite);
-    p.AttaquerButton = action("AttaquerButton", 0, &Profil::Attaquer);
-    p.EspionnerButton = action("EspionnerButton", 170, &Profil::Espinionner);
-    p.DecoloniserButton = action("DecoloniserButton", 340, &Profil::Decoloniser);
+    // Each label beside its value, a row each.
+    auto ligne = [&](const char* titre, const char* valeur, const ui::Placement& ou, float partTitre = 0.45f) {
+        LigneValeur l = ligneValeur(scene, root, titre, valeur, ou, StyleLigne{partTitre, 15});
+        p.textes[champ(titre)] = l.titre;
+        p.textes[champ(valeur)] = l.valeur;
+    };
+
+    // Who: the pseudo, the empire, the alliance.
+    texte("ProfilNomJoueurText", root, ui::at(70, 250, 640, 30), 22);
+    texte("ProfilNomEmpireText", root, ui::at(70, 220, 640, 24), 16);
+    ligne("ProfilNomAllianceTitre", "ProfilNomAllianceText", ui::at(70, 194, 640, 24), 0.25f);
+
+    // The player, then the empire.
+    const char* joueur[][2] = {{"ProfilSexeJoueurTitre", "ProfilSexeJoueurData"},
+                               {"ProfilAgeJoueurTitre", "ProfilAgeJoueurData"},
+                               {"ProfilPaysJoueurTitre", "ProfilPaysJoueurData"},
+                               {"ProfilLangueJoueurTitre", "ProfilLangueJoueurData"}};
+    for (size_t i = 0; i < std::size(joueur); ++i)
+        ligne(joueur[i][0], joueur[i][1], ui::at(-215, 150 - 27.0f * static_cast<float>(i), 400, 26));
+    const char* empire[][2] = {{"ProfilDateInscriptionTitre", "ProfilDateInscriptionData"},
+                               {"ProfilDerniereConnexionTitre", "ProfilDerniereConnexionData"},
+                               {"ProfilEmpireDetaillesTitre", "ProfilEmpireDetaillesData"},
+                               {"ProfilDistanceDetaillesTitre", "ProfilDistanceDetaillesData"},
+                               {"ProfilEtatLiberteTitre", "ProfilEtatLiberteData"}};
+    for (size_t i = 0; i < std::size(empire); ++i) {
+        const bool distance = i == 3;
+        // The distance has a second figure, right after the first.
+        ligne(empire[i][0], empire[i][1],
+              ui::at(distance ? 140 : 215, 150 - 27.0f * static_cast<float>(i), distance ? 280 : 430, 26),
+              distance ? 215.0f / 280.0f : 0.5f);
+        if (distance) texte("ProfilDistanceDetaillesData1", root, ui::at(330, 69, 100, 26), 15);
+    }
+
+    texte("MonProfilDescription", root, ui::at(0, 4, 820, 24), 16);
+    texte("ProfilDescriptionJoueurText", root, ui::at(0, -38, 820, 52), 14, engine::TextAnchor::UpperLeft);
+
+    engine::Object& medailles = ui::element(scene, root, "Medailles", ui::at(0, -136, 820, 100));
+    for (size_t c = 0; c < kMedailles.size(); ++c) {
+        const float x = -280.0f + 280.0f * static_cast<float>(c);
+        ui::text(scene, medailles, "Categorie" + std::to_string(c + 1), ui::at(x, 37, 240, 24),
+                 kMedailles[c].titre, 16)
+            .alignment = engine::TextAnchor::MiddleLeft;
+        for (size_t m = 0; m < kMetaux.size(); ++m) {
+            const char* nom = kMedailles[c].textes[m];
+            LigneValeur l = ligneValeur(scene, medailles, std::string(nom) + "Titre", nom,
+                                        ui::at(x, 12 - 24.0f * static_cast<float>(m), 240, 22),
+                                        StyleLigne{0.5f, 14}, kMetaux[m]);
+            p.textes[champ(nom)] = l.valeur;
+        }
+    }
+
+    // The actions, each captioned by the reply.
+    engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -246, 860, 44));
+    auto action = [&](const char* nom, const char* legende, float x, void (Profil::*methode)()) {
+        engine::Button& b = ui::button(scene, actions, nom, "", ui::at(x, 0, 160, 40), ui::call(p, methode));
+        texte(legende, b.object(), ui::fill(4), 15, engine::TextAnchor::MiddleCenter);
+        return engine::Ref<engine::Button>(b);
+    };
+    p.ProfilLuiEcrireButton = action("ProfilLuiEcrireButton", "ProfilLuiEcrireButtonText", -340, &Profil::LuiEcrire);
+    p.ConvoiterButton = action("ConvoiterButton", "ConvoiterText", -170, &Profil::convoite);
+    p.AttaquerButton = action("AttaquerButton", "AttaquerText", 0, &Profil::Attaquer);
+    p.EspionnerButton = action("EspionnerButton", "EspionnerText", 170, &Profil::Espinionner);
+    p.DecoloniserButton = action("DecoloniserButton", "DecoloniserText", 340, &Profil::Decoloniser);
     boutonFermer(scene, root, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
                  ui::call(p, &Profil::DestroyScriptInstance));
     p.Chargement = creerChargement(scene, root);

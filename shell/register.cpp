@@ -80,6 +80,10 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
             fichier.ecrireSiAbsent(pseudo);
             log().debug(pseudo);
         }
+        // The registered player is the current one from now on: the
+        // creation's first request must not name whoever logged out.
+        if (CreerEmpire* creation = SettingsCreerEmpirePanel.get())
+            if (creation->TextManager) creation->TextManager->text = pseudo;
         ouvrirCreation(*this, SettingsCreerEmpirePanel, pseudo,
                        {empireParent, ConquerantCarte, canvanasParent, MessageSuccessPanel, loginParent});
     }

@@ -6,6 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/list_view/action_ligne.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
@@ -134,9 +135,15 @@ engine::Prefab ligneListesAlliancesPrefab() {
                 ui::image(s, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76), "Avatar1");
             l.NomAllianceText = texte(panneau, "NomAllianceText", zone(0.08f, 0.3f, 0.5f, 1), 18);
             l.NomFondateurText = texte(panneau, "NomFondateurText", zone(0.08f, 0.3f, 0, 0.5f));
-            l.NombreMembreText = texte(panneau, "NombreMembreText", zone(0.3f, 0.4f));
-            l.PuissanseText = texte(panneau, "PuissanseText", zone(0.4f, 0.52f));
-            l.TerritoireText = texte(panneau, "TerritoireText", zone(0.52f, 0.62f));
+            // The figures come bare: each beside its caption.
+            auto figure = [&](const char* legende, const char* nom, const ui::Placement& ou) {
+                return shell::ligneValeur(s, panneau, std::string(nom) + "Titre", nom, ou,
+                                          shell::StyleLigne{0.55f, 14, encre}, legende)
+                    .valeur;
+            };
+            l.NombreMembreText = figure("Membres", "NombreMembreText", zone(0.3f, 0.46f, 0.5f, 1));
+            l.PuissanseText = figure("Puissance", "PuissanseText", zone(0.46f, 0.62f, 0.5f, 1));
+            l.TerritoireText = figure("Territoire", "TerritoireText", zone(0.3f, 0.46f, 0, 0.5f));
             l.Attaquer = bouton(panneau, "Attaquer", "AttaquerButtonText", zone(0.62f, 0.8f),
                                 &ListesAlliances::BtnAttaquer, l.AttaquerButtonText);
             l.Pacte = bouton(panneau, "Pacte", "PacteButtonText", zone(0.81f, 1),

@@ -188,6 +188,7 @@ void ExtendedFlycam::start() {
 void ExtendedFlycam::update() {
     if (common::echeance(time(), temps, kRafraichissement)) startRoutine(Instantane(false));
     pointeur();
+    relacherEtre();
 }
 
 engine::Routine ExtendedFlycam::Instantane(bool premiere) {
@@ -396,6 +397,24 @@ void ExtendedFlycam::pointeur() {
         afficher1(nom, p);
 }
 
+void ExtendedFlycam::relacherEtre() {
+    if (etrePresse_ < 0) return;
+    const engine::Input& in = scene().input();
+    if (glm::length(in.pointerPosition() - etrePressePosition_) >= engine::EventSystem::kDragThreshold) {
+        etrePresse_ = -1;
+        return;
+    }
+    if (in.pointerHeld() && !in.pointerReleased()) return;
+    const size_t page = static_cast<size_t>(etrePresse_);
+    etrePresse_ = -1;
+    ouvrirEtre(page);
+}
+
+void ExtendedFlycam::ouvrirEtre(size_t page) {
+    clic();
+    if (settingsPrediction) settingsPrediction->ouvrirPage(static_cast<int>(page));
+}
+
 void ExtendedFlycam::onControllerColliderHit(const engine::ControllerColliderHit& hit) {
     if (!instantaneRecu || !hit.object) return;
     afficher(hit.object->name(), hit.object->transform().position());
@@ -431,13 +450,13 @@ void ExtendedFlycam::afficher(const std::string& nom, glm::vec3 positions) {
 }
 
 void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
-    // A being opens its page of the prediction screen; the root builds a
-    // fresh screen when the close rule destroyed the last one.
+    // A being opens its page of the prediction screen once the press ends
+    // as a tap: the beings walk where the player drags the camera.
     const auto& etres = common::kEtresVille;
     for (size_t i = 0; i < etres.size(); ++i) {
         if (nom != etres[i]) continue;
-        clic();
-        if (settingsPrediction) settingsPrediction->ouvrirPage(static_cast<int>(i));
+        etrePresse_ = static_cast<int>(i);
+        etrePressePosition_ = scene().input().pointerPosition();
         return;
     }
     int slot = 0;

@@ -110,6 +110,12 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     engine::Routine MyRessources(std::string url);
     void pointeur();
     void complet(const std::string& nom, glm::vec3 positions);
+    // A being opens its page when the press that met it ends without
+    // becoming a drag (the camera's): -1, or the page pressed.
+    void relacherEtre();
+    void ouvrirEtre(size_t page);
+    int etrePresse_ = -1;
+    glm::vec2 etrePressePosition_{0.0f};
     void clic() { PlayOneShot(m_Audio_Button2); }
     std::string pseudo() const { return empirelogin ? empirelogin->text : std::string(); }
     void ouvrirChamp();

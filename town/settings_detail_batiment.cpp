@@ -285,7 +285,7 @@ void SettingsDetailBatiment::update() {
     if (enCours <= 0) return;
     // At zero the text stops changing: the last one written is 00:00:01.
     const long long reste = common::secondesRestantes(enCours, time() - temps);
-    if (reste > 0 && BatimentTextHorloge) BatimentTextHorloge->text = common::formeHorloge(reste);
+    if (reste > 0 && BatimentTextHorloge) BatimentTextHorloge->text = common::formeHorlogeSure(reste);
 }
 
 // ---- buttons ----
@@ -409,7 +409,7 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
     for (const auto& [texte, cle] : textes)
         if (*texte) (*texte)->text = batiment[cle].texte();
     if (BatimentTextHorloge)
-        BatimentTextHorloge->text = common::formeHorloge(batiment["temps_construction"].entier());
+        BatimentTextHorloge->text = common::formeHorlogeSure(batiment["temps_construction"].entier());
 
     marquerCouts(batiment, BatimentTextCout, ValideBatimentRessource, NonValideBatimentRessource,
                  kVert, kRouge);

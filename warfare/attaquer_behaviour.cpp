@@ -43,14 +43,34 @@ long long AttaquerBehaviour::choisi(std::string_view cle) const {
     return 0;
 }
 
+// Marks the panel's fetch as on its way for as long as its routine lives: a
+// routine stopped with its owner (a list row refreshed away) lets the place
+// button fetch again.
+struct FetchEnCours {
+    engine::Ref<AttaquerBehaviour> panel;
+    unsigned numero;
+    ~FetchEnCours() {
+        if (AttaquerBehaviour* p = panel.get(); p && p->fetchNumero_ == numero) p->fetchEnCours_ = false;
+    }
+};
+
+bool AttaquerBehaviour::dejaDemande(const std::string& adresse) const {
+    return adresse == fetchAdresse_ && (fetchEnCours_ || fetchApplique_);
+}
+
 engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::Ref<AttaquerBehaviour> self(this);
     engine::Ref<engine::Object> chargement = Chargement;
+    fetchAdresse_ = adresse;
+    fetchEnCours_ = true;
+    fetchApplique_ = false;
+    const FetchEnCours enCours{self, ++fetchNumero_};
     engine::HttpRequest requete = common::requetePost(std::move(adresse));
     engine::HttpResult resultat = co_await common::envoyer(requete, false, chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
     self->appliquerFetch(common::ReponseServeur(resultat.text));
+    if (self->fetchNumero_ == enCours.numero) self->fetchApplique_ = true;
 }
 
 void AttaquerBehaviour::appliquerFetch(const common::ReponseServeur& reponse) {
@@ -60,6 +80,15 @@ void AttaquerBehaviour::appliquerFetch(const common::ReponseServeur& reponse) {
         if (boutons[i]) boutons[i]->interactable = !bloque;
         common::afficher(verrous[i], bloque);
     }
+    for (size_t i = 0; i < kBandesChoix.size(); ++i) {
+        engine::Text* legende = legendes[i].get();
+        if (!legende) continue;
+        const common::Valeur bande = obj[kBandesChoix[i].cle];
+        std::string texte = bande["nom"].texte();
+        if (bande["maxValue"].existe()) texte += " (" + common::texteEntier(bande["maxValue"].entier()) + ")";
+        legende->text = std::move(texte);
+    }
+    common::afficher(ForceInterventionButton, !obj["message"]["colonie"].texte().empty());
     common::cacherChargement(Chargement);
 }
 

@@ -50,6 +50,10 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
     // VenhaldLock, BremutoLock, YoltanLock; tank has none).
     std::array<engine::Ref<engine::Object>, 6> verrous;
     std::array<engine::Ref<engine::Button>, 6> boutons;
+    // The captions of the seven band buttons, in the order of kBandesChoix:
+    // the band's name in the fetch reply, and its count when the reply gives
+    // one.
+    std::array<engine::Ref<engine::Text>, 7> legendes;
     // The chosen counts (the AttaqueSofasde…InputPlaceholder fields), in the
     // order of kBandesChoix: soldate, fugasse, feu, concierge, barbare,
     // tueuse, tank.
@@ -80,6 +84,12 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
 
     // The chosen count of the band at that kBandesChoix position.
     long long choisi(std::string_view cle) const;
+    // Whether the fetch of `adresse` is already on its way or applied: the
+    // place buttons then ask nothing more of what the opener fetched.
+    bool dejaDemande(const std::string& adresse) const;
+    // Shown while the fetch reply offers a decolonisation choice (its
+    // `message.colonie`).
+    engine::Ref<engine::Object> ForceInterventionButton;
 
   protected:
     void awake() override;
@@ -88,7 +98,12 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
     void ouvertAvec(std::string_view id, std::string_view colonie) override;
 
   private:
+    friend struct FetchEnCours;
     void appliquerFetch(const common::ReponseServeur& reponse);
+    std::string fetchAdresse_;  // the last fetch started
+    unsigned fetchNumero_ = 0;  // counts the fetches started
+    bool fetchEnCours_ = false;
+    bool fetchApplique_ = false;
     engine::Routine requeteAttaque(std::string adresse);
     void prendreCombat();
 };

@@ -1,6 +1,9 @@
 #include "warfare/colonies.hpp"
 
 #include <glm/glm.hpp>
+#include <iterator>
+#include <string>
+#include <tuple>
 
 #include "common/champs.hpp"
 #include "common/requete.hpp"
@@ -11,6 +14,7 @@
 #include "shell/list_view/action_ligne.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
 
 namespace warfare {
@@ -243,11 +247,15 @@ engine::Prefab ligneColoniesPrefab() {
                                   {"populationTitre", "populationData", &Colonies::populationTitre, &Colonies::populationData},
                                   {"sofasTitre", "sofasData", &Colonies::sofasTitre, &Colonies::sofasData},
                               };
-                              float x = 0.3f;
-                              for (const Colonne& c : colonnes) {
-                                  l.*c.champTitre = texteLigne(s, row, c.titre, zone(x, x + 0.1f, 0.5f, 1));
-                                  l.*c.champDonnee = texteLigne(s, row, c.donnee, zone(x, x + 0.1f, 0, 0.5f));
-                                  x += 0.1f;
+                              // Each label beside its figure: two on the upper line, one on the lower.
+                              const ui::Placement places[] = {zone(0.3f, 0.45f, 0.5f, 1), zone(0.45f, 0.6f, 0.5f, 1),
+                                                              zone(0.3f, 0.45f, 0, 0.5f)};
+                              for (size_t i = 0; i < std::size(colonnes); ++i) {
+                                  const Colonne& c = colonnes[i];
+                                  shell::LigneValeur lv = shell::ligneValeur(s, row, c.titre, c.donnee, places[i],
+                                                                             shell::StyleLigne{0.6f, 15, kEncre});
+                                  l.*c.champTitre = lv.titre;
+                                  l.*c.champDonnee = lv.valeur;
                               }
                               l.caurisData = texteLigne(s, row, "caurisData", zone(0.6f, 0.66f, 0.5f, 1));
                               l.orData = texteLigne(s, row, "orData", zone(0.66f, 0.72f, 0.5f, 1));
@@ -329,17 +337,25 @@ SettingsMesColoniesPrefab buildSettingsMesColonies(engine::Scene& s, engine::Obj
     };
     float y = 220;
     for (const auto& l : lignes) {
-        c.*l[0].second = ui::text(s, root, l[0].first, ui::at(-140, y, 260, 30), "", 16);
-        c.*l[1].second = ui::text(s, root, l[1].first, ui::at(140, y, 260, 30), "", 16);
-        y -= 38;
+        shell::LigneValeur lv = shell::ligneValeur(s, root, l[0].first, l[1].first, ui::at(0, y, 520, 30),
+                                                   shell::StyleLigne{0.55f, 16});
+        c.*l[0].second = lv.titre;
+        c.*l[1].second = lv.valeur;
+        y -= 36;
     }
-    const std::pair<const char*, engine::Ref<engine::Text> S::*> ressources[] = {
-        {"caurisData", &S::caurisData}, {"orData", &S::orData}, {"ferData", &S::ferData},
-        {"nourritureData", &S::nourritureData}};
-    float x = -225;
-    for (const auto& [nom, champ] : ressources) {
-        c.*champ = ui::text(s, root, nom, ui::at(x, y, 140, 30), "", 16);
-        x += 150;
+    // The colony's stocks, which the reply sends without a caption.
+    const std::tuple<const char*, const char*, engine::Ref<engine::Text> S::*> ressources[] = {
+        {"Bois", "caurisData", &S::caurisData},
+        {"Terre", "orData", &S::orData},
+        {"Pierre", "ferData", &S::ferData},
+        {"Nourriture", "nourritureData", &S::nourritureData}};
+    for (size_t i = 0; i < std::size(ressources); ++i) {
+        const auto& [legende, nom, champ] = ressources[i];
+        const float x = i % 2 == 0 ? -135.0f : 135.0f;
+        const float yr = y - 34.0f * static_cast<float>(i / 2);
+        c.*champ = shell::ligneValeur(s, root, std::string(nom) + "Titre", nom, ui::at(x, yr, 250, 30),
+                                      shell::StyleLigne{0.5f, 16}, legende)
+                       .valeur;
     }
     shell::boutonFermer(s, root, "DestroyScriptInstance", "X", ui::corner({1, 1}, -8, -8, 40, 40),
                         ui::call(c, &S::DestroyScriptInstance));

@@ -266,12 +266,13 @@ void Combat::LieuAttaque(int lieus) {
     attaquerBehaviour = object().getComponent<AttaquerBehaviour>();
     if (attaquerBehaviour) {
         AttaquerBehaviour& panel = *attaquerBehaviour;
-        startRoutine(panel.Attaquer(common::RequeteServeur(*this, "/ennemies?id=")
-                                        .valeur(login)
-                                        .litteral("&colonie=")
-                                        .valeur(idcolonie)
-                                        .adresse()),
-                     panel);
+        std::string url = common::RequeteServeur(*this, "/ennemies?id=")
+                              .valeur(login)
+                              .litteral("&colonie=")
+                              .valeur(idcolonie)
+                              .adresse();
+        // What the opener (an enemy row, a profile card) fetched already serves.
+        if (!panel.dejaDemande(url)) startRoutine(panel.Attaquer(std::move(url)), panel);
         panel.lieu = lieus;
         panel.IdMembre = login;
         panel.object().setActive(true);

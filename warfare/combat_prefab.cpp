@@ -14,6 +14,7 @@
 #include "engine/world/mesh.hpp"
 #include "engine/world/particle_system.hpp"
 #include "engine/world/rigidbody.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
 #include "warfare/attaquer_behaviour.hpp"
 #include "warfare/combat.hpp"
@@ -187,8 +188,10 @@ void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
         const common::TypeUnite* type = common::typeUnite(kBandesChoix[i].cle);
         const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
         const float y = 110.0f - 130.0f * static_cast<float>(i / 4);
-        auto& b = bouton(scene, choix, std::string(type->panneau), std::string(kBandesChoix[i].cle),
-                         ui::at(x, y, 200, 60), ui::call(att, &AttaquerBehaviour::Changeslider, k));
+        // Captioned with the band's name once the fetch reply is in.
+        auto& b = bouton(scene, choix, std::string(type->panneau), "", ui::at(x, y, 200, 60),
+                         ui::call(att, &AttaquerBehaviour::Changeslider, k));
+        att.legendes[i] = ui::captionOf(b);
         c.SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)] =
             texte(scene, choix, "SofasNbres_" + std::string(kBandesChoix[i].cle),
                   ui::at(x, y - 45, 200, 24));
@@ -204,6 +207,12 @@ void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
            ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
     bouton(scene, choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
            ui::call(c, &Combat::quittersofas));
+    // Offered when the target's colony is held by another: the fetch again,
+    // asking to intervene there.
+    auto& intervenir = bouton(scene, choix, "ForceInterventionAttaquer", "Intervenir", ui::at(-260, -190, 200, 50),
+                              ui::call(att, &AttaquerBehaviour::ForceInterventionAttaquer, std::string("oui")));
+    intervenir.object().setActive(false);
+    att.ForceInterventionButton = intervenir.object();
     bouton(scene, choix, "Fermer", "X", ui::at(420, 200, 40, 40),
            ui::call(att, &AttaquerBehaviour::Fermer));
     choix.setActive(false);
@@ -259,17 +268,34 @@ void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
     c.PanelVictoireDefaite = resultat;
 
     Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
-    for (size_t i = 0; i < 6; ++i)
-        c.BonusLabels[i] = texte(scene, rapport, "BonusLabel" + std::to_string(i),
-                                 ui::at(-250.0f + 100.0f * static_cast<float>(i), 200, 96, 24));
+    // The loot, each figure beside what it is, in two columns of three.
+    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvriers"};
+    for (size_t i = 0; i < 6; ++i) {
+        const float x = i < 3 ? -180.0f : 180.0f;
+        const float y = 200.0f - 30.0f * static_cast<float>(i % 3);
+        c.BonusLabels[i] = shell::ligneValeur(scene, rapport, "BonusTitre" + std::to_string(i),
+                                              "BonusLabel" + std::to_string(i), ui::at(x, y, 320, 28),
+                                              shell::StyleLigne{0.45f, 16}, butins[i])
+                               .valeur;
+    }
+    // The losses: a band a row, under the headings of its two figures.
+    auto colonne = [&](const char* nom, const char* legende, float x, float largeur) {
+        ui::text(scene, rapport, nom, ui::at(x, 95, largeur, 28), legende, 16).alignment =
+            engine::TextAnchor::MiddleLeft;
+    };
+    colonne("TitreSofas", "Troupe", -200, 300);
+    colonne("TitreEngages", "Engagés", 60, 120);
+    colonne("TitreMorts", "Morts", 220, 120);
     for (size_t r = 0; r < 7; ++r) {
-        const float y = 140.0f - 40.0f * static_cast<float>(r);
+        const float y = 60.0f - 34.0f * static_cast<float>(r);
         c.SofasNames[r] =
             texte(scene, rapport, "SofasNames" + std::to_string(r), ui::at(-200, y, 300, 30));
         c.SofasEnages[r] =
             texte(scene, rapport, "SofasEnages" + std::to_string(r), ui::at(60, y, 120, 30));
         c.SofasMorts[r] =
             texte(scene, rapport, "SofasMorts" + std::to_string(r), ui::at(220, y, 120, 30));
+        for (auto* t : {&c.SofasNames[r], &c.SofasEnages[r], &c.SofasMorts[r]})
+            (*t)->alignment = engine::TextAnchor::MiddleLeft;
     }
     bouton(scene, rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
            ui::call(c, &Combat::quitterRapport));

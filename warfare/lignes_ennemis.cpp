@@ -61,11 +61,13 @@ void ExampleTableViewCell::ouvrir(const engine::Prefab& modele, const char* chem
 
 void ExampleTableViewCell::Attaquer() {
     // The attack popup is the battle: it keeps whom and which colony it
-    // attacks, and starts at the place choice.
+    // attacks, and starts at the place choice. It hides the map and this row
+    // as it starts, so it runs its fetch itself, which the place then uses.
     if (!Tableau) return;
     const common::Valeur e = Element();
-    shell::ouvrirPopup(*this, AttaquerBehaviours, parents.get(), adresse("/ennemies?id="),
-                       shell::IdentiteOuverture{e["id"].texte(), e["id_colonie"].texte()});
+    shell::ouvrirPopupAutonome(scene(), AttaquerBehaviours, parents ? parents.get() : object().parent(),
+                               adresse("/ennemies?id="),
+                               shell::IdentiteOuverture{e["id"].texte(), e["id_colonie"].texte()});
 }
 void ExampleTableViewCell::Espinionner() {
     ouvrir(Espionnages, "/espionner?id=");

@@ -13,6 +13,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
 #include "shell/informations.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
@@ -235,19 +236,27 @@ SettingdetailarmeePrefab buildSettingdetailarmee(engine::Scene& scene, engine::O
     p.SofasInputText = ui::text(scene, root, "SofasInputText", ui::at(130, 165, 560, 60), "", 15);
 
     auto ligne = [&](const char* nom, float x, float y) {
-        return engine::Ref<engine::Text>(ui::text(scene, root, nom, ui::at(x, y, 380, 30), "", 16));
+        engine::Text& t = ui::text(scene, root, nom, ui::at(x, y, 380, 30), "", 16);
+        t.alignment = engine::TextAnchor::MiddleLeft;
+        return engine::Ref<engine::Text>(t);
     };
     p.SofasTextCoutNour = ligne("SofasTextCoutNour", -230, 95);
     p.SofasTextCoutConso = ligne("SofasTextCoutConso", -230, 60);
     p.SofasTextParticularitesAttaque = ligne("SofasTextParticularitesAttaque", -230, 25);
     p.SofasTextParticularitesDefence = ligne("SofasTextParticularitesDefence", -230, -10);
-    p.SofasTextHorloge = ligne("SofasTextHorloge", -230, -45);
-    p.NDiamantText = ligne("NDiamantText", -230, -80);
-    p.NbLogeText = ligne("NbLogeText", 230, 95);
-    p.NbAssembleeText = ligne("NbAssembleeText", 230, 60);
-    p.NbTerritoireText = ligne("NbTerritoireText", 230, 25);
-    p.nombretotalText = ligne("nombretotalText", 230, -10);
-    p.capaciteText = ligne("capaciteText", 230, -45);
+    // The figures the reply sends bare, each beside its caption.
+    auto figure = [&](const char* legende, const char* nom, float x, float y) {
+        return shell::ligneValeur(scene, root, std::string(nom) + "Titre", nom, ui::at(x, y, 380, 30),
+                                  shell::StyleLigne{0.45f, 16}, legende)
+            .valeur;
+    };
+    p.SofasTextHorloge = figure("Durée", "SofasTextHorloge", -230, -45);
+    p.NDiamantText = figure("Diamants", "NDiamantText", -230, -80);
+    p.NbLogeText = figure("À la loge", "NbLogeText", 230, 95);
+    p.NbAssembleeText = figure("Au dôme", "NbAssembleeText", 230, 60);
+    p.NbTerritoireText = figure("Au terrain", "NbTerritoireText", 230, 25);
+    p.nombretotalText = figure("Effectif", "nombretotalText", 230, -10);
+    p.capaciteText = figure("Capacité", "capaciteText", 230, -45);
 
     engine::Button& bte = ui::button(scene, root, "Bte", "Recruter", ui::at(-330, -150, 200, 44),
                                      ui::call(p, &P::BtValide));

@@ -42,12 +42,22 @@ void Slider::setNormalizedValue(float t) {
     setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
 }
 
+float Slider::handleRadius(float height) {
+    return std::clamp(height * 0.5f, 4.0f, 12.0f);
+}
+
 void Slider::setFromPointer(glm::vec2 p) {
     RectTransform* rt = rectOf(object());
     if (!rt) return;
     Rect r = rt->rect();
     if (r.width <= 0) return;
-    setNormalizedValue((p.x - r.x) / r.width);
+    const float edge = std::min(handleRadius(r.height), r.width * 0.5f);
+    const float track = r.width - 2 * edge;
+    if (track <= 0) {
+        setNormalizedValue(p.x < r.x + r.width * 0.5f ? 0.0f : 1.0f);
+        return;
+    }
+    setNormalizedValue((p.x - r.x - edge) / track);
 }
 
 void Slider::handlePointerDown(const PointerEventData& data) {

@@ -1,6 +1,8 @@
 #pragma once
 // Slider: a value between minValue and maxValue, whole numbers only when
-// asked. The player drags it along its rectangle, left (min) to right (max).
+// asked. The player drags it along its track, left (min) to right (max): the
+// rectangle less one handle radius at each end, where the handle's centre
+// stops, so that the handle drawn at an end gives that end's value.
 #include "engine/core/event.hpp"
 #include "engine/ui/selectable.hpp"
 
@@ -21,6 +23,9 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
     // The value as a fraction of the range (0 when the range is empty).
     float normalizedValue() const;
     void setNormalizedValue(float t);
+
+    // The handle's radius, in canvas pixels, for a slider `height` high.
+    static float handleRadius(float height);
 
     void handlePointerDown(const PointerEventData& data) override;
     void handleDrag(const PointerEventData& data) override;

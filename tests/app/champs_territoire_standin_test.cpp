@@ -53,8 +53,10 @@ class ChampsOnStandin : public ClientOnStandin {
         ASSERT_TRUE(testing_support::screenCentre(h, chemin, centre));  // lays the screen out
         const engine::RectTransform* rt = engine::rectOf(*o);
         const engine::Rect r = rt->rect();
-        const glm::vec2 ecran =
-            rt->rootCanvas()->canvasToScreen({r.x + r.width * fraction, r.y + r.height / 2});
+        // A slider's fraction is along its track, between its handle's end places.
+        const float bord = o->getComponent<engine::Slider>() ? engine::Slider::handleRadius(r.height) : 0.0f;
+        const glm::vec2 ecran = rt->rootCanvas()->canvasToScreen(
+            {r.x + bord + (r.width - 2 * bord) * fraction, r.y + r.height / 2});
         testing_support::tap(h, ecran);
     }
 };

@@ -78,14 +78,7 @@ class DemoEtatOnStandin : public ClientOnStandin {
         camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
         h.frame(kAttente);
     }
-    ::testing::AssertionResult script(const std::string& source) {
-        std::string error;
-        auto s = app::Script::parse(source, error);
-        if (!s) return ::testing::AssertionFailure() << error;
-        if (rejouer(*s) != app::Script::Status::Done)
-            return ::testing::AssertionFailure() << s->error();
-        return ::testing::AssertionSuccess();
-    }
+    ::testing::AssertionResult script(const std::string& source) { return rejouer(source); }
     bool taper(int n) {
         return script("tapworld Empire/Ville/Emplacements/" + std::to_string(n) + "\nframes 1\n");
     }

@@ -159,11 +159,11 @@ TEST_F(Client, RegistrationLeadsThroughEmpireCreationToTheGame) {
     EXPECT_TRUE(isShown(h, kCreationPanel));
     EXPECT_FALSE(isShown(h, kInterface));
     // The panel's first opening asks twice: as it wakes, for the current
-    // pseudo (none yet on this road), then for the registered one.
+    // pseudo (the registered one from now on), then for the registered one.
     std::vector<std::string> creations;
     for (const auto* r : h.transport.sentTo(url("/Empire/creerEmpire?id=")))
         creations.push_back(r->url);
-    EXPECT_EQ(creations, (std::vector<std::string>{url("/Empire/creerEmpire?id="),
+    EXPECT_EQ(creations, (std::vector<std::string>{url("/Empire/creerEmpire?id=Awa%20K"),
                                                    url("/Empire/creerEmpire?id=Awa%20K")}));
 
     ASSERT_TRUE(h.transport.reply(

@@ -89,10 +89,27 @@ TEST(UiSlider, ValueIsClampedRoundedAndReported) {
         EXPECT_FLOAT_EQ(s.value(), c.expected) << c.set;
     }
     EXPECT_EQ(heard, (std::vector<float>{12, 13, 0, 50}));
-    // A press 30% along the slider sets 30% of the range.
-    testing_support::tap(h, {160, 110});
-    EXPECT_FLOAT_EQ(s.value(), 15);
-    EXPECT_FLOAT_EQ(s.normalizedValue(), 0.3f);
+    // The track is where the handle's centre runs: the rectangle less one
+    // handle radius (10 for a height of 20) at each end, 110 to 290.
+    ASSERT_FLOAT_EQ(engine::Slider::handleRadius(20), 10);
+    struct Press {
+        float x;
+        float expected;
+    } presses[] = {{164, 15}, {290, 50}, {299, 50}, {110, 0}, {101, 0}, {200, 25}};
+    for (const auto& p : presses) {
+        testing_support::tap(h, {p.x, 110});
+        EXPECT_FLOAT_EQ(s.value(), p.expected) << p.x;
+    }
+    // Dragged from the middle to where the handle is drawn at the right end.
+    h.scene().input().pressPointer({200, 110});
+    h.frame();
+    for (float x = 220; x <= 290; x += 10) {
+        h.scene().input().movePointer({x, 110});
+        h.frame();
+    }
+    h.scene().input().releasePointer({290, 110});
+    h.frame();
+    EXPECT_FLOAT_EQ(s.value(), 50);
 }
 
 }  // namespace

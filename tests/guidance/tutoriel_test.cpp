@@ -216,13 +216,18 @@ TEST_F(TutorielFixture, ButtonsSendTheStageRequestsAndHideTheirPanelsBeforeTheRe
     EXPECT_FALSE(ecran.racine->activeSelf());
 
     // The advisor panel outlives the closed screen: its close button still
-    // closes it, and sends nothing until the screen is open again.
+    // moves the stage on, and the reply is applied (the next stage's text).
     t->MessageSuccessPanel->setActive(true);
     t->FermerZimor->setActive(true);
     const size_t fermee = envoyees().size();
     ASSERT_TRUE(pressButton(h, "Canvas/Header/MessageZimor/FermerZimor"));
     EXPECT_FALSE(t->MessageSuccessPanel->activeSelf());
-    EXPECT_EQ(envoyees().size(), fermee);
+    ASSERT_EQ(envoyees().size(), fermee + 1);
+    EXPECT_EQ(envoyees().back(), adresse("/tutoriel?id=awa%20k&stade"));
+    ASSERT_TRUE(repondre(reponse(R"("statut":4,"etape":"Quatrieme")")));
+    EXPECT_TRUE(t->MessageSuccessPanel->activeSelf());
+    EXPECT_EQ(t->MessageSuccessTexts->text, "Quatrieme");
+    EXPECT_FALSE(ecran.racine->activeSelf());
     EXPECT_FALSE(h.log.contains("routine not started"));
 }
 

@@ -135,8 +135,8 @@ TEST_F(Boutique, EveryTapOpensThePaymentPageOfTheSettingAndSendsNothing) {
     EXPECT_EQ(h.browser.opened, std::vector<std::string>{kPage});
 }
 
-// A missing setting, or one that is no web address, opens nothing and says
-// so in one line.
+// A missing setting, or one that is no web address, opens nothing, says so
+// in one line of the log and tells the player in the message panel.
 TEST_F(Boutique, AMissingOrNonWebSettingOpensNothingAndLogsOneLine) {
     const std::optional<std::string> reglages[] = {std::nullopt,
                                                    std::string(""),
@@ -157,7 +157,19 @@ TEST_F(Boutique, AMissingOrNonWebSettingOpensNothingAndLogsOneLine) {
         ASSERT_EQ(h.log.lines().size(), 1u);
         EXPECT_NE(h.log.lines()[0].text.find("paiement"), std::string::npos)
             << h.log.lines()[0].text;
+        EXPECT_TRUE(a->MessageSuccessPanel->activeInHierarchy());
+        EXPECT_EQ(a->MessageSuccessTexts->text, market::AchatDiamant::kPageNonOuverte);
+        a->MessageSuccessPanel->setActive(false);
     }
+    // A browser that refuses the page: the same in the panel.
+    struct Refus : engine::Browser {
+        bool open(const std::string&) override { return false; }
+    } refus;
+    h.scene().mutableServices().browser = &refus;
+    ASSERT_TRUE(pressButton(h, std::string(kRacine) + "/AchetersurpaypalButton"));
+    h.scene().mutableServices().browser = &h.browser;
+    EXPECT_TRUE(a->MessageSuccessPanel->activeInHierarchy());
+    EXPECT_EQ(a->MessageSuccessTexts->text, market::AchatDiamant::kPageNonOuverte);
 }
 
 // While the gift shows, the shop hides itself in the next frame and stops

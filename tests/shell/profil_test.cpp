@@ -59,7 +59,7 @@ TEST_F(ProfilFixture, OneOpeningSendsOneRequestAndFillsTheCard) {
     EXPECT_FALSE(p->Chargement->activeSelf());
     auto text = [&](const char* name) { return p->object().find(name)->getComponent<engine::Text>()->text; };
     EXPECT_EQ(text("ProfilNomJoueurText"), "bob");
-    EXPECT_EQ(text("NombreMediallesBronzePilleurText"), "7");
+    EXPECT_EQ(text("Medailles/NombreMediallesBronzePilleurText"), "7");
     EXPECT_EQ(text("ProfilDistanceDetaillesData1"), "12 km");
     EXPECT_EQ(text("ProfilNomAllianceText"), "");
 }
@@ -134,13 +134,14 @@ TEST_F(ProfilFixture, ActionsOpenTheirPopupAndRunItsFirstRequestOnTheCard) {
     EXPECT_EQ(c->EnvoyerRessourcessQuantitedeCaurisInputPlaceholder->text, "Bois");
     EXPECT_FALSE(c->Chargement->activeSelf());
 
-    // The attack opens a battle, then the espionage and the decolonisation
-    // popups, each run on the card.
+    // The attack opens a battle, which runs its fetch itself; the espionage
+    // and the decolonisation popups run theirs on the card.
     p->Attaquer();
     p->Espinionner();
     p->Decoloniser();
     ASSERT_EQ(h.transport.requests().size(), 6u);
     EXPECT_EQ(h.transport.requests()[3].url, "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=42");
+    EXPECT_NE(h.transport.requests()[3].owner, "Canvas/Popups/Profil");
     EXPECT_EQ(h.transport.requests()[4].url, "http://jeu.test/espionner?id=moi%20%C3%A9&colonie=42");
     EXPECT_EQ(h.transport.requests()[5].url, "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=42");
     EXPECT_EQ(h.transport.requests()[5].owner, "Canvas/Popups/Profil");
@@ -171,14 +172,15 @@ TEST_F(ProfilFixture, WarfareActionsSendTheirAddressAndShowTheirHiddenTemplate) 
         void (shell::Profil::*bouton)();
         const char* popup;
         const char* url;
+        const char* owner;  // the battle fetches for itself: it hides the card
     };
     const Case cases[] = {
-        {&shell::Profil::Attaquer, "Attaque",
-         "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262"},
-        {&shell::Profil::Espinionner, "Espionnage",
-         "http://jeu.test/espionner?id=moi%20%C3%A9&colonie=4%262"},
-        {&shell::Profil::Decoloniser, "Decolonisation",
-         "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262"},
+        {&shell::Profil::Attaquer, "Attaque", "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262",
+         "Canvas/Popups/Attaque"},
+        {&shell::Profil::Espinionner, "Espionnage", "http://jeu.test/espionner?id=moi%20%C3%A9&colonie=4%262",
+         "Canvas/Popups/Profil"},
+        {&shell::Profil::Decoloniser, "Decolonisation", "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262",
+         "Canvas/Popups/Profil"},
     };
     shell::ProfilLiens liens;
     liens.AttaquerBehaviours = popupCache("Attaque");
@@ -197,7 +199,7 @@ TEST_F(ProfilFixture, WarfareActionsSendTheirAddressAndShowTheirHiddenTemplate) 
         ASSERT_EQ(h.transport.requests().size(), avant + 1);
         EXPECT_EQ(h.transport.requests().back().url, c.url);
         EXPECT_EQ(h.transport.requests().back().method, engine::HttpMethod::Post);
-        EXPECT_EQ(h.transport.requests().back().owner, "Canvas/Popups/Profil");
+        EXPECT_EQ(h.transport.requests().back().owner, c.owner);
         engine::Object* copie = parents->find(c.popup);
         ASSERT_NE(copie, nullptr);
         EXPECT_TRUE(copie->activeSelf());

@@ -145,6 +145,22 @@ TEST_P(StartupRegisterAccepted, StoresTheTypedPseudoOnlyWhenNoneIsStoredAndOpens
     EXPECT_EQ(r().MessageSuccessTexts->text, "Compte cree pour toto");
 }
 
+// After a logout the current pseudo still names the player who left: the
+// sign-up that follows asks nothing for them.
+TEST_F(StartupRegister, ASignUpAfterALogoutSendsNothingInThePreviousPlayersName) {
+    open();
+    pseudo->text = "ancien joueur";
+    fill("Awa B");
+    h.transport.clearRecords();
+    inscription.RegisterRegisterButton->click();
+    reply("/inscription?", reponseInscription("Compte cree"));
+    ASSERT_TRUE(creationOpen());
+    ASSERT_FALSE(h.transport.requests().empty());
+    for (const auto& req : h.transport.requests()) EXPECT_EQ(req.url.find("ancien"), std::string::npos) << req.url;
+    EXPECT_EQ(h.transport.sentTo(url("/Empire/creerEmpire?id=Awa%20B")).size(), 2u);
+    EXPECT_EQ(pseudo->text, "Awa B");
+}
+
 INSTANTIATE_TEST_SUITE_P(LoginFile, StartupRegisterAccepted,
                          ::testing::Values(Stored{"absent", std::nullopt, "Awa B"},
                                            Stored{"present", std::string("ancien"), "ancien"}),

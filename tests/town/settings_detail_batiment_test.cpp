@@ -72,8 +72,8 @@ TEST_F(PanneauTest, TheCommonPartTextsMarksAndColours) {
     EXPECT_EQ(d.BatimentTextCout[2]->text, "60");
     EXPECT_EQ(d.BatimentButtonText->text, "Niveau 3");
     EXPECT_EQ(d.NDiamantText->text, "12");
-    // One day, one hour, one minute and one second: the days are dropped.
-    EXPECT_EQ(d.BatimentTextHorloge->text, "01:01:01");
+    // From one day on, the days are written: every countdown reads so.
+    EXPECT_EQ(d.BatimentTextHorloge->text, "01j:01h:01m:01s");
     const bool paye[] = {true, false, true, false};
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -292,6 +292,16 @@ TEST_F(PanneauTest, ARunningConstructionCountsDownFromItsReplyAndStopsAtOneSecon
     EXPECT_EQ(d.BatimentTextHorloge->text, "00:00:01");
     h.runFor(5);
     EXPECT_EQ(d.BatimentTextHorloge->text, "00:00:01");
+}
+
+TEST_F(PanneauTest, ARunningConstructionOfMoreThanADayCountsInDaysThenInTheClockForm) {
+    ouvrir("caserne", detail("caserne", kCouts + R"(,"TempsEncours":90000)"));
+    town::SettingsDetailBatiment& d = *p();
+    h.runFor(3);
+    EXPECT_EQ(d.BatimentTextHorloge->text, "01j:00h:59m:57s");
+    // An hour in two-second frames: the countdown counts whole seconds.
+    h.runFor(3598, 2);
+    EXPECT_EQ(d.BatimentTextHorloge->text, "23:59:59");
 }
 
 TEST_F(PanneauTest, TheInstantUpgradeRaisesTheBuildingOnlyWhenTheServerAccepts) {

@@ -275,6 +275,39 @@ TEST_F(TapsVille, ABeingOpensItsPageOfThePredictionScreen) {
     EXPECT_FALSE(frais->elementHistoires[0]->activeSelf());
 }
 
+// The camera is dragged from wherever the pointer lies: a press on a being
+// that turns into a drag opens nothing; one that ends on the spot does.
+TEST_F(TapsVille, ADragThatStartsOnABeingOpensNothing) {
+    auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
+    market::BonusPrefab b = market::buildBonusPrediction(h.scene(), canvas.object(), {});
+    vue().settingsPrediction = b.racine->getComponent<shell::EcranAPages>();
+    construire(instantane({}));
+    const std::string etre = market::BonusPrediction::kPages[1];
+    h.scene().input().pressPointer({5, 5});
+    h.frame();
+    vue().afficher(etre, vec3(0));
+    for (float x : {9.0f, 30.0f, 60.0f}) {
+        h.scene().input().movePointer({x, 5});
+        h.frame();
+    }
+    h.scene().input().releasePointer({60, 5});
+    h.frame();
+    h.runFor(0.5);
+    EXPECT_FALSE(b.racine->activeSelf());
+    EXPECT_EQ(clics(), 0);
+    // Held still, it waits for the release; a few pixels' tremor is still a tap.
+    h.scene().input().pressPointer({5, 5});
+    h.frame();
+    vue().afficher(etre, vec3(0));
+    h.scene().input().movePointer({9, 7});
+    h.frame();
+    EXPECT_FALSE(b.racine->activeSelf());
+    h.scene().input().releasePointer({9, 7});
+    h.frame();
+    EXPECT_TRUE(b.racine->activeSelf());
+    EXPECT_TRUE(b.ecran->elementHistoires[1]->activeSelf());
+}
+
 struct TapsEntete : TapsVille {
     shell::Header* entete = nullptr;
     TapsEntete() {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "common/requete_serveur.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/slider.hpp"
 #include "shell/profil.hpp"
+#include "tests/support/ui_driver.hpp"
 #include "tests/warfare/combat_fixture.hpp"
 
 namespace {
@@ -72,6 +75,22 @@ TEST_F(PanneauAttaque, ThePopupWritesTheChosenCountTruncatedAndTheBattlesCounter
     EXPECT_EQ(h.scene().findComponent<PanelDetailSofas>(), nullptr);
     EXPECT_EQ(panneau().choisi("soldate"), 12);
     EXPECT_EQ(combat->SofasNbres[6]->text, "12/40");
+    // Dragged to where its handle stops at the right end: the whole band.
+    panneau().Changeslider(1);
+    auto* glisse = h.scene().findComponent<PanelDetailSofas>();
+    ASSERT_NE(glisse, nullptr);
+    h.frame();
+    const engine::Rect r = engine::rectOf(glisse->AttaqueSofasdeSlider->object())->rect();
+    const float y = r.y + r.height / 2, fin = r.x + r.width - engine::Slider::handleRadius(r.height);
+    h.scene().input().pressPointer({r.x + r.width / 2, y});
+    h.frame();
+    h.scene().input().movePointer({fin, y});
+    h.frame();
+    h.scene().input().releasePointer({fin, y});
+    h.frame();
+    EXPECT_EQ(glisse->NbreSofas->text, "40/40");
+    glisse->Quitter();
+    h.frame();
     // A value between two whole numbers records the lower one.
     choisir(1, 7.6f, false);
     EXPECT_EQ(panneau().choisi("soldate"), 7);
@@ -197,11 +216,29 @@ TEST_F(PanneauAttaque, NoPlaceOrNoBattleSendsNothingAndTheTroopChoiceStays) {
 
 TEST_F(PanneauAttaque, TheDecolonisationChoiceRefetchesForTheRepliesColony) {
     lancer();
+    const std::string bouton = combat->object().path() + "/CanvasCombat/PanelChoxSofas/ForceInterventionAttaquer";
     choisirLieu(1);
+    // Offered by a reply that names a colony to intervene in, and pressed.
+    ASSERT_TRUE(panneau().ForceInterventionButton->activeSelf());
     h.transport.clearRecords();
-    panneau().ForceInterventionAttaquer("oui");
+    ASSERT_TRUE(testing_support::pressButton(h, bouton));
     ASSERT_NE(h.transport.last(), nullptr);
     EXPECT_EQ(h.transport.last()->url, adresse("/ennemies?id=zoe&colonie=C9&decolonisation=oui"));
+    // A reply without one hides it.
+    ASSERT_TRUE(h.transport.reply(adresse("/ennemies?id=zoe&colonie=C9"), R"({"colonie":"C9"})"));
+    h.frame();
+    EXPECT_FALSE(panneau().ForceInterventionButton->activeSelf());
+}
+
+// The band buttons read the bands' names and counts, not their keys.
+TEST_F(PanneauAttaque, TheBandButtonsShowTheBandsNamesAndCounts) {
+    lancer();
+    choisirLieu(1);
+    EXPECT_EQ(panneau().legendes[0]->text, "Soldates (40)");
+    EXPECT_EQ(panneau().legendes[6]->text, "Tanks (9)");
+    // A band the reply names without a count, or not at all.
+    EXPECT_EQ(panneau().legendes[1]->text, "");
+    for (const auto& l : panneau().legendes) EXPECT_EQ(l->text.find("soldate"), std::string::npos);
 }
 
 TEST_F(PanneauAttaque, ClosingTheBattlesPanelLeavesTheBattleAndShowsWhatItHid) {
@@ -236,13 +273,16 @@ TEST_F(PanneauAttaque, TheProfilesAttackOpensABattleForTheCardsMemberAndColony) 
     EXPECT_EQ(c->object().parent(), parents.get());
     EXPECT_FALSE(canvas->activeSelf());
     EXPECT_TRUE(c->LieuPanel->activeSelf());
-    // The card went with the interface, and its fetch with it; the place
-    // button fetches again for the battle.
-    c->LieuAttaque(1);
-    ASSERT_TRUE(h.transport.reply(adresse("/ennemies?id=zoe&colonie=C7"), kFetch));
+    // The card went with the interface, but the fetch is the battle's: the
+    // place uses its reply and asks nothing more.
     ASSERT_TRUE(h.transport.reply(adresse("/ennemies?id=zoe&colonie=C7"), kFetch));
     h.frame();
+    c->LieuAttaque(1);
+    h.frame();
+    EXPECT_EQ(h.transport.countTo(adresse("/ennemies?id=zoe&colonie=C7")), 1u);
+    EXPECT_TRUE(c->PanelChoxSofas->activeSelf());
     EXPECT_FALSE(c->object().getComponent<AttaquerBehaviour>()->boutons[5]->interactable);
+
     c->AnnulerAttaque();
     h.frame();
     EXPECT_TRUE(canvas->activeSelf());

@@ -106,7 +106,9 @@ TEST_F(LigneEnnemi, EachActionOpensItsPopupWithTheRowsIdAndColony) {
         (ligne.get()->*c.op)();
         ASSERT_NE(h.transport.last(), nullptr);
         EXPECT_EQ(h.transport.last()->url, url(c.adresse));
-        EXPECT_EQ(h.transport.last()->owner, "Canvas/ExampleTableViewCell");
+        // The battle hides the map and its rows as it starts: it fetches for itself.
+        const bool bataille = c.op == &warfare::ExampleTableViewCell::Attaquer;
+        EXPECT_EQ(h.transport.last()->owner == "Canvas/ExampleTableViewCell", !bataille) << h.transport.last()->owner;
         engine::Object* copie = popups->child(popups->childCount() - 1);
         EXPECT_EQ(copie->name(), c.popup);
         EXPECT_TRUE(copie->activeSelf());

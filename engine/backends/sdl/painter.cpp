@@ -414,7 +414,8 @@ void CanvasPaint::paintSlider(const Slider& slider, const Rect& r) {
     // part and the handle across the slider's rectangle, minimum on the left.
     const Box b = box(r);
     const glm::vec4 tint = controlTint(slider);
-    const float knob = std::clamp(r.height * 0.5f, 4.0f, 12.0f) * scale_;
+    // The handle's centre runs where the model reads the pointer.
+    const float knob = std::min(Slider::handleRadius(r.height), r.width * 0.5f) * scale_;
     const float trackHalf = std::clamp(r.height * 0.15f, 1.0f, 4.0f) * scale_;
     const float cy = (b.min.y + b.max.y) * 0.5f;
     const float left = b.min.x + knob, right = std::max(b.max.x - knob, left);
