@@ -19,6 +19,7 @@
 #include "shell/ecran_reconstruit.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "town/settings_detail_batiment.hpp"
 
 namespace market {
@@ -222,14 +223,10 @@ void BonusEcran::Btbatiment(std::string titre) {
         }
     // A word the screen does not know, before any it knows: nothing to open.
     if (TypeBatiment.empty() || !SettingsDetailBatiment) return;
-    engine::Object* copie = scene().instantiate(SettingsDetailBatiment, parents.get());
-    if (!copie) return;
-    auto* panneau = copie->getComponent<town::SettingsDetailBatiment>();
-    if (!panneau) return;
     const std::string url =
         common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(common::lire(login)).adresse();
-    startRoutine(panneau->Detailsbatiments(url, TypeBatiment, emplacement), *panneau);
-    common::ouvrir(engine::Ref<engine::Object>(*copie));
+    shell::ouvrirPopup<town::SettingsDetailBatiment>(*this, SettingsDetailBatiment, {parents.get()}, {}, url,
+                                                     TypeBatiment, emplacement);
 }
 
 void BonusEcran::afficherPage(int index) {

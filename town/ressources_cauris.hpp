@@ -26,6 +26,7 @@
 #include "shell/champs_texte.hpp"
 
 namespace shell {
+class PremiereRequete;
 class Header;
 }
 
@@ -86,11 +87,6 @@ class RessourcesCauris : public engine::Component {
     std::array<engine::Ref<engine::Text>, 3> textesAnnulation;
     std::array<engine::Ref<engine::Text>, 2> textesCreation;
 
-    // The opening request, which the town view runs as its own routine tied to
-    // this copy: `url` the base address, path and pseudo, to which it adds
-    // "&type=" `Type` "&emplacement=" `emplacement`.
-    engine::Routine ListeRessourcesCauris(std::string url, std::string Type,
-                                          std::string emplacement);
 
     // ---- buttons ----
     void BtnCreerCauris();
@@ -111,6 +107,18 @@ class RessourcesCauris : public engine::Component {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // The opening request, which the town view runs as its own routine tied to
+    // this copy: `url` the base address, path and pseudo, to which it adds
+    // "&type=" `Type` "&emplacement=" `emplacement`.
+    engine::Routine ListeRessourcesCauris(std::string url, std::string Type,
+                                          std::string emplacement);
+    engine::Routine premiereRequete(std::string url, std::string Type, std::string emplacement) {
+        return ListeRessourcesCauris(std::move(url), std::move(Type), std::move(emplacement));
+    }
+
     enum class Envoi { Liste, Creation };
     engine::Routine requete(std::string url, Envoi envoi);
     // A request to "/ressources/cauris?id=" with the pseudo, `suite` and the

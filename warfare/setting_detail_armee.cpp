@@ -16,6 +16,7 @@
 #include "shell/ligne_valeur.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "town/panneaux_ville.hpp"
 #include "warfare/my_armees.hpp"
@@ -110,15 +111,8 @@ void SettingdetailarmeeBehaviourScript::BtIntantane() {
 
 void SettingdetailarmeeBehaviourScript::BtDeplacer() {
     shell::CleDescription::retenir(shell::CleDescription::unites, noms, noms1);
-    if (!MyArmee) return;
-    engine::Object* copie =
-        scene().instantiate(MyArmee, parents ? parents.get() : object().parent());
-    auto* deplacement = copie ? copie->getComponent<MyArmees>() : nullptr;
-    if (!deplacement) return;
     const std::string url = common::RequeteServeur(*this, kDeplacement).valeur(pseudo()).adresse();
-    startRoutine(deplacement->ListeMonArmee(url, noms1), *deplacement);
-    common::auPremierPlan(*copie);
-    copie->setActive(true);
+    shell::ouvrirPopup<MyArmees>(*this, MyArmee, {parents ? parents.get() : object().parent()}, {}, url, noms1);
 }
 
 void SettingdetailarmeeBehaviourScript::Btnescription() {
