@@ -187,10 +187,7 @@ void BonusEcran::start() {
 }
 
 void BonusEcran::update() {
-    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) {
-        fermerRacine();
-        return;
-    }
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (recu) compterRebours();
     test = false;
     if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(Liste(adresseEtat()));

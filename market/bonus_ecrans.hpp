@@ -53,7 +53,7 @@ struct ElementsBonus {
 
 class BonusEcran : public engine::Component {
   public:
-    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
     static constexpr double kIntervalle = 60.0;
     static constexpr float kDegresParSeconde = 10.0f;
     static constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};

@@ -106,12 +106,8 @@ void H::start() {
 }
 
 void H::update() {
-    // The gift stands alone: the screen goes, its root is hidden, and the
-    // root builds a fresh screen when the alliance button next shows it.
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
-        detruire();
-        return;
-    }
+    // The root builds a fresh screen when the alliance button next shows it.
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     test = false;
     if (!common::echeance(time(), temps, test, kIntervalle)) return;
     startRoutine(ListeAlliance(adresse()));

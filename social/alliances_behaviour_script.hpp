@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
@@ -60,6 +61,7 @@ class AlliancesBehaviourScript : public engine::Component {
     static constexpr long long kNiveauAmbassade = 5;
     static constexpr long long kDiamants = 10;
     static constexpr long long kGuerriers = 50;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
 
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
@@ -49,8 +50,7 @@ void OuviersRecolte::fermerZimor() {
 }
 
 void OuviersRecolte::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 engine::Routine OuviersRecolte::ouviersrecolte(std::string url, std::string nom) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/messages_statut.hpp"
@@ -149,8 +150,7 @@ void RessourcesCauris::FermerZimor() {
 }
 
 void RessourcesCauris::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- requests ------------------------------------------------------------

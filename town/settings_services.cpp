@@ -1,5 +1,6 @@
 #include "town/settings_services.hpp"
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/requete.hpp"
@@ -88,8 +89,7 @@ void SettingsServices::FermerZimor() {
 }
 
 void SettingsServices::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/lieux_troupes.hpp"
@@ -88,8 +89,7 @@ void MyArmees::FermerZimor() {
 }
 
 void MyArmees::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----

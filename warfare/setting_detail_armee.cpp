@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/messages_statut.hpp"
@@ -137,8 +138,7 @@ void SettingdetailarmeeBehaviourScript::FermerZimor() {
 }
 
 void SettingdetailarmeeBehaviourScript::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----
