@@ -29,10 +29,8 @@
 #include "engine/ui/layout_system.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/light.hpp"
-#include "guidance/parametrage.hpp"
-#include "guidance/renommer_empire.hpp"
-#include "guidance/tutoriel.hpp"
 #include "market/convoiter.hpp"
+#include "shell/coquille.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/facebook.hpp"
 #include "shell/globals.hpp"
@@ -93,6 +91,8 @@ struct Assembly {
     shell::MotPassePerduWiring motDePassePerdu;
     shell::CreerEmpireWiring creation;
     shell::HistoireWiring histoire;
+    // The login canvas's ways between its panels.
+    Ref<engine::Button> inscrire, retourMotDePasse, retourHistoire;
 
     Ref<Object> interfaceJeu;
     // What the screens share, and what each registered screen's build left.
@@ -159,10 +159,10 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     fond.setAsFirstSibling();
     a.inscription = shell::buildRegister(scene, loginParent);
     a.motDePassePerdu = shell::buildMotPassePerdu(scene, loginParent);
-    shell::widgets::button(scene, *a.motDePassePerdu.root, "Retour", "Retour");
+    a.retourMotDePasse = shell::widgets::button(scene, *a.motDePassePerdu.root, "Retour", "Retour").button;
     a.histoire = shell::buildHistoire(scene, loginParent, false);
     // Logout shows the story over the login panel: its way back to the form.
-    shell::widgets::button(scene, *a.histoire.root, "RetourConnexion", "Retour");
+    a.retourHistoire = shell::widgets::button(scene, *a.histoire.root, "RetourConnexion", "Retour").button;
     // The quit button, in the login screen's lower left corner.
     shell::ApplicationManagerWiring quitter = shell::buildApplicationManager(scene, loginParent);
     if (auto* rt = engine::rectOf(*quitter.root)) {
@@ -175,11 +175,11 @@ void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
     // panel.
     // A line of the panel's stack, under the story's, above the social
     // login's own fields.
-    engine::Object& inscrire =
-        shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte")
-            .button->object();
+    engine::Button& inscrire =
+        *shell::widgets::button(scene, *a.login.LoginPanel, "Btnregister", "Créer un compte").button;
+    a.inscrire = inscrire;
     if (Object* social = a.login.LoginPanel->find("Facebook"))
-        inscrire.setSiblingIndex(social->siblingIndex());
+        inscrire.object().setSiblingIndex(social->siblingIndex());
     // The social service's own buttons, in a column beside the panels: each
     // panel keeps to the part of the screen the column leaves.
     for (const Ref<Object>* panneau :
@@ -231,6 +231,15 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     // Popups lie in the screens' area too, clear of the bar and the hub's
     // column, at any window size.
     a.contexte.popups = ui::element(scene, c, "Popups", shell::zoneEcrans());
+    // What the tutorial points at and logout switches.
+    auto coquille = std::make_shared<shell::Coquille>();
+    coquille->entete = header.header;
+    coquille->menu = header.menu;
+    coquille->colonne = hub.colonne;
+    coquille->loginParent = a.login.loginParent;
+    coquille->loginss = a.login.login->Loginss;
+    coquille->histoire = a.histoire.root;
+    a.contexte.coquille = coquille;
     a.contexte.monde->canvas = c;
     construireModeles(a.contexte);
 
@@ -271,6 +280,19 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
 void sectionLiens(Scene& scene, Assembly& a) {
     const Contexte& ctx = a.contexte;
 
+    // The bar's buttons run the hub's operations before any screen adds its
+    // own listeners to them (the tutorial's advisor close moves its stage on
+    // after the hub closed the panel).
+    shell::ScreenManager& hub = *a.hub;
+    shell::changerCamera& camera = *a.changerCamera;
+    camera.cameras = a.cameraVille;
+    camera.cameraCarte = a.cameraCarte;
+    // A menu button closes the building rings, then the map's target popups,
+    // hidden ones too.
+    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
+    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<warfare::Combattant>(true));
+    shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
+
     // Each screen's own wiring step.
     for (const auto& [e, construit] : a.construits)
         if (e->cabler) e->cabler(ctx, construit);
@@ -284,7 +306,6 @@ void sectionLiens(Scene& scene, Assembly& a) {
     cablerEntete(header, ctx);
 
     // The hub switches every root.
-    shell::ScreenManager& hub = *a.hub;
     hub.ConauerantcartePanel = a.conquerantCartePanel;
     hub.Empire = a.empire;
     hub.cameras = a.cameraVille;
@@ -323,35 +344,6 @@ void sectionLiens(Scene& scene, Assembly& a) {
     };
     for (const auto& [champ, nom] : racines) hub.*champ = ctx.racine(nom);
 
-    shell::changerCamera& camera = *a.changerCamera;
-    camera.cameras = a.cameraVille;
-    camera.cameraCarte = a.cameraCarte;
-    // A menu button closes the building rings, then the map's target popups,
-    // hidden ones too.
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<warfare::Combattant>(true));
-    shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
-    // The tutorial points at the bar's and the hub's buttons and switches
-    // them; its advisor panel is the bar's, the one the hub closes.
-    if (auto* tutoriel = ctx.racine("TutoParent")->getComponent<guidance::Tutoriel>()) {
-        const shell::Header& entete = *a.headerPrefab->header;
-        guidance::cablerTutoriel(scene, *tutoriel,
-                                 guidance::InterfaceTutoriel{&a.headerPrefab->menu, a.boutonsHub.get(),
-                                                             a.empire.get(), &hub, entete.MessageZimor,
-                                                             entete.MessageZimorText, entete.FermerZimor,
-                                                             a.headerPrefab->header.get()});
-    }
-    // Logout switches the shell's panels and resets the tutorial.
-    if (auto* parametrage = ctx.racine("ParametreParent")->getComponent<guidance::Parametrage>()) {
-        parametrage->canvasParent = a.interfaceJeu;
-        parametrage->EmpireParent = a.empire;
-        parametrage->ConquerantCarte = a.conquerantCarte;
-        parametrage->HistoirePanel = a.histoire.root;
-        parametrage->loginParent = a.login.loginParent;
-        parametrage->loginss = a.login.login->Loginss;
-        parametrage->Monprofil = ctx.racine("MonProfilParent");
-        parametrage->tutoriel = ctx.racine("TutoParent")->getComponent<guidance::Tutoriel>();
-    }
     // The interface renders through the map camera while the map is shown.
     // Every button that gives the town its camera back turns the interface to
     // it too, or the interface would go dark with the map camera.
@@ -382,14 +374,14 @@ void sectionLiens(Scene& scene, Assembly& a) {
     a.inscription.RegisterSeConnecterButton->onClick.addListener([hubRef] {
         if (hubRef) hubRef->Btnlogin();
     });
-    a.login.LoginPanel->find("Btnregister")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
+    a.inscrire->onClick.addListener([hubRef] {
         if (hubRef) hubRef->Btnregister();
     });
-    a.motDePassePerdu.root->find("Retour")->getComponent<engine::Button>()->onClick.addListener([hubRef] {
+    a.retourMotDePasse->onClick.addListener([hubRef] {
         if (hubRef) hubRef->ClosMotDePassePerduParent();
     });
     Ref<Object> histoire = a.histoire.root;
-    a.histoire.root->find("RetourConnexion")->getComponent<engine::Button>()->onClick.addListener([hubRef, histoire] {
+    a.retourHistoire->onClick.addListener([hubRef, histoire] {
         if (histoire) histoire->setActive(false);
         if (hubRef) hubRef->Btnlogin();
     });

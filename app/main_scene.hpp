@@ -21,7 +21,8 @@ class Text;
 
 namespace shell {
 class Header;
-}
+struct Contexte;
+}  // namespace shell
 
 namespace app {
 
@@ -42,10 +43,9 @@ struct ObjetsDemarrage {
 };
 void cablerDemarrage(const EcransDemarrage& ecrans, const ObjetsDemarrage& objets);
 
-struct Contexte;
 // The header bar's references to what the screens share and to the four
 // screens its close buttons hide, found by the context's checked lookup.
-void cablerEntete(shell::Header& header, const Contexte& contexte);
+void cablerEntete(shell::Header& header, const shell::Contexte& contexte);
 
 inline constexpr const char* kMainScene = "DemoSceneFree - Copie";
 

@@ -1,3 +1,4 @@
+// Sections: the document and the ways into it; reads; setting members; printing.
 #include "common/reponse_serveur.hpp"
 
 #include "common/requete_serveur.hpp"
@@ -20,6 +21,8 @@
 namespace common {
 
 namespace detail {
+
+// ---- the document and the ways into it ----
 
 struct Document {
     // The reply's own copy of the text: parsed in place, its strings stay
@@ -154,6 +157,8 @@ Valeur::Valeur(std::shared_ptr<detail::Document> document, void* racine)
     noeud_.valeur = racine;
     noeud_.forme = document_->forme;
 }
+
+// ---- reads ----
 
 // The view's own value was just found: the child's way is the view's and
 // one step.
@@ -295,6 +300,8 @@ bool Valeur::estNul() const {
     return n && n->IsNull();
 }
 
+// ---- setting members ----
+
 namespace {
 
 void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& valeur) {
@@ -334,6 +341,8 @@ void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
     Noeud v(valeur);
     definir(document_.get(), noeud(noeud_), cle, std::move(v));
 }
+
+// ---- printing ----
 
 namespace {
 

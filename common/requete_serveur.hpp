@@ -45,6 +45,11 @@ class RequeteServeur {
     // The base address comes from the component's resources.
     RequeteServeur(const engine::Component& composant, std::string_view chemin);
     RequeteServeur(const engine::Resources* ressources, std::string_view chemin);
+    // An address handed complete (a popup's first-request address, with the
+    // base address in it), which the routine lengthens with its own parts.
+    static RequeteServeur prolonger(std::string_view adresse) {
+        return RequeteServeur(static_cast<const engine::Resources*>(nullptr), adresse);
+    }
 
     // A value inserted by the client: typed text, the pseudo, a reply value.
     // A value written after a secret key ("&password=", common/cles_secretes.hpp)

@@ -1,3 +1,5 @@
+// Sections: families; one screen, kept between inputs; the reply document alone;
+// the families and targets by name.
 #include "fuzz/targets.hpp"
 
 #include <cmath>
@@ -355,6 +357,8 @@ class DocumentTarget : public Target {
 };
 
 }  // namespace
+
+// ---- the families and targets by name --------------------------------------
 
 const std::vector<Family>& families() {
     static const std::vector<Family> f = makeFamilies();

@@ -18,10 +18,6 @@
 #include <string_view>
 #include <vector>
 
-namespace app {
-struct Ecran;
-}
-
 namespace fuzz {
 
 struct Family {

@@ -1,3 +1,4 @@
+// Sections: lifecycle; buttons; the stage table; requests; prefab.
 #include "guidance/tutoriel.hpp"
 
 #include <array>
@@ -42,9 +43,13 @@ bool nonVide(const common::Valeur& v) { return v.estNombre() || !v.texte().empty
 
 // ---- lifecycle -----------------------------------------------------------
 
-std::string Tutoriel::adresse() const {
-    return common::RequeteServeur(*this, "/tutoriel?id=").valeur(common::lire(tutorielLogin)).adresse();
+common::RequeteServeur Tutoriel::requete() const {
+    common::RequeteServeur r(*this, "/tutoriel?id=");
+    r.valeur(common::lire(tutorielLogin));
+    return r;
 }
+
+std::string Tutoriel::adresse() const { return requete().adresse(); }
 
 void Tutoriel::start() {
     test = true;
@@ -58,9 +63,9 @@ void Tutoriel::update() {
 
 // ---- buttons -------------------------------------------------------------
 
-void Tutoriel::envoyer(const std::string& suite) {
+void Tutoriel::envoyer(const common::RequeteServeur& bouton) {
     test = true;
-    std::string url = adresse() + suite;
+    std::string url = bouton.adresse();
     if (object().activeInHierarchy()) {
         startRoutine(tutoriel(std::move(url)));
         return;
@@ -73,16 +78,16 @@ void Tutoriel::envoyer(const std::string& suite) {
 }
 
 void Tutoriel::Btncommencer(const std::string& titre) {
-    envoyer("&stade=" + common::encoder(titre));
+    envoyer(requete().litteral("&stade=").valeur(titre));
 }
 
 void Tutoriel::Btnzimor() {
-    envoyer("&stade");
+    envoyer(requete().litteral("&stade"));
     common::afficher(MessageSuccessPanel, false);
 }
 
 void Tutoriel::BtnSuivant() {
-    envoyer("&stade");
+    envoyer(requete().litteral("&stade"));
     common::afficher(CadeauPanel, false);
 }
 
@@ -300,10 +305,6 @@ engine::Object& panneauVille(engine::Scene& s, engine::Object& ville, const std:
     return o;
 }
 
-engine::Ref<engine::Button> boutonDe(engine::Object* colonne, const char* operation) {
-    engine::Object* o = colonne ? colonne->find(operation) : nullptr;
-    return o ? o->getComponent<engine::Button>() : nullptr;
-}
 
 }  // namespace
 
@@ -363,27 +364,25 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent) {
 
 void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
     // ---- the buttons of the eighteen roles ----
-    if (x.menu) {
-        t.ArmeeButton = x.menu->armee;
-        t.TerritoireButton = x.menu->territoire;
-        t.AllianceButton = x.menu->alliance;
-        t.ClassementButton = x.menu->classement;
-        t.ConquerantButton = x.menu->conquerant;
-        t.MessagerieButton = x.menu->messagerie;
-        t.TchatButton = x.menu->tchat;
-        t.MandingButton = x.menu->manding;
-        t.ParametreButton = x.menu->parametre;
-    }
-    t.CaurisButton = boutonDe(x.colonne, "BtnAfficherRessourcesC");
-    t.OrButton = boutonDe(x.colonne, "BtnAfficherRessourcesO");
-    t.FerButton = boutonDe(x.colonne, "BtnAfficherRessourcesF");
-    t.NourritureButton = boutonDe(x.colonne, "BtnAfficherRessourcesN");
-    t.ActionEnCoursButton = boutonDe(x.colonne, "BtnActionEnCours");
-    t.BonusButton = boutonDe(x.colonne, "BtnBonusAttaque");
-    t.BonusPredictionButton = boutonDe(x.colonne, "BonusPrediction");
-    t.MenuButton = boutonDe(x.colonne, "BtnMenu");
-    t.ProfilButton = boutonDe(x.colonne, "BtnMonProfil");
-    t.GlobalButton = boutonDe(x.colonne, "BtnGlobals");
+    t.ArmeeButton = x.menu.armee;
+    t.TerritoireButton = x.menu.territoire;
+    t.AllianceButton = x.menu.alliance;
+    t.ClassementButton = x.menu.classement;
+    t.ConquerantButton = x.menu.conquerant;
+    t.MessagerieButton = x.menu.messagerie;
+    t.TchatButton = x.menu.tchat;
+    t.MandingButton = x.menu.manding;
+    t.ParametreButton = x.menu.parametre;
+    t.CaurisButton = x.colonne.ressourcesC;
+    t.OrButton = x.colonne.ressourcesO;
+    t.FerButton = x.colonne.ressourcesF;
+    t.NourritureButton = x.colonne.ressourcesN;
+    t.ActionEnCoursButton = x.colonne.actionEnCours;
+    t.BonusButton = x.colonne.bonusAttaque;
+    t.BonusPredictionButton = x.colonne.bonusPrediction;
+    t.MenuButton = x.colonne.menu;
+    t.ProfilButton = x.colonne.monProfil;
+    t.GlobalButton = x.colonne.globals;
 
     // ---- arrows and highlights at the buttons ----
     // In a column button's left end, pointing at its caption: left of the
@@ -422,7 +421,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
 
     // ---- in the town: the first field of each kind, the assembly's plot ----
     if (x.ville) {
-        engine::Object& tuto = s.create("Tutoriel", x.ville);
+        engine::Object& tuto = s.create("Tutoriel", x.ville.get());
         engine::Object& ressources = s.create("RessourcesParent", &tuto);
         t.RessourcesParent = ressources;
         const glm::vec3 haut{0, 1.0f, 0}, plusHaut{0, 2.2f, 0};
@@ -467,7 +466,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
     // ---- the advisor panel: the header's, which the hub closes ----
     t.MessageSuccessPanel = x.conseiller;
     t.MessageSuccessTexts = x.conseillerTexte;
-    if (x.porteurConseiller) t.porteurConseiller = *x.porteurConseiller;
+    t.porteurConseiller = x.porteurConseiller;
     t.FermerZimor = x.fermerConseiller;
     if (x.fermerConseiller)
         if (auto* b = x.fermerConseiller->getComponent<engine::Button>())

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -23,10 +24,8 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/text.hpp"
 
-namespace shell {
-class ScreenManager;
-struct BoutonsMenu;
-}  // namespace shell
+#include "shell/header.hpp"
+#include "shell/screen_manager.hpp"
 
 namespace guidance {
 
@@ -108,8 +107,10 @@ class Tutoriel : public engine::Component {
     void update() override;
 
   private:
+    // "/tutoriel?id=" and the pseudo, which the buttons lengthen.
+    common::RequeteServeur requete() const;
     std::string adresse() const;
-    void envoyer(const std::string& suite);
+    void envoyer(const common::RequeteServeur& bouton);
     void conseiller(std::int32_t& compteur, int stade, const common::Valeur& tuto);
     void cadeau(std::int32_t& compteur, const common::Valeur& message);
     // Only the buttons of the role given interactable; the others not.
@@ -130,15 +131,15 @@ TutorielPrefab buildTutoriel(engine::Scene& scene, engine::Object& parent);
 
 // What the tutorial points at and switches in the assembled game interface.
 struct InterfaceTutoriel {
-    const shell::BoutonsMenu* menu = nullptr;  // the header bar's nine menu buttons
-    engine::Object* colonne = nullptr;         // the hub's column, buttons named after their operation
-    engine::Object* ville = nullptr;           // the town root "Empire"
-    shell::ScreenManager* hub = nullptr;
+    shell::BoutonsMenu menu;         // the header bar's nine menu buttons
+    shell::BoutonsColonne colonne;   // the hub's column buttons it points at
+    engine::Ref<engine::Object> ville;  // the town root "Empire"
+    engine::Ref<shell::ScreenManager> hub;
     // The header bar's advisor panel, its text and its plain close button.
     engine::Ref<engine::Object> conseiller;
     engine::Ref<engine::Text> conseillerTexte;
     engine::Ref<engine::Object> fermerConseiller;
-    engine::Component* porteurConseiller = nullptr;  // what owns that panel
+    engine::Ref<engine::Component> porteurConseiller;  // what owns that panel
 };
 
 // Wires the tutorial to the interface: the buttons of the eighteen roles; the

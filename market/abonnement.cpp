@@ -86,10 +86,7 @@ void Abonnement::start() {
 }
 
 void Abonnement::update() {
-    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) {
-        fermer();
-        return;
-    }
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (recu) compterRebours();
     if (common::echeance(time(), temps, kIntervalle)) startRoutine(Login(adresse()));
 }

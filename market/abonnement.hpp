@@ -43,7 +43,7 @@ extern const std::array<TexteAbonnement, 29> kTextesAbonnement;
 
 class Abonnement : public engine::Component {
   public:
-    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
     static constexpr double kIntervalle = 5.0;  // seconds between two polls
 
     engine::Ref<engine::Text> abonnementlogin;  // the shared current-pseudo text

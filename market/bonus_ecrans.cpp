@@ -1,3 +1,4 @@
+// Sections: the tables; lifecycle; buttons; requests; showing a reply; prefab.
 #include "market/bonus_ecrans.hpp"
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "shell/ecran_reconstruit.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "town/settings_detail_batiment.hpp"
 
 namespace market {
@@ -168,9 +171,7 @@ bool estMotDePanneau(const std::string& offre) {
     return false;
 }
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
-    if (texte) texte->text = std::move(valeur);
-}
+using shell::ecrire;
 
 }  // namespace
 
@@ -186,10 +187,7 @@ void BonusEcran::start() {
 }
 
 void BonusEcran::update() {
-    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) {
-        fermerRacine();
-        return;
-    }
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (recu) compterRebours();
     test = false;
     if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(Liste(adresseEtat()));
@@ -222,14 +220,10 @@ void BonusEcran::Btbatiment(std::string titre) {
         }
     // A word the screen does not know, before any it knows: nothing to open.
     if (TypeBatiment.empty() || !SettingsDetailBatiment) return;
-    engine::Object* copie = scene().instantiate(SettingsDetailBatiment, parents.get());
-    if (!copie) return;
-    auto* panneau = copie->getComponent<town::SettingsDetailBatiment>();
-    if (!panneau) return;
     const std::string url =
         common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(common::lire(login)).adresse();
-    startRoutine(panneau->Detailsbatiments(url, TypeBatiment, emplacement), *panneau);
-    common::ouvrir(engine::Ref<engine::Object>(*copie));
+    shell::ouvrirPopup<town::SettingsDetailBatiment>(*this, SettingsDetailBatiment, {parents.get()}, {}, url,
+                                                     TypeBatiment, emplacement);
 }
 
 void BonusEcran::afficherPage(int index) {
@@ -472,6 +466,7 @@ BonusPrefab construireRacine(engine::Scene& s, engine::Object& parent, const Lie
         ui::element(s, parent, prediction ? "BonusPredictionParent" : "BonusAttaqueParent", ui::fill());
     auto& r = racine.addComponent<shell::EcranReconstruit>();
     r.modele = modeleEcran(liens, prediction);
+    if (prediction) racine.addComponent<PagesPrediction>();
     engine::Object* ecran = r.courant();
     racine.setActive(false);
     return BonusPrefab{racine, ecran ? ecran->getComponent<BonusEcran>() : nullptr};
@@ -484,6 +479,13 @@ BonusPrefab buildBonusAttaque(engine::Scene& scene, engine::Object& parent, cons
 }
 BonusPrefab buildBonusPrediction(engine::Scene& scene, engine::Object& parent, const LiensBonus& liens) {
     return construireRacine(scene, parent, liens, true);
+}
+
+void PagesPrediction::ouvrirPage(int page) {
+    common::ouvrir(engine::Ref<engine::Object>(object()));
+    auto* reconstruit = object().getComponent<shell::EcranReconstruit>();
+    engine::Object* ecran = reconstruit ? reconstruit->courant() : nullptr;
+    if (auto* bonus = ecran ? ecran->getComponent<BonusPrediction>() : nullptr) bonus->afficherPage(page);
 }
 
 void relierBonus(engine::Object& racine, const LiensBonus& liens) {

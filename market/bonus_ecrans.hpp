@@ -16,6 +16,8 @@
 //
 // Sections of the .cpp: the tables; lifecycle; buttons; requests; showing a
 // reply; prefab.
+#include "common/etres_ville.hpp"
+#include "shell/ecran_pages.hpp"
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
@@ -51,7 +53,7 @@ struct ElementsBonus {
 
 class BonusEcran : public engine::Component {
   public:
-    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
     static constexpr double kIntervalle = 60.0;
     static constexpr float kDegresParSeconde = 10.0f;
     static constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};
@@ -135,7 +137,7 @@ class BonusPrediction : public BonusEcran {
     engine::Routine ListeBonusPrediction(std::string url) { return Liste(std::move(url)); }
 
     // The carousel's pages in table order: the town's beings.
-    static constexpr std::array<const char*, 4> kPages{"mori", "colo", "tourabou", "djina"};
+    static constexpr const auto& kPages = common::kEtresVille;
 };
 
 // What a bonus screen takes from the rest of the interface.
@@ -143,6 +145,13 @@ struct LiensBonus {
     engine::Ref<engine::Text> login;
     engine::Ref<engine::Object> cadeau, parents;
     engine::Prefab detail;  // the building detail panel template
+};
+
+// On the prediction screen's root: opens the root on a being's page, on the
+// screen it holds or, once the close rule destroyed that one, a fresh one.
+class PagesPrediction : public engine::Component, public shell::EcranAPages {
+  public:
+    void ouvrirPage(int page) override;
 };
 
 struct BonusPrefab {

@@ -7,15 +7,14 @@
 #include "engine/ui/builder.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace market {
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = valeur;
-}
+using shell::ecrire;
 
 }  // namespace
 
@@ -120,7 +119,7 @@ namespace {
 
 namespace ui = engine::ui;
 
-const glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1};
+const glm::vec4 kEncre = shell::kEncreLigne;
 
 // A part of the row between fractions of its width and height.
 ui::Placement zone(float x0, float x1, float y0, float y1) {

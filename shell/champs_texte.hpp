@@ -16,6 +16,16 @@ struct ChampTexte {
     const char* texte;  // the name of the text it goes to
 };
 
+// `a` then `b`: the table of a screen that ends with a shared one.
+template <size_t N, size_t M>
+constexpr std::array<ChampTexte, N + M> joindre(const std::array<ChampTexte, N>& a,
+                                                const std::array<ChampTexte, M>& b) {
+    std::array<ChampTexte, N + M> tout{};
+    for (size_t i = 0; i < N; ++i) tout[i] = a[i];
+    for (size_t i = 0; i < M; ++i) tout[N + i] = b[i];
+    return tout;
+}
+
 // Each text takes its member of `objet`, as text; a missing text is skipped.
 template <size_t N>
 void remplirTextes(const std::array<ChampTexte, N>& champs, const std::array<engine::Ref<engine::Text>, N>& textes,

@@ -47,7 +47,7 @@ void CreerEmpire::BtnCreerEmpire() {
     std::string pseudo = Tableau["creer"]["pseudo"].texte();
     if (pseudo.empty()) return;
     test = true;
-    std::string nom = CreerEmpireInput ? CreerEmpireInput->text : std::string();
+    std::string nom = common::lire(CreerEmpireInput);
     startRoutine(Creer(common::RequeteServeur(*this, "/Empire/creerEmpire?first_colony&nom=")
                            .valeur(nom)
                            .litteral("&id=")
@@ -135,6 +135,17 @@ CreerEmpireWiring buildCreerEmpire(engine::Scene& scene, engine::Object& parent)
         }};
     scene.instantiate(prefab, &parent);
     return out;
+}
+
+void ouvrirCreation(const engine::Component& depuis, const engine::Ref<CreerEmpire>& creation,
+                    const std::string& pseudo, const SortieVersCreation& sortie) {
+    if (CreerEmpire* c = creation.get()) {
+        c->object().setActive(true);
+        c->Creations(common::RequeteServeur(depuis, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
+    }
+    for (const engine::Ref<engine::Object>* o :
+         {&sortie.empire, &sortie.carte, &sortie.interfaceJeu, &sortie.message, &sortie.login})
+        common::afficher(*o, false);
 }
 
 }  // namespace shell

@@ -63,4 +63,15 @@ struct CreerEmpireWiring {
 };
 CreerEmpireWiring buildCreerEmpire(engine::Scene& scene, engine::Object& parent);
 
+// What a start-up panel hides as the empire creation opens.
+struct SortieVersCreation {
+    engine::Ref<engine::Object> empire, carte, interfaceJeu, message;
+    engine::Ref<engine::Object> login;  // hidden last: that ends the caller's routines after this step
+};
+// The one way into the empire creation, after a login or a registration that
+// found no empire: the creation panel shows and sends its request for
+// `pseudo`, and the rest goes.
+void ouvrirCreation(const engine::Component& depuis, const engine::Ref<CreerEmpire>& creation,
+                    const std::string& pseudo, const SortieVersCreation& sortie);
+
 }  // namespace shell

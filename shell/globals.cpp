@@ -78,7 +78,7 @@ void Globals::awake() {
 }
 
 std::string Globals::adresse() const {
-    return common::RequeteServeur(*this, "/globals?id=").valeur(globalslogin ? globalslogin->text : "").adresse();
+    return common::RequeteServeur(*this, "/globals?id=").valeur(common::lire(globalslogin)).adresse();
 }
 
 void Globals::start() {

@@ -1,3 +1,4 @@
+// Sections: lifecycle; buttons; requests; prefab.
 #include "shell/header.hpp"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
 #include "shell/informations.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/screen_manager.hpp"
 #include "shell/zone_ecrans.hpp"
 
@@ -22,10 +24,6 @@ namespace shell {
 namespace {
 
 constexpr double kIntervalleAccueil = 10.0;
-
-void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
-    if (texte) texte->text = std::move(valeur);
-}
 
 }  // namespace
 
@@ -251,6 +249,86 @@ void lier(engine::Button& bouton, Header& header, Args... appel) {
     bouton.onClick.addListener(engine::ui::call(header, appel...));
 }
 
+// Unit unlock objectives and power markers.
+void rangeesObjectifs(Fabrique& f, Header& h, engine::Object& racine) {
+    engine::Object& objectifs = f.rangee("Objectifs", racine);
+    const std::array<engine::Ref<engine::Object> Header::*, 6> loks{
+        &Header::lok1, &Header::lok2, &Header::lok3, &Header::lok4, &Header::lok5, &Header::lok6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> casernes{
+        &Header::CaserneText1, &Header::CaserneText2, &Header::CaserneText3,
+        &Header::CaserneText4, &Header::CaserneText5, &Header::CaserneText6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> assemblees{
+        &Header::AssembleeText1, &Header::AssembleeText2, &Header::AssembleeText3,
+        &Header::AssembleeText4, &Header::AssembleeText5, &Header::AssembleeText6};
+    const std::array<engine::Ref<engine::Text> Header::*, 6> maisons{nullptr,
+                                                                     nullptr,
+                                                                     &Header::MaisonSofaText3,
+                                                                     &Header::MaisonSofaText4,
+                                                                     &Header::MaisonSofaText5,
+                                                                     &Header::MaisonSofaText6};
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string n = std::to_string(i + 1);
+        engine::Object& objectif = f.rangee("Objectif" + n, objectifs);
+        h.*loks[i] = f.image("lok" + n, objectif).object();
+        h.*casernes[i] = f.texte("CaserneText" + n, objectif);
+        h.*assemblees[i] = f.texte("AssembleeText" + n, objectif);
+        if (maisons[i]) h.*maisons[i] = f.texte("MaisonSofaText" + n, objectif);
+    }
+    engine::Text* legende1 = nullptr;
+    h.ObjectifButton1 = f.bouton("ObjectifButton1", objectifs, &legende1);
+    h.ObjectifButtonText1 = *legende1;
+    h.ObjectifButton2 = f.bouton("ObjectifButton2", objectifs);
+    h.ObjectifButton3 = f.bouton("ObjectifButton3", objectifs);
+    h.ObjectifButton4 = f.bouton("ObjectifButton4", objectifs);
+    engine::Object& marqueurs = f.rangee("Puissance", racine);
+    h.lok01 = f.image("lok01", marqueurs).object();
+    h.lok02 = f.image("lok02", marqueurs).object();
+    h.lok03 = f.image("lok03", marqueurs).object();
+    h.lok04 = f.image("lok04", marqueurs).object();
+    h.lok05 = f.image("lok05", marqueurs).object();
+}
+
+// The advisor's, the heroes' and the prediction's prompts.
+void invites(Fabrique& f, Header& h, engine::Object& racine) {
+    // Advisor prompt.
+    engine::Object& zimor = f.panneau("MessageZimor", racine, -180);
+    h.MessageZimor = zimor;
+    h.MessageZimorText = f.texte("MessageZimorText", zimor);
+    h.FermerZimor = f.bouton("FermerZimor", zimor).object();
+    engine::Button& bataille = f.bouton("FermerBataille", zimor);
+    h.FermerBataille = bataille.object();
+    // The battle answer belongs to a battle prompt, which shows it; the
+    // tutorial's texts use the same panel without it.
+    bataille.object().setActive(false);
+    lier(bataille, h, &Header::fermerBataille);
+
+    // Hero prompt.
+    engine::Object& sofas = f.panneau("MessageDeSofas", racine, -350);
+    h.MessageDeSofas = sofas;
+    h.MessageDeSofasImage = f.image("MessageDeSofasImage", sofas);
+    h.NomDeSofasText = f.texte("NomDeSofasText", sofas);
+    h.MessageDeSofasText = f.texte("MessageDeSofasText", sofas);
+    lier(f.bouton("fermerSofas", sofas), h, &Header::fermerSofas);
+    h.RikkamBosulet = "RikkamBosulet";
+    h.Olbarekd = "Olbarekd";
+    h.VenhaldditQuorrinel = "VenhaldditQuorrinel";
+    h.BremutoLisandu = "BremutoLisandu";
+    h.YoltanVenhaldditHestralon = "YoltanVenhaldditHestralon";
+    h.KelbrunPatrevoDulvesk = "KelbrunPatrevoDulvesk";
+
+    // Prediction warning.
+    engine::Object& prediction = f.panneau("MessagePrediction", racine, -520);
+    h.MessagePrediction = prediction;
+    h.MessagePredictionImage = f.image("MessagePredictionImage", prediction);
+    h.NomPredictionText = f.texte("NomPredictionText", prediction);
+    h.MessagePredictionText = f.texte("MessagePredictionText", prediction);
+    lier(f.bouton("fermerMessagePrediction", prediction), h, &Header::fermerMessagePrediction);
+    h.Djinetigi = "Djinetigi";
+    h.Touraboumassa = "Touraboumassa";
+    h.Colomassa = "Colomassa";
+    h.Mori = "Mori";
+}
+
 }  // namespace
 
 HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
@@ -322,80 +400,8 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.QuizButton = f.bouton("QuizButton", menu, nullptr, false);
     h.InfoColonisationButton = f.bouton("InfoColonisationButton", menu, nullptr, false).object();
 
-    // Unit unlock objectives and power markers.
-    engine::Object& objectifs = f.rangee("Objectifs", racine);
-    const std::array<engine::Ref<engine::Object> Header::*, 6> loks{
-        &Header::lok1, &Header::lok2, &Header::lok3, &Header::lok4, &Header::lok5, &Header::lok6};
-    const std::array<engine::Ref<engine::Text> Header::*, 6> casernes{
-        &Header::CaserneText1, &Header::CaserneText2, &Header::CaserneText3,
-        &Header::CaserneText4, &Header::CaserneText5, &Header::CaserneText6};
-    const std::array<engine::Ref<engine::Text> Header::*, 6> assemblees{
-        &Header::AssembleeText1, &Header::AssembleeText2, &Header::AssembleeText3,
-        &Header::AssembleeText4, &Header::AssembleeText5, &Header::AssembleeText6};
-    const std::array<engine::Ref<engine::Text> Header::*, 6> maisons{nullptr,
-                                                                     nullptr,
-                                                                     &Header::MaisonSofaText3,
-                                                                     &Header::MaisonSofaText4,
-                                                                     &Header::MaisonSofaText5,
-                                                                     &Header::MaisonSofaText6};
-    for (size_t i = 0; i < 6; ++i) {
-        const std::string n = std::to_string(i + 1);
-        engine::Object& objectif = f.rangee("Objectif" + n, objectifs);
-        h.*loks[i] = f.image("lok" + n, objectif).object();
-        h.*casernes[i] = f.texte("CaserneText" + n, objectif);
-        h.*assemblees[i] = f.texte("AssembleeText" + n, objectif);
-        if (maisons[i]) h.*maisons[i] = f.texte("MaisonSofaText" + n, objectif);
-    }
-    engine::Text* legende1 = nullptr;
-    h.ObjectifButton1 = f.bouton("ObjectifButton1", objectifs, &legende1);
-    h.ObjectifButtonText1 = *legende1;
-    h.ObjectifButton2 = f.bouton("ObjectifButton2", objectifs);
-    h.ObjectifButton3 = f.bouton("ObjectifButton3", objectifs);
-    h.ObjectifButton4 = f.bouton("ObjectifButton4", objectifs);
-    engine::Object& marqueurs = f.rangee("Puissance", racine);
-    h.lok01 = f.image("lok01", marqueurs).object();
-    h.lok02 = f.image("lok02", marqueurs).object();
-    h.lok03 = f.image("lok03", marqueurs).object();
-    h.lok04 = f.image("lok04", marqueurs).object();
-    h.lok05 = f.image("lok05", marqueurs).object();
-
-    // Advisor prompt.
-    engine::Object& zimor = f.panneau("MessageZimor", racine, -180);
-    h.MessageZimor = zimor;
-    h.MessageZimorText = f.texte("MessageZimorText", zimor);
-    h.FermerZimor = f.bouton("FermerZimor", zimor).object();
-    engine::Button& bataille = f.bouton("FermerBataille", zimor);
-    h.FermerBataille = bataille.object();
-    // The battle answer belongs to a battle prompt, which shows it; the
-    // tutorial's texts use the same panel without it.
-    bataille.object().setActive(false);
-    lier(bataille, h, &Header::fermerBataille);
-
-    // Hero prompt.
-    engine::Object& sofas = f.panneau("MessageDeSofas", racine, -350);
-    h.MessageDeSofas = sofas;
-    h.MessageDeSofasImage = f.image("MessageDeSofasImage", sofas);
-    h.NomDeSofasText = f.texte("NomDeSofasText", sofas);
-    h.MessageDeSofasText = f.texte("MessageDeSofasText", sofas);
-    lier(f.bouton("fermerSofas", sofas), h, &Header::fermerSofas);
-    h.RikkamBosulet = "RikkamBosulet";
-    h.Olbarekd = "Olbarekd";
-    h.VenhaldditQuorrinel = "VenhaldditQuorrinel";
-    h.BremutoLisandu = "BremutoLisandu";
-    h.YoltanVenhaldditHestralon = "YoltanVenhaldditHestralon";
-    h.KelbrunPatrevoDulvesk = "KelbrunPatrevoDulvesk";
-
-    // Prediction warning.
-    engine::Object& prediction = f.panneau("MessagePrediction", racine, -520);
-    h.MessagePrediction = prediction;
-    h.MessagePredictionImage = f.image("MessagePredictionImage", prediction);
-    h.NomPredictionText = f.texte("NomPredictionText", prediction);
-    h.MessagePredictionText = f.texte("MessagePredictionText", prediction);
-    lier(f.bouton("fermerMessagePrediction", prediction), h, &Header::fermerMessagePrediction);
-    h.Djinetigi = "Djinetigi";
-    h.Touraboumassa = "Touraboumassa";
-    h.Colomassa = "Colomassa";
-    h.Mori = "Mori";
+    rangeesObjectifs(f, h, racine);
+    invites(f, h, racine);
 
     // The rival king, the description buttons and the close buttons.
     engine::Object& actions = f.rangee("Actions", racine);

@@ -31,11 +31,8 @@ void Histoire::start() {
 
 void Histoire::update() {
     test = true;
-    if (object().activeInHierarchy() && common::doitRafraichir(time(), temps, kIntervalle)) {
-        test = false;
+    if (object().activeInHierarchy() && common::echeance(time(), temps, test, kIntervalle))
         startRoutine(ListeHistoire());
-        temps = time();
-    }
 }
 
 // ---- button operations ----

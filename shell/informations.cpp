@@ -10,6 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 
 namespace shell {
 
@@ -39,7 +40,7 @@ void Informations::DestroyScriptInstance() {
 engine::Routine Informations::InfosDescription(std::string url, std::string Nom) {
     // The opener's routine, tied to this copy: it does not resume once the
     // copy is destroyed.
-    engine::HttpRequest requete = common::requetePost(std::move(url) + "&nom=" + common::encoder(Nom));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(Nom).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);
@@ -51,17 +52,10 @@ engine::Routine Informations::InfosDescription(std::string url, std::string Nom)
 Informations* Informations::ouvrir(engine::Component& ouvreur, const engine::Prefab& modele,
                                    engine::Object* parent, std::string_view pseudo,
                                    std::string_view cle) {
-    if (!modele) return nullptr;
-    engine::Object* copie = ouvreur.scene().instantiate(modele, parent);
-    if (!copie) return nullptr;
-    Informations* popup = copie->getComponent<Informations>();
-    if (popup) {
-        common::RequeteServeur requete(ouvreur, "/batiments/description?id=");
-        requete.valeur(pseudo);
-        ouvreur.startRoutine(popup->InfosDescription(requete.adresse(), std::string(cle)), *popup);
-    }
-    copie->setActive(true);
-    return popup;
+    common::RequeteServeur requete(ouvreur, "/batiments/description?id=");
+    requete.valeur(pseudo);
+    return ouvrirPopup<Informations>(ouvreur, modele, Copie{parent, false}, {}, requete.adresse(), std::string(cle))
+        .popup;
 }
 
 // ---- prefab --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
@@ -21,6 +22,8 @@
 #include "engine/ui/text.hpp"
 
 namespace shell {
+
+class PremiereRequete;
 
 // The keys the popup is asked for, one list per kind of opener. The spelling
 // is the description's own: "djine_tigui" here is "Djine_tigi" in the
@@ -98,6 +101,10 @@ class Informations : public engine::Component {
     // "&nom=" and the key follow. A reply that comes after the copy was
     // destroyed is dropped.
     engine::Routine InfosDescription(std::string url, std::string Nom);
+    friend class PremiereRequete;
+    engine::Routine premiereRequete(std::string url, std::string Nom) {
+        return InfosDescription(std::move(url), std::move(Nom));
+    }
 };
 
 // What a copy of the template holds.

@@ -65,10 +65,7 @@ void Login::awake() {
 
 void Login::update() {
     test = false;
-    if (common::doitRafraichir(time(), temps, kIntervalle)) {
-        startRoutine(Tologin(connexion()));
-        temps = time();
-    }
+    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(Tologin(connexion()));
 }
 
 // ---- button operations ----
@@ -288,16 +285,8 @@ void Login::ouvrirJeu() {
 }
 
 void Login::ouvrirCreation(const std::string& pseudo) {
-    if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
-        creation->object().setActive(true);
-        creation->Creations(
-            common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
-    }
-    common::afficher(empireParent, false);
-    common::afficher(ConquerantCarte, false);
-    common::afficher(canvanasParent, false);
-    common::afficher(MessageSuccessPanel, false);
-    common::afficher(loginParent, false);
+    shell::ouvrirCreation(*this, SettingsCreerEmpirePanel, pseudo,
+                          {empireParent, ConquerantCarte, canvanasParent, MessageSuccessPanel, loginParent});
 }
 
 // ---- prefab ----

@@ -9,11 +9,15 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/medailles.hpp"
 #include "shell/panneaux.hpp"
 
 namespace shell {
 
-const std::array<ChampTexte, 26> MonPropreProfil::kChamps{{
+namespace {
+
+// Its own texts; the medal counts follow.
+constexpr std::array<ChampTexte, 17> kPropres{{
     {"pseudo", "ProfilNomJoueurText"},
     // The own card has no empire line: this text shows the alliance.
     {"alliance", "ProfilNomEmpireText"},
@@ -32,19 +36,14 @@ const std::array<ChampTexte, 26> MonPropreProfil::kChamps{{
     {"tempsDeconnexionData", "ProfilTempsConnexionData"},
     {"medaillesGagnees", "ProfilEmpireDetaillesText"},
     {"titreDescription", "MonPropreDescription"},
-    {"nombreOrAttaque", "NombreMediallesOrAttaquantText"},
-    {"nombreArgentAttaque", "NombreMediallesArgentAttaquantText"},
-    {"nombreBronzeAttaque", "NombreMediallesBronzeAttaquantText"},
-    {"nombreOrDefense", "NombreMediallesOrDefenseurText"},
-    {"nombreArgentDefense", "NombreMediallesArgentDefenseurText"},
-    {"nombreBronzeDefense", "NombreMediallesBronzeDefenseurText"},
-    {"nombreOrPillage", "NombreMediallesOrPilleurText"},
-    {"nombreArgentPillage", "NombreMediallesArgentPilleurText"},
-    {"nombreBronzePillage", "NombreMediallesBronzePilleurText"},
 }};
 
+}  // namespace
+
+const std::array<ChampTexte, 26> MonPropreProfil::kChamps = joindre(kPropres, kChampsMedailles);
+
 std::string MonPropreProfil::adresse() const {
-    return common::RequeteServeur(*this, "/membres?id=").valeur(profillogin ? profillogin->text : "").adresse();
+    return common::RequeteServeur(*this, "/membres?id=").valeur(common::lire(profillogin)).adresse();
 }
 
 void MonPropreProfil::start() {

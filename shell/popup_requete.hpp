@@ -5,22 +5,93 @@
 // to the copy (destroying the copy drops it too), and shows the copy. Every
 // opener goes through ouvrirPopup(); screens and rows never start another
 // component's routine by hand.
+//
+// Sections: the typed opener (a first request with any arguments, or none);
+// the openers of a PopupRequete (an address only); the popup's side.
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
+#include "common/champs.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
-
-namespace engine {
-class Object;
-class Scene;
-}
+#include "engine/core/scene.hpp"
 
 namespace shell {
+
+// ---- the typed opener ----
+
+// Where and how an opener shows the copy it makes.
+struct Copie {
+    engine::Object* parent = nullptr;  // made under it; under the scene's root when null
+    bool auPremierPlan = true;         // lifted above what is shown (common::auPremierPlan)
+    bool montrer = true;               // shown once its request runs (a hidden order copy is not)
+};
+
+// What the opener made: the copy, and its popup (null when it has none).
+// Both valid for this frame.
+template <class Popup>
+struct Ouvert {
+    engine::Object* copie = nullptr;
+    Popup* popup = nullptr;
+};
+
+// The one way to a popup's first request. A popup keeps its first request
+// private, `premiereRequete(...)`, and names this class its friend; only the
+// openers reach it, and they start it tied to the popup, so that a first
+// request started untied does not compile.
+class PremiereRequete {
+    template <class Popup, class... Args>
+    friend Ouvert<Popup> ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, const Copie& copie,
+                              const std::function<void(Popup&)>& preparer, Args&&... args);
+
+    template <class Popup, class... Args>
+    static engine::Routine de(Popup& popup, Args&&... args) {
+        return popup.premiereRequete(std::forward<Args>(args)...);
+    }
+};
+
+// A copy of `modele` as `copie` says, its `Popup` component (on the copy or
+// under it) set up by `preparer` when there is one, then, when `args` are
+// given, its first request `premiereRequete(args...)` run by `ouvreur` and
+// tied to the popup (without `args` the popup has no request: `preparer`
+// fills it); then the copy shown. Nothing when the template is empty; a copy
+// without a `Popup` is shown all the same.
+template <class Popup, class... Args>
+Ouvert<Popup> ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& modele, const Copie& copie,
+                          const std::function<void(Popup&)>& preparer, Args&&... args) {
+    if (!modele) return {};
+    engine::Object* objet = ouvreur.scene().instantiate(modele, copie.parent);
+    if (!objet) return {};
+    Popup* popup = objet->getComponentInChildren<Popup>(true);
+    if (popup) {
+        if (preparer) preparer(*popup);
+        if constexpr (sizeof...(Args) > 0) {
+            const engine::Trackable* cible = nullptr;
+            if constexpr (std::is_base_of_v<engine::Trackable, Popup>)
+                cible = popup;
+            else
+                cible = dynamic_cast<const engine::Trackable*>(popup);
+            if (cible) ouvreur.startRoutine(PremiereRequete::de(*popup, std::forward<Args>(args)...), *cible);
+        }
+    }
+    if (copie.montrer) {
+        // A template may keep its root hidden; the copy is shown once its
+        // request runs.
+        if (copie.auPremierPlan) common::auPremierPlan(*objet);
+        objet->setActive(true);
+    }
+    return {objet, popup};
+}
+
+// ---- the openers of a PopupRequete ----
 
 // A copy of `modele` under `parent` (the opener's parent when null), its first
 // request to `url` run by `ouvreur` and tied to the copy, then the copy shown.
@@ -48,6 +119,8 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
 // popup, a battle that hides the row or the card that opens it.
 engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& modele, engine::Object* parent,
                                     std::string url, const IdentiteOuverture& identite);
+
+// ---- the popup's side ----
 
 // The popup's side. Its first request is reachable from ouvrirPopup only, so
 // that no opener can start it without tying it to the copy.

@@ -8,11 +8,15 @@
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/medailles.hpp"
 #include "shell/ligne_valeur.hpp"
 
 namespace shell {
 
-const std::array<ChampTexte, 39> Profil::kChamps{{
+namespace {
+
+// Its own texts; the medal counts follow.
+constexpr std::array<ChampTexte, 30> kPropres{{
     {"pseudo", "ProfilNomJoueurText"},
     {"alliance", "ProfilNomAllianceText"},
     {"TitreA", "ProfilNomAllianceTitre"},
@@ -43,16 +47,11 @@ const std::array<ChampTexte, 39> Profil::kChamps{{
     {"decoloniser", "DecoloniserText"},
     {"convoiter", "ConvoiterText"},
     {"titreDescription", "MonProfilDescription"},
-    {"nombreOrAttaque", "NombreMediallesOrAttaquantText"},
-    {"nombreArgentAttaque", "NombreMediallesArgentAttaquantText"},
-    {"nombreBronzeAttaque", "NombreMediallesBronzeAttaquantText"},
-    {"nombreOrDefense", "NombreMediallesOrDefenseurText"},
-    {"nombreArgentDefense", "NombreMediallesArgentDefenseurText"},
-    {"nombreBronzeDefense", "NombreMediallesBronzeDefenseurText"},
-    {"nombreOrPillage", "NombreMediallesOrPilleurText"},
-    {"nombreArgentPillage", "NombreMediallesArgentPilleurText"},
-    {"nombreBronzePillage", "NombreMediallesBronzePilleurText"},
 }};
+
+}  // namespace
+
+const std::array<ChampTexte, 39> Profil::kChamps = joindre(kPropres, kChampsMedailles);
 
 void Profil::update() {
     common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau);

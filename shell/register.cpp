@@ -80,19 +80,12 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
             fichier.ecrireSiAbsent(pseudo);
             log().debug(pseudo);
         }
-        if (CreerEmpire* creation = SettingsCreerEmpirePanel.get()) {
-            // The registered player is the current one from now on: the
-            // creation's first request must not name whoever logged out.
+        // The registered player is the current one from now on: the
+        // creation's first request must not name whoever logged out.
+        if (CreerEmpire* creation = SettingsCreerEmpirePanel.get())
             if (creation->TextManager) creation->TextManager->text = pseudo;
-            creation->object().setActive(true);
-            creation->Creations(
-                common::RequeteServeur(*this, "/Empire/creerEmpire?id=").valeur(pseudo).adresse());
-        }
-        common::afficher(empireParent, false);
-        common::afficher(ConquerantCarte, false);
-        common::afficher(loginParent, false);
-        common::afficher(canvanasParent, false);
-        common::afficher(MessageSuccessPanel, false);
+        ouvrirCreation(*this, SettingsCreerEmpirePanel, pseudo,
+                       {empireParent, ConquerantCarte, canvanasParent, MessageSuccessPanel, loginParent});
     }
     common::cacherChargement(Chargement);
 }

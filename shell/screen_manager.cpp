@@ -1,3 +1,4 @@
+// Sections: helpers; toggles; buttons; changerCamera; prefab.
 #include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 
@@ -423,34 +424,36 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     engine::Ref<ScreenManager> h(hub);
     engine::Ref<changerCamera> c(camera);
     auto ajouter = [&](const char* nom, void (ScreenManager::*operation)(),
-                       void (changerCamera::*avant)() = nullptr) {
+                       void (changerCamera::*avant)() = nullptr) -> engine::Button& {
         auto& bouton = engine::ui::button(scene, boutons, nom, nom, engine::ui::at(0, 0, 180, 20));
         bouton.onClick.addListener([h, c, operation, avant] {
             if (avant && c) std::invoke(avant, *c);
             if (h) std::invoke(operation, *h);
         });
+        return bouton;
     };
-    ajouter("BtnMenu", &ScreenManager::BtnMenu, &changerCamera::BtnMenu);
+    BoutonsColonne colonne;
+    colonne.menu = ajouter("BtnMenu", &ScreenManager::BtnMenu, &changerCamera::BtnMenu);
     ajouter("BtnMonArmee", &ScreenManager::BtnMonArmee);
     ajouter("Btnfermer", &ScreenManager::Btnfermer);
-    ajouter("BtnAfficherRessourcesN", &ScreenManager::BtnAfficherRessourcesN);
-    ajouter("BtnAfficherRessourcesF", &ScreenManager::BtnAfficherRessourcesF);
-    ajouter("BtnAfficherRessourcesO", &ScreenManager::BtnAfficherRessourcesO);
-    ajouter("BtnAfficherRessourcesC", &ScreenManager::BtnAfficherRessourcesC);
-    ajouter("BtnActionEnCours", &ScreenManager::BtnActionEnCours);
+    colonne.ressourcesN = ajouter("BtnAfficherRessourcesN", &ScreenManager::BtnAfficherRessourcesN);
+    colonne.ressourcesF = ajouter("BtnAfficherRessourcesF", &ScreenManager::BtnAfficherRessourcesF);
+    colonne.ressourcesO = ajouter("BtnAfficherRessourcesO", &ScreenManager::BtnAfficherRessourcesO);
+    colonne.ressourcesC = ajouter("BtnAfficherRessourcesC", &ScreenManager::BtnAfficherRessourcesC);
+    colonne.actionEnCours = ajouter("BtnActionEnCours", &ScreenManager::BtnActionEnCours);
     ajouter("BtnMesColoniesC", &ScreenManager::BtnMesColoniesC);
     ajouter("BtnColonisation", &ScreenManager::BtnColonisation);
     ajouter("ConquerantCartes", &ScreenManager::ConquerantCartes);
-    ajouter("BtnGlobals", &ScreenManager::BtnGlobals);
-    ajouter("BtnMonProfil", &ScreenManager::BtnMonProfil);
+    colonne.globals = ajouter("BtnGlobals", &ScreenManager::BtnGlobals);
+    colonne.monProfil = ajouter("BtnMonProfil", &ScreenManager::BtnMonProfil);
     ajouter("BtnAbonnement", &ScreenManager::BtnAbonnement);
-    ajouter("BtnBonusAttaque", &ScreenManager::BtnBonusAttaque);
-    ajouter("BonusPrediction", &ScreenManager::BonusPrediction);
+    colonne.bonusAttaque = ajouter("BtnBonusAttaque", &ScreenManager::BtnBonusAttaque);
+    colonne.bonusPrediction = ajouter("BonusPrediction", &ScreenManager::BonusPrediction);
     ajouter("BtnParametreJeu", &ScreenManager::BtnParametreJeu);
     ajouter("BtnRenommerEmpire", &ScreenManager::BtnRenommerEmpire);
     ajouter("DestroyScriptInstance", &ScreenManager::DestroyScriptInstance);
     ajouter("FermerPanelZimor", &ScreenManager::FermerPanelZimor);
-    return HubPrefab{objet, hub, camera, boutons};
+    return HubPrefab{objet, hub, camera, boutons, colonne};
 }
 
 }  // namespace shell

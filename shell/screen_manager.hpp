@@ -225,6 +225,12 @@ class changerCamera : public engine::Component {
     void rendreA(const engine::Ref<engine::Camera>& camera);
 };
 
+// The column's buttons that the tutorial points at and switches, by role.
+struct BoutonsColonne {
+    engine::Ref<engine::Button> menu, ressourcesC, ressourcesO, ressourcesF, ressourcesN, actionEnCours,
+        bonusAttaque, bonusPrediction, monProfil, globals;
+};
+
 // What buildScreenManager wired. The buttons of `boutons` are named after the
 // hub operation they run; the nine menu buttons and the header's tutorial,
 // diamond, quiz and colonisation-info buttons are on the header bar instead
@@ -234,6 +240,7 @@ struct HubPrefab {
     engine::Ref<ScreenManager> hub;
     engine::Ref<changerCamera> camera;
     engine::Ref<engine::Object> boutons;
+    BoutonsColonne colonne;
     // One of the buttons under `boutons`, by operation name; nullptr if none.
     engine::Button* bouton(const std::string& operation) const;
 };

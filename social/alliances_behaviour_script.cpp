@@ -1,4 +1,6 @@
+// Sections: the tables; lifecycle; page switches; actions; the reply; the prefab.
 #include "social/alliances_behaviour_script.hpp"
+#include "social/tchat.hpp"
 
 #include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
@@ -88,11 +90,13 @@ void ligneExigence(bool atteinte, const engine::Ref<engine::Text>& ligne,
 
 // ---- lifecycle ----
 
-std::string H::adresse() const {
+common::RequeteServeur H::requete() const {
     common::RequeteServeur r(*this, "/alliance?id=");
     r.valeur(common::lire(Alliancelogin));
-    return r.adresse();
+    return r;
 }
+
+std::string H::adresse() const { return requete().adresse(); }
 
 void H::start() {
     test = true;
@@ -102,12 +106,8 @@ void H::start() {
 }
 
 void H::update() {
-    // The gift stands alone: the screen goes, its root is hidden, and the
-    // root builds a fresh screen when the alliance button next shows it.
-    if (FinirConctruction1 && FinirConctruction1->activeInHierarchy()) {
-        detruire();
-        return;
-    }
+    // The root builds a fresh screen when the alliance button next shows it.
+    if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     test = false;
     if (!common::echeance(time(), temps, test, kIntervalle)) return;
     startRoutine(ListeAlliance(adresse()));
@@ -293,19 +293,11 @@ void H::Aller(const std::string& lieu) {
 }
 
 void H::BtnAllianceTchat() {
-    // The chat opens over what was there, on its alliance tab.
-    common::ouvrir(SettingsAllianceTchat);
-    for (Objet* o : {&AllianceTchat, &TchatAllianceB}) common::afficher(*o, true);
-    for (Objet* o : {&TchatGeneralB, &Tchat, &Alliances}) common::afficher(*o, false);
-}
-
-void H::relierTchat(const ObjetsTchatAlliance& o) {
-    SettingsAllianceTchat = o.SettingsAllianceTchat;
-    AllianceTchat = o.AllianceTchat;
-    TchatAllianceB = o.TchatAllianceB;
-    TchatGeneralB = o.TchatGeneralB;
-    Tchat = o.Tchat;
-    Alliances = o.Alliances;
+    // The chat opens over what was there, on its alliance tab, in the
+    // hub's place.
+    if (!tchat) return;
+    tchat->ouvrirSurAlliance();
+    common::afficher(SettingsAlliances, false);
 }
 
 void H::FermerAlliance() {
@@ -322,27 +314,29 @@ void H::fermerZimor() {
 
 // ---- actions ----
 
-void H::envoyerAction(const std::string& suite) {
+void H::envoyerAction(const common::RequeteServeur& action) {
     test = true;
-    startRoutine(ListeAlliance(adresse() + suite));
+    startRoutine(ListeAlliance(action.adresse()));
 }
 
 void H::BtnCreer() {
-    envoyerAction("&creer&nom=" + common::encoder(common::lire(CreeationAllianceNomInput)));
+    envoyerAction(requete().litteral("&creer&nom=").valeur(common::lire(CreeationAllianceNomInput)));
 }
 
 void H::BtnQuitter(const std::string& titre) {
-    envoyerAction("&quitter=" + common::encoder(titre));
+    envoyerAction(requete().litteral("&quitter=").valeur(titre));
 }
 
 void H::BtnChangerNom() {
-    envoyerAction("&rename&nom=" + common::encoder(common::lire(NomAllianceInput)));
+    envoyerAction(requete().litteral("&rename&nom=").valeur(common::lire(NomAllianceInput)));
 }
 
 void H::BtnEnvoyer() {
-    envoyerAction(
-        "&messages&send&sujet=" + common::encoder(common::lire(SujetMessageAllianceInput)) +
-        "&message=" + common::encoder(common::lire(MessageAllianceInput)));
+    envoyerAction(requete()
+                      .litteral("&messages&send&sujet=")
+                      .valeur(common::lire(SujetMessageAllianceInput))
+                      .litteral("&message=")
+                      .valeur(common::lire(MessageAllianceInput)));
 }
 
 void H::BtnAttribuer() {
@@ -352,13 +346,12 @@ void H::BtnAttribuer() {
     const int rang = AppliquerRangsAllianceDropdown ? AppliquerRangsAllianceDropdown->value() : 0;
     const std::string pseudo = Tableau[common::texteEntier(membre - 1)]["Membres"].texte();
     // The blank rank entry sends 0; what it means is the server's business.
-    envoyerAction("&rangs&pseudo=" + common::encoder(pseudo) +
-                  "&rang=" + common::texteEntier(rang));
+    envoyerAction(requete().litteral("&rangs&pseudo=").valeur(pseudo).litteral("&rang=").valeur(rang));
 }
 
 void H::BtnChangerAvatar(int titre) {
     if (titre == Tableau["alliance"]["avatar"].entier()) return;
-    envoyerAction("&avatar=" + common::texteEntier(titre));
+    envoyerAction(requete().litteral("&avatar=").valeur(titre));
 }
 
 // ---- the reply ----
@@ -526,152 +519,129 @@ engine::Ref<engine::Text> bouton(Scene& s, Object& parent, const std::string& no
     return texte(s, b.object(), nom + "Text", ui::fill(4), 15);
 }
 
-}  // namespace
+// The directory's buttons: found an alliance, back to one's own.
+void boutonsAnnuaire(Scene& s, H& h, Object& root) {
+    auto& b =
+        ui::button(s, root, "ButtonCreerAllianceButton", "",
+                   ui::corner({0, 0}, 12, 12, 260, 44), ui::call(h, &H::BtnCreerAlliance));
+    h.ButtonCreerAllianceButton = b.object();
+    h.ButtonCreerAllianceButtonText =
+        texte(s, b.object(), "ButtonCreerAllianceButtonText", ui::fill(4), 15);
+    b.object().setActive(false);
+    // In the create button's place, which a member of an alliance never
+    // sees: clear of the own view's buttons along the bottom right.
+    auto& f = ui::button(s, root, "FermerListeAllianceButton", "Mon alliance",
+                         ui::corner({0, 0}, 12, 12, 200, 44),
+                         ui::call(h, &H::BtnFermerListeAlliance));
+    h.FermerListeAllianceButton = f.object();
+    f.object().setActive(false);
+}
 
-AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& liens) {
-    Object& root = ui::element(s, parent, "AlliancesBehaviourScript", ui::fill());
-    ui::panel(s, root, "Fond", ui::fill());
-    auto& h = root.addComponent<AlliancesBehaviourScript>();
-    h.Alliancelogin = liens.Alliancelogin;
-    h.FinirConctruction1 = liens.FinirConctruction1;
-    h.SettingsArmees = liens.SettingsArmees;
-    h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
-    h.SettingsAlliances = liens.SettingsAlliances;
-    h.relierTchat(liens.tchat);
-
-    h.NomAllianceHeader =
-        texte(s, root, "NomAllianceHeader", ui::corner({0.5f, 1}, 0, -8, 600, 40), 22);
-    shell::boutonFermer(s, root, "FermerAlliance", "X", ui::corner({1, 1}, -8, -8, 44, 44),
-                        ui::call(h, &H::FermerAlliance));
-    shell::PanneauMessage panneau =
-        shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
-    h.MessageSuccessPanel = panneau.panel;
-    h.MessageSuccessTexts = panneau.texte;
-
-    // ---- without an alliance: the directory and the creation panel ----
-    Object& annuaire = page(s, root, "ListesAlliances");
-    h.ListesAlliances = annuaire;
-    shell::TableViewSettings alliances = liste(liens, panneau, "AlliancesTableView", "alliance/liste");
-    alliances.rowTemplate = ligneListesAlliancesPrefab();
-    shell::buildTableView(s, annuaire, alliances);
-    {
-        auto& b =
-            ui::button(s, root, "ButtonCreerAllianceButton", "",
-                       ui::corner({0, 0}, 12, 12, 260, 44), ui::call(h, &H::BtnCreerAlliance));
-        h.ButtonCreerAllianceButton = b.object();
-        h.ButtonCreerAllianceButtonText =
-            texte(s, b.object(), "ButtonCreerAllianceButtonText", ui::fill(4), 15);
-        b.object().setActive(false);
-        // In the create button's place, which a member of an alliance never
-        // sees: clear of the own view's buttons along the bottom right.
-        auto& f = ui::button(s, root, "FermerListeAllianceButton", "Mon alliance",
-                             ui::corner({0, 0}, 12, 12, 200, 44),
-                             ui::call(h, &H::BtnFermerListeAlliance));
-        h.FermerListeAllianceButton = f.object();
-        f.object().setActive(false);
+// The creation panel: the three requirements, then the name and the create
+// button once all are met.
+void panneauCreation(Scene& s, H& h, Object& root) {
+    Object& creation =
+        ui::panel(s, root, "CreationAlliancePanel", ui::at(0, 0, 760, 520)).object();
+    creation.setActive(false);
+    h.CreationAlliancePanel = creation;
+    shell::boutonFermer(s, creation, "BtnCloseCreation", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                        ui::call(h, &H::BtnCloseCreation));
+    h.DetailleCreerAllianceText =
+        texte(s, creation, "DetailleCreerAllianceText", ligne(0, 700), 18);
+    struct Exigence {
+        const char* ligne;
+        const char* marque;
+        const char* aller;
+        const char* lieu;
+    };
+    const Exigence exigences[] = {
+        {"DetailleCreerAllianceAmbassadeText", "DetailleValideAmbassade",
+         "DetailleAllerAmbassade", "am"},
+        {"DetailleCreerAllianceKelbraPatrevText", "DetailleValideKelbraPatrev",
+         "DetailleAllerKelbraPatrev", "s"},
+        {"DetailleCreerAllianceDiamantText", "DetailleValideDiamant", "DetailleAcheterDiamant",
+         "d"},
+    };
+    engine::Ref<engine::Text>* lignes[] = {&h.DetailleCreerAllianceAmbassadeText,
+                                           &h.DetailleCreerAllianceKelbraPatrevText,
+                                           &h.DetailleCreerAllianceDiamantText};
+    engine::Ref<engine::Image>* marques[] = {
+        &h.DetailleValideAmbassade, &h.DetailleValideKelbraPatrev, &h.DetailleValideDiamant};
+    engine::Ref<Object>* allers[] = {&h.DetailleAllerAmbassade, &h.DetailleAllerKelbraPatrev,
+                                     &h.DetailleAcheterDiamant};
+    engine::Ref<engine::Text>* legendes[] = {&h.DetailleAllerAmbassadeText,
+                                             &h.DetailleAllerKelbraPatrevText,
+                                             &h.DetailleAcheterDiamantText};
+    for (int i = 0; i < 3; ++i) {
+        const Exigence& e = exigences[i];
+        const float y = -70 - 56.0f * static_cast<float>(i);
+        *lignes[i] = texte(s, creation, e.ligne, ui::corner({0, 1}, 20, y, 420, 44));
+        auto& marque =
+            ui::image(s, creation, e.marque, ui::corner({0, 1}, 450, y, 40, 40), "", kVert);
+        marque.object().setActive(false);
+        *marques[i] = marque;
+        auto& aller = ui::button(s, creation, e.aller, "", ui::corner({0, 1}, 500, y, 220, 44),
+                                 ui::call(h, &H::Aller, std::string(e.lieu)));
+        *allers[i] = aller.object();
+        *legendes[i] = texte(s, aller.object(), std::string(e.aller) + "Text", ui::fill(4), 15);
     }
-    {
-        Object& creation =
-            ui::panel(s, root, "CreationAlliancePanel", ui::at(0, 0, 760, 520)).object();
-        creation.setActive(false);
-        h.CreationAlliancePanel = creation;
-        shell::boutonFermer(s, creation, "BtnCloseCreation", "X",
-                            ui::corner({1, 1}, -8, -8, 40, 40), ui::call(h, &H::BtnCloseCreation));
-        h.DetailleCreerAllianceText =
-            texte(s, creation, "DetailleCreerAllianceText", ligne(0, 700), 18);
-        struct Exigence {
-            const char* ligne;
-            const char* marque;
-            const char* aller;
-            const char* lieu;
-        };
-        const Exigence exigences[] = {
-            {"DetailleCreerAllianceAmbassadeText", "DetailleValideAmbassade",
-             "DetailleAllerAmbassade", "am"},
-            {"DetailleCreerAllianceKelbraPatrevText", "DetailleValideKelbraPatrev",
-             "DetailleAllerKelbraPatrev", "s"},
-            {"DetailleCreerAllianceDiamantText", "DetailleValideDiamant", "DetailleAcheterDiamant",
-             "d"},
-        };
-        engine::Ref<engine::Text>* lignes[] = {&h.DetailleCreerAllianceAmbassadeText,
-                                               &h.DetailleCreerAllianceKelbraPatrevText,
-                                               &h.DetailleCreerAllianceDiamantText};
-        engine::Ref<engine::Image>* marques[] = {
-            &h.DetailleValideAmbassade, &h.DetailleValideKelbraPatrev, &h.DetailleValideDiamant};
-        engine::Ref<Object>* allers[] = {&h.DetailleAllerAmbassade, &h.DetailleAllerKelbraPatrev,
-                                         &h.DetailleAcheterDiamant};
-        engine::Ref<engine::Text>* legendes[] = {&h.DetailleAllerAmbassadeText,
-                                                 &h.DetailleAllerKelbraPatrevText,
-                                                 &h.DetailleAcheterDiamantText};
-        for (int i = 0; i < 3; ++i) {
-            const Exigence& e = exigences[i];
-            const float y = -70 - 56.0f * static_cast<float>(i);
-            *lignes[i] = texte(s, creation, e.ligne, ui::corner({0, 1}, 20, y, 420, 44));
-            auto& marque =
-                ui::image(s, creation, e.marque, ui::corner({0, 1}, 450, y, 40, 40), "", kVert);
-            marque.object().setActive(false);
-            *marques[i] = marque;
-            auto& aller = ui::button(s, creation, e.aller, "", ui::corner({0, 1}, 500, y, 220, 44),
-                                     ui::call(h, &H::Aller, std::string(e.lieu)));
-            *allers[i] = aller.object();
-            *legendes[i] = texte(s, aller.object(), std::string(e.aller) + "Text", ui::fill(4), 15);
-        }
-        // The name and the create button stand only while every requirement is met.
-        Object& detail = ui::element(s, creation, "DetailleCreationAlliancePanel",
-                                     ui::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 220}});
-        detail.setActive(false);
-        h.DetailleCreationAlliancePanel = detail;
-        h.CreeationAllianceNomText =
-            texte(s, detail, "CreeationAllianceNomText", ui::corner({0.5f, 1}, 0, 0, 600, 36));
-        auto& nom = ui::input(s, detail, "CreeationAllianceNomInput",
-                              ui::corner({0.5f, 1}, 0, -44, 420, 44));
-        h.CreeationAllianceNomInput = nom;
-        h.CreeationAllianceNomPlaceholder = nom.placeholder;
-        h.CreeationAlliancePrixText =
-            texte(s, detail, "CreeationAlliancePrixText", ui::corner({0.5f, 1}, 0, -96, 600, 36));
-        h.CreeationAllianceCreerText =
-            bouton(s, detail, "CreeationAllianceCreerButton",
-                   ui::corner({0.5f, 1}, 0, -144, 240, 48), ui::call(h, &H::BtnCreer));
-        shell::envoyerParEntree(h.CreeationAllianceCreerText, {&nom});
-    }
+    // The name and the create button stand only while every requirement is met.
+    Object& detail = ui::element(s, creation, "DetailleCreationAlliancePanel",
+                                 ui::Placement{{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 220}});
+    detail.setActive(false);
+    h.DetailleCreationAlliancePanel = detail;
+    h.CreeationAllianceNomText =
+        texte(s, detail, "CreeationAllianceNomText", ui::corner({0.5f, 1}, 0, 0, 600, 36));
+    auto& nom = ui::input(s, detail, "CreeationAllianceNomInput",
+                          ui::corner({0.5f, 1}, 0, -44, 420, 44));
+    h.CreeationAllianceNomInput = nom;
+    h.CreeationAllianceNomPlaceholder = nom.placeholder;
+    h.CreeationAlliancePrixText =
+        texte(s, detail, "CreeationAlliancePrixText", ui::corner({0.5f, 1}, 0, -96, 600, 36));
+    h.CreeationAllianceCreerText =
+        bouton(s, detail, "CreeationAllianceCreerButton",
+               ui::corner({0.5f, 1}, 0, -144, 240, 48), ui::call(h, &H::BtnCreer));
+    shell::envoyerParEntree(h.CreeationAllianceCreerText, {&nom});
+}
 
-    // ---- the alliance's own view ----
-    Object& vue = ui::element(s, root, "SettingsAlliance", ui::fill());
-    vue.setActive(false);
-    h.SettingsAlliance = vue;
-    {
-        const std::pair<const char*, const char*> onglets[] = {
-            {"VueGlobaleAlliance", "Vue globale"},  {"Parametre", "Paramètres"},
-            {"MembresAlliance", "Membres"},         {"ArmeeAlliance", "Armée"},
-            {"MessageAlliance", "Message"},         {"DiplomatieAlliance", "Diplomatie"},
-            {"InvitationsAlliance", "Invitations"},
-        };
-        for (std::size_t i = 0; i < std::size(onglets); ++i)
-            ui::button(s, vue, std::string("Onglet") + onglets[i].first, onglets[i].second,
-                       ui::corner({0, 1}, 8 + 150.0f * static_cast<float>(i), -56, 140, 40),
-                       ui::call(h, &H::BtnClosePanel, std::string(onglets[i].first)));
-        ui::button(s, vue, "BtnListeAlliance", "Alliances", ui::corner({1, 0}, -8, 12, 160, 44),
-                   ui::call(h, &H::BtnListeAlliance));
-        ui::button(s, vue, "BtnAllianceTchat", "Tchat", ui::corner({1, 0}, -176, 12, 120, 44),
-                   ui::call(h, &H::BtnAllianceTchat));
-        auto& inv =
-            ui::button(s, vue, "InvitationListeButton", "Demandes",
-                       ui::corner({1, 0}, -304, 12, 160, 44), ui::call(h, &H::BtnListeInvitation));
-        h.InvitationListeButton = inv.object();
-        h.NombreInvitationsText =
-            texte(s, inv.object(), "NombreInvitationsText", ui::corner({1, 1}, 0, 0, 30, 20), 13);
-        inv.object().setActive(false);
-        auto& vos =
-            ui::button(s, vue, "VosInvitationButton", "", ui::corner({1, 0}, -472, 12, 160, 44),
-                       ui::call(h, &H::BtnAfficherInvitation));
-        h.VosInvitationButton = vos.object();
-        h.VosInvitationButtonText =
-            texte(s, vos.object(), "VosInvitationButtonText", ui::fill(4), 15);
-        h.VosInvitationNbreText =
-            texte(s, vos.object(), "VosInvitationNbreText", ui::corner({1, 1}, 0, 0, 30, 20), 13);
-        vos.object().setActive(false);
-    }
+// The own view's tabs and its buttons to the directory, the chat and the
+// invitations.
+void ongletsVue(Scene& s, H& h, Object& vue) {
+    const std::pair<const char*, const char*> onglets[] = {
+        {"VueGlobaleAlliance", "Vue globale"},  {"Parametre", "Paramètres"},
+        {"MembresAlliance", "Membres"},         {"ArmeeAlliance", "Armée"},
+        {"MessageAlliance", "Message"},         {"DiplomatieAlliance", "Diplomatie"},
+        {"InvitationsAlliance", "Invitations"},
+    };
+    for (std::size_t i = 0; i < std::size(onglets); ++i)
+        ui::button(s, vue, std::string("Onglet") + onglets[i].first, onglets[i].second,
+                   ui::corner({0, 1}, 8 + 150.0f * static_cast<float>(i), -56, 140, 40),
+                   ui::call(h, &H::BtnClosePanel, std::string(onglets[i].first)));
+    ui::button(s, vue, "BtnListeAlliance", "Alliances", ui::corner({1, 0}, -8, 12, 160, 44),
+               ui::call(h, &H::BtnListeAlliance));
+    ui::button(s, vue, "BtnAllianceTchat", "Tchat", ui::corner({1, 0}, -176, 12, 120, 44),
+               ui::call(h, &H::BtnAllianceTchat));
+    auto& inv =
+        ui::button(s, vue, "InvitationListeButton", "Demandes",
+                   ui::corner({1, 0}, -304, 12, 160, 44), ui::call(h, &H::BtnListeInvitation));
+    h.InvitationListeButton = inv.object();
+    h.NombreInvitationsText =
+        texte(s, inv.object(), "NombreInvitationsText", ui::corner({1, 1}, 0, 0, 30, 20), 13);
+    inv.object().setActive(false);
+    auto& vos =
+        ui::button(s, vue, "VosInvitationButton", "", ui::corner({1, 0}, -472, 12, 160, 44),
+                   ui::call(h, &H::BtnAfficherInvitation));
+    h.VosInvitationButton = vos.object();
+    h.VosInvitationButtonText =
+        texte(s, vos.object(), "VosInvitationButtonText", ui::fill(4), 15);
+    h.VosInvitationNbreText =
+        texte(s, vos.object(), "VosInvitationNbreText", ui::corner({1, 1}, 0, 0, 30, 20), 13);
+    vos.object().setActive(false);
+}
 
+// The overview page: members, figures, emblems and medals.
+void pageVueGlobale(Scene& s, H& h, Object& vue, const AllianceLiens& liens,
+                    const shell::PanneauMessage& panneau) {
     Object& globale = page(s, vue, "VueGlobaleAlliance");
     h.VueGlobaleAlliance = globale;
     {
@@ -711,7 +681,10 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
                                               -36 - 36.0f * static_cast<float>(k / 3), 290, 32),
                                    14);
     }
+}
 
+// The settings page and its three sub-pages: the name, the ranks, leaving.
+void pageParametre(Scene& s, H& h, Object& vue) {
     Object& parametre = page(s, vue, "ParametreAlliance");
     h.ParametreAlliance = parametre;
     ui::button(s, parametre, "BtnNomAlliance", "Nom", ui::corner({0, 1}, 8, -8, 150, 40),
@@ -775,7 +748,10 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         h.QuitterAllianceButtonText = bouton(s, quitter, "QuitterAllianceButton", ligne(2, 240),
                                              ui::call(h, &H::BtnQuitter, std::string("1")));
     }
+}
 
+// The members', army, message, diplomacy and invitations pages.
+void pagesVue(Scene& s, H& h, Object& vue) {
     Object& membres = page(s, vue, "MembresAlliance");
     h.MembresAlliance = membres;
     h.MembreAllianceNomAlliance = texte(s, membres, "MembreAllianceNomAlliance", ligne(0));
@@ -816,6 +792,47 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.InvitationsAlliance = invitations;
     h.InvitationIndividuelparents =
         ui::element(s, invitations, "InvitationIndividuelparents", ui::fill(4));
+}
+
+}  // namespace
+
+AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& liens) {
+    Object& root = ui::element(s, parent, "AlliancesBehaviourScript", ui::fill());
+    ui::panel(s, root, "Fond", ui::fill());
+    auto& h = root.addComponent<AlliancesBehaviourScript>();
+    h.Alliancelogin = liens.Alliancelogin;
+    h.FinirConctruction1 = liens.FinirConctruction1;
+    h.SettingsArmees = liens.SettingsArmees;
+    h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
+    h.SettingsAlliances = liens.SettingsAlliances;
+    h.tchat = liens.tchat;
+
+    h.NomAllianceHeader =
+        texte(s, root, "NomAllianceHeader", ui::corner({0.5f, 1}, 0, -8, 600, 40), 22);
+    shell::boutonFermer(s, root, "FermerAlliance", "X", ui::corner({1, 1}, -8, -8, 44, 44),
+                        ui::call(h, &H::FermerAlliance));
+    shell::PanneauMessage panneau =
+        shell::creerPanneauMessage(s, root, "MessageSuccessPanel", "MessageSuccessTexts");
+    h.MessageSuccessPanel = panneau.panel;
+    h.MessageSuccessTexts = panneau.texte;
+
+    // ---- without an alliance: the directory and the creation panel ----
+    Object& annuaire = page(s, root, "ListesAlliances");
+    h.ListesAlliances = annuaire;
+    shell::TableViewSettings alliances = liste(liens, panneau, "AlliancesTableView", "alliance/liste");
+    alliances.rowTemplate = ligneListesAlliancesPrefab();
+    shell::buildTableView(s, annuaire, alliances);
+    boutonsAnnuaire(s, h, root);
+    panneauCreation(s, h, root);
+
+    // ---- the alliance's own view ----
+    Object& vue = ui::element(s, root, "SettingsAlliance", ui::fill());
+    vue.setActive(false);
+    h.SettingsAlliance = vue;
+    ongletsVue(s, h, vue);
+    pageVueGlobale(s, h, vue, liens, panneau);
+    pageParametre(s, h, vue);
+    pagesVue(s, h, vue);
 
     Object& leaders = page(s, vue, "ListeInvitationPanel");
     h.ListeInvitationPanel = leaders;

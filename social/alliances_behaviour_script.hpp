@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
+#include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -31,6 +33,8 @@
 #include "engine/ui/text.hpp"
 
 namespace social {
+
+class Tchat;
 
 // The names of ranks that the rights compare with `NomRang`, exactly.
 inline constexpr const char* kFondateur = "Fondateur";
@@ -47,13 +51,6 @@ inline constexpr const char* kTextesMedaillesAlliance[] = {
     "NombreMediallesBronzePilleursText",
 };
 
-// What the hub's chat button shows (the chat screen's root, its alliance
-// tab and list area) and hides (its general list area and tab, and the
-// hub's own root).
-struct ObjetsTchatAlliance {
-    engine::Ref<engine::Object> SettingsAllianceTchat, AllianceTchat, TchatAllianceB, TchatGeneralB, Tchat,
-        Alliances;
-};
 
 class AlliancesBehaviourScript : public engine::Component {
   public:
@@ -64,6 +61,7 @@ class AlliancesBehaviourScript : public engine::Component {
     static constexpr long long kNiveauAmbassade = 5;
     static constexpr long long kDiamants = 10;
     static constexpr long long kGuerriers = 50;
+    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
 
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
@@ -139,8 +137,8 @@ class AlliancesBehaviourScript : public engine::Component {
 
     // Other screens' objects.
     Objet SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
-    // The alliance chat's objects, wired with the chat screen.
-    Objet SettingsAllianceTchat, AllianceTchat, TchatGeneralB, TchatAllianceB, Tchat, Alliances;
+    // The chat screen, which the chat button opens on its alliance tab.
+    engine::Ref<Tchat> tchat;
 
     // Buttons.
     void BtnClosePanel(const std::string& titre);
@@ -167,7 +165,6 @@ class AlliancesBehaviourScript : public engine::Component {
     void fermerZimor();
 
     void appliquer(const common::ReponseServeur& reponse);
-    void relierTchat(const ObjetsTchatAlliance& objets);
     engine::Routine ListeAlliance(std::string url);
 
   protected:
@@ -175,8 +172,11 @@ class AlliancesBehaviourScript : public engine::Component {
     void update() override;
 
   private:
+    // The hub's request, "/alliance?id=" and the pseudo, which each action
+    // lengthens.
+    common::RequeteServeur requete() const;
     std::string adresse() const;
-    void envoyerAction(const std::string& suite);
+    void envoyerAction(const common::RequeteServeur& action);
     void recreerListes();
     void appliquerPropre(const common::Valeur& a);
     bool rangParmi(std::initializer_list<const char*> noms) const;
@@ -196,7 +196,7 @@ struct AllianceLiens {
     engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
     engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
-    ObjetsTchatAlliance tchat;
+    engine::Ref<Tchat> tchat;
 };
 
 struct AlliancePrefab {

@@ -1,3 +1,4 @@
+// Sections: the row types; the screen; the row templates; the screen's prefab.
 #include "social/classement.hpp"
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
@@ -295,7 +297,7 @@ void Classement::appliquer(const common::ReponseServeur& reponse) {
 namespace {
 
 const glm::vec4 kFondLigne{0.93f, 0.89f, 0.80f, 1.0f};
-const glm::vec4 kTexteLigne{0.2f, 0.12f, 0.05f, 1.0f};
+const glm::vec4 kTexteLigne = shell::kEncreLigne;
 constexpr int kTailleLigne = 20;
 
 // A column of a row or of a caption line: a share of its width, its height

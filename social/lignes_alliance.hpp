@@ -12,12 +12,13 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 
 namespace social::lignes {
 
 namespace ui = engine::ui;
 
-inline constexpr glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1};
+inline constexpr glm::vec4 kEncre = shell::kEncreLigne;
 
 // What a row shows of a value: a blank, then the value.
 inline void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {

@@ -5,15 +5,15 @@
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace social {
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = " " + valeur;
-}
+// Row texts start one space in from the row's edge.
+void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) { shell::ecrire(texte, " " + valeur); }
 
 }  // namespace
 
@@ -101,14 +101,14 @@ engine::Prefab ligneMessageriePrefab(std::size_t k) {
                                                            ligne, glm::vec4(0.45f, 0.40f, 0.34f, 1));
                               auto& date = ui::text(scene, panneau, t.date,
                                                     ui::Placement{{0.7f, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, 0}},
-                                                    "", 16, glm::vec4(0.2f, 0.12f, 0.05f, 1));
+                                                    "", 16, shell::kEncreLigne);
                               date.alignment = engine::TextAnchor::MiddleRight;
                               ligne.date = date;
 
                               engine::Object& vide = ui::element(scene, row, t.panneauVide, ui::fill());
                               ligne.panneauVide = vide;
                               auto& texteVide = ui::text(scene, vide, t.texteVide, ui::fill(12), "", 20,
-                                                         glm::vec4(0.2f, 0.12f, 0.05f, 1));
+                                                         shell::kEncreLigne);
                               texteVide.alignment = engine::TextAnchor::MiddleCenter;
                               ligne.texteVide = texteVide;
                               vide.setActive(false);

@@ -6,6 +6,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace social {
@@ -16,9 +17,8 @@ using engine::Scene;
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = " " + valeur;
-}
+// Row texts start one space in from the row's edge.
+void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) { shell::ecrire(texte, " " + valeur); }
 
 }  // namespace
 
@@ -65,7 +65,7 @@ namespace {
 
 const glm::vec4 kFondLigne{0.93f, 0.89f, 0.80f, 1.0f};
 const glm::vec4 kFondMoi{0.85f, 0.92f, 0.80f, 1.0f};
-const glm::vec4 kTexteLigne{0.2f, 0.12f, 0.05f, 1.0f};
+const glm::vec4 kTexteLigne = shell::kEncreLigne;
 constexpr float kPortrait = 80;
 
 Object& ligne(Scene& scene, Object& parent, const char* nom) {

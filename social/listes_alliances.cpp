@@ -8,6 +8,7 @@
 #include "shell/index_avatar.hpp"
 #include "shell/ligne_valeur.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 #include "social/pacte.hpp"
@@ -16,9 +17,7 @@ namespace social {
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = valeur;
-}
+using shell::ecrire;
 
 // Founders (1) and diplomats (3) speak for their alliance.
 bool peutProposerPacte(long long rang) {
@@ -105,7 +104,7 @@ engine::Prefab ligneListesAlliancesPrefab() {
     return engine::Prefab{
         "ListesAlliances", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             namespace ui = engine::ui;
-            const glm::vec4 encre{0.2f, 0.12f, 0.05f, 1};
+            const glm::vec4 encre = shell::kEncreLigne;
             engine::Object& row = s.create("ListesAlliances", &parent);
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};

@@ -11,15 +11,14 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 
 namespace social {
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = valeur;
-}
+using shell::ecrire;
 
 }  // namespace
 
@@ -160,7 +159,7 @@ engine::Prefab ligneDiplomatiePactePrefab() {
         "DiplomatiePacteTableView",
         [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             namespace ui = engine::ui;
-            const glm::vec4 encre{0.2f, 0.12f, 0.05f, 1};
+            const glm::vec4 encre = shell::kEncreLigne;
             engine::Object& row = s.create("DiplomatiePacteTableView", &parent);
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};

@@ -38,8 +38,7 @@ void Tchat::update() {
     // Only list copies: "/tchat" goes out at the opening and with the sends.
     // `test` stays as it is, so that every request of the screen shows the
     // overlay.
-    if (!common::doitRafraichir(time(), temps, kIntervalle)) return;
-    temps = time();
+    if (!common::echeance(time(), temps, kIntervalle)) return;
     shell::copierListe(scene(), discussion, parentsDiscussion, kVieListe);
 }
 
@@ -50,6 +49,12 @@ void Tchat::General() {
     common::afficher(DiscussionTchatGeneral, true);
     common::afficher(TchatAlliance, false);
     common::afficher(DiscussionTchatAlliance, false);
+}
+
+void Tchat::ouvrirSurAlliance() {
+    common::ouvrir(engine::Ref<engine::Object>(object()));
+    for (Objet* o : {&TchatAlliance, &DiscussionTchatAlliance}) common::afficher(*o, true);
+    for (Objet* o : {&DiscussionTchatGeneral, &TchatGeneral}) common::afficher(*o, false);
 }
 
 void Tchat::Alliance() {

@@ -62,6 +62,9 @@ class Tchat : public engine::Component {
 
     void General();
     void Alliance();
+    // Opens the screen over what is open, on its alliance tab (the alliance
+    // hub's chat button).
+    void ouvrirSurAlliance();
     void BtnEnvoyer(const std::string& titre);
     void DestroyScriptInstance();
     engine::Routine Tchater(std::string url);

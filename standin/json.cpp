@@ -1,3 +1,4 @@
+// Sections: building values; printing and parsing.
 #include "standin/json.hpp"
 
 #include "engine/core/json_text.hpp"
@@ -6,6 +7,8 @@
 #include <cstdint>
 
 namespace standin {
+
+// ---- building values ----
 
 Json Json::boolean(bool b) {
     Json j;
@@ -77,6 +80,8 @@ void Json::push(Json value) {
 void Json::add(std::string key, Json value) {
     members_.emplace_back(std::move(key), std::move(value));
 }
+
+// ---- printing and parsing ----
 
 namespace {
 

@@ -1,3 +1,4 @@
+// Sections: reading routes; loading a scenario; answering a request.
 #include "standin/scenario.hpp"
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 #include "standin/json.hpp"
 
 namespace standin {
+
+// ---- reading routes ----
 
 namespace {
 
@@ -195,6 +198,8 @@ int hexValue(char c) {
 
 }  // namespace
 
+// ---- loading a scenario ----
+
 std::optional<Scenario> Scenario::load(const std::filesystem::path& folder, std::string& error) {
     const std::filesystem::path routes = folder / "routes";
     std::error_code ec;
@@ -313,6 +318,8 @@ const Route* Scenario::find(std::string_view method, std::string_view path) cons
     }
     return nullptr;
 }
+
+// ---- answering a request ----
 
 std::string percentDecode(std::string_view text) {
     std::string out;

@@ -16,8 +16,6 @@
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "town/lignes_actions_en_cours.hpp"
-#include "warfare/espionnage.hpp"
-#include "warfare/recrutement.hpp"
 
 namespace town {
 
@@ -109,10 +107,11 @@ ui::Placement entre(float x0, float x1, float y0, float y1, float marge = 4) {
 }
 
 // The row template of each kind's list, by kind.
-engine::Prefab ligne(std::size_t type) {
+engine::Prefab ligne(std::size_t type, const ActionsEnCoursLiens& liens) {
+    const auto ou = [](const engine::Prefab& p) { return p ? p : shell::ligneSimplePrefab(); };
     switch (type) {
-        case 0: return warfare::ligneRecrutementPrefab();
-        case 4: return warfare::ligneEspionnagesPrefab();
+        case 0: return ou(liens.ligneRecrutement);
+        case 4: return ou(liens.ligneEspionnage);
         case 1: return ligneRecherchePrefab();
         case 2: return ligneConstructionPrefab();
         case 3: return ligneChasserPrefab();
@@ -200,7 +199,7 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
         shell::TableViewSettings s = reglages;
         s.name = std::string(t.modele);
         s.lien = "empire/construction/" + std::string(t.cle);
-        s.rowTemplate = ligne(type);
+        s.rowTemplate = ligne(type, liens);
         l.modele = shell::tableViewPrefab(std::move(s));
         panneau.setActive(false);
     }

@@ -99,6 +99,9 @@ class ActionsEnCours : public engine::Component {
 struct ActionsEnCoursLiens {
     engine::Ref<engine::Text> EnCourslogin;
     engine::Ref<engine::Object> parents;
+    // The army's rows of the recruitments' and the espionages' lists; the
+    // plain row without them.
+    engine::Prefab ligneRecrutement, ligneEspionnage;
 };
 
 struct ActionsEnCoursPrefab {

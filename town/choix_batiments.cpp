@@ -43,8 +43,7 @@ void ConditionBatiments::onEnable() {
 
 engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::string plot) {
     emplacements = std::move(plot);
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(emplacements));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(emplacements).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(resultat.text);

@@ -17,6 +17,10 @@
 #include "engine/core/routine.hpp"
 #include "engine/ui/text.hpp"
 
+namespace shell {
+class PremiereRequete;
+}
+
 namespace town {
 
 class ExtendedFlycam;
@@ -53,15 +57,22 @@ class ChoixBatiements : public engine::Component {
     engine::Ref<ExtendedFlycam> ExtendedFlycams;
     glm::vec3 positions{0.0f};
 
-    // url: base address + "/batiments/choixbatiment?id=" + pseudo, and
-    // "&nom=" + kind for a build; "&emplacement=" + plot follows.
-    engine::Routine ListeCXhoixBatiments(std::string url, std::string plot);
-
     void BteCreer(const std::string& kind);
     // Closes the menu; the argument is not used.
     void BteConstruire(const std::string& kind);
     void FermerZimor();
     void DestroyScriptInstance();
+
+  private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // url: base address + "/batiments/choixbatiment?id=" + pseudo, and
+    // "&nom=" + kind for a build; "&emplacement=" + plot follows.
+    engine::Routine ListeCXhoixBatiments(std::string url, std::string plot);
+    engine::Routine premiereRequete(std::string url, std::string plot) {
+        return ListeCXhoixBatiments(std::move(url), std::move(plot));
+    }
 };
 
 // Parts of the build flow without behaviour of their own.

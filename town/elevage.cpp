@@ -43,7 +43,7 @@ void Elevage::DestroyScriptInstance() {
 
 engine::Routine Elevage::ElementElevage(std::string url, std::string cle) {
     elements = cle;
-    engine::HttpRequest requete = common::requetePost(url + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

@@ -40,15 +40,17 @@ class Elevage : public engine::Component, public PanneauBatiment {
     // url: base address + "/assemblee/elevage?id=" + pseudo, with its
     // parameters; "&nom=" + the animal follows. Shows `Chargement`.
     engine::Routine ElementElevage(std::string url, std::string cle);
-    engine::Routine premiereRequete(std::string url, std::string cle, std::string) override {
-        return ElementElevage(std::move(url), std::move(cle));
-    }
 
     // One press slaughters one animal, whatever the button's argument.
     void BtEgorger(const std::string& ignore);
     void Btnescription();
     void fermerZimor();
     void DestroyScriptInstance();
+
+  private:
+    engine::Routine premiereRequete(std::string url, std::string cle, std::string) override {
+        return ElementElevage(std::move(url), std::move(cle));
+    }
 };
 
 struct ElevagePrefab {

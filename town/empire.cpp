@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -33,7 +34,7 @@ void Empire::update() {
 
 engine::Routine Empire::Demander() {
     engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
-                                      .valeur(empirelogin ? empirelogin->text : "")
+                                      .valeur(common::lire(empirelogin))
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;

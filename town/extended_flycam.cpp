@@ -1,3 +1,4 @@
+// Sections: snapshot reads; lifecycle; the build; taps; placement operations.
 #include "town/sources_audio.hpp"
 #include "town/extended_flycam.hpp"
 
@@ -6,8 +7,7 @@
 #include <cstdlib>
 
 #include "common/champs.hpp"
-#include "market/bonus_ecrans.hpp"
-#include "shell/ecran_reconstruit.hpp"
+#include "common/etres_ville.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -19,6 +19,7 @@
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/header.hpp"
+#include "shell/popup_requete.hpp"
 #include "town/chantier.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/effets_ville.hpp"
@@ -193,7 +194,7 @@ void ExtendedFlycam::update() {
 
 engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
-                                      .valeur(empirelogin ? empirelogin->text : "")
+                                      .valeur(common::lire(empirelogin))
                                       .post();
     if (premiere) log().debug(requete.url);
     engine::Ref<engine::Object> sansIncrustation;
@@ -410,15 +411,9 @@ void ExtendedFlycam::relacherEtre() {
     ouvrirEtre(page);
 }
 
-// The root builds a fresh screen when the close rule destroyed the last one.
 void ExtendedFlycam::ouvrirEtre(size_t page) {
     clic();
-    if (!settingsPrediction) return;
-    common::ouvrir(settingsPrediction);
-    auto* reconstruit = settingsPrediction->getComponent<shell::EcranReconstruit>();
-    engine::Object* ecran = reconstruit ? reconstruit->courant() : nullptr;
-    if (auto* bonus = ecran ? ecran->getComponent<market::BonusPrediction>() : nullptr)
-        bonus->afficherPage(static_cast<int>(page));
+    if (settingsPrediction) settingsPrediction->ouvrirPage(static_cast<int>(page));
 }
 
 void ExtendedFlycam::onControllerColliderHit(const engine::ControllerColliderHit& hit) {
@@ -458,7 +453,7 @@ void ExtendedFlycam::afficher(const std::string& nom, glm::vec3 positions) {
 void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
     // A being opens its page of the prediction screen once the press ends
     // as a tap: the beings walk where the player drags the camera.
-    const auto& etres = market::BonusPrediction::kPages;
+    const auto& etres = common::kEtresVille;
     for (size_t i = 0; i < etres.size(); ++i) {
         if (nom != etres[i]) continue;
         etrePresse_ = static_cast<int>(i);
@@ -511,48 +506,36 @@ void ExtendedFlycam::fermerAnneaux() {
 }
 
 void ExtendedFlycam::ouvrirChamp() {
-    if (!RessourcesCauriss || !parents) return;
-    engine::Object* o = scene().instantiate(RessourcesCauriss, parents.get());
-    auto* panneau = o ? o->getComponent<RessourcesCauris>() : nullptr;
-    if (!panneau) return;
-    panneau->ExtendedFlycams = *this;
+    if (!parents) return;
     // The opening request is the town view's, tied to the copy.
-    startRoutine(
-        panneau->ListeRessourcesCauris(
-            common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).adresse(),
-            Types, noms),
-        *panneau);
-    o->setActive(true);
+    shell::ouvrirPopup<RessourcesCauris>(
+        *this, RessourcesCauriss, {parents.get(), false},
+        [this](RessourcesCauris& panneau) { panneau.ExtendedFlycams = *this; },
+        common::RequeteServeur(*this, "/ressources/ressources?id=").valeur(pseudo()).adresse(), Types, noms);
 }
 
 void ExtendedFlycam::ouvrirChoix(const std::string& plot, glm::vec3 positions) {
-    if (!ChoixBatiement || !parents) return;
-    engine::Object* o = scene().instantiate(ChoixBatiement, parents.get());
-    auto* menu = o ? o->getComponent<ChoixBatiements>() : nullptr;
-    if (!menu) return;
-    startRoutine(menu->ListeCXhoixBatiments(
-                     common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).adresse(),
-                     plot),
-                 *menu);
-    o->setActive(true);
-    menu->positions = positions;
-    menu->ExtendedFlycams = *this;
+    if (!parents) return;
+    shell::ouvrirPopup<ChoixBatiements>(
+        *this, ChoixBatiement, {parents.get(), false},
+        [this, positions](ChoixBatiements& menu) {
+            menu.positions = positions;
+            menu.ExtendedFlycams = *this;
+        },
+        common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).adresse(), plot);
 }
 
 void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
                                   const std::string& kind) {
-    if (!SettingsDetailBatiments) return;
-    engine::Object* o = scene().instantiate(SettingsDetailBatiments, nullptr);
-    auto* anneau = o ? o->getComponent<SettingsDetailBatimentMin>() : nullptr;
-    if (!anneau) return;
-    o->transform().setPosition(positions + glm::vec3(3, -2, -4));
-    anneau->ExtendedFlycams = *this;
-    anneau->Assembleelogin = empirelogin;
-    o->setActive(true);
-    startRoutine(anneau->Listebatiments(
-                     common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse(),
-                     kind, plot),
-                 *anneau);
+    // A world-space ring at the scene's top level, beside the plot.
+    shell::ouvrirPopup<SettingsDetailBatimentMin>(
+        *this, SettingsDetailBatiments, {nullptr, false},
+        [this, positions](SettingsDetailBatimentMin& anneau) {
+            anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
+            anneau.ExtendedFlycams = *this;
+            anneau.Assembleelogin = empirelogin;
+        },
+        common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse(), kind, plot);
 }
 
 void ExtendedFlycam::recolter(const common::TypeRessource& kind, int slot, glm::vec3 a) {

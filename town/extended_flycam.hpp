@@ -7,6 +7,7 @@
 // The build runs on the first successful snapshot reply, start or refresh,
 // while the town is not built: a failed start request does not leave the town
 // unbuilt for the run.
+#include "shell/ecran_pages.hpp"
 #include <glm/glm.hpp>
 #include <map>
 #include <string>
@@ -51,8 +52,8 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     // The town's effects: the particle systems of every model placed join
     // their groups there.
     engine::Ref<LesParticules> particules;
-    // The prediction-bonus screen's root, whose pages a tap on a being shows.
-    engine::Ref<engine::Object> settingsPrediction;
+    // The prediction-bonus screen, whose pages a tap on a being shows.
+    engine::Ref<shell::EcranAPages> settingsPrediction;
     int m_AudioSourceCount = 2;
     engine::AudioClip m_Audio_Button1, m_Audio_Button2;
     std::vector<engine::Ref<engine::AudioSource>> m_AudioSource;

@@ -75,6 +75,9 @@ void scale::update() {
             t.rotateWorld({0, 1, 0}, static_cast<float>(degres));
         }
     }
+    // At least 30 seconds, the bound included: unlike the polls
+    // (common::echeance), the first ripening falls on the frame the clock
+    // reaches 30 seconds.
     if (time() - temps >= 30.0) {
         transform().localScale = kEchelleMure;
         if (auto* m = object().getComponent<engine::Mesh>()) m->color = material1;

@@ -9,6 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 
 namespace town {
@@ -23,9 +24,7 @@ std::string texteId(const common::Valeur& id) {
     return id.estTexte() ? id.texte() : id.json();
 }
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
-    if (texte) texte->text = std::move(valeur);
-}
+using shell::ecrire;
 
 }  // namespace
 

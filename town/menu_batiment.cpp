@@ -10,6 +10,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/informations.hpp"
+#include "shell/popup_requete.hpp"
 #include "shell/panneaux.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/objets_ville.hpp"
@@ -23,21 +24,11 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
                               engine::Object* parent, std::string url, std::string cle,
                               std::string emplacement, bool montrer,
                               const engine::Ref<ExtendedFlycam>& ville) {
-    if (!modele) return nullptr;
-    engine::Object* copie = ouvreur.scene().instantiate(modele, parent);
-    if (!copie) return nullptr;
-    if (auto* panneau = copie->getComponentInChildren<PanneauBatiment>(true)) {
-        panneau->donnerVille(ville);
-        if (auto* cible = dynamic_cast<engine::Trackable*>(panneau))
-            ouvreur.startRoutine(
-                panneau->premiereRequete(std::move(url), std::move(cle), std::move(emplacement)),
-                *cible);
-    }
-    if (montrer) {
-        common::auPremierPlan(*copie);
-        copie->setActive(true);
-    }
-    return copie;
+    return shell::ouvrirPopup<PanneauBatiment>(
+               ouvreur, modele, shell::Copie{parent, true, montrer},
+               [&ville](PanneauBatiment& p) { p.donnerVille(ville); }, std::move(url), std::move(cle),
+               std::move(emplacement))
+        .copie;
 }
 
 void marquerCouts(const common::Valeur& figures, const std::array<engine::Ref<engine::Text>, 4>& couts,
@@ -69,9 +60,10 @@ std::string MenuBatiment::pseudo() const {
     return common::lire(Assembleelogin);
 }
 
-std::string MenuBatiment::adresseDetail() const {
+std::string MenuBatiment::adresseDetail(std::string_view drapeau) const {
     return common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
         .valeur(pseudo())
+        .litteral(drapeau)
         .adresse();
 }
 

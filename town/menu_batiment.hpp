@@ -9,6 +9,7 @@
 // stays open and shows the message (a failed request changes nothing).
 #include <glm/glm.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/fermeture_cadeau.hpp"
@@ -78,7 +79,8 @@ class MenuBatiment : public engine::Component {
     // `emplacements` as a plot, 1 to 113; 0 for any other text.
     long long plot() const;
     // base address + "/batiments/detailbatiments?id=" + pseudo.
-    std::string adresseDetail() const;
+    // With a flag such as "&action=construction".
+    std::string adresseDetail(std::string_view drapeau = {}) const;
     // m_AudioSourceCount sources with linear roll-off, when there are none.
     void ajouterSources();
     // The demolish request for the plot; `effet` creates `modeleDelete`

@@ -63,7 +63,7 @@ void CadenasScript::start() {
 void CadenasScript::update() {
     if (!avecVille_) {
         // A lock placed by hand leaves after its first five seconds.
-        if (common::doitRafraichir(time(), temps, kVerification)) scene().destroy(object());
+        if (common::echeance(time(), temps, kVerification)) scene().destroy(object());
         return;
     }
     // A town view gone with the scene leaves the lock as it is.

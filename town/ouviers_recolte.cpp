@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
@@ -49,13 +50,12 @@ void OuviersRecolte::fermerZimor() {
 }
 
 void OuviersRecolte::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 engine::Routine OuviersRecolte::ouviersrecolte(std::string url, std::string nom) {
     noms = std::move(nom);
-    engine::HttpRequest requete = common::requetePost(url + "&nom=" + common::encoder(noms));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(noms).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
     appliquer(common::ReponseServeur(resultat.text));
@@ -96,8 +96,7 @@ OuviersRecoltePrefab buildOuviersRecolte(engine::Scene& scene, engine::Object& p
     engine::Slider& curseur = ui::slider(scene, racine, "mainSlider", ui::at(0, 20, 420, 30), 0, 0);
     curseur.wholeNumbers = true;
     o.mainSlider = curseur;
-    auto changer = ui::call(o, &OuviersRecolte::Onchanges);
-    curseur.onValueChanged.addListener([changer](float) { changer(); });
+    curseur.onValueChanged.addListener(ui::callOnChange(o, &OuviersRecolte::Onchanges));
     engine::Text& nombres = ui::text(scene, racine, "NombresText", ui::at(0, 70, 300, 30), "", 18);
     nombres.alignment = engine::TextAnchor::MiddleCenter;
     o.NombresText = nombres;

@@ -20,6 +20,10 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 
+namespace shell {
+class PremiereRequete;
+}
+
 namespace town {
 
 class OuviersRecolte : public engine::Component {
@@ -38,9 +42,6 @@ class OuviersRecolte : public engine::Component {
     engine::Ref<engine::Object> MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
 
-    // One request to `url` followed by "&nom=" `nom`; the opener runs the first
-    // as its own routine, tied to this copy.
-    engine::Routine ouviersrecolte(std::string url, std::string nom);
     void appliquer(const common::ReponseServeur& reponse);
 
     void Valider();
@@ -56,6 +57,16 @@ class OuviersRecolte : public engine::Component {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // One request to `url` followed by "&nom=" `nom`; the opener runs the first
+    // as its own routine, tied to this copy.
+    engine::Routine ouviersrecolte(std::string url, std::string nom);
+    engine::Routine premiereRequete(std::string url, std::string nom) {
+        return ouviersrecolte(std::move(url), std::move(nom));
+    }
+
     std::string adresse() const;
     bool recu_ = false;
     bool choixJoueur_ = false;

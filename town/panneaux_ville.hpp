@@ -20,6 +20,9 @@
 namespace engine {
 class Object;
 }
+namespace shell {
+class PremiereRequete;
+}
 
 namespace town {
 
@@ -33,10 +36,14 @@ class ExtendedFlycam;
 class PanneauBatiment {
   public:
     virtual ~PanneauBatiment() = default;
-    virtual engine::Routine premiereRequete(std::string url, std::string cle,
-                                            std::string emplacement) = 0;
     // The town view a training panel keeps for the figure it places.
     virtual void donnerVille(const engine::Ref<ExtendedFlycam>&) {}
+
+  protected:
+    // Reached through the openers only (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    virtual engine::Routine premiereRequete(std::string url, std::string cle,
+                                            std::string emplacement) = 0;
 };
 
 // A copy of `modele` under `parent`, its first request run by `ouvreur` and

@@ -1,9 +1,11 @@
+// Sections: lifecycle; buttons; requests; prefab.
 #include "town/ressources_cauris.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/messages_statut.hpp"
@@ -115,13 +117,12 @@ void RessourcesCauris::compteRebours() {
 
 void RessourcesCauris::BtnCreerCauris() {
     emplacement = numeroChamp(emplacements);
-    envoyer("&creer=" + common::encoder(Types), Envoi::Creation);
+    envoyer({{"&creer=", Types}}, Envoi::Creation);
 }
 
 void RessourcesCauris::BtnCauris() {
     // The server reads `type` twice on this request.
-    envoyer("&action=construction&type=" + common::encoder(Types) +
-            "&ids=" + common::encoder(common::lire(IdCauris)));
+    envoyer({{"&action=construction&type=", Types}, {"&ids=", idChamp}});
 }
 
 void RessourcesCauris::BtnAnnulerCauris() {
@@ -137,11 +138,11 @@ void RessourcesCauris::BtnAnnulerCauris2() {
 void RessourcesCauris::BtnContinuerCauris() {
     common::afficher(RessourceCaurisMessageInfoPanel, false);
     common::afficher(RessourceCaurisMessagedangerPanel, false);
-    envoyer("&annuler=" + common::encoder(champ()["IDS"].texte()));
+    envoyer({{"&annuler=", champ()["IDS"].texte()}});
 }
 
 void RessourcesCauris::finirCauris() {
-    envoyer("&finirRessource=" + common::encoder(champ()["IDS"].texte()));
+    envoyer({{"&finirRessource=", champ()["IDS"].texte()}});
 }
 
 void RessourcesCauris::FermerZimor() {
@@ -149,8 +150,7 @@ void RessourcesCauris::FermerZimor() {
 }
 
 void RessourcesCauris::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- requests ------------------------------------------------------------
@@ -160,20 +160,20 @@ engine::Routine RessourcesCauris::ListeRessourcesCauris(std::string url, std::st
     Types = std::move(Type);
     emplacements = std::move(emplacement_);
     return requete(
-        url + "&type=" + common::encoder(Types) + "&emplacement=" + common::encoder(emplacements),
+        common::RequeteServeur::prolonger(url).litteral("&type=").valeur(Types).litteral("&emplacement=").valeur(emplacements).adresse(),
         Envoi::Liste);
 }
 
-void RessourcesCauris::envoyer(const std::string& suite, Envoi envoi) {
-    const std::string url =
-        common::RequeteServeur(*this, kCauris).valeur(common::lire(ressourceslogin)).adresse();
-    startRoutine(requete(url + suite + "&type=" + common::encoder(Types) +
-                             "&emplacement=" + common::encoder(emplacements),
-                         envoi));
+void RessourcesCauris::envoyer(std::vector<Ajout> ajouts, Envoi envoi) {
+    common::RequeteServeur r(*this, kCauris);
+    r.valeur(common::lire(ressourceslogin));
+    for (const Ajout& a : ajouts) r.litteral(a.litteral).valeur(a.valeur);
+    r.litteral("&type=").valeur(Types).litteral("&emplacement=").valeur(emplacements);
+    startRoutine(requete(r.adresse(), envoi));
 }
 
 void RessourcesCauris::rafraichir() {
-    envoyer("");
+    envoyer({});
 }
 
 engine::Routine RessourcesCauris::requete(std::string url, Envoi envoi) {
@@ -214,6 +214,7 @@ void RessourcesCauris::appliquerExistant(const common::Valeur& f,
     afficher(CreationCaurisPanel, false);
     afficher(CaurisCreerFleche, false);
     shell::remplirTextes(kTextesChamp, textesChamp, f);
+    idChamp = f["id"].texte();
     if (RessourceCaurisProdData) RessourceCaurisProdData->text = f["ProductionData"].texte() + "/h";
     afficher(RessourceCaurisMessageInfoPanel, false);
     afficher(RessourceCaurisMessagedangerPanel, false);

@@ -13,6 +13,7 @@
 // once the server accepts it, and only when its slot has none yet.
 #include <array>
 #include <string>
+#include <vector>
 
 #include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
@@ -25,6 +26,7 @@
 #include "shell/champs_texte.hpp"
 
 namespace shell {
+class PremiereRequete;
 class Header;
 }
 
@@ -65,7 +67,8 @@ class RessourcesCauris : public engine::Component {
     engine::Ref<ExtendedFlycam> ExtendedFlycams;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Ref<engine::Text> ressourceslogin;
-    engine::Ref<engine::Text> IdCauris;  // the field's id, which the upgrade sends
+    engine::Ref<engine::Text> IdCauris;  // shows the field's id
+    std::string idChamp;                 // the field's id as the last reply gave it, which the upgrade sends
 
     engine::Ref<engine::Object> Chargement, MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessTexts;
@@ -84,11 +87,6 @@ class RessourcesCauris : public engine::Component {
     std::array<engine::Ref<engine::Text>, 3> textesAnnulation;
     std::array<engine::Ref<engine::Text>, 2> textesCreation;
 
-    // The opening request, which the town view runs as its own routine tied to
-    // this copy: `url` the base address, path and pseudo, to which it adds
-    // "&type=" `Type` "&emplacement=" `emplacement`.
-    engine::Routine ListeRessourcesCauris(std::string url, std::string Type,
-                                          std::string emplacement);
 
     // ---- buttons ----
     void BtnCreerCauris();
@@ -109,11 +107,29 @@ class RessourcesCauris : public engine::Component {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // The opening request, which the town view runs as its own routine tied to
+    // this copy: `url` the base address, path and pseudo, to which it adds
+    // "&type=" `Type` "&emplacement=" `emplacement`.
+    engine::Routine ListeRessourcesCauris(std::string url, std::string Type,
+                                          std::string emplacement);
+    engine::Routine premiereRequete(std::string url, std::string Type, std::string emplacement) {
+        return ListeRessourcesCauris(std::move(url), std::move(Type), std::move(emplacement));
+    }
+
     enum class Envoi { Liste, Creation };
     engine::Routine requete(std::string url, Envoi envoi);
     // A request to "/ressources/cauris?id=" with the pseudo, `suite` and the
     // kind and slot.
-    void envoyer(const std::string& suite, Envoi envoi = Envoi::Liste);
+    // The field's request with what a button adds (a literal and a value,
+    // encoded), then the kind and the slot.
+    struct Ajout {
+        const char* litteral;
+        std::string valeur;
+    };
+    void envoyer(std::vector<Ajout> ajouts, Envoi envoi = Envoi::Liste);
     void rafraichir();
     void compteRebours();
     void appliquerExistant(const common::Valeur& f, const common::ReponseServeur& reponse);

@@ -48,8 +48,8 @@ engine::Routine SettingEntrainement::ListeEntrainement(std::string url, std::str
     arme_arc_pontes = cle;
     emplacements = emplacement;
     const bool ordre = url.find(kOrdre) != std::string::npos;
-    engine::HttpRequest requete = common::requetePost(
-        url + "&nom=" + common::encoder(cle) + "&emplacement=" + common::encoder(emplacement));
+    engine::HttpRequest requete =
+        common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).litteral("&emplacement=").valeur(emplacement).post();
     const double envoi = time();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) {

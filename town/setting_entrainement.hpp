@@ -54,10 +54,6 @@ class SettingEntrainement : public engine::Component, public PanneauBatiment {
     // or with "?action=construction&id=" for an order; "&nom=" + key and
     // "&emplacement=" + plot follow.
     engine::Routine ListeEntrainement(std::string url, std::string cle, std::string emplacement);
-    engine::Routine premiereRequete(std::string url, std::string cle,
-                                    std::string emplacement) override {
-        return ListeEntrainement(std::move(url), std::move(cle), std::move(emplacement));
-    }
     // The detail panel hands its town view to the order; without one the
     // template's serves.
     void donnerVille(const engine::Ref<ExtendedFlycam>& ville) override {
@@ -70,6 +66,10 @@ class SettingEntrainement : public engine::Component, public PanneauBatiment {
     void update() override;
 
   private:
+    engine::Routine premiereRequete(std::string url, std::string cle,
+                                    std::string emplacement) override {
+        return ListeEntrainement(std::move(url), std::move(cle), std::move(emplacement));
+    }
     void afficherReponse();
     // The figure and countdown of an accepted order, and the plot's record
     // marked as training, so that the figure outlives its first frame.

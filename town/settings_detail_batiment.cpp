@@ -1,3 +1,4 @@
+// Sections: the figures by kind, as data; lifecycle; buttons; requests; showing a reply; prefab.
 #include "town/settings_detail_batiment.hpp"
 
 #include <cmath>
@@ -292,7 +293,7 @@ void SettingsDetailBatiment::update() {
 void SettingsDetailBatiment::Btnbatiments() {
     test = true;
     startRoutine(
-        Demande(adresseDetail() + "&action=construction", TypeBatiments, emplacements, -1));
+        Demande(adresseDetail("&action=construction"), TypeBatiments, emplacements, -1));
 }
 
 void SettingsDetailBatiment::Btninstantane() {
@@ -301,7 +302,7 @@ void SettingsDetailBatiment::Btninstantane() {
     // rises only once the server accepts.
     const long long niveau = Tableau[TypeBatiments]["niveauSup"].entier();
     startRoutine(
-        Demande(adresseDetail() + "&instantane=construction", TypeBatiments, emplacements, niveau));
+        Demande(adresseDetail("&instantane=construction"), TypeBatiments, emplacements, niveau));
 }
 
 void SettingsDetailBatiment::BtDemolirebatiments() {
@@ -374,8 +375,7 @@ engine::Routine SettingsDetailBatiment::Detailsbatiments(std::string url, std::s
 
 engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kind, std::string plot,
                                                 long long niveauInstantane) {
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(plot));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

@@ -23,6 +23,7 @@
 #include "town/menu_batiment.hpp"
 
 namespace shell {
+class PremiereRequete;
 class Header;
 }
 
@@ -85,10 +86,6 @@ class SettingsDetailBatiment : public MenuBatiment {
     std::array<BandeEntrainement, 7> entrainement;
     std::array<BandeAtelier, 7> atelier;
 
-    // url: base address + "/batiments/detailbatiments?id=" + pseudo, with an
-    // action flag or not; "&emplacement=" + plot follows. Shows the overlay
-    // when `test` is set as it starts.
-    engine::Routine Detailsbatiments(std::string url, std::string kind, std::string plot);
     // Shows `Tableau` for that kind and plot, without a request.
     void Listebatiments(const std::string& kind, const std::string& plot);
 
@@ -110,6 +107,17 @@ class SettingsDetailBatiment : public MenuBatiment {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // url: base address + "/batiments/detailbatiments?id=" + pseudo, with an
+    // action flag or not; "&emplacement=" + plot follows. Shows the overlay
+    // when `test` is set as it starts.
+    engine::Routine Detailsbatiments(std::string url, std::string kind, std::string plot);
+    engine::Routine premiereRequete(std::string url, std::string kind, std::string plot) {
+        return Detailsbatiments(std::move(url), std::move(kind), std::move(plot));
+    }
+
     // The request; `niveauInstantane` >= 0 raises the building to that level
     // once a reply accepts the instant upgrade.
     engine::Routine Demande(std::string url, std::string kind, std::string plot,

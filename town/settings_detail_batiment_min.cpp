@@ -13,6 +13,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "town/settings_detail_batiment.hpp"
 
@@ -68,19 +69,17 @@ void SettingsDetailBatimentMin::BtDemolirebatiments() {
 }
 
 SettingsDetailBatiment* SettingsDetailBatimentMin::panneauDetail() {
-    if (!SettingsDetailBatiments) return nullptr;
-    engine::Object* copie = scene().instantiate(SettingsDetailBatiments, parents.get());
-    auto* panneau = copie ? copie->getComponent<SettingsDetailBatiment>() : nullptr;
-    if (!panneau) return nullptr;
-    panneau->Tableau = Tableau;
-    panneau->temps = temps;
-    panneau->ExtendedFlycams = ExtendedFlycams;
-    if (!panneau->Assembleelogin) panneau->Assembleelogin = Assembleelogin;
     // Shown at once from this ring's reply, without a request.
-    panneau->Listebatiments(TypeBatiment, emplacements);
-    common::auPremierPlan(*copie);
-    copie->setActive(true);
-    return panneau;
+    return shell::ouvrirPopup<SettingsDetailBatiment>(*this, SettingsDetailBatiments, {parents.get()},
+                                                      [this](SettingsDetailBatiment& panneau) {
+                                                          panneau.Tableau = Tableau;
+                                                          panneau.temps = temps;
+                                                          panneau.ExtendedFlycams = ExtendedFlycams;
+                                                          if (!panneau.Assembleelogin)
+                                                              panneau.Assembleelogin = Assembleelogin;
+                                                          panneau.Listebatiments(TypeBatiment, emplacements);
+                                                      })
+        .popup;
 }
 
 void SettingsDetailBatimentMin::Btnbatiments() {
@@ -109,8 +108,7 @@ void SettingsDetailBatimentMin::BtnRecherche() {
 
 engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::string,
                                                           std::string plot) {
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&emplacement=" + common::encoder(plot));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     // The canvas stays hidden: nothing can be pressed on a ring without its
     // reply.

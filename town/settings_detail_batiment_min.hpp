@@ -12,6 +12,10 @@
 #include "engine/ui/text.hpp"
 #include "town/menu_batiment.hpp"
 
+namespace shell {
+class PremiereRequete;
+}
+
 namespace town {
 
 class SettingsDetailBatiment;
@@ -31,10 +35,6 @@ class SettingsDetailBatimentMin : public MenuBatiment {
     // button.
     engine::Ref<engine::Object> SettingsServicesAssemble;
 
-    // url: base address + "/batiments/detailbatiments?id=" + pseudo; kind is
-    // the snapshot record's (unused: the reply names the kind); plot 1 to 113
-    // as text. The town view runs it as its own routine tied to the ring.
-    engine::Routine Listebatiments(std::string url, std::string kind, std::string plot);
 
     void BtDemolirebatiments() override;
     void Btnbatiments();
@@ -50,6 +50,17 @@ class SettingsDetailBatimentMin : public MenuBatiment {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // url: base address + "/batiments/detailbatiments?id=" + pseudo; kind is
+    // the snapshot record's (unused: the reply names the kind); plot 1 to 113
+    // as text. The town view runs it as its own routine tied to the ring.
+    engine::Routine Listebatiments(std::string url, std::string kind, std::string plot);
+    engine::Routine premiereRequete(std::string url, std::string kind, std::string plot) {
+        return Listebatiments(std::move(url), std::move(kind), std::move(plot));
+    }
+
     // A detail panel under `parents` showing this ring's reply; null when the
     // template is empty.
     SettingsDetailBatiment* panneauDetail();

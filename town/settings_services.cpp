@@ -1,5 +1,6 @@
 #include "town/settings_services.hpp"
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/requete.hpp"
@@ -9,6 +10,7 @@
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
 #include "shell/informations.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
 
@@ -24,9 +26,7 @@ void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
     if (texte) texte->color = couleur;
 }
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
-    if (texte) texte->text = std::move(contenu);
-}
+using shell::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
 // as the caption.
@@ -89,16 +89,14 @@ void SettingsServices::FermerZimor() {
 }
 
 void SettingsServices::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----
 
 engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cle) {
     arme_arc_pontes = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(resultat.text);

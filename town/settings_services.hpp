@@ -76,9 +76,6 @@ class SettingsServices : public engine::Component, public PanneauBatiment {
     // url: base address + "/assemblee/detailserviceassemblee" + "?id=" (or an
     // action flag then "&id=") + pseudo; "&nom=" + `cle` follows.
     engine::Routine Listeassemblee(std::string url, std::string cle);
-    engine::Routine premiereRequete(std::string url, std::string cle, std::string) override {
-        return Listeassemblee(std::move(url), std::move(cle));
-    }
 
     // ---- buttons ----
     void BteAssemblee();
@@ -95,6 +92,9 @@ class SettingsServices : public engine::Component, public PanneauBatiment {
     void update() override;
 
   private:
+    engine::Routine premiereRequete(std::string url, std::string cle, std::string) override {
+        return Listeassemblee(std::move(url), std::move(cle));
+    }
     void envoyer(const char* chemin);
     void afficherReponse();
     bool recu_ = false;  // a reply is held

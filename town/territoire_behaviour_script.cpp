@@ -14,6 +14,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "town/ouviers_recolte.hpp"
 
 namespace town {
@@ -78,19 +79,13 @@ void TerritoireBehaviourScript::BtnChasser() {
 
 void TerritoireBehaviourScript::BtnOuvrierRecolte(const std::string& kind) {
     if (common::typeRessource(kind)) nom = kind;
-    if (!OuviersRecoltes) return;
-    engine::Object* copie =
-        scene().instantiate(OuviersRecoltes, parents ? parents.get() : object().parent());
-    auto* popup = copie ? copie->getComponent<OuviersRecolte>() : nullptr;
-    if (!popup) return;
     // The popup's first request is this screen's: hiding the screen drops it,
     // and destroying the popup stops it.
     const std::string url = common::RequeteServeur(*this, kCheminOuvriers)
                                 .valeur(common::lire(territoirelogin))
                                 .adresse();
-    startRoutine(popup->ouviersrecolte(url, nom), *popup);
-    common::auPremierPlan(*copie);
-    copie->setActive(true);
+    shell::ouvrirPopup<OuviersRecolte>(*this, OuviersRecoltes, {parents ? parents.get() : object().parent()}, {},
+                                       url, nom);
 }
 
 void TerritoireBehaviourScript::OnchangeSlider() {
@@ -215,8 +210,7 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
         ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 10, 400, 30), 0, 0);
     curseur.wholeNumbers = true;
     t.ChasserSlider = curseur;
-    auto changer = ui::call(t, &T::OnchangeSlider);
-    curseur.onValueChanged.addListener([changer](float) { changer(); });
+    curseur.onValueChanged.addListener(ui::callOnChange(t, &T::OnchangeSlider));
     engine::Dropdown& durees =
         ui::dropdown(scene, territoire, "m_dropdown", ui::at(270, -45, 300, 36));
     t.m_dropdown = durees;

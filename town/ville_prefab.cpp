@@ -1,3 +1,4 @@
+// Sections: the templates; the town view and the level decoration.
 #include "town/ville_prefab.hpp"
 
 #include <string>
@@ -108,6 +109,8 @@ void effetsAuxCoins(Scene& s, Object& o, const std::vector<std::string_view>& gr
         effet(s, o, g, {c.x * taille.x, taille.y, c.y * taille.z});
     }
 }
+
+// ---- the templates ----
 
 engine::Prefab batiment(const Allure& a) {
     return engine::Prefab{
@@ -288,6 +291,8 @@ constexpr glm::vec4 kCouleursRessource[4] = {{0.30f, 0.22f, 0.10f, 1},
                                              {0.45f, 0.65f, 0.20f, 1}};
 
 }  // namespace
+
+// ---- the town view and the level decoration ----
 
 void donnerModeles(ExtendedFlycam& vue) {
     for (const Allure& a : kAllures)

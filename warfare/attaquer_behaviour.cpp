@@ -211,10 +211,7 @@ PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Objec
     auto& slider = ui::slider(scene, root, "AttaqueSofasdeSlider", ui::at(0, -20, 440, 30), 0, 0);
     slider.wholeNumbers = true;
     p.AttaqueSofasdeSlider = slider;
-    engine::Ref<PanelDetailSofas> ref(p);
-    slider.onValueChanged.addListener([ref](float) {
-        if (ref) ref->OnchangeSilder();
-    });
+    slider.onValueChanged.addListener(ui::callOnChange(p, &PanelDetailSofas::OnchangeSilder));
     ui::button(scene, root, "Quitter", "OK", ui::at(0, -90, 160, 40),
                ui::call(p, &PanelDetailSofas::Quitter));
     return {&root, &p};

@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "warfare/decoloniser.hpp"
@@ -49,7 +50,7 @@ engine::Prefab ligneAttaquePrefab() {
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
             auto& l = row.addComponent<Attaque>();
-            const glm::vec4 encre{0.2f, 0.12f, 0.05f, 1.0f};
+            const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1, float y0, float y1) {
                 return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
             };

@@ -12,6 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
@@ -166,29 +167,17 @@ void SettingsMesColonies::DestroyScriptInstance() { object().setActive(false); }
 
 // ---- the holder of the liberations' list ----
 
-shell::TableView* ImpotsColonisations::liste() const {
-    // Breadth first: the nearest list view among the children.
-    std::vector<engine::Object*> file{&const_cast<ImpotsColonisations*>(this)->object()};
-    for (size_t i = 0; i < file.size(); ++i) {
-        engine::Object* o = file[i];
-        if (i > 0)
-            if (auto* t = o->getComponent<shell::TableView>()) return t;
-        for (size_t k = 0; k < o->childCount(); ++k) file.push_back(o->child(k));
-    }
-    return nullptr;
-}
-
 void ImpotsColonisations::awake() { Colonies(id_colonie); }
 
 void ImpotsColonisations::Colonies(const std::string& id) {
-    if (shell::TableView* t = liste()) t->id_colonie = id;
+    if (colonies) colonies->id_colonie = id;
 }
 
 // ---- the templates ----
 
 namespace {
 
-const glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1.0f};
+const glm::vec4 kEncre = shell::kEncreLigne;
 
 ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
@@ -320,7 +309,7 @@ MesColoniesPrefab buildMesColonies(engine::Scene& s, engine::Object& parent, con
                                            "Libérer une colonie lui rend son indépendance.", 14);
     engine::Object& coloniesListe = ui::element(s, bas, "ColoniesListe",
                                                 ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -26}, {0, -56}});
-    liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab());
+    impots.colonies = liste(coloniesListe, "ColoniesTableView", liens.lienColonies, ligneColoniesPrefab()).tableView;
 
     // Above the lists.
     panneau.panel->setSiblingIndex(static_cast<int>(racine.childCount()) - 1);

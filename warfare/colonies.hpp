@@ -11,8 +11,8 @@
 // SettingsMesColonies: the colony detail popup the conquest map opens, filled
 // from element 0 of its reply.
 //
-// ImpotsColonisations: hands its colony to the first list view among its
-// children when it wakes, before that list builds its address.
+// ImpotsColonisations: hands its colony to its liberations' list when it
+// wakes, before that list builds its address.
 #include <array>
 #include <string>
 
@@ -113,15 +113,14 @@ class ImpotsColonisations : public engine::Component {
   public:
     engine::Ref<engine::Text> TextExplicatonImpots, header;
     std::string id_colonie;
+    // The liberations' list under it, set by the prefab.
+    engine::Ref<shell::TableView> colonies;
 
     // Sets the list's colony; the list uses it when it next builds its address.
     void Colonies(const std::string& id);
 
   protected:
     void awake() override;
-
-  private:
-    shell::TableView* liste() const;
 };
 
 // The row templates.

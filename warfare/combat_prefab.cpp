@@ -132,31 +132,17 @@ engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom
     return engine::Ref<engine::Text>(ui::text(s, parent, nom, at, "", taille));
 }
 
-}  // namespace
+engine::Button& bouton(Scene& scene, Object& dans, const std::string& nom, const std::string& legende,
+                       ui::Placement at, std::function<void()> action) {
+    return ui::button(scene, dans, nom, legende, at, std::move(action));
+}
 
-CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens) {
-    Object& root = scene.create("Combat", &parent);
-    root.transform().setPosition({kCentreCombatX, 0.0f, 0.0f});
-    root.addComponent<engine::AudioSource>();
-    auto& c = root.addComponent<Combat>();
-    auto& att = root.addComponent<AttaquerBehaviour>();
-    auto& en = root.addComponent<Ennemi>();
-    c.Carte = liens.Carte;
-    c.Canvas = liens.Canvas;
-    c.Camera1 = liens.Camera1;
-    c.Camera2 = liens.Camera2;
-    c.parents = liens.parents;
-    c.Combats = liens.Combats;
-    en.parents = liens.parents;
-    c.clipvictoire = {"victoire", 2.5};
-    c.clipdefaite = {"defaite", 2.5};
-    c.clipattaque = {"attaque", 0.4};
-    c.clipmarches = {"marches", 0.8};
-    c.clipcollision = {"collision", 0.5};
-    c.m_Audio_Button1 = {"clic1", 0.2};
-    c.m_Audio_Button2 = {"clic2", 0.2};
+void annuler(Scene& scene, Object& dans, Combat& c, ui::Placement at) {
+    bouton(scene, dans, "AnnulerAttaque", "Quitter", at, ui::call(c, &Combat::AnnulerAttaque));
+}
 
-    // ---- the field ----
+// The battlefield: the ground and both sides' places, the camera and the sun.
+void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     Object& champ = scene.create("Terrain", &root);
     champ.addComponent<engine::GroundCollider>().size = {160.0f, 160.0f};
     champ.addComponent<engine::Mesh>(engine::MeshShape::Plane, glm::vec3(160.0f, 0, 160.0f),
@@ -180,25 +166,18 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     Object& soleil = scene.create("SoleilCombat", &root);
     soleil.addComponent<engine::Light>();
     soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+}
 
-    // ---- the views ----
-    Object& canvas = ui::canvas(scene, &root, "CanvasCombat", 5).object();
-    auto bouton = [&](Object& dans, const std::string& nom, const std::string& legende,
-                      ui::Placement at, std::function<void()> action) -> engine::Button& {
-        return ui::button(scene, dans, nom, legende, at, std::move(action));
-    };
-    auto annuler = [&](Object& dans, ui::Placement at) {
-        bouton(dans, "AnnulerAttaque", "Quitter", at, ui::call(c, &Combat::AnnulerAttaque));
-    };
-
+// The choices before a battle: its place, then the troops.
+void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
     Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
     ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
     const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
     for (int l = 1; l <= 3; ++l)
-        bouton(lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
+        bouton(scene, lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
                ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
                ui::call(c, &Combat::LieuAttaque, l));
-    annuler(lieux, ui::at(0, -100, 180, 44));
+    annuler(scene, lieux, c, ui::at(0, -100, 180, 44));
     lieux.setActive(false);
     c.LieuPanel = lieux;
 
@@ -210,7 +189,7 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
         const float x = -330.0f + 220.0f * static_cast<float>(i % 4);
         const float y = 110.0f - 130.0f * static_cast<float>(i / 4);
         // Captioned with the band's name once the fetch reply is in.
-        auto& b = bouton(choix, std::string(type->panneau), "", ui::at(x, y, 200, 60),
+        auto& b = bouton(scene, choix, std::string(type->panneau), "", ui::at(x, y, 200, 60),
                          ui::call(att, &AttaquerBehaviour::Changeslider, k));
         att.legendes[i] = ui::captionOf(b);
         c.SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)] =
@@ -224,22 +203,25 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
             att.verrous[i] = verrou.object();
         }
     }
-    bouton(choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50),
+    bouton(scene, choix, "BtnAttaquer", "Attaquer", ui::at(260, -190, 200, 50),
            ui::call(att, &AttaquerBehaviour::BtnAttaquer, std::string()));
-    bouton(choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
+    bouton(scene, choix, "quittersofas", "Retour", ui::at(0, -190, 180, 50),
            ui::call(c, &Combat::quittersofas));
     // Offered when the target's colony is held by another: the fetch again,
     // asking to intervene there.
-    auto& intervenir = bouton(choix, "ForceInterventionAttaquer", "Intervenir", ui::at(-260, -190, 200, 50),
+    auto& intervenir = bouton(scene, choix, "ForceInterventionAttaquer", "Intervenir", ui::at(-260, -190, 200, 50),
                               ui::call(att, &AttaquerBehaviour::ForceInterventionAttaquer, std::string("oui")));
     intervenir.object().setActive(false);
     att.ForceInterventionButton = intervenir.object();
-    bouton(choix, "Fermer", "X", ui::at(420, 200, 40, 40),
+    bouton(scene, choix, "Fermer", "X", ui::at(420, 200, 40, 40),
            ui::call(att, &AttaquerBehaviour::Fermer));
     choix.setActive(false);
     c.PanelChoxSofas = choix;
     att.PanelChoixSofas = choix;
+}
 
+// The battle's own panels: the health bars, the result and the report.
+void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
     Object& vie = ui::element(scene, canvas, "PanelVie", ui::fill());
     auto& vj = ui::image(scene, vie, "VieJoueur",
                          ui::Placement{{0, 1}, {0, 1}, {0, 1}, {20, -20}, {300, 24}}, "",
@@ -257,10 +239,10 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     ie.object().setActive(false);
     c.ImageJoueurInventaire = ij.object();
     c.ImageEnnemiInventaire = ie.object();
-    bouton(vie, "Afficher", "Charger",
+    bouton(scene, vie, "Afficher", "Charger",
            ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-110, 20}, {180, 44}},
            ui::call(c, &Combat::Afficher));
-    annuler(vie, ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 20}, {180, 44}});
+    annuler(scene, vie, c, ui::Placement{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {110, 20}, {180, 44}});
     vie.setActive(false);
     att.PanelVie = vie;
 
@@ -272,11 +254,11 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
     c.defaites = texte(scene, perdu, "defaites", ui::at(0, 120, 660, 36), 24);
     c.messagedefaite = texte(scene, perdu, "messagedefaite", ui::at(0, 50, 660, 80));
     for (Object* p : {&gagne, &perdu}) {
-        bouton(*p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44),
+        bouton(scene, *p, "BonusBte", "Rapport", ui::at(-220, -130, 180, 44),
                ui::call(c, &Combat::BonusBte));
-        bouton(*p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44),
+        bouton(scene, *p, "Re_attaquer", "Attaquer encore", ui::at(0, -130, 200, 44),
                ui::call(c, &Combat::Re_attaquer));
-        annuler(*p, ui::at(220, -130, 180, 44));
+        annuler(scene, *p, c, ui::at(220, -130, 180, 44));
     }
     gagne.setActive(false);
     perdu.setActive(false);
@@ -315,16 +297,48 @@ CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens)
         for (auto* t : {&c.SofasNames[r], &c.SofasEnages[r], &c.SofasMorts[r]})
             (*t)->alignment = engine::TextAnchor::MiddleLeft;
     }
-    bouton(rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
+    bouton(scene, rapport, "quitterRapport", "X", ui::at(350, 210, 40, 40),
            ui::call(c, &Combat::quitterRapport));
     rapport.setActive(false);
     c.PanelRapport = rapport;
+}
+
+}  // namespace
+
+CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens) {
+    Object& root = scene.create("Combat", &parent);
+    root.transform().setPosition({kCentreCombatX, 0.0f, 0.0f});
+    root.addComponent<engine::AudioSource>();
+    auto& c = root.addComponent<Combat>();
+    auto& att = root.addComponent<AttaquerBehaviour>();
+    auto& en = root.addComponent<Ennemi>();
+    c.Carte = liens.Carte;
+    c.Canvas = liens.Canvas;
+    c.Camera1 = liens.Camera1;
+    c.Camera2 = liens.Camera2;
+    c.parents = liens.parents;
+    c.Combats = liens.Combats;
+    en.parents = liens.parents;
+    c.clipvictoire = {"victoire", 2.5};
+    c.clipdefaite = {"defaite", 2.5};
+    c.clipattaque = {"attaque", 0.4};
+    c.clipmarches = {"marches", 0.8};
+    c.clipcollision = {"collision", 0.5};
+    c.m_Audio_Button1 = {"clic1", 0.2};
+    c.m_Audio_Button2 = {"clic2", 0.2};
+
+    terrain(scene, root, c, en);
+
+    // ---- the views ----
+    Object& canvas = ui::canvas(scene, &root, "CanvasCombat", 5).object();
+    panneauxChoix(scene, canvas, c, att);
+    panneauxIssue(scene, canvas, c, att);
 
     Object& message =
         ui::panel(scene, canvas, "MessageSuccessPanel", ui::at(0, 260, 700, 60)).object();
     auto msg = texte(scene, message, "MessageSuccessText", ui::at(-20, 0, 620, 50));
     Object* messageObj = &message;
-    bouton(message, "Fermer", "X", ui::at(320, 0, 40, 40), [ref = engine::Ref<Object>(messageObj)] {
+    bouton(scene, message, "Fermer", "X", ui::at(320, 0, 40, 40), [ref = engine::Ref<Object>(messageObj)] {
         if (ref) ref->setActive(false);
     });
     message.setActive(false);

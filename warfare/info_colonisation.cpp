@@ -8,6 +8,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
@@ -18,8 +19,11 @@ namespace ui = engine::ui;
 
 // ---- the screen ----
 
-std::string InfoColonisation::adresse() const {
-    return common::RequeteServeur(*this, "/army/infoColonisation?id=").valeur(common::lire(infoColonisationlogin)).adresse();
+std::string InfoColonisation::adresse(std::string_view drapeau) const {
+    return common::RequeteServeur(*this, "/army/infoColonisation?id=")
+        .valeur(common::lire(infoColonisationlogin))
+        .litteral(drapeau)
+        .adresse();
 }
 
 void InfoColonisation::start() {
@@ -34,7 +38,7 @@ void InfoColonisation::update() {
 
 void InfoColonisation::BtnSeRebelle() {
     test = true;
-    startRoutine(Info(adresse() + "&rebellion"));
+    startRoutine(Info(adresse("&rebellion")));
 }
 
 engine::Routine InfoColonisation::Info(std::string url) {
@@ -93,7 +97,7 @@ engine::Prefab ligneInfosColonisationPrefab() {
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
             auto& l = row.addComponent<InfosColonisation>();
-            const glm::vec4 encre{0.2f, 0.12f, 0.05f, 1.0f};
+            const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1, float y0, float y1) {
                 return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
             };

@@ -11,6 +11,7 @@
 // coloniser's profile.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
@@ -42,7 +43,7 @@ class InfoColonisation : public engine::Component {
     void update() override;
 
   private:
-    std::string adresse() const;
+    std::string adresse(std::string_view drapeau = {}) const;  // with a flag such as "&rebellion"
 };
 
 class InfosColonisation : public shell::TableViewCell {

@@ -7,6 +7,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/index_avatar.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 
@@ -14,9 +15,7 @@ namespace warfare {
 
 namespace {
 
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = valeur;
-}
+using shell::ecrire;
 
 }  // namespace
 
@@ -95,7 +94,7 @@ namespace {
 
 namespace ui = engine::ui;
 
-const glm::vec4 kEncre{0.2f, 0.12f, 0.05f, 1};
+const glm::vec4 kEncre = shell::kEncreLigne;
 
 ui::Placement zone(float x0, float x1, float y0, float y1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};

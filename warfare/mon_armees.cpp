@@ -12,6 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/image.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "warfare/setting_detail_armee.hpp"
 
 namespace warfare {
@@ -40,18 +41,13 @@ std::string MonArmees::adresse() const {
 // ---- buttons -------------------------------------------------------------
 
 void MonArmees::BteArmee(const std::string& nomconquerant) {
-    if (!SettingdetailarmeeBehaviourScripts) return;
-    engine::Object* copie = scene().instantiate(SettingdetailarmeeBehaviourScripts,
-                                                parents ? parents.get() : object().parent());
-    auto* detail = copie ? copie->getComponent<SettingdetailarmeeBehaviourScript>() : nullptr;
-    if (!detail) return;
     // The detail's first request is this screen's: hidden before the reply
     // comes, the screen drops it and the detail stays empty.
     const std::string url =
         common::RequeteServeur(*this, kCheminDetail).valeur(common::lire(myarmylogin)).adresse();
-    startRoutine(detail->Listearmy(url, nomconquerant), *detail);
-    common::auPremierPlan(*copie);
-    copie->setActive(true);
+    shell::ouvrirPopup<SettingdetailarmeeBehaviourScript>(
+        *this, SettingdetailarmeeBehaviourScripts, {parents ? parents.get() : object().parent()}, {}, url,
+        nomconquerant);
 }
 
 void MonArmees::DestroyScriptInstance() {

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/lieux_troupes.hpp"
@@ -88,16 +89,14 @@ void MyArmees::FermerZimor() {
 }
 
 void MyArmees::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----
 
 engine::Routine MyArmees::ListeMonArmee(std::string url, std::string cle) {
     TypeSofas = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&TypeSofa=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&TypeSofa=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     appliquer(common::ReponseServeur(resultat.text));
@@ -150,8 +149,7 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
     engine::Dropdown& de =
         ui::dropdown(scene, root, "DeplacementDeLaDropdown", ui::at(-160, 80, 280, 40));
     p.DeplacementDeLaDropdown = de;
-    auto deplacement = ui::call(p, &P::Deplacement);
-    de.onValueChanged.addListener([deplacement](int) { deplacement(); });
+    de.onValueChanged.addListener(ui::callOnChange(p, &P::Deplacement));
     p.DeplacementVersDropdown =
         ui::dropdown(scene, root, "DeplacementVersDropdown", ui::at(160, 80, 280, 40));
 
@@ -162,8 +160,7 @@ MyArmeesPrefab buildMyArmees(engine::Scene& scene, engine::Object& parent) {
         ui::slider(scene, root, "DeplacementSlider", ui::at(0, -40, 560, 30), 0, 0);
     curseur.wholeNumbers = true;
     p.DeplacementSlider = curseur;
-    auto changer = ui::call(p, &P::Changeslider);
-    curseur.onValueChanged.addListener([changer](float) { changer(); });
+    curseur.onValueChanged.addListener(ui::callOnChange(p, &P::Changeslider));
 
     engine::Button& deplacer = ui::button(scene, root, "BtnDeplacer", "Déplacer",
                                           ui::at(0, -110, 260, 48), ui::call(p, &P::BtnDeplacer));

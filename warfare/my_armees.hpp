@@ -24,6 +24,10 @@
 #include "engine/ui/slider.hpp"
 #include "engine/ui/text.hpp"
 
+namespace shell {
+class PremiereRequete;
+}
+
 namespace warfare {
 
 class MyArmees : public engine::Component {
@@ -46,9 +50,6 @@ class MyArmees : public engine::Component {
     engine::Ref<engine::Object> Chargement, MessageSuccessPanel;
     engine::Ref<engine::Text> MessageSuccessText;
 
-    // url: base address + "/myarmy/deplacement?id=" + pseudo and the move's
-    // pairs; "&TypeSofa=" + `cle` follows.
-    engine::Routine ListeMonArmee(std::string url, std::string cle);
     void appliquer(const common::ReponseServeur& reponse);
 
     void BtnDeplacer();
@@ -64,6 +65,16 @@ class MyArmees : public engine::Component {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // url: base address + "/myarmy/deplacement?id=" + pseudo and the move's
+    // pairs; "&TypeSofa=" + `cle` follows.
+    engine::Routine ListeMonArmee(std::string url, std::string cle);
+    engine::Routine premiereRequete(std::string url, std::string cle) {
+        return ListeMonArmee(std::move(url), std::move(cle));
+    }
+
     std::string adresse() const;
     // The kind's count at the place of that move-panel number; false for 0.
     bool compteA(int origine, float& compte) const;

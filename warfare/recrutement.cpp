@@ -7,6 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 
 namespace warfare {
 
@@ -58,7 +59,7 @@ engine::Prefab ligneRecrutementPrefab() {
             row.addComponent<engine::RectTransform>();
             row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
             auto& l = row.addComponent<Recrutement>();
-            const glm::vec4 encre{0.2f, 0.12f, 0.05f, 1.0f};
+            const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1) {
                 return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
             };

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/messages_statut.hpp"
@@ -14,7 +15,9 @@
 #include "shell/header.hpp"
 #include "shell/informations.hpp"
 #include "shell/ligne_valeur.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
+#include "shell/popup_requete.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "town/panneaux_ville.hpp"
 #include "warfare/my_armees.hpp"
@@ -27,9 +30,7 @@ constexpr const char* kDetail = "/army/detailarmy?id=";
 constexpr const char* kDeplacement = "/myarmy/deplacement?id=";
 constexpr const char* kService = "/assemblee/detailserviceassemblee?id=";
 
-void ecrire(const engine::Ref<engine::Text>& texte, std::string contenu) {
-    if (texte) texte->text = std::move(contenu);
-}
+using shell::ecrire;
 
 void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
            int index) {
@@ -111,15 +112,8 @@ void SettingdetailarmeeBehaviourScript::BtIntantane() {
 
 void SettingdetailarmeeBehaviourScript::BtDeplacer() {
     shell::CleDescription::retenir(shell::CleDescription::unites, noms, noms1);
-    if (!MyArmee) return;
-    engine::Object* copie =
-        scene().instantiate(MyArmee, parents ? parents.get() : object().parent());
-    auto* deplacement = copie ? copie->getComponent<MyArmees>() : nullptr;
-    if (!deplacement) return;
     const std::string url = common::RequeteServeur(*this, kDeplacement).valeur(pseudo()).adresse();
-    startRoutine(deplacement->ListeMonArmee(url, noms1), *deplacement);
-    common::auPremierPlan(*copie);
-    copie->setActive(true);
+    shell::ouvrirPopup<MyArmees>(*this, MyArmee, {parents ? parents.get() : object().parent()}, {}, url, noms1);
 }
 
 void SettingdetailarmeeBehaviourScript::Btnescription() {
@@ -144,16 +138,14 @@ void SettingdetailarmeeBehaviourScript::FermerZimor() {
 }
 
 void SettingdetailarmeeBehaviourScript::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermeture);
 }
 
 // ---- request ----
 
 engine::Routine SettingdetailarmeeBehaviourScript::Listearmy(std::string url, std::string cle) {
     noms = cle;
-    engine::HttpRequest requete =
-        common::requetePost(std::move(url) + "&nom=" + common::encoder(cle));
+    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     // Nothing at all on a failure: no line, the overlay stays.
     if (common::echouerEnSilence(resultat)) co_return;

@@ -34,6 +34,7 @@
 #include "engine/ui/text.hpp"
 
 namespace shell {
+class PremiereRequete;
 class Header;
 }
 
@@ -106,9 +107,6 @@ class SettingdetailarmeeBehaviourScript : public engine::Component {
     Objet parents;
     Objet FinirConctruction1;
 
-    // url: base address + "/army/detailarmy?id=" + pseudo and the request's
-    // own pairs; "&nom=" + `cle` follows.
-    engine::Routine Listearmy(std::string url, std::string cle);
     void appliquer(const common::ReponseServeur& reponse);
 
     // ---- buttons ----
@@ -128,6 +126,16 @@ class SettingdetailarmeeBehaviourScript : public engine::Component {
     void update() override;
 
   private:
+    // Its first request, reached through the openers only, which tie it to
+    // this copy (shell/popup_requete.hpp).
+    friend class shell::PremiereRequete;
+    // url: base address + "/army/detailarmy?id=" + pseudo and the request's
+    // own pairs; "&nom=" + `cle` follows.
+    engine::Routine Listearmy(std::string url, std::string cle);
+    engine::Routine premiereRequete(std::string url, std::string cle) {
+        return Listearmy(std::move(url), std::move(cle));
+    }
+
     std::string pseudo() const;
     void recruter(const char* drapeau);
     bool recu_ = false;        // a reply is held

@@ -6,12 +6,14 @@
 namespace engine {
 
 void refDereferencedDead(const char* type) {
-    std::fprintf(stderr, "Ref<%s>: dereferenced a handle whose target is destroyed or was never set\n", type);
+    std::fprintf(stderr, "Ref<%s>: dereferenced a handle whose target is destroyed or was never set; where the "
+                 "target may be gone, read it with ->, get() or if (ref), which read a dead handle as null\n", type);
     std::abort();
 }
 
 void refToUntracked(const char* type) {
-    std::fprintf(stderr, "Ref<%s>: the target is not an engine object or component\n", type);
+    std::fprintf(stderr, "Ref<%s>: the target is not an engine object or component; hold a Ref only to an interface "
+                 "that an engine object or component implements, and a plain value otherwise\n", type);
     std::abort();
 }
 

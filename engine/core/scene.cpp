@@ -1,3 +1,5 @@
+// Sections: the tree: creating, placing, finding; the frame: starts, updates and their lists;
+// routines; destruction.
 #include "engine/core/scene.hpp"
 
 #include <algorithm>
@@ -18,6 +20,8 @@ StreamLog& fallbackLog() {
     return log;
 }
 }  // namespace
+
+// ---- the tree: creating, placing, finding ----
 
 Scene::Scene(Services services) : services_(std::move(services)) {
     root_ = std::make_unique<Object>(*this, "");
@@ -59,7 +63,9 @@ Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
     Object& built = prefab.build(*this, *staging_);
     Object* target = parent ? parent : root_.get();
     if (built.parent_ != staging_.get()) {
-        log().error("prefab " + prefab.name + " did not build its root under the given parent");
+        log().error("prefab " + prefab.name +
+                    " did not build its root under the given parent: create the root under the parent "
+                    "the build function is handed, not elsewhere in the scene");
         return &built;
     }
     built.setParent(target, false);
@@ -138,6 +144,8 @@ const std::vector<Object*>& Scene::taggedObjects(std::string_view tag) const {
     slot->tagChanges = tagChanges;
     return slot->found;
 }
+
+// ---- the frame: starts, updates and their lists ----
 
 void Scene::queueStart(Component& c) {
     c.startQueued_ = true;
@@ -301,7 +309,8 @@ void Scene::unlistFromFrame(Component& c, bool late) {
 void Scene::startRoutine(Component& owner, Routine routine, const Trackable* target) {
     if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
         log().warning("routine not started: " + (owner.object_ ? owner.object_->path() : std::string("?")) +
-                      " is not active");
+                      " is not active; show it (setActive(true)) before starting its routine, or start the "
+                      "routine on an owner that is shown (owner.startRoutine(routine, target))");
         return;
     }
     auto rec = std::make_unique<RoutineRecord>();

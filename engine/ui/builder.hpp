@@ -91,4 +91,11 @@ std::function<void()> call(T& target, Method method, Args... args) {
     };
 }
 
+// The same action for a value-changed event (a slider's, a drop-down's): the
+// new value is not passed on, the method reads its widget.
+template <class T, class Method, class... Args>
+auto callOnChange(T& target, Method method, Args... args) {
+    return [action = call(target, method, args...)](const auto&) { action(); };
+}
+
 }  // namespace engine::ui

@@ -4,6 +4,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 
 namespace shell {
 
@@ -31,7 +32,7 @@ engine::Prefab ligneSimplePrefab() {
                               label.addComponent<engine::RectTransform>().stretchToParent();
                               auto& text = label.addComponent<engine::Text>();
                               text.raycastTarget = false;
-                              text.color = {0.2f, 0.12f, 0.05f, 1.0f};
+                              text.color = shell::kEncreLigne;
                               text.fontSize = 24;
                               text.alignment = engine::TextAnchor::MiddleLeft;
                               ligne.texte = text;

@@ -1,9 +1,12 @@
+// Sections: wake and frame steps; the download; reload; the window and the spacers; creating,
+// configuring and parking row objects; scrolling and positions; row events.
 #include "shell/list_view/table_view.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "common/champs.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/log.hpp"
@@ -24,7 +27,7 @@ void TableView::awake() {
     isEmpty = true;
     const std::string chemin = "/" + lien + "?id=";
     common::RequeteServeur requete(*this, chemin);
-    requete.valeur(abonnementlogin ? abonnementlogin->text : std::string());
+    requete.valeur(common::lire(abonnementlogin));
     if (!id_colonie.empty()) requete.litteral("&id_colonie=").valeur(id_colonie);
     adresse_ = requete.adresse();
     liste(adresse_);

@@ -543,33 +543,30 @@ TEST_P(ControlsWithinReach, OnTheTabsOfTheGameInformationMenuAndBesideTheQuizVer
 // Owns the first requests of the popups the walk opens, as an opener would.
 struct Ouvreur : engine::Component {};
 
-// The popups whose first request their opener starts by a routine of their
-// own, as the town and the army do; the others are opened through
-// shell::ouvrirPopup or town::ouvrirPanneau.
+// The popups whose first request takes more than its address, opened with
+// their arguments as the town and the army open them; the others are opened
+// through shell::ouvrirPopup or town::ouvrirPanneau.
 engine::Object* ouvrirAvecSaRequete(engine::Component& ouvreur, const engine::Prefab& modele,
-                                    engine::Object& parent, const std::string& racine,
-                                    const std::string& adresse) {
-    engine::Object* o = ouvreur.scene().instantiate(modele, &parent);
-    if (!o) return nullptr;
-    if (auto* p = o->getComponent<town::ChoixBatiements>())
-        ouvreur.startRoutine(p->ListeCXhoixBatiments(adresse, "1"), *p);
-    else if (auto* p = o->getComponent<town::SettingsDetailBatiment>())
-        ouvreur.startRoutine(p->Detailsbatiments(adresse, "silo", "1"), *p);
-    else if (auto* p = o->getComponent<town::RessourcesCauris>())
-        ouvreur.startRoutine(p->ListeRessourcesCauris(adresse, "bois", "1"), *p);
-    else if (auto* p = o->getComponent<town::OuviersRecolte>())
-        ouvreur.startRoutine(p->ouviersrecolte(adresse, "bois"), *p);
-    else if (auto* p = o->getComponent<warfare::SettingdetailarmeeBehaviourScript>())
-        ouvreur.startRoutine(p->Listearmy(adresse, "soldate"), *p);
-    else if (auto* p = o->getComponent<warfare::MyArmees>())
-        ouvreur.startRoutine(p->ListeMonArmee(adresse, "soldate"), *p);
-    else {
-        ADD_FAILURE() << racine << ": the walk does not know how this popup's first request starts";
-        ouvreur.scene().destroy(*o);
-        return nullptr;
-    }
-    common::ouvrir(engine::Ref<engine::Object>(*o));
-    return o;
+                                    engine::Object& parent, const engine::Object& sonde,
+                                    const std::string& racine, const std::string& adresse) {
+    const shell::Copie copie{&parent};
+    if (sonde.getComponent<town::ChoixBatiements>())
+        return shell::ouvrirPopup<town::ChoixBatiements>(ouvreur, modele, copie, {}, adresse, "1").copie;
+    if (sonde.getComponent<town::SettingsDetailBatiment>())
+        return shell::ouvrirPopup<town::SettingsDetailBatiment>(ouvreur, modele, copie, {}, adresse, "silo", "1")
+            .copie;
+    if (sonde.getComponent<town::RessourcesCauris>())
+        return shell::ouvrirPopup<town::RessourcesCauris>(ouvreur, modele, copie, {}, adresse, "bois", "1").copie;
+    if (sonde.getComponent<town::OuviersRecolte>())
+        return shell::ouvrirPopup<town::OuviersRecolte>(ouvreur, modele, copie, {}, adresse, "bois").copie;
+    if (sonde.getComponent<warfare::SettingdetailarmeeBehaviourScript>())
+        return shell::ouvrirPopup<warfare::SettingdetailarmeeBehaviourScript>(ouvreur, modele, copie, {}, adresse,
+                                                                             "soldate")
+            .copie;
+    if (sonde.getComponent<warfare::MyArmees>())
+        return shell::ouvrirPopup<warfare::MyArmees>(ouvreur, modele, copie, {}, adresse, "soldate").copie;
+    ADD_FAILURE() << racine << ": the walk does not know how this popup's first request starts";
+    return nullptr;
 }
 
 // Every template popup that carries a loading overlay is opened with the
@@ -653,7 +650,7 @@ TEST_P(ControlsWithinReach, EveryPopupClosesOverItsOverlayAndAfterAFailedFirstRe
             ouverte = town::ouvrirPanneau(ouvreur, modele, popups.get(), adresse,
                                           "arme_kelbrun_patrev", "", true);
         else
-            ouverte = ouvrirAvecSaRequete(ouvreur, modele, *popups, e.racine, adresse);
+            ouverte = ouvrirAvecSaRequete(ouvreur, modele, *popups, *sonde, e.racine, adresse);
         ASSERT_NE(ouverte, nullptr);
         const engine::Ref<engine::Object> ref(*ouverte);
         h.frames(3);

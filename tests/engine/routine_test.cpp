@@ -433,7 +433,9 @@ TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
     owner->startRoutine(nextFrames(*owner, 1));
     h.frames(2);
     EXPECT_TRUE(journal.empty()) << "its body never runs";
-    EXPECT_TRUE(h.log.contains("routine not started: Screen is not active"));
+    EXPECT_TRUE(h.log.contains("routine not started: Screen is not active; show it (setActive(true)) before "
+                               "starting its routine, or start the routine on an owner that is shown "
+                               "(owner.startRoutine(routine, target))"));
 }
 
 engine::Routine throwAfterAFrame(Owner& o, bool standard) {

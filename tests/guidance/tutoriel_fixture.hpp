@@ -12,6 +12,7 @@
 #include "common/reponse_serveur.hpp"
 #include "engine/ui/builder.hpp"
 #include "guidance/tutoriel.hpp"
+#include "shell/coquille.hpp"
 #include "shell/header.hpp"
 #include "shell/screen_manager.hpp"
 #include "shell/zone_ecrans.hpp"
@@ -52,11 +53,15 @@ struct Banc {
         x.TutoParent = ecran.racine;
         x.Empire = ville;
         shell::lierBoutonsHeader(bar, x, hub.camera.get());
-        const shell::Header& entete = *bar.header;
-        guidance::cablerTutoriel(h.scene(), *t,
-                                 guidance::InterfaceTutoriel{&bar.menu, hub.boutons.get(), &ville, &x,
-                                                             entete.MessageZimor, entete.MessageZimorText,
-                                                             entete.FermerZimor, bar.header.get()});
+        // Wired by its row's step, as the main scene wires it.
+        auto coquille = std::make_shared<shell::Coquille>();
+        coquille->entete = bar.header;
+        coquille->menu = bar.menu;
+        coquille->colonne = hub.colonne;
+        contexte.coquille = coquille;
+        contexte.hub = hub.hub;
+        contexte.monde->empire = ville;
+        app::ecran("Tutoriel").cabler(contexte, ecran);
     }
 
     // The hub's tutorial button: the screen shows and sends its opening request.

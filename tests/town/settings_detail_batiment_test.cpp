@@ -400,11 +400,11 @@ TEST(PanneauSansVille, AFreshCopyAsksWithoutTheOverlayAndShowsTheLaboratory) {
     engine::Object& ecran =
         engine::ui::element(h.scene(), canvas.object(), "BonusAttaqueParent", engine::ui::fill());
     auto& ouvreur = ecran.addComponent<engine::Component>();
-    engine::Object* copie =
-        h.scene().instantiate(app::modele(app::ecran("SettingsDetailBatiment"), c), &ecran);
-    auto* d = copie->getComponent<town::SettingsDetailBatiment>();
-    ouvreur.startRoutine(d->Detailsbatiments(std::string(kDetail), "laboratoire", "112"), *d);
-    copie->setActive(true);
+    auto* d = shell::ouvrirPopup<town::SettingsDetailBatiment>(
+                  ouvreur, app::modele(app::ecran("SettingsDetailBatiment"), c), {&ecran}, {}, std::string(kDetail),
+                  "laboratoire", "112")
+                  .popup;
+    ASSERT_NE(d, nullptr);
     ASSERT_EQ(h.transport.requests().size(), 1u);
     EXPECT_EQ(h.transport.requests()[0].url, std::string(kDetail) + "&emplacement=112");
     EXPECT_FALSE(d->Chargement->activeSelf());

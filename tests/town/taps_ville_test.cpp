@@ -247,7 +247,7 @@ TEST_F(TapsVille, PlaySoundSilencesTheClicks) {
 TEST_F(TapsVille, ABeingOpensItsPageOfThePredictionScreen) {
     auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
     market::BonusPrefab b = market::buildBonusPrediction(h.scene(), canvas.object(), {});
-    vue().settingsPrediction = b.racine;
+    vue().settingsPrediction = b.racine->getComponent<shell::EcranAPages>();
     construire(instantane({}));
     const auto& noms = market::BonusPrediction::kPages;
     for (size_t i = 0; i < noms.size(); ++i) {
@@ -280,7 +280,7 @@ TEST_F(TapsVille, ABeingOpensItsPageOfThePredictionScreen) {
 TEST_F(TapsVille, ADragThatStartsOnABeingOpensNothing) {
     auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
     market::BonusPrefab b = market::buildBonusPrediction(h.scene(), canvas.object(), {});
-    vue().settingsPrediction = b.racine;
+    vue().settingsPrediction = b.racine->getComponent<shell::EcranAPages>();
     construire(instantane({}));
     const std::string etre = market::BonusPrediction::kPages[1];
     h.scene().input().pressPointer({5, 5});

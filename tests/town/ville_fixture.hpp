@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/screens.hpp"
 #include "engine/core/object.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/world/transform.hpp"
@@ -70,7 +71,12 @@ struct VilleSeule {
         engine::Ref<engine::Text> pseudo = engine::ui::text(h.scene(), canvas.object(), "Pseudo",
                                                             engine::ui::at(0, 0, 100, 20), "zoé");
         monde = &h.scene().create("Monde");
-        v = town::construireVille(h.scene(), *monde, pseudo, engine::Ref<engine::Object>());
+        // Built through its registry row, as the main scene builds it.
+        app::Contexte contexte;
+        contexte.pseudo = pseudo;
+        const app::Construit b = app::construireEcran(app::ecran("ExtendedFlycam"), h.scene(), *monde, contexte);
+        v = town::VillePrefab{b.racine, engine::Ref<town::ExtendedFlycam>(
+                                            dynamic_cast<town::ExtendedFlycam*>(b.composant.get()))};
     }
     town::ExtendedFlycam& vue() { return *v.vue; }
     engine::Object& maisons() { return *vue().MaisonParent; }

@@ -1,3 +1,5 @@
+// Sections: the shaders; the meshes; compiling the programs; set-up and shutdown; a frame: target,
+// lights, draw lists, read-back.
 #include "engine/backends/sdl/renderer.hpp"
 
 #include <algorithm>
@@ -9,6 +11,8 @@
 namespace engine::sdl {
 
 namespace {
+
+// ---- the shaders ----
 
 const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
@@ -133,6 +137,8 @@ void main() {
 }
 )";
 
+// ---- the meshes ----
+
 struct MeshVertex {
     glm::vec3 position;
     glm::vec3 normal;
@@ -221,6 +227,8 @@ Geometry cylinderGeometry() {
     return g;
 }
 
+// ---- compiling the programs ----
+
 GLuint compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
     GLuint shader = gl.CreateShader(kind);
     gl.ShaderSource(shader, 1, &source, nullptr);
@@ -268,6 +276,8 @@ void* offset(size_t bytes) {
 }
 
 }  // namespace
+
+// ---- set-up and shutdown ----
 
 bool Renderer::init(std::string& error) {
     if (!gl_.load(error)) return false;
@@ -396,6 +406,8 @@ ImTextureID Renderer::uploadFontAtlas(const unsigned char* rgba, int width, int 
     gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(fontTexture_));
 }
+
+// ---- a frame: target, lights, draw lists, read-back ----
 
 void Renderer::resizeTarget(int width, int height) {
     if (width == width_ && height == height_) return;
