@@ -238,12 +238,12 @@ struct Fabrique {
     // from its children's widths.
     engine::Text& legende(const std::string& nom, engine::Object& parent, const std::string& texte,
                           int taille = 12) {
-        engine::Text& t = texte_(nom, parent, texte, taille);
+        engine::Text& t = libelle(nom, parent, texte, taille);
         largeur(t.object(), largeurTexte(texte, taille));
         return t;
     }
-    engine::Text& texte_(const std::string& nom, engine::Object& parent, const std::string& texte,
-                         int taille) {
+    engine::Text& libelle(const std::string& nom, engine::Object& parent, const std::string& texte,
+                          int taille) {
         engine::Text& t =
             engine::ui::text(scene, parent, nom, engine::ui::at(0, 0, 100, 22), texte, taille);
         t.alignment = engine::TextAnchor::MiddleLeft;
@@ -314,7 +314,8 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.NomEmpireText = f.texte("NomEmpireText", stocks);
     // The portrait's frame holds one letter at this size: its caption says
     // whose it is.
-    f.texte_("PortraitTitre", stocks, "Mon portrait", 13).alignment = engine::TextAnchor::MiddleRight;
+    f.libelle("PortraitTitre", stocks, "Mon portrait", 13).alignment =
+        engine::TextAnchor::MiddleRight;
     h.m_avatar = f.image("m_avatar", stocks);
     h.Avatar1 = "Avatar1";
     h.Avatar2 = "Avatar2";
@@ -361,7 +362,7 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
     h.InfoColonisationButton = f.bouton("InfoColonisationButton", menu, nullptr, false).object();
 
     // Unit unlock objectives: per band its lock, its name and the buildings
-    // it needs, each caption painted green or red by the reply.
+    // it needs, whose captions the reply paints green or red.
     engine::Object& objectifs = f.rangeeSerree("Objectifs", racine, 14);
     const std::array<engine::Ref<engine::Object> Header::*, 6> loks{
         &Header::lok1, &Header::lok2, &Header::lok3, &Header::lok4, &Header::lok5, &Header::lok6};

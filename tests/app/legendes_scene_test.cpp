@@ -147,12 +147,14 @@ struct BarWithCaptions : ClientWithCaptions {
         // markers, the rival king's button.
         std::string bandes;
         for (const char* b : {"fugasse", "feu", "concierge", "barbare", "tueuse", "soldate"})
-            bandes += std::string(R"(,")") + b + R"(":{"caserne":9,"laboratoire":9,"ChambreCombattant":9})";
-        h.transport.on(url("/connexion/Accueil"),
-                       homeReply(R"("tutorielEnCours":0,"NombreColonisation":1,"message":"12")",
-                                 bandes + R"(,"puissance":{"attaque":230000,"defense":230000,"avatar":4})"
-                                          R"(,"vorkhal":{"MaisonRoyalle":5,"Caserne":5,"tank":50})"
-                                          R"(,"quiz":{"nombre":1})"));
+            bandes += std::string(R"(,")") + b +
+                      R"(":{"caserne":9,"laboratoire":9,"ChambreCombattant":9})";
+        h.transport.on(
+            url("/connexion/Accueil"),
+            homeReply(R"("tutorielEnCours":0,"NombreColonisation":1,"message":"12")",
+                      bandes + R"(,"puissance":{"attaque":230000,"defense":230000,"avatar":4})"
+                               R"(,"vorkhal":{"MaisonRoyalle":5,"Caserne":5,"tank":50})"
+                               R"(,"quiz":{"nombre":1})"));
         h.runFor(11);
     }
     engine::Object& bar(const std::string& path) {
@@ -205,7 +207,8 @@ TEST_F(BarWithCaptions, NothingTheBarShowsLiesOverAnotherOfItsTexts) {
         if (!invite && std::find(vus.begin(), vus.end(), o) == vus.end()) vus.push_back(o);
     }
     ASSERT_GT(vus.size(), 40u);
-    for (const char* montre : {"Objectifs/Objectif1/lok1", "Puissance/lok05", "Actions/ButtonVorkhal"})
+    for (const char* montre :
+         {"Objectifs/Objectif1/lok1", "Puissance/lok05", "Actions/ButtonVorkhal"})
         EXPECT_TRUE(bar(montre).activeInHierarchy()) << montre;
     for (size_t i = 0; i < vus.size(); ++i) {
         const engine::Rect a = engine::rectOf(*vus[i])->rect();

@@ -98,7 +98,9 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndLetsItsControls
     message.texte->text = "Une délocalisation est possible une fois par mois.";
     ui::panel(s, *back, "Champ", ui::at(300, -60, 500, 60), {0.9f, 0.9f, 0.9f, 1});
     const glm::vec4 voile = shell::kVoile;
-    auto attenue = [&](glm::vec4 c) { return bytes(glm::vec4(glm::vec3(c) * (1.0f - voile.a), 1.0f)); };
+    auto attenue = [&](glm::vec4 c) {
+        return bytes(glm::vec4(glm::vec3(c) * (1.0f - voile.a), 1.0f));
+    };
     auto ecran = [&](glm::vec2 p) { return canvas->canvasToScreen(p); };
     for (glm::ivec2 size : {glm::ivec2(kWidth, kHeight), glm::ivec2(800, 600)}) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
