@@ -232,6 +232,41 @@ struct Fabrique {
     engine::Image& image(const std::string& nom, engine::Object& parent) {
         return engine::ui::image(scene, parent, nom, engine::ui::at(0, 0, 24, 24));
     }
+    // A caption of the bar's own, as wide as its text, in a row laid out
+    // from its children's widths.
+    engine::Text& legende(const std::string& nom, engine::Object& parent, const std::string& texte,
+                          int taille = 12) {
+        engine::Text& t = libelle(nom, parent, texte, taille);
+        largeur(t.object(), largeurTexte(texte, taille));
+        return t;
+    }
+    engine::Text& libelle(const std::string& nom, engine::Object& parent, const std::string& texte,
+                          int taille) {
+        engine::Text& t =
+            engine::ui::text(scene, parent, nom, engine::ui::at(0, 0, 100, 22), texte, taille);
+        t.alignment = engine::TextAnchor::MiddleLeft;
+        return t;
+    }
+    static void largeur(engine::Object& o, float l) {
+        auto* e = o.getComponent<engine::LayoutElement>();
+        (e ? *e : o.addComponent<engine::LayoutElement>()).setPreferredWidth(l);
+    }
+    // About the width the window's font gives the text: half the size per
+    // character (the font's average), counted in UTF-8 code points.
+    static float largeurTexte(const std::string& texte, int taille) {
+        size_t n = 0;
+        for (unsigned char c : texte)
+            if ((c & 0xC0) != 0x80) ++n;
+        return 0.5f * static_cast<float>(taille) * static_cast<float>(n) + 4.0f;
+    }
+    // A row whose children keep their own widths, left to right.
+    engine::Object& rangeeSerree(const std::string& nom, engine::Object& parent, float ecart) {
+        engine::Object& o = rangee(nom, parent);
+        auto& g = *o.getComponent<engine::HorizontalLayoutGroup>();
+        g.setChildForceExpandWidth(false);
+        g.setSpacing(ecart);
+        return o;
+    }
     // A button with a caption child named "Text".
     engine::Button& bouton(const std::string& nom, engine::Object& parent,
                            engine::Text** legende = nullptr, bool actif = true) {
@@ -251,7 +286,9 @@ void lier(engine::Button& bouton, Header& header, Args... appel) {
 
 // Unit unlock objectives and power markers.
 void rangeesObjectifs(Fabrique& f, Header& h, engine::Object& racine) {
-    engine::Object& objectifs = f.rangee("Objectifs", racine);
+    // Unit unlock objectives: per band its lock, its name and the buildings
+    // it needs, whose captions the reply paints green or red.
+    engine::Object& objectifs = f.rangeeSerree("Objectifs", racine, 14);
     const std::array<engine::Ref<engine::Object> Header::*, 6> loks{
         &Header::lok1, &Header::lok2, &Header::lok3, &Header::lok4, &Header::lok5, &Header::lok6};
     const std::array<engine::Ref<engine::Text> Header::*, 6> casernes{
@@ -266,26 +303,47 @@ void rangeesObjectifs(Fabrique& f, Header& h, engine::Object& racine) {
                                                                      &Header::MaisonSofaText4,
                                                                      &Header::MaisonSofaText5,
                                                                      &Header::MaisonSofaText6};
+    // The bands in the objectives' order (fugasse to soldate).
+    static constexpr const char* kBandes[6] = {"Fugasse", "Feu",    "Concierge",
+                                               "Barbare", "Tueuse", "Soldate"};
     for (size_t i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i + 1);
-        engine::Object& objectif = f.rangee("Objectif" + n, objectifs);
-        h.*loks[i] = f.image("lok" + n, objectif).object();
-        h.*casernes[i] = f.texte("CaserneText" + n, objectif);
-        h.*assemblees[i] = f.texte("AssembleeText" + n, objectif);
-        if (maisons[i]) h.*maisons[i] = f.texte("MaisonSofaText" + n, objectif);
+        engine::Object& objectif = f.rangeeSerree("Objectif" + n, objectifs, 4);
+        engine::Object& lok = f.image("lok" + n, objectif).object();
+        Fabrique::largeur(lok, 14);
+        h.*loks[i] = lok;
+        f.legende("BandeText" + n, objectif, kBandes[i]);
+        h.*casernes[i] = f.legende("CaserneText" + n, objectif, "Caserne");
+        h.*assemblees[i] = f.legende("AssembleeText" + n, objectif, "Labo");
+        if (maisons[i]) h.*maisons[i] = f.legende("MaisonSofaText" + n, objectif, "Soldates");
     }
-    engine::Text* legende1 = nullptr;
-    h.ObjectifButton1 = f.bouton("ObjectifButton1", objectifs, &legende1);
-    h.ObjectifButtonText1 = *legende1;
-    h.ObjectifButton2 = f.bouton("ObjectifButton2", objectifs);
-    h.ObjectifButton3 = f.bouton("ObjectifButton3", objectifs);
-    h.ObjectifButton4 = f.bouton("ObjectifButton4", objectifs);
-    engine::Object& marqueurs = f.rangee("Puissance", racine);
-    h.lok01 = f.image("lok01", marqueurs).object();
-    h.lok02 = f.image("lok02", marqueurs).object();
-    h.lok03 = f.image("lok03", marqueurs).object();
-    h.lok04 = f.image("lok04", marqueurs).object();
-    h.lok05 = f.image("lok05", marqueurs).object();
+
+    // The power tier reached, then the four objectives of the game (their
+    // captions are the game-information menu's page titles). The current
+    // pseudo lies in this row's middle, outside its layout.
+    engine::Object& marqueurs = f.rangeeSerree("Puissance", racine, 4);
+    f.legende("PuissanceTitre", marqueurs, "Puissance");
+    const std::array<engine::Ref<engine::Object> Header::*, 5> paliers{
+        &Header::lok01, &Header::lok02, &Header::lok03, &Header::lok04, &Header::lok05};
+    for (size_t i = 0; i < paliers.size(); ++i) {
+        engine::Object& palier = f.image("lok0" + std::to_string(i + 1), marqueurs).object();
+        Fabrique::largeur(palier, 76);
+        h.*paliers[i] = palier;
+    }
+    engine::Object& ecart = f.objet("Ecart", marqueurs);
+    ecart.addComponent<engine::LayoutElement>().setFlexibleWidth(1);
+    f.legende("ObjectifsTitre", marqueurs, "Objectifs", 13);
+    const std::array<engine::Ref<engine::Button> Header::*, 4> boutonsObjectif{
+        &Header::ObjectifButton1, &Header::ObjectifButton2, &Header::ObjectifButton3,
+        &Header::ObjectifButton4};
+    static constexpr float kLargeursObjectif[4] = {110, 80, 170, 80};
+    for (size_t i = 0; i < boutonsObjectif.size(); ++i) {
+        engine::Text* t = nullptr;
+        engine::Button& b = f.bouton("ObjectifButton" + std::to_string(i + 1), marqueurs, &t);
+        Fabrique::largeur(b.object(), kLargeursObjectif[i]);
+        h.*boutonsObjectif[i] = b;
+        if (i == 0) h.ObjectifButtonText1 = *t;
+    }
 }
 
 // The advisor's, the heroes' and the prediction's prompts.
@@ -355,6 +413,10 @@ HeaderPrefab buildHeader(engine::Scene& scene, engine::Object& parent) {
         engine::ui::Placement{{0, 0}, {0.3f, 1}, {0.5f, 0.5f}, {4, 0}, {-4, 0}}, "", 13);
     h.MandingNombreDeDiamantText = f.texte("MandingNombreDeDiamantText", stocks);
     h.NomEmpireText = f.texte("NomEmpireText", stocks);
+    // The portrait's frame holds one letter at this size: its caption says
+    // whose it is.
+    f.libelle("PortraitTitre", stocks, "Mon portrait", 13).alignment =
+        engine::TextAnchor::MiddleRight;
     h.m_avatar = f.image("m_avatar", stocks);
     h.Avatar1 = "Avatar1";
     h.Avatar2 = "Avatar2";

@@ -22,6 +22,17 @@ void sousLaFermeture(engine::Object& panneau) {
     for (engine::Object* f : fermetures) f->setAsLastSibling();
 }
 
+// Shown, the message panel lies over everything of its screen, what the
+// prefab built after it and what replies added since included, below the
+// close button only.
+class AuDessus : public engine::Component {
+  public:
+    void onEnable() override {
+        object().setAsLastSibling();
+        sousLaFermeture(object());
+    }
+};
+
 }  // namespace
 
 engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const std::string& nom,
@@ -45,18 +56,22 @@ engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent) {
 
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent, const std::string& nom,
                                    const std::string& nomTexte) {
-    auto& fond = ui::panel(scene, parent, nom, ui::at(0, 0, 640, 180));
-    engine::Object& panel = fond.object();
+    // A veil over the whole screen, the box in its middle: the screen's own
+    // texts are dimmed behind the box rather than cut by its edge. The veil
+    // lets the pointer through: around the box the screen works as before.
+    auto& voile = ui::panel(scene, parent, nom, ui::fill(), kVoile);
+    voile.raycastTarget = false;
+    engine::Object& panel = voile.object();
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
-    // A frame, so that the box reads as lying over the screen's own texts
-    // rather than cutting them: the panel has the screen's colour.
+    panel.addComponent<AuDessus>();
+    auto& boite = ui::panel(scene, panel, "Boite", ui::at(0, 0, kBoite.x, kBoite.y));
     const ui::Placement bords[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}},
                                    {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}},
                                    {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3, 0}},
                                    {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {3, 0}}};
     for (const ui::Placement& bord : bords)
-        ui::image(scene, panel, "Cadre", bord, "", ui::kButton).raycastTarget = false;
-    auto& texte = ui::text(scene, panel, nomTexte, ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 20}, {-20, -60}});
+        ui::image(scene, boite.object(), "Cadre", bord, "", ui::kButton).raycastTarget = false;
+    auto& texte = ui::text(scene, panel, nomTexte, ui::at(0, 20, kBoite.x - 20, kBoite.y - 60));
     texte.alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36), ui::call(panel, &engine::Object::setActive, false));
     panel.setActive(false);

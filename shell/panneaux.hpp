@@ -39,7 +39,12 @@ struct PanneauMessage {
     engine::Ref<engine::Text> texte;
 };
 // A hidden message panel named `nom`, its text named `nomTexte`, below the
-// parent's close button; its "Fermer" button hides it.
+// parent's close button; its "Fermer" button hides it. The panel is a veil
+// over the whole parent, which dims the screen but lets the pointer through,
+// with the box of `kBoite` (canvas units) in its middle; shown, it lies over
+// every other child of the parent but the close button.
+inline constexpr glm::vec4 kVoile{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr glm::vec2 kBoite{640.0f, 180.0f};
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
                                    const std::string& nom = "MessageSuccessPanel",
                                    const std::string& nomTexte = "MessageSuccessTexts");

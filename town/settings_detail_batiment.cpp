@@ -13,6 +13,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "town/extended_flycam.hpp"
@@ -410,6 +411,9 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         if (*texte) (*texte)->text = batiment[cle].texte();
     if (BatimentTextHorloge)
         BatimentTextHorloge->text = common::formeHorlogeSure(batiment["temps_construction"].entier());
+    if (BatimentTextHorlogeTitre)
+        BatimentTextHorlogeTitre->text =
+            batiment["TempsEncours"].entier() > 0 ? kLegendeReste : kLegendeDuree;
 
     marquerCouts(batiment, BatimentTextCout, ValideBatimentRessource, NonValideBatimentRessource,
                  kVert, kRouge);
@@ -590,10 +594,16 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
         p.BatimentTextCout[i] =
             ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
     }
-    p.BatimentTextHorloge =
-        ui::text(scene, amelioration, "BatimentTextHorloge", ui::at(140, 80, 240, 32), "", 18);
-    p.NDiamantText =
-        ui::text(scene, amelioration, "NDiamantText", ui::at(140, 40, 240, 32), "", 16);
+    const shell::LigneValeur horloge =
+        shell::ligneValeur(scene, amelioration, "BatimentTextHorlogeTitre", "BatimentTextHorloge",
+                           ui::at(140, 80, 360, 32), {0.45f, 18}, P::kLegendeDuree);
+    p.BatimentTextHorlogeTitre = horloge.titre;
+    p.BatimentTextHorloge = horloge.valeur;
+    const shell::LigneValeur prix =
+        shell::ligneValeur(scene, amelioration, "NDiamantTextTitre", "NDiamantText",
+                           ui::at(140, 40, 360, 32), {0.45f, 16}, "Prix en diamants");
+    p.NDiamantTextTitre = prix.titre;
+    p.NDiamantText = prix.valeur;
     ui::button(scene, amelioration, "Btninstantane", "Instantané", ui::at(140, -5, 220, 44),
                ui::call(p, &P::Btninstantane));
     engine::Button& ameliorer =

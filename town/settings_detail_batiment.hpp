@@ -47,6 +47,11 @@ class SettingsDetailBatiment : public MenuBatiment {
 
     Texte BatimentHeader, BatimentText, BatimentButtonText, NDiamantText, BatimentTextHorloge,
         BatimentTextCondition;
+    // The labels beside the instant price and the clock: the clock's reads
+    // "Durée" for the next upgrade and "Reste" while a construction runs.
+    Texte NDiamantTextTitre, BatimentTextHorlogeTitre;
+    static constexpr const char* kLegendeDuree = "Durée";
+    static constexpr const char* kLegendeReste = "Reste";
     // Wood, earth, stone, food.
     std::array<Texte, 4> BatimentTextCout;  // BatimentTextCoutCauris, ...Or, ...Fer, ...Nourriture
     std::array<Image, 4> ValideBatimentRessource, NonValideBatimentRessource;  // ...C, O, F, N

@@ -3,6 +3,7 @@
 // that has no image file has a placeholder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -130,6 +131,95 @@ TEST_F(ClientWithCaptions, EveryPictureWithoutAnImageFileHasAPlaceholder) {
         EXPECT_EQ(engine::placeholderOf(*o->getComponent<engine::Image>(), sprites)->shape,
                   engine::Placeholder::Shape::Cross)
             << mark;
+    }
+}
+
+// The bar's figures and markers that no reply captions say what they are:
+// each lock stands beside the band it locks and the buildings that band
+// needs, the tier markers after "Puissance", the objectives after
+// "Objectifs", the portrait beside its caption; and nothing the bar shows
+// lies over something else it shows.
+struct BarWithCaptions : ClientWithCaptions {
+    void SetUp() override {
+        ASSERT_TRUE(h.files.writeText(kLoginFile, "zoé"));
+        ClientWithCaptions::SetUp();
+        // The widest the bar gets: every band locked, the last tier's two
+        // markers, the rival king's button.
+        std::string bandes;
+        for (const char* b : {"fugasse", "feu", "concierge", "barbare", "tueuse", "soldate"})
+            bandes += std::string(R"(,")") + b +
+                      R"(":{"caserne":9,"laboratoire":9,"ChambreCombattant":9})";
+        h.transport.on(
+            url("/connexion/Accueil"),
+            homeReply(R"("tutorielEnCours":0,"NombreColonisation":1,"message":"12")",
+                      bandes + R"(,"puissance":{"attaque":230000,"defense":230000,"avatar":4})"
+                               R"(,"vorkhal":{"MaisonRoyalle":5,"Caserne":5,"tank":50})"
+                               R"(,"quiz":{"nombre":1})"));
+        h.runFor(11);
+    }
+    engine::Object& bar(const std::string& path) {
+        engine::Object* o = h.scene().findPath("Canvas/Header/" + path);
+        if (!o) ADD_FAILURE() << path << " is missing";
+        return o ? *o : h.scene().root();
+    }
+    std::string text(const std::string& path) {
+        auto* t = bar(path).getComponent<engine::Text>();
+        return t ? t->text : "";
+    }
+};
+
+TEST_F(BarWithCaptions, EachLockTierObjectiveAndThePortraitHasItsCaption) {
+    const char* bandes[] = {"Fugasse", "Feu", "Concierge", "Barbare", "Tueuse", "Soldate"};
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const std::string n = std::to_string(i), objectif = "Objectifs/Objectif" + n + "/";
+        EXPECT_EQ(bar(objectif + "lok" + n).parent(), bar(objectif + "BandeText" + n).parent());
+        EXPECT_EQ(text(objectif + "BandeText" + n), bandes[i - 1]);
+        EXPECT_EQ(text(objectif + "CaserneText" + n), "Caserne");
+        EXPECT_EQ(text(objectif + "AssembleeText" + n), "Labo");
+        if (i >= 3) {
+            EXPECT_EQ(text(objectif + "MaisonSofaText" + n), "Soldates");
+        }
+    }
+    EXPECT_EQ(text("Puissance/PuissanceTitre"), "Puissance");
+    EXPECT_EQ(text("Puissance/ObjectifsTitre"), "Objectifs");
+    const char* objectifs[] = {"Premiers pas", "Grandir", "Défendre et conquérir", "Régner"};
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(text("Puissance/ObjectifButton" + std::to_string(i) + "/Text"), objectifs[i - 1]);
+    EXPECT_EQ(text("Stocks/PortraitTitre"), "Mon portrait");
+}
+
+TEST_F(BarWithCaptions, NothingTheBarShowsLiesOverAnotherOfItsTexts) {
+    // The shown texts, pictures and buttons of the bar's rows (a button with
+    // what it holds counted once), and the current pseudo, which lies in a row.
+    std::vector<engine::Object*> vus;
+    engine::Object& entete = bar("");
+    for (engine::Graphic* g : entete.getComponentsInChildren<engine::Graphic>(false)) {
+        engine::Object* o = &g->object();
+        auto* t = dynamic_cast<engine::Text*>(g);
+        if (o == &entete || (t && t->text.empty())) continue;
+        bool invite = false;
+        for (engine::Object* p = o; p && p != &entete; p = p->parent()) {
+            if (p->getComponent<engine::Button>()) o = p;
+            // The prompts are panels over the screens, not rows of the bar.
+            invite = invite || p->name().rfind("Message", 0) == 0;
+        }
+        if (!invite && std::find(vus.begin(), vus.end(), o) == vus.end()) vus.push_back(o);
+    }
+    ASSERT_GT(vus.size(), 40u);
+    for (const char* montre :
+         {"Objectifs/Objectif1/lok1", "Puissance/lok05", "Actions/ButtonVorkhal"})
+        EXPECT_TRUE(bar(montre).activeInHierarchy()) << montre;
+    for (size_t i = 0; i < vus.size(); ++i) {
+        const engine::Rect a = engine::rectOf(*vus[i])->rect();
+        EXPECT_GE(a.xMin(), -0.5f) << vus[i]->path();
+        EXPECT_LE(a.xMax(), 1280.5f) << vus[i]->path();
+        for (size_t j = i + 1; j < vus.size(); ++j) {
+            const engine::Rect b = engine::rectOf(*vus[j])->rect();
+            const bool recouvre = a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f &&
+                                  a.yMin() < b.yMax() - 0.5f && b.yMin() < a.yMax() - 0.5f;
+            EXPECT_FALSE(recouvre) << vus[i]->path() << " lies over " << vus[j]->path();
+        }
     }
 }
 

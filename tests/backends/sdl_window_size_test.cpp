@@ -1,8 +1,10 @@
 // The window at other sizes than the interface's: the screen canvases drawn
 // scaled in proportion, clicks mapped back to the control drawn there, and
-// the smallest size the window takes.
+// the smallest size the window takes, and a screen's message panel at those
+// sizes.
 #ifdef EMPIRE_SDL_BACKEND
 #include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
 #include "tests/backends/sdl_fixture.hpp"
 
 namespace {
@@ -14,6 +16,7 @@ namespace ui = engine::ui;
 
 struct SdlScaledWindow : sdl_fixture::WindowTest {
     engine::Ref<engine::Canvas> canvas;
+    engine::Ref<engine::Object> back;
     engine::Ref<engine::Button> corner;
     engine::Ref<engine::Button> centre;
     std::vector<std::string> clicks;
@@ -24,7 +27,7 @@ struct SdlScaledWindow : sdl_fixture::WindowTest {
         engine::Scene& s = h.scene();
         s.addSystem<engine::CanvasScaling>(glm::vec2(kWidth, kHeight));
         canvas = ui::canvas(s, nullptr, "Canvas");
-        ui::panel(s, canvas->object(), "Back", ui::fill());
+        back = ui::panel(s, canvas->object(), "Back", ui::fill()).object();
         corner = ui::button(s, canvas->object(), "Corner", "Coin",
                             {{0, 1}, {0, 1}, {0, 1}, {20, -20}, {240, 80}},
                             [this] { clicks.push_back("Corner"); });
@@ -80,6 +83,52 @@ TEST_F(SdlScaledWindow, TheWindowDoesNotGrowSmallerThanItsMinimum) {
     const engine::Rect r = onScreen(*corner);
     EXPECT_GE(r.xMin(), 0);
     EXPECT_LE(r.yMax(), 450.0f);
+}
+
+// The screen around a message panel's box is dimmed, so that a line of the
+// screen that the box's edge crosses reads as lying behind it, whatever the
+// screen built after its panel; the box is drawn clear; around it the
+// screen's controls still answer.
+TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndLetsItsControlsAnswer) {
+    engine::Scene& s = h.scene();
+    // A line the box's top edge crosses, the panel, then a field built after
+    // it that the box's right edge crosses, as screens add what replies bring.
+    ui::text(s, *back, "Ligne", ui::at(0, shell::kBoite.y / 2, 600, 40), "Supprimer le compte", 20);
+    shell::PanneauMessage message = shell::creerPanneauMessage(s, *back);
+    message.texte->text = "Une délocalisation est possible une fois par mois.";
+    ui::panel(s, *back, "Champ", ui::at(300, -60, 500, 60), {0.9f, 0.9f, 0.9f, 1});
+    const glm::vec4 voile = shell::kVoile;
+    auto attenue = [&](glm::vec4 c) {
+        return bytes(glm::vec4(glm::vec3(c) * (1.0f - voile.a), 1.0f));
+    };
+    auto ecran = [&](glm::vec2 p) { return canvas->canvasToScreen(p); };
+    for (glm::ivec2 size : {glm::ivec2(kWidth, kHeight), glm::ivec2(800, 600)}) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        window.setSize(size.x, size.y);
+        clicks.clear();
+        message.panel->setActive(true);
+        frames(2);
+        const engine::sdl::Picture picture = window.lastFrame();
+        const engine::Rect b = engine::rectOf(*message.panel->find("Boite"))->rect();
+        const glm::vec2 coin = engine::rectOf(*back)->rect().max() - glm::vec2(20);
+        const std::pair<glm::vec2, glm::u8vec4> points[] = {
+            // The box's own colour just inside its corners, over the field too.
+            {b.min() + glm::vec2(8), bytes(ui::kPanel)},
+            {b.max() - glm::vec2(8), bytes(ui::kPanel)},
+            {{b.xMax() - 20, b.yMin() + 20}, bytes(ui::kPanel)},
+            // The screen and the field under the veil around it.
+            {b.min() - glm::vec2(8), attenue(ui::kPanel)},
+            {coin, attenue(ui::kPanel)},
+            {{b.xMax() + 20, b.yMin() + 20}, attenue({0.9f, 0.9f, 0.9f, 1})}};
+        for (const auto& [p, couleur] : points)
+            EXPECT_TRUE(near(picture.at(ecran(p)), couleur, 6))
+                << show(picture.at(ecran(p))) << " at " << p.x << ", " << p.y;
+
+        click(onScreen(*corner).center());
+        EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+        click(ecran(engine::rectOf(*message.panel->find("Fermer"))->rect().center()));
+        EXPECT_FALSE(message.panel->activeSelf());
+    }
 }
 
 }  // namespace

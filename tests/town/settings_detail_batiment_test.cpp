@@ -282,6 +282,33 @@ TEST(PanneauSucces, OnlyASuccessWithTimeLeftPlacesOneSiteAndWritesTheStocks) {
     }
 }
 
+// The clock and the instant price each read with their label on their left,
+// on the same row; the clock's says whether it is the upgrade's duration or
+// the time a running construction has left.
+TEST(PanneauLegendes, TheDurationAndTheDiamondPriceStandBesideTheirLabels) {
+    for (long long enCours : {0LL, 120LL}) {
+        SCOPED_TRACE(enCours);
+        Panneau f;
+        f.ouvrir("caserne",
+                 detail("caserne", kCouts + R"(,"TempsEncours":)" + std::to_string(enCours)));
+        town::SettingsDetailBatiment& d = *f.p();
+        f.h.frame();
+        EXPECT_EQ(d.BatimentTextHorlogeTitre->text, enCours ? "Reste" : "Durée");
+        EXPECT_EQ(d.NDiamantTextTitre->text, "Prix en diamants");
+        const std::pair<engine::Ref<engine::Text>, engine::Ref<engine::Text>> lignes[] = {
+            {d.BatimentTextHorlogeTitre, d.BatimentTextHorloge},
+            {d.NDiamantTextTitre, d.NDiamantText}};
+        for (const auto& [titre, valeur] : lignes) {
+            const engine::Rect t = engine::rectOf(titre->object())->rect();
+            const engine::Rect v = engine::rectOf(valeur->object())->rect();
+            EXPECT_FLOAT_EQ(t.center().y, v.center().y);
+            EXPECT_LE(t.xMax(), v.xMin());
+            EXPECT_NEAR(t.xMax(), v.xMin(), 1.0f);
+            EXPECT_TRUE(titre->object().activeInHierarchy());
+        }
+    }
+}
+
 TEST_F(PanneauTest, ARunningConstructionCountsDownFromItsReplyAndStopsAtOneSecond) {
     ouvrir("caserne", detail("caserne", kCouts + R"(,"TempsEncours":120)"));
     town::SettingsDetailBatiment& d = *p();
