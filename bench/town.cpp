@@ -67,7 +67,7 @@ struct Monde {
         scene->frame(kDt);
     }
     // Built, and the navigation mesh carved around its buildings and sites
-    // (two milliseconds of tiles a frame after the build): the town as it then stays.
+    // (two tiles a frame after the build): the town as it then stays.
     void construireEtTailler() {
         construire();
         do scene->frame(kDt);
@@ -88,7 +88,7 @@ void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
         objets = monde->ville.vue->MaisonParent->childCount() +
                  monde->ville.vue->RessourceParent->childCount();
         // The navigation mesh's tiles that the buildings and sites carve are
-        // made within a budget a frame from this frame on: those left for later
+        // made two a frame from this frame on: those left for later
         // frames.
         tuiles = engine::Navigation::of(*monde->scene).tilesPending();
         monde.reset();
@@ -105,7 +105,7 @@ BENCHMARK(BM_TownBuiltFromTheSnapshot)
     ->ReportAggregatesOnly(true);
 
 // The frames after the build in which the navigation mesh is made and
-// carved around the buildings and sites, within a budget a frame: their
+// carved around the buildings and sites, two tiles a frame: their
 // whole time, their number and the longest of them (goal: none over 4 ms).
 void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     int trames = 0;
