@@ -701,8 +701,8 @@ void Painter::record(Scene& scene, int width, int height) {
     const std::vector<Camera*> cameras = camerasByDepth(scene);
     const Canvases canvases = shownCanvases(scene);
     plan_.clear = cameras.empty() ? kBackground : kSky;
-    Frame frame{looks, static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)),
-                glm::mat4(1.0f)};
+    Frame frame{looks, static_cast<float>(std::max(width, 1)),
+                static_cast<float>(std::max(height, 1)), glm::mat4(1.0f)};
     frame.screenToClip = screenToClipOf(frame.w, frame.h);
 
     recordLights(scene);
@@ -774,7 +774,9 @@ void Painter::recordShapes(Scene& scene) {
             continue;
         }
         if (m->shape == MeshShape::Plane) size.y = 1.0f;
-        add(m->shape, MeshInstance::of(m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size), m->color));
+        add(m->shape,
+            MeshInstance::of(m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size),
+                             m->color));
     }
     // Puffs: small lit spheres that shrink as they age.
     for (ParticleSystem* ps : scene.findComponents<ParticleSystem>()) {
@@ -782,14 +784,15 @@ void Painter::recordShapes(Scene& scene) {
         for (const Particle& p : ps->particles()) {
             float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             float d = p.size * (1.0f - 0.7f * life);
-            glm::mat4 model =
-                glm::translate(glm::mat4(1.0f), p.position) * glm::scale(glm::mat4(1.0f), glm::vec3(d));
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(d));
             add(MeshShape::Sphere, MeshInstance::of(model, ps->startColor), true);
         }
     }
-    std::stable_sort(plan_.shapes.begin(), plan_.shapes.end(), [](const PaintedShape& a, const PaintedShape& b) {
-        return a.shape != b.shape ? a.shape < b.shape : a.puff < b.puff;
-    });
+    std::stable_sort(plan_.shapes.begin(), plan_.shapes.end(),
+                     [](const PaintedShape& a, const PaintedShape& b) {
+                         return a.shape != b.shape ? a.shape < b.shape : a.puff < b.puff;
+                     });
     plan_.opaqueCount = plan_.shapes.size();
     plan_.shapes.insert(plan_.shapes.end(), translucent.begin(), translucent.end());
 }
@@ -817,13 +820,15 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
-        return glm::distance(a->transform().position(), eye) > glm::distance(b->transform().position(), eye);
+        return glm::distance(a->transform().position(), eye) >
+               glm::distance(b->transform().position(), eye);
     });
     for (Canvas* canvas : sorted) {
         ImDrawList& list = nextList();
         CanvasPaint(list, fonts_, frame.looks, 0.0f, false).paintTree(canvas->object(), Clip{});
         // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
-        glm::mat4 toWorld = canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+        glm::mat4 toWorld =
+            canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
         addList(viewProjection * toWorld, false);
     }
     for (Canvas* c : canvases.camera)
