@@ -90,7 +90,7 @@ struct Client {
             return;
         }
         // The town built, and its navigation mesh carved around the buildings
-        // (a tile a frame): the town as it then stays.
+        // (two tiles a frame): the town as it then stays.
         for (int i = 0; i < 600 && !scene->find("B1"); ++i) scene->frame(kDt);
         if (!scene->find("B1")) {
             error = "the town was not built";

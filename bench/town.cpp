@@ -67,7 +67,7 @@ struct Monde {
         scene->frame(kDt);
     }
     // Built, and the navigation mesh carved around its buildings and sites
-    // (a tile a frame after the build): the town as it then stays.
+    // (two tiles a frame after the build): the town as it then stays.
     void construireEtTailler() {
         construire();
         do scene->frame(kDt);
@@ -88,7 +88,8 @@ void BM_TownBuiltFromTheSnapshot(benchmark::State& state) {
         objets = monde->ville.vue->MaisonParent->childCount() +
                  monde->ville.vue->RessourceParent->childCount();
         // The navigation mesh's tiles that the buildings and sites carve are
-        // made one a frame from this frame on: those left for later frames.
+        // made two a frame from this frame on: those left for later
+        // frames.
         tuiles = engine::Navigation::of(*monde->scene).tilesPending();
         monde.reset();
         state.ResumeTiming();
@@ -104,8 +105,8 @@ BENCHMARK(BM_TownBuiltFromTheSnapshot)
     ->ReportAggregatesOnly(true);
 
 // The frames after the build in which the navigation mesh is made and
-// carved around the buildings and sites, one tile a frame: their whole time,
-// their number and the longest of them (goal: none over 4 ms).
+// carved around the buildings and sites, two tiles a frame: their
+// whole time, their number and the longest of them (goal: none over 4 ms).
 void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     int trames = 0;
     double pire = 0;  // the longest of those frames, in milliseconds
@@ -200,8 +201,10 @@ BENCHMARK(BM_BuiltTownFrameWithoutFiguresAndEffects)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The same frame with the pointer over the town seen through the town
-// camera: the town view's tap ray and the camera's guard ray, every frame.
+// The same frame with the pointer resting over the town seen through the
+// town camera, with the camera's own component: the town view's tap ray and
+// the camera's guard ray wait for a press, so it should cost what the plain
+// frame costs.
 void BM_BuiltTownFrameWithThePointerStep(benchmark::State& state) {
     Monde monde;
     monde.construireEtTailler();

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "common/appui_monde.hpp"
 #include "common/champs.hpp"
 #include "common/etres_ville.hpp"
 #include "common/rafraichissement.hpp"
@@ -380,14 +381,7 @@ const common::TypeRessource* champParNom(const std::string& nom, int& slot) {
 }  // namespace
 
 void ExtendedFlycam::pointeur() {
-    engine::Scene& s = scene();
-    // Only a press opens or closes anything, so the tap ray waits for one.
-    if (!s.input().pointerPressed()) return;
-    // A control of the interface over the town takes the tap.
-    if (engine::EventSystem* es = engine::EventSystem::of(s); es && es->isPointerOverUI(s)) return;
-    const engine::Camera* camera = engine::Camera::main(s);
-    if (!camera) return;
-    auto hit = engine::Physics::raycast(s, camera->screenPointToRay(s.input().pointerPosition()));
+    auto hit = common::appuiDansLeMonde(scene());
     if (!hit || !hit->object || !instantaneRecu) return;
     engine::Object& o = *hit->object;
     const std::string nom = o.name();

@@ -19,6 +19,10 @@ void ExtendedFlycamera2::start() {
 
 void ExtendedFlycamera2::update() {
     zoomer();
+    // Only a press, a held pointer or the wheel moves the camera: the guard
+    // ray waits for one of them.
+    const engine::Input& in = scene().input();
+    if (!in.pointerPressed() && !in.pointerHeld() && in.wheel() == 0) return;
     if (garde()) return;
     glisser();
     avancer();

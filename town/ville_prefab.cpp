@@ -393,11 +393,15 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     donnerModeles(vue);
     // The town's navigation mesh, started when its first walker wakes. Its
     // buildings and sites carve it where they stand; its tiles, the first
-    // ones and those the buildings change, are made one a frame, so that
-    // neither the town's start nor its placements stall a frame.
+    // ones and those the buildings change, are made two a frame, so that
+    // neither the town's start nor its placements stall a frame. Tiles of 16
+    // units: one is made within about a millisecond, and a building changes
+    // at most four. A count rather than a time budget, so that the town
+    // carves in the same frames on any machine.
     engine::NavMeshSettings& maille = engine::Navigation::of(scene).settings;
     maille.cellSize = 0.5f;
-    maille.tilesPerFrame = 1;
+    maille.tileCells = 32;
+    maille.tilesPerFrame = 2;
     LesParticules& effets = placerFiguresEtEffets(scene, root);
     effets.inscrire(etresParent);
     // The models' own join the groups as the town view places them.

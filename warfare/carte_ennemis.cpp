@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "common/appui_monde.hpp"
 #include "common/champs.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/collider.hpp"
@@ -43,12 +43,7 @@ std::string CarteEnnemis::pseudo() const {
 }
 
 void CarteEnnemis::update() {
-    engine::Scene& s = scene();
-    // A control of the interface in front of the map takes the tap.
-    if (engine::EventSystem* es = engine::EventSystem::of(s); es && es->isPointerOverUI(s)) return;
-    const engine::Camera* camera = engine::Camera::main(s);
-    if (!camera) return;
-    auto hit = engine::Physics::raycast(s, camera->screenPointToRay(s.input().pointerPosition()));
+    auto hit = common::appuiDansLeMonde(scene());
     if (!hit || !hit->object || !recu) return;
     engine::Object& o = *hit->object;
     const std::string nom = o.name();

@@ -357,6 +357,9 @@ struct PhysicsWorld::Impl {
             } else {
                 obj->setCollisionFlags(obj->getCollisionFlags() |
                                        btCollisionObject::CF_STATIC_OBJECT);
+                // Asleep, the step leaves its bounds alone: they change only
+                // when code moves it, and sync() brings them up to date then.
+                obj->setActivationState(ISLAND_SLEEPING);
             }
             e.object = std::move(obj);
         }

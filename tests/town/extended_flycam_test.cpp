@@ -6,6 +6,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/world/audio_source.hpp"
+#include "engine/world/navigation.hpp"
 #include "engine/world/physics.hpp"
 #include "tests/town/ville_fixture.hpp"
 #include "town/chantier.hpp"
@@ -195,6 +196,9 @@ TEST_F(Ville, TheWalkerOfTheWorkersHouseHidesWhileTheTutorialRuns) {
         // walkers go around: once shown, and once the mesh is carved there,
         // its walking agent stands at the nearest point of the ground beside it.
         f.h.runFor(0.5);
+        engine::Navigation& nav = engine::Navigation::of(f.h.scene());
+        for (int i = 0; i < 2000 && nav.tilesPending() > 0; ++i) f.h.frame();
+        f.h.frame();
         const glm::vec3 vu = marcheur->transform().position(), a = f.ancre(40);
         EXPECT_LT(glm::distance(glm::vec2(vu.x, vu.z), glm::vec2(a.x + 0.5f, a.z)), 1.5f);
         const engine::Bounds maison =

@@ -641,6 +641,54 @@ bool Painter::paint(Scene& scene, int width, int height, bool force) {
     return true;
 }
 
+// ---- Writing a frame down ------------------------------------------------
+
+namespace {
+
+// Every enabled camera on an active object, by increasing depth.
+std::vector<Camera*> camerasByDepth(Scene& scene) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : scene.findComponents<Camera>())
+        if (c->isActiveAndEnabled()) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+// Window pixels, top-left origin, to clip space.
+glm::mat4 screenToClipOf(float w, float h) {
+    glm::mat4 m(1.0f);
+    m[0][0] = 2.0f / w;
+    m[1][1] = -2.0f / h;
+    m[3][0] = -1.0f;
+    m[3][1] = 1.0f;
+    return m;
+}
+
+}  // namespace
+
+struct Painter::Frame {
+    const Looks& looks;
+    float w, h;  // the window, in pixels
+    glm::mat4 screenToClip;
+};
+
+Painter::Canvases Painter::shownCanvases(Scene& scene) {
+    Canvases out;
+    for (Canvas* c : scene.findComponents<Canvas>()) {
+        if (!c->isRootCanvas() || !c->isShown()) continue;
+        if (isOverlay(*c))
+            out.overlays.push_back(c);
+        else if (c->renderMode == RenderMode::WorldSpace)
+            out.world.push_back(c);
+        else
+            out.camera.push_back(c);
+    }
+    sortBySortingOrder(out.overlays);
+    sortBySortingOrder(out.camera);
+    return out;
+}
+
 void Painter::record(Scene& scene, int width, int height) {
     listsUsed_ = 0;
     plan_.steps.clear();
@@ -650,50 +698,41 @@ void Painter::record(Scene& scene, int width, int height) {
     Looks looks = lookOfControls(scene, pressed_.get(), hovered_.get());
     looks.sprites = scene.system<SpritePlaceholders>();
 
-    std::vector<Camera*> cameras;
-    for (Camera* c : scene.findComponents<Camera>())
-        if (c->isActiveAndEnabled()) cameras.push_back(c);
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-
-    std::vector<Canvas*> overlays, worldCanvases, cameraCanvases;
-    for (Canvas* c : scene.findComponents<Canvas>()) {
-        if (!c->isRootCanvas() || !c->isShown()) continue;
-        if (isOverlay(*c))
-            overlays.push_back(c);
-        else if (c->renderMode == RenderMode::WorldSpace)
-            worldCanvases.push_back(c);
-        else
-            cameraCanvases.push_back(c);
-    }
-    sortBySortingOrder(overlays);
-    sortBySortingOrder(cameraCanvases);
-
+    const std::vector<Camera*> cameras = camerasByDepth(scene);
+    const Canvases canvases = shownCanvases(scene);
     plan_.clear = cameras.empty() ? kBackground : kSky;
-    const float w = static_cast<float>(std::max(width, 1));
-    const float h = static_cast<float>(std::max(height, 1));
-    // Window pixels, top-left origin, to clip space.
-    glm::mat4 screenToClip(1.0f);
-    screenToClip[0][0] = 2.0f / w;
-    screenToClip[1][1] = -2.0f / h;
-    screenToClip[3][0] = -1.0f;
-    screenToClip[3][1] = 1.0f;
+    Frame frame{looks, static_cast<float>(std::max(width, 1)),
+                static_cast<float>(std::max(height, 1)), glm::mat4(1.0f)};
+    frame.screenToClip = screenToClipOf(frame.w, frame.h);
 
-    auto addList = [&](const glm::mat4& toClip, bool scissor) {
-        Step s;
-        s.kind = Step::Kind::List;
-        s.first = listsUsed_ - 1;
-        s.matrix = toClip;
-        s.scissor = scissor;
-        plan_.steps.push_back(s);
-    };
-    auto paintScreenCanvas = [&](Canvas& canvas) {
-        ImDrawList& list = nextList();
-        CanvasPaint(list, fonts_, looks, h, true, canvas.scaleFactor())
-            .paintTree(canvas.object(), Clip{{0, 0}, {w, h}});
-        addList(screenToClip, true);
-    };
+    recordLights(scene);
+    if (!cameras.empty()) recordShapes(scene);
+    bool first = true;
+    for (Camera* camera : cameras) {
+        if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
+        first = false;
+        recordCamera(*camera, canvases, frame);
+    }
+    for (Canvas* c : canvases.overlays) recordScreenCanvas(*c, frame);
+}
 
+void Painter::addList(const glm::mat4& toClip, bool scissor) {
+    Step s;
+    s.kind = Step::Kind::List;
+    s.first = listsUsed_ - 1;
+    s.matrix = toClip;
+    s.scissor = scissor;
+    plan_.steps.push_back(s);
+}
+
+void Painter::recordScreenCanvas(Canvas& canvas, const Frame& frame) {
+    ImDrawList& list = nextList();
+    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor())
+        .paintTree(canvas.object(), Clip{{0, 0}, {frame.w, frame.h}});
+    addList(frame.screenToClip, true);
+}
+
+void Painter::recordLights(Scene& scene) {
     for (Light* l : scene.findComponents<Light>()) {
         if (!l->isActiveAndEnabled() || plan_.lights.size() == Renderer::kMaxLights) continue;
         LightData d;
@@ -711,90 +750,89 @@ void Painter::record(Scene& scene, int width, int height) {
         }
         plan_.lights.push_back(d);
     }
+}
 
-    // The world's shapes, the same for every camera: the opaque ones by shape,
-    // each shape in one draw; then the see-through ones (and the puffs) in
-    // their order, over what they let through, a draw for each run of one
-    // shape.
-    if (!cameras.empty()) {
-        std::vector<PaintedShape> translucent;
-        auto add = [&](MeshShape shape, const MeshInstance& i, bool puff = false) {
-            if (i.color.a >= 1.0f)
-                plan_.shapes.push_back({shape, i, puff});
-            else
-                translucent.push_back({shape, i, puff});
-        };
-        std::vector<PaintedShape> capsule;
-        for (Mesh* m : scene.findComponents<Mesh>()) {
-            if (!m->isActiveAndEnabled() || m->color.a <= 0.0f) continue;
-            glm::vec3 size = m->size;
-            if (m->shape == MeshShape::Capsule) {
-                capsule.clear();
-                addCapsule(capsule, m->transform().worldMatrix(), size, m->color);
-                for (const PaintedShape& part : capsule) add(part.shape, part.instance);
-                continue;
-            }
-            if (m->shape == MeshShape::Plane) size.y = 1.0f;
-            add(m->shape,
-                MeshInstance::of(m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size), m->color));
+// The world's shapes, the same for every camera: the opaque ones by shape,
+// each shape in one draw; then the see-through ones (and the puffs) in their
+// order, over what they let through, a draw for each run of one shape.
+void Painter::recordShapes(Scene& scene) {
+    std::vector<PaintedShape> translucent;
+    auto add = [&](MeshShape shape, const MeshInstance& i, bool puff = false) {
+        if (i.color.a >= 1.0f)
+            plan_.shapes.push_back({shape, i, puff});
+        else
+            translucent.push_back({shape, i, puff});
+    };
+    std::vector<PaintedShape> capsule;
+    for (Mesh* m : scene.findComponents<Mesh>()) {
+        if (!m->isActiveAndEnabled() || m->color.a <= 0.0f) continue;
+        glm::vec3 size = m->size;
+        if (m->shape == MeshShape::Capsule) {
+            capsule.clear();
+            addCapsule(capsule, m->transform().worldMatrix(), size, m->color);
+            for (const PaintedShape& part : capsule) add(part.shape, part.instance);
+            continue;
         }
-        // Puffs: small lit spheres that shrink as they age.
-        for (ParticleSystem* ps : scene.findComponents<ParticleSystem>()) {
-            if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
-            for (const Particle& p : ps->particles()) {
-                float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
-                float d = p.size * (1.0f - 0.7f * life);
-                glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) *
-                                  glm::scale(glm::mat4(1.0f), glm::vec3(d));
-                add(MeshShape::Sphere, MeshInstance::of(model, ps->startColor), true);
-            }
-        }
-        std::stable_sort(plan_.shapes.begin(), plan_.shapes.end(), [](const PaintedShape& a, const PaintedShape& b) {
-            return a.shape != b.shape ? a.shape < b.shape : a.puff < b.puff;
-        });
-        plan_.opaqueCount = plan_.shapes.size();
-        plan_.shapes.insert(plan_.shapes.end(), translucent.begin(), translucent.end());
+        if (m->shape == MeshShape::Plane) size.y = 1.0f;
+        add(m->shape,
+            MeshInstance::of(m->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), size),
+                             m->color));
     }
+    // Puffs: small lit spheres that shrink as they age.
+    for (ParticleSystem* ps : scene.findComponents<ParticleSystem>()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        for (const Particle& p : ps->particles()) {
+            float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            float d = p.size * (1.0f - 0.7f * life);
+            glm::mat4 model = glm::translate(glm::mat4(1.0f), p.position) *
+                              glm::scale(glm::mat4(1.0f), glm::vec3(d));
+            add(MeshShape::Sphere, MeshInstance::of(model, ps->startColor), true);
+        }
+    }
+    std::stable_sort(plan_.shapes.begin(), plan_.shapes.end(),
+                     [](const PaintedShape& a, const PaintedShape& b) {
+                         return a.shape != b.shape ? a.shape < b.shape : a.puff < b.puff;
+                     });
+    plan_.opaqueCount = plan_.shapes.size();
+    plan_.shapes.insert(plan_.shapes.end(), translucent.begin(), translucent.end());
+}
 
-    bool first = true;
-    for (Camera* camera : cameras) {
-        if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
-        first = false;
-        const glm::mat4 viewProjection = projectionMatrix(*camera) * viewMatrix(*camera);
-        // Runs of one shape, in the order of the shapes.
-        for (size_t i = 0; i < plan_.shapes.size();) {
-            size_t j = i + 1;
-            const bool opaque = i < plan_.opaqueCount;
-            while (j < plan_.shapes.size() && plan_.shapes[j].shape == plan_.shapes[i].shape &&
-                   plan_.shapes[j].puff == plan_.shapes[i].puff && (j < plan_.opaqueCount) == opaque)
-                ++j;
-            Step s;
-            s.kind = Step::Kind::Shapes;
-            s.first = i;
-            s.count = j - i;
-            s.matrix = viewProjection;
-            plan_.steps.push_back(s);
-            i = j;
-        }
-        // Farthest first, so that nearer labels come over farther ones.
-        const glm::vec3 eye = camera->transform().position();
-        std::vector<Canvas*> sorted = worldCanvases;
-        std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
-            return glm::distance(a->transform().position(), eye) >
-                   glm::distance(b->transform().position(), eye);
-        });
-        for (Canvas* canvas : sorted) {
-            ImDrawList& list = nextList();
-            CanvasPaint(list, fonts_, looks, 0.0f, false).paintTree(canvas->object(), Clip{});
-            // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
-            glm::mat4 toWorld = canvas->transform().worldMatrix() *
-                                glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-            addList(viewProjection * toWorld, false);
-        }
-        for (Canvas* c : cameraCanvases)
-            if (c->worldCamera.get() == camera) paintScreenCanvas(*c);
+// One camera's part: the shapes through it, its world-space canvases, then
+// the screen-space canvases it draws.
+void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const Frame& frame) {
+    const glm::mat4 viewProjection = projectionMatrix(camera) * viewMatrix(camera);
+    // Runs of one shape, in the order of the shapes.
+    for (size_t i = 0; i < plan_.shapes.size();) {
+        size_t j = i + 1;
+        const bool opaque = i < plan_.opaqueCount;
+        while (j < plan_.shapes.size() && plan_.shapes[j].shape == plan_.shapes[i].shape &&
+               plan_.shapes[j].puff == plan_.shapes[i].puff && (j < plan_.opaqueCount) == opaque)
+            ++j;
+        Step s;
+        s.kind = Step::Kind::Shapes;
+        s.first = i;
+        s.count = j - i;
+        s.matrix = viewProjection;
+        plan_.steps.push_back(s);
+        i = j;
     }
-    for (Canvas* c : overlays) paintScreenCanvas(*c);
+    // Farthest first, so that nearer labels come over farther ones.
+    const glm::vec3 eye = camera.transform().position();
+    std::vector<Canvas*> sorted = canvases.world;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        return glm::distance(a->transform().position(), eye) >
+               glm::distance(b->transform().position(), eye);
+    });
+    for (Canvas* canvas : sorted) {
+        ImDrawList& list = nextList();
+        CanvasPaint(list, fonts_, frame.looks, 0.0f, false).paintTree(canvas->object(), Clip{});
+        // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
+        glm::mat4 toWorld =
+            canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
+        addList(viewProjection * toWorld, false);
+    }
+    for (Canvas* c : canvases.camera)
+        if (c->worldCamera.get() == &camera) recordScreenCanvas(*c, frame);
 }
 
 uint64_t Painter::digestOfPlan(int width, int height) const {

@@ -81,7 +81,22 @@ class Painter {
         std::vector<Step> steps;
     };
 
+    // The root canvases shown, by how they are drawn.
+    struct Canvases {
+        std::vector<Canvas*> overlays;  // by sorting order
+        std::vector<Canvas*> world;     // world space, sorted per camera
+        std::vector<Canvas*> camera;    // drawn by their camera, by sorting order
+    };
+    struct Frame;  // what every list of one frame is painted with
+
     void record(Scene& scene, int width, int height);
+    static Canvases shownCanvases(Scene& scene);
+    void recordLights(Scene& scene);
+    void recordShapes(Scene& scene);
+    void recordCamera(const Camera& camera, const Canvases& canvases, const Frame& frame);
+    void recordScreenCanvas(Canvas& canvas, const Frame& frame);
+    // A step drawing the list last taken with nextList().
+    void addList(const glm::mat4& toClip, bool scissor);
     uint64_t digestOfPlan(int width, int height) const;
     void submit(int width, int height);
     void followPointer(Scene& scene);

@@ -170,7 +170,11 @@ Geometry boxGeometry() {
     return g;
 }
 
-Geometry sphereGeometry(int stacks = 16, int slices = 24) {
+// Ten stacks of sixteen slices (and sixteen for the cylinder): round enough at
+// the sizes the worlds show them, and a software driver shades every vertex
+// of every copy on the drawing thread, where the walkers' spheres were most
+// of a town frame.
+Geometry sphereGeometry(int stacks = 10, int slices = 16) {
     Geometry g;
     for (int i = 0; i <= stacks; ++i) {
         float phi = kPi * float(i) / stacks;
@@ -200,7 +204,7 @@ Geometry planeGeometry() {
 
 Geometry cylinderGeometry() {
     Geometry g;
-    const int slices = 24;
+    const int slices = 16;
     for (int j = 0; j <= slices; ++j) {
         float theta = 2 * kPi * float(j) / slices;
         glm::vec3 n(std::cos(theta), 0, std::sin(theta));
