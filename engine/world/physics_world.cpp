@@ -171,6 +171,11 @@ struct PhysicsWorld::Impl {
         PoseNode* node = nullptr;
         uint64_t seenPose = 0;
         glm::vec3 lossyScale{1.0f};
+        // Its object's component count when each of its components was found
+        // deaf to the calls made while touching (collisions, triggers); 0 while
+        // one may hear them. Components are only ever added, so the count
+        // tells whether the finding still holds.
+        size_t deafToStay = 0, deafToTriggerStay = 0;
     };
     // The local pose of an object on a collider's way to the root, read at
     // most once per pass over the colliders: the colliders under one parent
@@ -255,7 +260,31 @@ struct PhysicsWorld::Impl {
         Ref<Collider> colliderA, colliderB;
         bool trigger = false;
         glm::vec3 point{0.0f}, normalOnB{0.0f};
+        // As Entry::deafToStay, for each side, when the pair was found.
+        size_t deafA = 0, deafB = 0;
+        // Both sides are known to hear nothing while they keep touching.
+        bool staysUnheard() const {
+            const Collider* ca = colliderA.get();
+            const Collider* cb = colliderB.get();
+            return ca && cb && deafA == ca->object().componentCount() &&
+                   deafB == cb->object().componentCount();
+        }
     };
+    // Whether no component of the entry's object hears the calls made while
+    // touching; the answer is kept until a component is added.
+    static size_t deafToStays(Entry& e, bool trigger) {
+        const Object& o = e.collider->object();
+        size_t& known = trigger ? e.deafToTriggerStay : e.deafToStay;
+        if (known == o.componentCount()) return known;
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            Component* comp = o.component(i);
+            if (!comp || !o.componentAs<ContactHandler>(i)) continue;
+            const detail::TypeKind& k = *comp->typeKind();
+            if (!(trigger ? k.noTriggerStay : k.noCollisionStay)) return 0;
+        }
+        known = o.componentCount();
+        return known;
+    }
     std::vector<Pair> touching;  // last step's, sorted by (a, b)
     Scene* scene = nullptr;
 
@@ -550,7 +579,8 @@ struct PhysicsWorld::Impl {
                 std::swap(a, b);
                 normal = -normal;
             }
-            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal});
+            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal,
+                               deafToStays(*a, trigger), deafToStays(*b, trigger)});
         }
         std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
@@ -654,6 +684,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (const Event& ev : events) {
+            if (ev.phase == Phase::Stay && ev.pair->staysUnheard()) continue;
             Collider* a = ev.pair->colliderA.get();
             Collider* b = ev.pair->colliderB.get();
             // A side no longer live hears nothing; the other still hears the end.

@@ -216,6 +216,28 @@ TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
     EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
 }
 
+// Pairs whose sides hear no stays are passed over while they touch; a
+// listener added to one side meanwhile hears the very next stay.
+TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
+    Object& floor = h.scene().create("Floor");
+    floor.addComponent<engine::GroundCollider>().size = {50, 50};
+    Object& crate = h.scene().create("Crate");
+    crate.transform().localPosition = {0, 1, 0};
+    crate.addComponent<engine::BoxCollider>();
+    crate.addComponent<BeginsOnly>().log = &log;
+    body(crate);
+    h.runFor(1.0);
+    ASSERT_EQ(only("only-begin"), (std::vector<std::string>{"Crate only-begin Floor"}));
+    ASSERT_TRUE(only("stay").empty());
+    floor.addComponent<Recorder>().log = &log;
+    h.frame(0.02);
+    EXPECT_EQ(only("stay"), (std::vector<std::string>{"Floor stay Crate"}));
+    crate.addComponent<Recorder>().log = &log;
+    h.frame(0.02);
+    EXPECT_EQ(count("Crate stay Floor"), 1u);
+    EXPECT_EQ(count("Floor stay Crate"), 2u);
+}
+
 TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     Object& volume = box("Volume", {0, 0, 0}, {4, 1, 4});
     volume.getComponent<engine::BoxCollider>()->isTrigger = true;
