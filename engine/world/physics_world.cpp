@@ -298,8 +298,10 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         // Bounds of moving bodies are widened along their motion, so that a
         // runner's entry in the broadphase is refitted every few steps rather
-        // than every step.
-        broadphase.m_prediction = 0.5f;
+        // than every step. By a tenth of the body's size along its motion:
+        // half its size made pairs of fighters in a crowd that
+        // never touch, and each pair is a narrow-phase test every step.
+        broadphase.m_prediction = 0.1f;
         // Six solver passes a step: enough for figures on flat ground and
         // bodies knocked about by a blast. The library's ten cost a battle of
         // 84 touching fighters a fifth of its step for no visible difference.
