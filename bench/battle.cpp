@@ -1,6 +1,7 @@
 // A whole battle against a frame's budget: 84 fighters (the seven bands, six
 // figures each, on both sides) spawned by the battle from its power reply,
-// and larger battles of about 400 and 1,000 (more rounds of both sides), then
+// and larger battles of about 400, 1,000 and 2,000 (more rounds of both
+// sides, so that the cost's growth with the fighters shows), then
 // 20 s of the fight at 60 frames a second: the fighters' rules, their
 // animators, contacts and pushes in fixed steps. The cost of one frame is
 // measured against 1 % of a 16.7 ms frame ("budget share" 1.0 is that 1 %);
@@ -90,6 +91,9 @@ void BM_BattlePerFrame(benchmark::State& state) {
     state.counters["fighters"] = static_cast<double>(figures);
     state.counters["alive at the end"] = static_cast<double>(compter());
     state.counters["worst frame us"] = pire;
+    // Flat from one size to the next when the cost grows with the fighters alone.
+    state.counters["frame us per fighter"] =
+        total / static_cast<double>(state.iterations()) / static_cast<double>(figures);
     // 1 % of a 16.7 ms frame is 167 µs; the goal for 1,000 fighters is 1 ms a frame.
     state.counters["budget share"] = total / static_cast<double>(state.iterations()) / 167.0;
 }
@@ -99,6 +103,7 @@ BENCHMARK(BM_BattlePerFrame)
     ->Arg(84)
     ->Arg(400)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 
