@@ -164,6 +164,10 @@ struct PhysicsWorld::Impl {
         glm::mat4 lastMatrix{0.0f};      // the transform last read or written
         glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
         bool isController = false;
+        // Made but not in Bullet's world yet: it goes in at the next reading
+        // of the transforms, where it stands then (see enter()).
+        bool waiting = false;
+        int group = 0, mask = 0;
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         Bounds obstacleBounds;
         // Its object's pose reading (see PoseNode) when the world matrix was
@@ -313,7 +317,8 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_splitImpulse = false;
     }
     ~Impl() {
-        for (auto& e : entries) world.removeCollisionObject(e->object.get());
+        for (auto& e : entries)
+            if (!e->waiting) world.removeCollisionObject(e->object.get());
     }
 
     Entry* entryOf(const Collider& c) {
@@ -344,7 +349,7 @@ struct PhysicsWorld::Impl {
                 keptVelocity = gl(rb->getLinearVelocity());
                 keptSpin = gl(rb->getAngularVelocity());
             }
-            world.removeCollisionObject(e.object.get());
+            if (!e.waiting) world.removeCollisionObject(e.object.get());
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
@@ -395,13 +400,29 @@ struct PhysicsWorld::Impl {
             e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
         e.object->setUserPointer(&e);
+        e.group = group;
+        e.mask = mask;
+        e.waiting = true;
+        if (ownBody) e.body->rigidbody->body_ = e.body;
+    }
+
+    // Puts a waiting entry into Bullet's world where its collider stands now.
+    // Objects are made at their parent's origin and placed after; a battle's
+    // figures, all made on one spot, would otherwise enter the broadphase as
+    // one heap whose every pair the next step has to undo.
+    void enter(Entry& e) {
+        if (!e.waiting) return;
+        e.waiting = false;
+        const btTransform pose = shapePose(*e.collider);
+        e.object->setWorldTransform(pose);
+        e.lastMatrix = e.collider->transform().worldMatrix();
         if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
-            world.addRigidBody(rb, group, mask);
+            rb->setInterpolationWorldTransform(pose);
+            world.addRigidBody(rb, e.group, e.mask);
             applySettings(*e.body, true);
         } else {
-            world.addCollisionObject(e.object.get(), group, mask);
+            world.addCollisionObject(e.object.get(), e.group, e.mask);
         }
-        if (ownBody) e.body->rigidbody->body_ = e.body;
     }
 
     void applySettings(Body& b, bool force) {
@@ -474,6 +495,7 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
+            enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
@@ -490,6 +512,7 @@ struct PhysicsWorld::Impl {
             }
             if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
                 build(e);
+                enter(e);
                 moved = true;
             } else if (moved) {
                 btTransform pose = shapePose(*e.collider, m);
@@ -516,7 +539,10 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic != b->kinematic) {
                 b->kinematic = b->rigidbody->isKinematic;
-                if (b->shapeEntry) build(*b->shapeEntry);
+                if (b->shapeEntry) {
+                    build(*b->shapeEntry);
+                    enter(*b->shapeEntry);
+                }
             }
             applySettings(*b, false);
         }
@@ -531,7 +557,7 @@ struct PhysicsWorld::Impl {
     void writeBack() {
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
+            if (e.waiting || e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
             Transform& t = e.collider->transform();
             const btTransform& pose = e.object->getWorldTransform();
             glm::quat rot = gl(pose.getRotation());
@@ -540,7 +566,7 @@ struct PhysicsWorld::Impl {
         // Followers of a body's object go with it.
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (e.kind != BodyKind::None || !e.body) continue;
+            if (e.waiting || e.kind != BodyKind::None || !e.body) continue;
             glm::mat4 m = e.collider->transform().worldMatrix();
             if (m == e.lastMatrix) continue;
             e.object->setWorldTransform(shapePose(*e.collider, m));
@@ -756,7 +782,7 @@ void PhysicsWorld::remove(Collider& c) {
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
     c.registration_ = 0;
-    impl_->world.removeCollisionObject(gone->object.get());
+    if (!gone->waiting) impl_->world.removeCollisionObject(gone->object.get());
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {

@@ -216,6 +216,31 @@ TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
     EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
 }
 
+// Colliders made during a frame enter the world at the next step or query,
+// where they stand then: one made and gone before is never in it, one made
+// and placed at once is found where it was placed, and bodies made on one
+// spot and spread before the step never meet there.
+TEST_F(World, CollidersEnterTheWorldWhereTheyStandAtTheNextStep) {
+    ground();
+    Object& gone = box("Gone", {0, 1, 0});
+    body(gone);
+    h.scene().destroy(gone);
+    std::vector<engine::Ref<Object>> crates;
+    for (int i = 0; i < 5; ++i) {
+        Object& c = box("Crate", {0, 1, 0});
+        body(c);
+        c.transform().localPosition = {3.0f * static_cast<float>(i), 1, 0};
+        crates.emplace_back(c);
+    }
+    auto hit = engine::Physics::raycast(h.scene(), {{6, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), crates[2].get());
+    h.runFor(1.0);
+    EXPECT_EQ(only("begin").size(), 10u);  // each crate and the ground, nothing else
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(crates[static_cast<size_t>(i)]->transform().position().x, 3.0f * i, 1e-3f);
+}
+
 // Pairs whose sides hear no stays are passed over while they touch; a
 // listener added to one side meanwhile hears the very next stay.
 TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
