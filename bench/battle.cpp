@@ -1,6 +1,7 @@
 // A whole battle against a frame's budget: 84 fighters (the seven bands, six
 // figures each, on both sides) spawned by the battle from its power reply,
-// and larger battles of about 400 and 1,000 (more rounds of both sides), then
+// and larger battles of about 400, 1,000 and 2,000 (more rounds of both
+// sides, so that the cost's growth with the fighters shows), then
 // 20 s of the fight at 60 frames a second: the fighters' rules, their
 // animators, contacts and pushes in fixed steps. The cost of one frame is
 // measured against 1 % of a 16.7 ms frame ("budget share" 1.0 is that 1 %);
@@ -39,7 +40,11 @@ std::string camp(const char* puissance, int attaque, int defense) {
 }
 
 // The battle's own spawn, then as many more rounds of both sides as it takes
-// to reach `figures`, each round standing a few units behind the last.
+// to reach `figures`, each round standing behind the last, a few units
+// apart, as a larger army would. The anchors move before each round, so
+// that its figures are made where they stand: figures made on one spot and
+// moved away after would leave the physics world with every pair of copies
+// to undo in its first steps.
 void BM_BattlePerFrame(benchmark::State& state) {
     const auto voulus = static_cast<size_t>(state.range(0));
     bench_support::Bed bed;
@@ -63,18 +68,23 @@ void BM_BattlePerFrame(benchmark::State& state) {
                         ",\"puissanceennemi\":" + camp("\"puissanceDefense\"", 40, 120) + "}");
     while (!combat->tableauRecu()) scene.frame(1.0 / 60);
     auto compter = [&] { return scene.findComponents<warfare::ScriptTourabouMassa>().size(); };
+    std::vector<std::pair<engine::Transform*, glm::vec3>> ancres;
+    for (auto& groupe : combat->position)
+        for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition);
+    if (combat->ennemiss)
+        for (auto& groupe : combat->ennemiss->position)
+            for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition);
     for (int tour = 1; compter() < voulus; ++tour) {
+        // Two rows of a slot stand 2.5 apart: a round 5 behind keeps that.
+        for (auto& [t, origine] : ancres) {
+            const float recul = origine.z < 0 ? -5.0f : 5.0f;
+            t->localPosition = origine + glm::vec3(static_cast<float>(tour % 3) * 1.1f, 0,
+                                                   recul * static_cast<float>(tour));
+        }
         const size_t avant = compter();
         for (const warfare::CodeSofas& c : warfare::kCodesSofas) combat->BtnQuorrinu(c.lettre);
         if (combat->ennemiss) combat->ennemiss->Ennemis();
-        const auto tous = scene.findComponents<warfare::ScriptTourabouMassa>();
-        if (tous.size() == avant) break;
-        for (size_t i = avant; i < tous.size(); ++i) {
-            engine::Transform& t = tous[i]->transform();
-            const float recul = tous[i]->joueur() ? -3.0f : 3.0f;
-            const float decalage = static_cast<float>(tour % 3) * 1.1f;
-            t.setPosition(t.position() + glm::vec3(decalage, 0, recul * static_cast<float>(tour)));
-        }
+        if (compter() == avant) break;
     }
     const auto figures = compter();
     double total = 0, pire = 0;
@@ -90,6 +100,9 @@ void BM_BattlePerFrame(benchmark::State& state) {
     state.counters["fighters"] = static_cast<double>(figures);
     state.counters["alive at the end"] = static_cast<double>(compter());
     state.counters["worst frame us"] = pire;
+    // Flat from one size to the next when the cost grows with the fighters alone.
+    state.counters["frame us per fighter"] =
+        total / static_cast<double>(state.iterations()) / static_cast<double>(figures);
     // 1 % of a 16.7 ms frame is 167 µs; the goal for 1,000 fighters is 1 ms a frame.
     state.counters["budget share"] = total / static_cast<double>(state.iterations()) / 167.0;
 }
@@ -99,6 +112,7 @@ BENCHMARK(BM_BattlePerFrame)
     ->Arg(84)
     ->Arg(400)
     ->Arg(1000)
+    ->Arg(2000)
     ->Iterations(1200)
     ->Unit(benchmark::kMicrosecond);
 

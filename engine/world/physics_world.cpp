@@ -164,6 +164,10 @@ struct PhysicsWorld::Impl {
         glm::mat4 lastMatrix{0.0f};      // the transform last read or written
         glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
         bool isController = false;
+        // Made but not in Bullet's world yet: it goes in at the next reading
+        // of the transforms, where it stands then (see enter()).
+        bool waiting = false;
+        int group = 0, mask = 0;
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         Bounds obstacleBounds;
         // Its object's pose reading (see PoseNode) when the world matrix was
@@ -171,6 +175,11 @@ struct PhysicsWorld::Impl {
         PoseNode* node = nullptr;
         uint64_t seenPose = 0;
         glm::vec3 lossyScale{1.0f};
+        // Its object's component count when each of its components was found
+        // deaf to the calls made while touching (collisions, triggers); 0 while
+        // one may hear them. Components are only ever added, so the count
+        // tells whether the finding still holds.
+        size_t deafToStay = 0, deafToTriggerStay = 0;
     };
     // The local pose of an object on a collider's way to the root, read at
     // most once per pass over the colliders: the colliders under one parent
@@ -255,7 +264,31 @@ struct PhysicsWorld::Impl {
         Ref<Collider> colliderA, colliderB;
         bool trigger = false;
         glm::vec3 point{0.0f}, normalOnB{0.0f};
+        // As Entry::deafToStay, for each side, when the pair was found.
+        size_t deafA = 0, deafB = 0;
+        // Both sides are known to hear nothing while they keep touching.
+        bool staysUnheard() const {
+            const Collider* ca = colliderA.get();
+            const Collider* cb = colliderB.get();
+            return ca && cb && deafA == ca->object().componentCount() &&
+                   deafB == cb->object().componentCount();
+        }
     };
+    // Whether no component of the entry's object hears the calls made while
+    // touching; the answer is kept until a component is added.
+    static size_t deafToStays(Entry& e, bool trigger) {
+        const Object& o = e.collider->object();
+        size_t& known = trigger ? e.deafToTriggerStay : e.deafToStay;
+        if (known == o.componentCount()) return known;
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            Component* comp = o.component(i);
+            if (!comp || !o.componentAs<ContactHandler>(i)) continue;
+            const detail::TypeKind& k = *comp->typeKind();
+            if (!(trigger ? k.noTriggerStay : k.noCollisionStay)) return 0;
+        }
+        known = o.componentCount();
+        return known;
+    }
     std::vector<Pair> touching;  // last step's, sorted by (a, b)
     Scene* scene = nullptr;
 
@@ -269,8 +302,10 @@ struct PhysicsWorld::Impl {
         world.setForceUpdateAllAabbs(false);
         // Bounds of moving bodies are widened along their motion, so that a
         // runner's entry in the broadphase is refitted every few steps rather
-        // than every step.
-        broadphase.m_prediction = 0.5f;
+        // than every step. By a tenth of the body's size along its motion:
+        // half its size made pairs of fighters in a crowd that
+        // never touch, and each pair is a narrow-phase test every step.
+        broadphase.m_prediction = 0.1f;
         // Six solver passes a step: enough for figures on flat ground and
         // bodies knocked about by a blast. The library's ten cost a battle of
         // 84 touching fighters a fifth of its step for no visible difference.
@@ -282,7 +317,8 @@ struct PhysicsWorld::Impl {
         world.getSolverInfo().m_splitImpulse = false;
     }
     ~Impl() {
-        for (auto& e : entries) world.removeCollisionObject(e->object.get());
+        for (auto& e : entries)
+            if (!e->waiting) world.removeCollisionObject(e->object.get());
     }
 
     Entry* entryOf(const Collider& c) {
@@ -313,7 +349,7 @@ struct PhysicsWorld::Impl {
                 keptVelocity = gl(rb->getLinearVelocity());
                 keptSpin = gl(rb->getAngularVelocity());
             }
-            world.removeCollisionObject(e.object.get());
+            if (!e.waiting) world.removeCollisionObject(e.object.get());
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
@@ -367,13 +403,29 @@ struct PhysicsWorld::Impl {
             e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
         e.object->setUserPointer(&e);
+        e.group = group;
+        e.mask = mask;
+        e.waiting = true;
+        if (ownBody) e.body->rigidbody->body_ = e.body;
+    }
+
+    // Puts a waiting entry into Bullet's world where its collider stands now.
+    // Objects are made at their parent's origin and placed after; a battle's
+    // figures, all made on one spot, would otherwise enter the broadphase as
+    // one heap whose every pair the next step has to undo.
+    void enter(Entry& e) {
+        if (!e.waiting) return;
+        e.waiting = false;
+        const btTransform pose = shapePose(*e.collider);
+        e.object->setWorldTransform(pose);
+        e.lastMatrix = e.collider->transform().worldMatrix();
         if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
-            world.addRigidBody(rb, group, mask);
+            rb->setInterpolationWorldTransform(pose);
+            world.addRigidBody(rb, e.group, e.mask);
             applySettings(*e.body, true);
         } else {
-            world.addCollisionObject(e.object.get(), group, mask);
+            world.addCollisionObject(e.object.get(), e.group, e.mask);
         }
-        if (ownBody) e.body->rigidbody->body_ = e.body;
     }
 
     void applySettings(Body& b, bool force) {
@@ -446,6 +498,7 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
+            enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
@@ -462,6 +515,7 @@ struct PhysicsWorld::Impl {
             }
             if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
                 build(e);
+                enter(e);
                 moved = true;
             } else if (moved) {
                 btTransform pose = shapePose(*e.collider, m);
@@ -488,7 +542,10 @@ struct PhysicsWorld::Impl {
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic != b->kinematic) {
                 b->kinematic = b->rigidbody->isKinematic;
-                if (b->shapeEntry) build(*b->shapeEntry);
+                if (b->shapeEntry) {
+                    build(*b->shapeEntry);
+                    enter(*b->shapeEntry);
+                }
             }
             applySettings(*b, false);
         }
@@ -503,7 +560,7 @@ struct PhysicsWorld::Impl {
     void writeBack() {
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
+            if (e.waiting || e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
             Transform& t = e.collider->transform();
             const btTransform& pose = e.object->getWorldTransform();
             glm::quat rot = gl(pose.getRotation());
@@ -512,7 +569,7 @@ struct PhysicsWorld::Impl {
         // Followers of a body's object go with it.
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (e.kind != BodyKind::None || !e.body) continue;
+            if (e.waiting || e.kind != BodyKind::None || !e.body) continue;
             glm::mat4 m = e.collider->transform().worldMatrix();
             if (m == e.lastMatrix) continue;
             e.object->setWorldTransform(shapePose(*e.collider, m));
@@ -553,7 +610,8 @@ struct PhysicsWorld::Impl {
                 std::swap(a, b);
                 normal = -normal;
             }
-            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal});
+            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal,
+                               deafToStays(*a, trigger), deafToStays(*b, trigger)});
         }
         std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
@@ -657,6 +715,7 @@ struct PhysicsWorld::Impl {
             }
         }
         for (const Event& ev : events) {
+            if (ev.phase == Phase::Stay && ev.pair->staysUnheard()) continue;
             Collider* a = ev.pair->colliderA.get();
             Collider* b = ev.pair->colliderB.get();
             // A side no longer live hears nothing; the other still hears the end.
@@ -726,7 +785,7 @@ void PhysicsWorld::remove(Collider& c) {
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
     c.registration_ = 0;
-    impl_->world.removeCollisionObject(gone->object.get());
+    if (!gone->waiting) impl_->world.removeCollisionObject(gone->object.get());
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {

@@ -6,7 +6,8 @@
 // In every fixed step (frame step 2) the world
 //  1. reads the transforms of its colliders (a static or kinematic shape goes
 //     where its transform is; a dynamic body is moved there only when code set
-//     the transform since the last step),
+//     the transform since the last step; a collider registered since enters
+//     the world where it stands now, not where it was made),
 //  2. advances the bodies by one fixed step and writes their poses back,
 //  3. compares the touching pairs with the last step's and delivers the
 //     contact messages (contacts.hpp).

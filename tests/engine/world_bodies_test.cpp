@@ -216,6 +216,53 @@ TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
     EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
 }
 
+// Colliders made during a frame enter the world at the next step or query,
+// where they stand then: one made and gone before is never in it, one made
+// and placed at once is found where it was placed, and bodies made on one
+// spot and spread before the step never meet there.
+TEST_F(World, CollidersEnterTheWorldWhereTheyStandAtTheNextStep) {
+    ground();
+    Object& gone = box("Gone", {0, 1, 0});
+    body(gone);
+    h.scene().destroy(gone);
+    std::vector<engine::Ref<Object>> crates;
+    for (int i = 0; i < 5; ++i) {
+        Object& c = box("Crate", {0, 1, 0});
+        body(c);
+        c.transform().localPosition = {3.0f * static_cast<float>(i), 1, 0};
+        crates.emplace_back(c);
+    }
+    auto hit = engine::Physics::raycast(h.scene(), {{6, 5, 0}, {0, -1, 0}});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object.get(), crates[2].get());
+    h.runFor(1.0);
+    EXPECT_EQ(only("begin").size(), 10u);  // each crate and the ground, nothing else
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(crates[static_cast<size_t>(i)]->transform().position().x, 3.0f * i, 1e-3f);
+}
+
+// Pairs whose sides hear no stays are passed over while they touch; a
+// listener added to one side meanwhile hears the very next stay.
+TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
+    Object& floor = h.scene().create("Floor");
+    floor.addComponent<engine::GroundCollider>().size = {50, 50};
+    Object& crate = h.scene().create("Crate");
+    crate.transform().localPosition = {0, 1, 0};
+    crate.addComponent<engine::BoxCollider>();
+    crate.addComponent<BeginsOnly>().log = &log;
+    body(crate);
+    h.runFor(1.0);
+    ASSERT_EQ(only("only-begin"), (std::vector<std::string>{"Crate only-begin Floor"}));
+    ASSERT_TRUE(only("stay").empty());
+    floor.addComponent<Recorder>().log = &log;
+    h.frame(0.02);
+    EXPECT_EQ(only("stay"), (std::vector<std::string>{"Floor stay Crate"}));
+    crate.addComponent<Recorder>().log = &log;
+    h.frame(0.02);
+    EXPECT_EQ(count("Crate stay Floor"), 1u);
+    EXPECT_EQ(count("Floor stay Crate"), 2u);
+}
+
 TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     Object& volume = box("Volume", {0, 0, 0}, {4, 1, 4});
     volume.getComponent<engine::BoxCollider>()->isTrigger = true;
