@@ -212,22 +212,31 @@ double ratio(Ours ours, Theirs theirs) {
     return mine / its;
 }
 
-void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
+// The snapshot parsed by both, each then reading it with `read` (given the
+// root); the ratio as the counter "vs simdjson".
+template <class ReadOurs, class ReadTheirs>
+void versusSimdjson(benchmark::State& state, ReadOurs readOurs, ReadTheirs readTheirs) {
     const std::string& text = snapshot();
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
     auto ours = [&] {
         common::ReponseServeur r(text);
-        benchmark::DoNotOptimize(walk(r.racine()));
+        benchmark::DoNotOptimize(readOurs(r));
     };
     auto theirs = [&] {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root) == simdjson::SUCCESS)
-            benchmark::DoNotOptimize(walk(root));
+            benchmark::DoNotOptimize(readTheirs(root));
     };
     double r = 0;
     for (auto _ : state) r = ratio(ours, theirs);
     state.counters["vs simdjson"] = r;
+}
+
+void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
+    versusSimdjson(
+        state, [](const common::ReponseServeur& r) { return walk(r.racine()); },
+        [](simdjson::dom::element root) { return walk(root); });
     state.counters["goal"] = 3;
 }
 BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -235,20 +244,9 @@ BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::
 // The parse alone, beside simdjson's parse alone (no goal: the figure above
 // is the one that counts; this one tells the parse's share from the reads').
 void BM_Parse_VsSimdjson(benchmark::State& state) {
-    const std::string& text = snapshot();
-    simdjson::dom::parser parser;
-    simdjson::padded_string padded(text);
-    auto ours = [&] {
-        common::ReponseServeur r(text);
-        benchmark::DoNotOptimize(r.taille());
-    };
-    auto theirs = [&] {
-        simdjson::dom::element root;
-        benchmark::DoNotOptimize(parser.parse(padded).get(root));
-    };
-    double r = 0;
-    for (auto _ : state) r = ratio(ours, theirs);
-    state.counters["vs simdjson"] = r;
+    versusSimdjson(
+        state, [](const common::ReponseServeur& r) { return r.taille(); },
+        [](simdjson::dom::element root) { return root.type(); });
 }
 BENCHMARK(BM_Parse_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
 
