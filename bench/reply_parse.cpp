@@ -198,38 +198,57 @@ double tempsProcesseur() {
 }
 
 // Our time over simdjson's for the same work, measured side by side: the
-// best of five rounds of 200 each, the two interleaved.
+// best of fifteen rounds of 100 each, the two interleaved, so that a round
+// slowed by the other programs of a shared machine does not count.
 template <class Ours, class Theirs>
 double ratio(Ours ours, Theirs theirs) {
     double mine = INFINITY, its = INFINITY;
-    for (int rep = 0; rep < 5; ++rep)
+    for (int rep = 0; rep < 15; ++rep)
         for (int who = 0; who < 2; ++who) {
             const double start = tempsProcesseur();
-            for (int i = 0; i < 200; ++i) who ? theirs() : ours();
+            for (int i = 0; i < 100; ++i) who ? theirs() : ours();
             (who ? its : mine) = std::min(who ? its : mine, tempsProcesseur() - start);
         }
     return mine / its;
 }
 
-void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
+// The snapshot parsed by both, each then reading it with `read` (given the
+// root); the ratio as the counter "vs simdjson".
+template <class ReadOurs, class ReadTheirs>
+void versusSimdjson(benchmark::State& state, ReadOurs readOurs, ReadTheirs readTheirs) {
     const std::string& text = snapshot();
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
     auto ours = [&] {
         common::ReponseServeur r(text);
-        benchmark::DoNotOptimize(walk(r.racine()));
+        benchmark::DoNotOptimize(readOurs(r));
     };
     auto theirs = [&] {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root) == simdjson::SUCCESS)
-            benchmark::DoNotOptimize(walk(root));
+            benchmark::DoNotOptimize(readTheirs(root));
     };
     double r = 0;
     for (auto _ : state) r = ratio(ours, theirs);
     state.counters["vs simdjson"] = r;
+}
+
+void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
+    versusSimdjson(
+        state, [](const common::ReponseServeur& r) { return walk(r.racine()); },
+        [](simdjson::dom::element root) { return walk(root); });
     state.counters["goal"] = 3;
 }
 BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The parse alone, beside simdjson's parse alone (no goal: the figure above
+// is the one that counts; this one tells the parse's share from the reads').
+void BM_Parse_VsSimdjson(benchmark::State& state) {
+    versusSimdjson(
+        state, [](const common::ReponseServeur& r) { return r.taille(); },
+        [](simdjson::dom::element root) { return root.type(); });
+}
+BENCHMARK(BM_Parse_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // simdjson's parse of the snapshot, then `read` on its root, in a loop.
 template <class Read>

@@ -1,20 +1,19 @@
-// Sections: the document and the ways into it; reads; setting members; printing.
+// Sections: the document and the ways into it; reads; setting members; printing;
+// reading the reply text.
 #include "common/reponse_serveur.hpp"
 
 #include "common/requete_serveur.hpp"
 #include "engine/core/json_text.hpp"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <limits>
 #include <vector>
 
@@ -24,11 +23,13 @@ namespace detail {
 
 // ---- the document and the ways into it ----
 
-struct Document {
+struct Document : Compte {
     // The reply's own copy of the text: parsed in place, its strings stay
     // there and are read from there.
     std::string tampon;
-    rapidjson::Document arbre;
+    // The parser's stack starts at 16 KB (a town snapshot's deepest need)
+    // rather than growing there from 1 KB; it is taken only by a parse.
+    rapidjson::Document arbre{nullptr, 16 * 1024};
     bool valide = false;
     // Counts the changes made through definir*: a view found before the last
     // one finds its value again by its way from the root (a member added to
@@ -37,8 +38,12 @@ struct Document {
     // The names of the members added by definir*: the views' ways point at
     // the keys they followed, in the text above or here, for the document's
     // whole life.
-    std::deque<std::string> cles;
+    std::forward_list<std::string> cles;
 };
+
+void liberer(Compte* compte) noexcept {
+    delete static_cast<Document*>(compte);
+}
 
 enum Genre : std::uint8_t { kCle, kPosition, kMembre };
 
@@ -151,8 +156,7 @@ detail::Pas pasPosition(size_t position, detail::Genre genre) {
 
 }  // namespace
 
-Valeur::Valeur(std::shared_ptr<detail::Document> document, void* racine)
-    : document_(std::move(document)) {
+Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(document) {
     noeud_.document = document_.get();
     noeud_.valeur = racine;
     noeud_.forme = document_->forme;
@@ -313,7 +317,7 @@ void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& 
     }
     // The name is kept beside the tree rather than copied into it, where a
     // short one would move with its object's members.
-    const std::string& garde = doc->cles.emplace_back(cle);
+    const std::string& garde = doc->cles.emplace_front(cle);
     Noeud nom(rapidjson::StringRef(garde.data(), static_cast<rapidjson::SizeType>(garde.size())));
     objet->AddMember(nom, valeur, doc->arbre.GetAllocator());
 }
@@ -423,88 +427,365 @@ std::string Valeur::json() const {
     return sortie;
 }
 
-ReponseServeur::ReponseServeur() : document_(std::make_shared<detail::Document>()) {}
+// ---- reading the reply text ----
+
+ReponseServeur::ReponseServeur() {
+    auto* document = new detail::Document();
+    document_ = detail::Porteur(document, document);
+}
 
 namespace {
 
-// Iterative parsing: a deeply nested reply cannot exhaust the stack. Numbers
-// are read by the parser's default conversion (the client keeps floats and
-// 64-bit integers, so the full-precision one, which misreads some valid
-// numbers, buys nothing).
-constexpr unsigned kOptions = rapidjson::kParseInsituFlag | rapidjson::kParseIterativeFlag;
+// Bytes kept readable after the text's closing NUL: the reader loads eight
+// bytes at a time and may load up to seven past it.
+constexpr size_t kMarge = 16;
 
-bool debutNombre(char c) {
-    return c == '-' || (c >= '0' && c <= '9');
-}
-bool dansNombre(char c) {
-    return debutNombre(c) || c == '+' || c == '.' || c == 'e' || c == 'E';
+// Bytes of a word, each one 0x80 where the byte of `mot` is a quote, a
+// backslash or a control character (NUL among them) and 0 elsewhere, except
+// that bytes above the first such byte may be marked too: the lowest mark is
+// exact.
+inline std::uint64_t speciaux(std::uint64_t mot) {
+    constexpr std::uint64_t kUns = 0x0101010101010101ull;
+    constexpr std::uint64_t kHauts = 0x8080808080808080ull;
+    const std::uint64_t guillemet = mot ^ (kUns * '"');
+    const std::uint64_t barre = mot ^ (kUns * '\\');
+    return ((guillemet - kUns) & ~guillemet & kHauts) | ((barre - kUns) & ~barre & kHauts) |
+           ((mot - kUns * 0x20) & ~mot & kHauts);
 }
 
-// The parser refuses a number whose exponent leaves the double range, and
-// the whole reply with it. Such a number is written again, outside strings,
-// as the largest double of its sign, which reads like any number beyond the
-// float range.
-std::string bornerNombres(std::string_view texte) {
-    std::string sortie;
-    sortie.reserve(texte.size());
-    bool dansTexte = false;
-    for (size_t i = 0; i < texte.size();) {
-        const char c = texte[i];
-        if (dansTexte) {
-            sortie.push_back(c);
-            if (c == '\\' && i + 1 < texte.size()) {
-                sortie.push_back(texte[i + 1]);
-                i += 2;
-                continue;
+inline bool chiffre(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+inline int hexa(char c) {
+    if (chiffre(c)) return c - '0';
+    const char m = static_cast<char>(c | 0x20);
+    if (m >= 'a' && m <= 'f') return m - 'a' + 10;
+    return -1;
+}
+
+// A number token that the double cannot hold: beyond its range (the largest
+// double of its sign) or below its smallest step (0), told apart by where its
+// first significant digit stands.
+double horsLimites(const char* debut, const char* fin) {
+    const bool negatif = *debut == '-';
+    const char* p = debut + (negatif ? 1 : 0);
+    long long rang = 0;  // the first significant digit's place: 1 for units
+    while (p < fin && *p == '0') ++p;
+    const char* entiers = p;
+    while (p < fin && chiffre(*p)) ++p;
+    rang = p - entiers;
+    if (p < fin && *p == '.') {
+        ++p;
+        if (rang == 0) {
+            while (p < fin && *p == '0') {
+                ++p;
+                --rang;
             }
-            if (c == '"') dansTexte = false;
-            ++i;
-            continue;
         }
-        if (c == '"') {
-            dansTexte = true;
-            sortie.push_back(c);
-            ++i;
-            continue;
-        }
-        if (!debutNombre(c)) {
-            sortie.push_back(c);
-            ++i;
-            continue;
-        }
-        size_t fin = i;
-        while (fin < texte.size() && dansNombre(texte[fin])) ++fin;
-        const std::string nombre(texte.substr(i, fin - i));
-        errno = 0;
-        char* lu = nullptr;
-        const double d = std::strtod(nombre.c_str(), &lu);
-        if (errno == ERANGE && std::isinf(d) && lu == nombre.c_str() + nombre.size())
-            sortie += d < 0 ? "-1.7976931348623157e308" : "1.7976931348623157e308";
-        else
-            sortie += nombre;
-        i = fin;
+        while (p < fin && chiffre(*p)) ++p;
     }
-    return sortie;
+    long long exposant = 0;
+    if (p < fin && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool moins = *p == '-';
+        if (*p == '+' || *p == '-') ++p;
+        for (; p < fin && chiffre(*p); ++p)
+            if (exposant < 1'000'000'000) exposant = exposant * 10 + (*p - '0');
+        if (moins) exposant = -exposant;
+    }
+    const double borne = rang + exposant > 0 ? std::numeric_limits<double>::max() : 0.0;
+    return negatif ? -borne : borne;
+}
+
+// Reads the reply text in place into a document: strings are decoded where
+// they stand and the document points at them. Iterative, so a reply of any
+// depth parses without growing the stack. The grammar is JSON's: one value,
+// white space around it, nothing after it.
+class Lecteur {
+  public:
+    // `texte` ends with a NUL and has kMarge readable bytes past it.
+    Lecteur(char* texte, size_t taille) : p_(texte), fin_(texte + taille) {}
+
+    bool lire(rapidjson::Document& d) {
+        struct Niveau {
+            std::uint32_t compte;  // values before the last comma
+            bool objet;
+        };
+        // The open containers; kept from one parse to the next in the thread,
+        // unless a deep reply made it large.
+        static thread_local std::vector<Niveau> pile;
+        pile.clear();
+        if (pile.capacity() > 4096) std::vector<Niveau>().swap(pile);
+        bool valeurAttendue = true;
+        for (;;) {
+            if (valeurAttendue) {
+                blancs();
+                const char c = *p_;
+                if (c == '{' || c == '[') {
+                    const bool objet = c == '{';
+                    ++p_;
+                    objet ? d.StartObject() : d.StartArray();
+                    blancs();
+                    if (*p_ == (objet ? '}' : ']')) {
+                        ++p_;
+                        objet ? d.EndObject(0) : d.EndArray(0);
+                        valeurAttendue = false;
+                    } else {
+                        pile.push_back({0, objet});
+                        if (objet && !cle(d)) return false;
+                    }
+                    continue;
+                }
+                if (!scalaire(d)) return false;
+                valeurAttendue = false;
+            }
+            if (pile.empty()) break;
+            blancs();
+            Niveau& n = pile.back();
+            if (*p_ == ',') {
+                ++p_;
+                ++n.compte;
+                if (n.objet) {
+                    blancs();
+                    if (!cle(d)) return false;
+                }
+                valeurAttendue = true;
+            } else if (*p_ == (n.objet ? '}' : ']')) {
+                ++p_;
+                const auto compte = static_cast<rapidjson::SizeType>(n.compte + 1);
+                n.objet ? d.EndObject(compte) : d.EndArray(compte);
+                pile.pop_back();
+            } else {
+                return false;
+            }
+        }
+        blancs();
+        return p_ == fin_;
+    }
+
+  private:
+    // Replies are mostly written without white space: one test in that case.
+    void blancs() {
+        while (static_cast<unsigned char>(*p_) <= ' ' &&
+               (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+            ++p_;
+    }
+
+    // A member's name and its colon.
+    bool cle(rapidjson::Document& d) {
+        const char* debut = nullptr;
+        std::uint32_t longueur = 0;
+        if (*p_ != '"' || !chaine(debut, longueur)) return false;
+        d.Key(debut, longueur, false);
+        blancs();
+        if (*p_ != ':') return false;
+        ++p_;
+        return true;
+    }
+
+    bool scalaire(rapidjson::Document& d) {
+        switch (*p_) {
+            case '"': {
+                const char* debut = nullptr;
+                std::uint32_t longueur = 0;
+                if (!chaine(debut, longueur)) return false;
+                d.String(debut, longueur, false);
+                return true;
+            }
+            case 't':
+                return mot("true") && d.Bool(true);
+            case 'f':
+                return mot("false") && d.Bool(false);
+            case 'n':
+                return mot("null") && d.Null();
+            default:
+                return nombre(d);
+        }
+    }
+
+    bool mot(const char* attendu) {
+        for (; *attendu; ++attendu, ++p_)
+            if (*p_ != *attendu) return false;
+        return true;
+    }
+
+    // A string from its opening quote, decoded in place: the decoded text
+    // starts where the string did and is never longer than what it was written
+    // with, so writing stays behind reading.
+    bool chaine(const char*& debut, std::uint32_t& longueur) {
+        ++p_;
+        char* ecrit = p_;
+        debut = p_;
+        for (;;) {
+            size_t k = 0;
+            for (;;) {
+                std::uint64_t mot;
+                std::memcpy(&mot, p_ + k, sizeof mot);
+                if (const std::uint64_t m = speciaux(mot)) {
+                    k += static_cast<size_t>(__builtin_ctzll(m)) / 8;
+                    break;
+                }
+                k += 8;
+            }
+            if (ecrit != p_) std::memmove(ecrit, p_, k);
+            ecrit += k;
+            p_ += k;
+            if (*p_ == '"') {
+                ++p_;
+                const size_t n = static_cast<size_t>(ecrit - debut);
+                if (n > std::numeric_limits<rapidjson::SizeType>::max()) return false;
+                longueur = static_cast<std::uint32_t>(n);
+                return true;
+            }
+            if (*p_ != '\\' || !echappement(ecrit)) return false;
+        }
+    }
+
+    bool echappement(char*& ecrit) {
+        const char c = p_[1];
+        char simple = 0;
+        switch (c) {
+            case '"': simple = '"'; break;
+            case '\\': simple = '\\'; break;
+            case '/': simple = '/'; break;
+            case 'b': simple = '\b'; break;
+            case 'f': simple = '\f'; break;
+            case 'n': simple = '\n'; break;
+            case 'r': simple = '\r'; break;
+            case 't': simple = '\t'; break;
+            case 'u': break;
+            default: return false;
+        }
+        if (simple) {
+            *ecrit++ = simple;
+            p_ += 2;
+            return true;
+        }
+        p_ += 2;
+        long point = quatreHexa();
+        if (point < 0) return false;
+        // A high surrogate takes the low one that must follow it.
+        if (point >= 0xD800 && point <= 0xDBFF) {
+            if (p_[0] != '\\' || p_[1] != 'u') return false;
+            p_ += 2;
+            const long bas = quatreHexa();
+            if (bas < 0xDC00 || bas > 0xDFFF) return false;
+            point = (((point - 0xD800) << 10) | (bas - 0xDC00)) + 0x10000;
+        }
+        auto octet = [&ecrit](long v) { *ecrit++ = static_cast<char>(v); };
+        if (point < 0x80) {
+            octet(point);
+        } else if (point < 0x800) {
+            octet(0xC0 | (point >> 6));
+            octet(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            octet(0xE0 | (point >> 12));
+            octet(0x80 | ((point >> 6) & 0x3F));
+            octet(0x80 | (point & 0x3F));
+        } else {
+            octet(0xF0 | (point >> 18));
+            octet(0x80 | ((point >> 12) & 0x3F));
+            octet(0x80 | ((point >> 6) & 0x3F));
+            octet(0x80 | (point & 0x3F));
+        }
+        return true;
+    }
+
+    // Four hexadecimal digits; -1 when they are not (the text's NUL stops it).
+    long quatreHexa() {
+        long v = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int h = hexa(p_[i]);
+            if (h < 0) return -1;
+            v = v * 16 + h;
+        }
+        p_ += 4;
+        return v;
+    }
+
+    // An integer literal that fits 64 bits is kept as an integer (signed when
+    // it fits, as the document tells them apart); any other number as a
+    // double, correctly rounded, or at the double's bounds when it lies
+    // outside them.
+    bool nombre(rapidjson::Document& d) {
+        const char* debut = p_;
+        const bool negatif = *p_ == '-';
+        if (negatif) ++p_;
+        std::uint64_t grandeur = 0;
+        bool tropLong = false;
+        if (*p_ == '0') {
+            ++p_;
+        } else if (chiffre(*p_)) {
+            for (; chiffre(*p_); ++p_) {
+                const auto c = static_cast<std::uint64_t>(*p_ - '0');
+                if (grandeur > (std::numeric_limits<std::uint64_t>::max() - c) / 10)
+                    tropLong = true;
+                else if (!tropLong)
+                    grandeur = grandeur * 10 + c;
+            }
+        } else {
+            return false;
+        }
+        bool reel = false;
+        if (*p_ == '.') {
+            ++p_;
+            if (!chiffre(*p_)) return false;
+            while (chiffre(*p_)) ++p_;
+            reel = true;
+        }
+        if (*p_ == 'e' || *p_ == 'E') {
+            ++p_;
+            if (*p_ == '+' || *p_ == '-') ++p_;
+            if (!chiffre(*p_)) return false;
+            while (chiffre(*p_)) ++p_;
+            reel = true;
+        }
+        if (!reel && !tropLong) {
+            constexpr std::uint64_t kMoinsMin = std::uint64_t{1} << 63;
+            if (!negatif) {
+                if (grandeur <= static_cast<std::uint64_t>(std::numeric_limits<int64_t>::max()))
+                    return d.Int64(static_cast<int64_t>(grandeur));
+                return d.Uint64(grandeur);
+            }
+            if (grandeur <= kMoinsMin) return d.Int64(static_cast<int64_t>(~grandeur + 1));
+        }
+        double x = 0;
+        const auto [fin, erreur] = std::from_chars(debut, p_, x);
+        if (erreur == std::errc::result_out_of_range)
+            x = horsLimites(debut, p_);
+        else if (erreur != std::errc() || fin != p_)
+            return false;
+        return d.Double(x);
+    }
+
+    char* p_;
+    const char* fin_;
+};
+
+// The text copied into the document's buffer, with the margin the reader's
+// wide loads may read.
+void copier(std::string& tampon, std::string_view texte) {
+    tampon.clear();
+    tampon.reserve(texte.size() + kMarge);
+    tampon.assign(texte);
 }
 
 }  // namespace
 
 ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur() {
-    // A NUL byte is never valid JSON, and the in-place parser would take it
-    // for the end of the text.
-    if (texte.find('\0') != std::string_view::npos) return;
-    document_->tampon.assign(texte);
     auto& arbre = document_->arbre;
-    arbre.ParseInsitu<kOptions>(document_->tampon.data());
-    if (arbre.HasParseError() && arbre.GetParseError() == rapidjson::kParseErrorNumberTooBig) {
-        rapidjson::Document().Swap(arbre);
-        document_->tampon = bornerNombres(texte);
-        arbre.ParseInsitu<kOptions>(document_->tampon.data());
-    }
-    if (arbre.HasParseError()) {
+    auto& tampon = document_->tampon;
+    copier(tampon, texte);
+    // A NUL byte in the text is never valid JSON: the reader stops at it.
+    Lecteur lecteur(tampon.data(), tampon.size());
+    bool lu = false;
+    auto produire = [&](rapidjson::Document& d) { return lu = lecteur.lire(d); };
+    arbre.Populate(produire);
+    if (!lu) {
         // Drop whatever the failed parse left in the pool.
         rapidjson::Document().Swap(arbre);
-        std::string().swap(document_->tampon);
+        std::string().swap(tampon);
         return;
     }
     document_->valide = true;

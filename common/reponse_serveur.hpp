@@ -36,18 +36,58 @@ namespace detail {
 struct Document;
 struct Etape;
 
+// How many holders a document has (its copies and its views). A document and
+// its views belong to the thread that parsed it, so the count is a plain
+// integer.
+struct Compte {
+    std::size_t porteurs = 0;
+};
+// Deletes the document whose count this is; called when its last holder goes.
+void liberer(Compte* compte) noexcept;
+
+// A holder of a document, counted.
+class Porteur {
+  public:
+    Porteur() noexcept = default;
+    Porteur(Document* document, Compte* compte) noexcept : document_(document), compte_(compte) {
+        ++compte_->porteurs;
+    }
+    Porteur(const Porteur& autre) noexcept : document_(autre.document_), compte_(autre.compte_) {
+        if (compte_) ++compte_->porteurs;
+    }
+    Porteur(Porteur&& autre) noexcept
+        : document_(std::exchange(autre.document_, nullptr)),
+          compte_(std::exchange(autre.compte_, nullptr)) {}
+    Porteur& operator=(Porteur autre) noexcept {
+        std::swap(document_, autre.document_);
+        std::swap(compte_, autre.compte_);
+        return *this;
+    }
+    ~Porteur() {
+        if (compte_ && --compte_->porteurs == 0) liberer(compte_);
+    }
+    Document* get() const noexcept { return document_; }
+    Document* operator->() const noexcept { return document_; }
+    explicit operator bool() const noexcept { return document_ != nullptr; }
+
+  private:
+    Document* document_ = nullptr;
+    Compte* compte_ = nullptr;
+};
+
 // One step of the way from the root: a key, whose text the document keeps
-// for as long as it lives, or a position.
+// for as long as it lives, or a position. Left uninitialised until used.
 struct Pas {
-    const char* cle = nullptr;
-    std::uint32_t nombre = 0;  // the key's length, or the position
-    std::uint8_t genre = 0;
+    const char* cle;
+    std::uint32_t nombre;  // the key's length, or the position
+    std::uint8_t genre;
 };
 
 // Where a view points: the value, the document's shape count when it was last
 // found, and the way to find it again: its first steps held in the view
 // itself, so that reading a reply allocates nothing per step, and the steps
-// of a deeper way in a shared chain. Only reponse_serveur.cpp reads it.
+// of a deeper way in a shared chain. Only the steps in use are written or
+// copied. Only reponse_serveur.cpp reads it.
 struct Lien {
     static constexpr std::uint8_t kEnLigne = 6;
     Document* document = nullptr;
@@ -56,8 +96,54 @@ struct Lien {
     std::uint8_t profondeur = 0;  // steps held in `pas`
     Pas pas[kEnLigne];
     std::shared_ptr<const Etape> suite;  // the steps past kEnLigne, the last one first
+
+    Lien() noexcept {}
+    Lien(const Lien& autre) noexcept
+        : document(autre.document),
+          valeur(autre.valeur),
+          forme(autre.forme),
+          profondeur(autre.profondeur),
+          suite(autre.suite) {
+        copierPas(autre);
+    }
+    Lien(Lien&& autre) noexcept
+        : document(autre.document),
+          valeur(autre.valeur),
+          forme(autre.forme),
+          profondeur(autre.profondeur),
+          suite(std::move(autre.suite)) {
+        copierPas(autre);
+    }
+    Lien& operator=(const Lien& autre) noexcept {
+        if (this != &autre) {
+            document = autre.document;
+            valeur = autre.valeur;
+            forme = autre.forme;
+            profondeur = autre.profondeur;
+            suite = autre.suite;
+            copierPas(autre);
+        }
+        return *this;
+    }
+    Lien& operator=(Lien&& autre) noexcept {
+        if (this != &autre) {
+            document = autre.document;
+            valeur = autre.valeur;
+            forme = autre.forme;
+            profondeur = autre.profondeur;
+            suite = std::move(autre.suite);
+            copierPas(autre);
+        }
+        return *this;
+    }
+    ~Lien() = default;
+
+  private:
+    void copierPas(const Lien& autre) noexcept {
+        for (std::uint8_t i = 0; i < profondeur; ++i) pas[i] = autre.pas[i];
+    }
 };
-}
+}  // namespace detail
 
 // A view of one value of a reply document. It shares the document, so it stays
 // valid while held, even when the screen replaces its stored reply. It also
@@ -69,8 +155,9 @@ struct Lien {
 // missing.
 class Valeur {
   public:
-    // A missing value.
-    Valeur() = default;
+    // A missing value. (Written out, so that a missing value is not zeroed
+    // whole first: only the fields in use are set.)
+    Valeur() noexcept {}
 
     // The first member of that name; missing when this is no object.
     Valeur operator[](std::string_view cle) const&;
@@ -140,7 +227,7 @@ class Valeur {
 
   private:
     friend class ReponseServeur;
-    Valeur(std::shared_ptr<detail::Document> document, void* racine);
+    Valeur(const detail::Porteur& document, void* racine);
     Valeur enfant(void* trouve, detail::Pas pas) const&;
     Valeur enfant(void* trouve, detail::Pas pas) &&;
     template <std::integral T>
@@ -151,7 +238,7 @@ class Valeur {
     Valeur element(size_t position) const&;
     Valeur element(size_t position) &&;
 
-    std::shared_ptr<detail::Document> document_;
+    detail::Porteur document_;
     mutable detail::Lien noeud_;
 };
 
@@ -179,7 +266,7 @@ class ReponseServeur {
     std::string json() const { return racine().json(); }
 
   private:
-    std::shared_ptr<detail::Document> document_;
+    detail::Porteur document_;
 };
 
 }  // namespace common

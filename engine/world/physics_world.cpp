@@ -36,6 +36,17 @@ glm::quat gl(const btQuaternion& q) {
     return {q.w(), q.x(), q.y(), q.z()};
 }
 
+// The library's pools of contact records and pair algorithms are written
+// through when made (4,096 of each by default, some 4 MB resident for every
+// world, the town's too). A few hundred cover the town and a battle's
+// clashes; past them the dispatcher takes further ones from the heap.
+btDefaultCollisionConstructionInfo poolsDeContacts() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 512;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    return info;
+}
+
 // Collision filter groups. Colliders without a body never meet each other, so
 // the town's hundreds of static shapes cost nothing per step.
 constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
@@ -246,7 +257,7 @@ struct PhysicsWorld::Impl {
         bool useGravity = true, kinematic = false, freezeRotation = false;
     };
 
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{poolsDeContacts()};
     btCollisionDispatcher dispatcher{&configuration};
     // Spheres against boxes (a figure on the ground) by their closed form
     // rather than the general convex search.
