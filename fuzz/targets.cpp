@@ -19,7 +19,11 @@
 #include "shell/popup_requete.hpp"
 #include "standin/scenario.hpp"
 #include "tests/support/harness.hpp"
+#include "town/choix_batiments.hpp"
+#include "town/ouviers_recolte.hpp"
 #include "town/panneaux_ville.hpp"
+#include "town/ressources_cauris.hpp"
+#include "town/settings_detail_batiment_min.hpp"
 
 namespace fuzz {
 
@@ -81,9 +85,10 @@ constexpr size_t kMaxPopups = 6;
 // then once every kSilentEvery inputs.
 constexpr size_t kSilentTries = 3;
 constexpr size_t kSilentEvery = 64;
-// The long frame that lets every poll of the client fall due (the longest
-// poll waits a minute).
-constexpr double kPollFrame = 61.0;
+// The jump of the clock that lets every poll of the client fall due (the
+// longest poll waits a minute). The clock is moved, not stepped: a frame of
+// a minute would run a minute of particles and the physics' catch-up steps.
+constexpr double kPollJump = 61.0;
 
 class ScreenBench {
   public:
@@ -161,7 +166,7 @@ class ScreenBench {
         if (modele_) {
             // A popup that polls is kept; one that does not is opened afresh.
             if (popups_->childCount() > 0 && way_ == 0) {
-                frame(kPollFrame, o);
+                pollDue(o);
                 if (!h_->transport.held().empty()) return;
                 way_ = 1;
             }
@@ -180,7 +185,7 @@ class ScreenBench {
         }
         for (int tries = 0; tries < 3; ++tries, way_ = (way_ + 1) % 3) {
             if (way_ == 0) {
-                frame(kPollFrame, o);
+                pollDue(o);
             } else if (way_ == 1 && root_) {
                 root_->setActive(false);
                 root_->setActive(true);
@@ -203,12 +208,37 @@ class ScreenBench {
             shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
             return;
         }
+        if (openTown(url + "?id=zo%C3%A9")) return;
         engine::Object* copie = shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
         if (copie && copie->getComponentInChildren<town::PanneauBatiment>(true)) {
             h_->scene().destroy(*copie);
             town::ouvrirPanneau(*opener_, modele_, popups_.get(), url + "?id=zoé", "silo", "1",
                                 true);
         }
+    }
+
+    // The town's templates whose first request is their opener's routine,
+    // with what only the opener knows (a plot, a kind of field or building):
+    // the town view opens the building menu, the building ring and the
+    // field panel, the territory the harvest workers. Plot 3 and wood are
+    // ones the demo answers.
+    bool openTown(const std::string& url) {
+        engine::Object* copie = h_->scene().instantiate(modele_, popups_.get());
+        if (!copie) return false;
+        if (auto* c = copie->getComponent<town::ChoixBatiements>()) {
+            opener_->startRoutine(c->ListeCXhoixBatiments(url, "3"), *c);
+        } else if (auto* c = copie->getComponent<town::SettingsDetailBatimentMin>()) {
+            opener_->startRoutine(c->Listebatiments(url, "ambassade", "3"), *c);
+        } else if (auto* c = copie->getComponent<town::RessourcesCauris>()) {
+            opener_->startRoutine(c->ListeRessourcesCauris(url, "bois", "2"), *c);
+        } else if (auto* c = copie->getComponent<town::OuviersRecolte>()) {
+            opener_->startRoutine(c->ouviersrecolte(url, "bois"), *c);
+        } else {
+            h_->scene().destroy(*copie);
+            return false;
+        }
+        copie->setActive(true);
+        return true;
     }
 
     void answerHeld(std::string_view reply, Outcome& o) {
@@ -234,6 +264,12 @@ class ScreenBench {
             if (b) b->click();
         }
         (void)o;
+    }
+
+    void pollDue(Outcome& o) {
+        engine::Clock& clock = h_->scene().clock();
+        clock.setTime(clock.time() + kPollJump);
+        frame(engine::Scene::kFixedStep, o);
     }
 
     void frame(double dt, Outcome& o) {
