@@ -23,6 +23,7 @@
 #include "town/ouviers_recolte.hpp"
 #include "town/panneaux_ville.hpp"
 #include "town/ressources_cauris.hpp"
+#include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
 
 namespace fuzz {
@@ -161,7 +162,6 @@ class ScreenBench {
 
     // Makes the screen ask the server again: its poll falls due, or it is
     // shown again, or, for a screen that asks only once, it is built afresh.
-    // The way that worked last is tried first.
     void provoke(Outcome& o) {
         if (modele_) {
             // A popup that polls is kept; one that does not is opened afresh.
@@ -183,20 +183,28 @@ class ScreenBench {
             frame(engine::Scene::kFixedStep, o);
             return;
         }
-        for (int tries = 0; tries < 3; ++tries, way_ = (way_ + 1) % 3) {
-            if (way_ == 0) {
+        // The cheap ways first: a way that failed several times in a row is
+        // left out, but for one try now and then (a screen's buttons may
+        // have hidden or closed it meanwhile).
+        ++provokes_;
+        for (int way = 0; way < 3; ++way) {
+            if (way < 2 && failed_[way] >= kSilentTries && provokes_ % kSilentEvery != 0) continue;
+            if (way == 0) {
                 pollDue(o);
-            } else if (way_ == 1 && root_) {
+            } else if (way == 1) {
+                if (!root_) continue;
                 root_->setActive(false);
                 root_->setActive(true);
                 frame(engine::Scene::kFixedStep, o);  // its start() and first update
-            } else if (way_ == 2) {
+            } else {
                 if (root_) h_->scene().destroy(*root_);
                 root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
                 if (root_) root_->setActive(true);
                 frame(engine::Scene::kFixedStep, o);
             }
-            if (!h_->transport.held().empty()) return;
+            const bool asked = !h_->transport.held().empty();
+            failed_[way] = asked ? 0 : failed_[way] + 1;
+            if (asked) return;
         }
     }
 
@@ -220,7 +228,8 @@ class ScreenBench {
     // The town's templates whose first request is their opener's routine,
     // with what only the opener knows (a plot, a kind of field or building):
     // the town view opens the building menu, the building ring and the
-    // field panel, the territory the harvest workers. Plot 3 and wood are
+    // field panel, the bonus screens the building panel, the territory the
+    // harvest workers. Plot 3 and wood are
     // ones the demo answers.
     bool openTown(const std::string& url) {
         engine::Object* copie = h_->scene().instantiate(modele_, popups_.get());
@@ -231,6 +240,8 @@ class ScreenBench {
             opener_->startRoutine(c->Listebatiments(url, "ambassade", "3"), *c);
         } else if (auto* c = copie->getComponent<town::RessourcesCauris>()) {
             opener_->startRoutine(c->ListeRessourcesCauris(url, "bois", "2"), *c);
+        } else if (auto* c = copie->getComponent<town::SettingsDetailBatiment>()) {
+            opener_->startRoutine(c->Detailsbatiments(url, "ambassade", "3"), *c);
         } else if (auto* c = copie->getComponent<town::OuviersRecolte>()) {
             opener_->startRoutine(c->ouviersrecolte(url, "bois"), *c);
         } else {
@@ -299,6 +310,8 @@ class ScreenBench {
     size_t feeds_ = 0;
     bool shown_ = false;
     int way_ = 0;
+    size_t failed_[3] = {0, 0, 0};  // the ways' failures in a row
+    size_t provokes_ = 0;
     size_t silent_ = 0;
 };
 
