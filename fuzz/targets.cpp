@@ -25,6 +25,8 @@
 #include "town/ressources_cauris.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "warfare/my_armees.hpp"
+#include "warfare/setting_detail_armee.hpp"
 
 namespace fuzz {
 
@@ -216,7 +218,7 @@ class ScreenBench {
             shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
             return;
         }
-        if (openTown(url + "?id=zo%C3%A9")) return;
+        if (openWithRoutine(url + "?id=zo%C3%A9")) return;
         engine::Object* copie = shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
         if (copie && copie->getComponentInChildren<town::PanneauBatiment>(true)) {
             h_->scene().destroy(*copie);
@@ -225,13 +227,13 @@ class ScreenBench {
         }
     }
 
-    // The town's templates whose first request is their opener's routine,
-    // with what only the opener knows (a plot, a kind of field or building):
-    // the town view opens the building menu, the building ring and the
-    // field panel, the bonus screens the building panel, the territory the
-    // harvest workers. Plot 3 and wood are
-    // ones the demo answers.
-    bool openTown(const std::string& url) {
+    // The templates whose first request is their opener's routine, with what
+    // only the opener knows (a plot, a kind of field, building or unit): the
+    // town view opens the building menu, the building ring and the field
+    // panel, the bonus screens the building panel, the territory the harvest
+    // workers, the army screens an army's detail and its move. Plot 3, wood
+    // and the worker unit are ones the demo answers.
+    bool openWithRoutine(const std::string& url) {
         engine::Object* copie = h_->scene().instantiate(modele_, popups_.get());
         if (!copie) return false;
         if (auto* c = copie->getComponent<town::ChoixBatiements>()) {
@@ -244,6 +246,10 @@ class ScreenBench {
             opener_->startRoutine(c->Detailsbatiments(url, "ambassade", "3"), *c);
         } else if (auto* c = copie->getComponent<town::OuviersRecolte>()) {
             opener_->startRoutine(c->ouviersrecolte(url, "bois"), *c);
+        } else if (auto* c = copie->getComponent<warfare::SettingdetailarmeeBehaviourScript>()) {
+            opener_->startRoutine(c->Listearmy(url, "ouvriere"), *c);
+        } else if (auto* c = copie->getComponent<warfare::MyArmees>()) {
+            opener_->startRoutine(c->ListeMonArmee(url, "ouvriere"), *c);
         } else {
             h_->scene().destroy(*copie);
             return false;
