@@ -111,13 +111,13 @@ class ScreenBench {
         }
         std::mt19937_64 rng(seed);
         // The reply answers what is in flight, then what the buttons pressed
-        // in between asked; what the reply's own handling asks waits for the
-        // next input.
+        // in between asked (a press that asks nothing costs no frame: the
+        // next input's frames run what it did); what the reply's own
+        // handling asks waits for the next input.
         answerHeld(reply, o);
         frame(engine::Scene::kFixedStep, o);
-        pressButtons(rng, o);
-        answerHeld(reply, o);
-        frame(engine::Scene::kFixedStep, o);
+        pressButtons(rng);
+        if (answerHeld(reply, o) > 0) frame(engine::Scene::kFixedStep, o);
         tidy();
         return o;
     }
@@ -258,29 +258,32 @@ class ScreenBench {
         return true;
     }
 
-    void answerHeld(std::string_view reply, Outcome& o) {
-        std::vector<engine::HttpTransport::Id> ids;
-        for (const auto* r : h_->transport.held()) ids.push_back(r->id);
-        for (auto id : ids) {
+    // Answers every request in flight with `reply`; how many it answered.
+    size_t answerHeld(std::string_view reply, Outcome& o) {
+        ids_.clear();
+        for (const auto* r : h_->transport.held()) ids_.push_back(r->id);
+        size_t answered = 0;
+        for (auto id : ids_) {
             engine::HttpResult result;
             result.ok = true;
             result.status = 200;
             result.text = std::string(reply);
-            if (h_->transport.replyId(id, std::move(result))) ++o.delivered;
+            if (h_->transport.replyId(id, std::move(result))) ++answered;
         }
+        o.delivered += answered;
+        return answered;
     }
 
-    void pressButtons(std::mt19937_64& rng, Outcome& o) {
-        std::vector<engine::Ref<engine::Button>> buttons;
+    void pressButtons(std::mt19937_64& rng) {
+        buttons_.clear();
         for (engine::Button* b : h_->scene().findComponents<engine::Button>())
-            if (b->interactable) buttons.emplace_back(b);
-        if (buttons.empty()) return;
+            if (b->interactable) buttons_.emplace_back(b);
+        if (buttons_.empty()) return;
         const size_t presses = 1 + rng() % 3;
         for (size_t p = 0; p < presses; ++p) {
-            engine::Ref<engine::Button> b = buttons[rng() % buttons.size()];
+            engine::Ref<engine::Button> b = buttons_[rng() % buttons_.size()];
             if (b) b->click();
         }
-        (void)o;
     }
 
     void pollDue(Outcome& o) {
@@ -313,6 +316,9 @@ class ScreenBench {
     engine::Ref<Opener> opener_;
     engine::Prefab modele_;
     std::set<engine::Object*> baseline_;
+    // Kept for their storage.
+    std::vector<engine::Ref<engine::Button>> buttons_;
+    std::vector<engine::HttpTransport::Id> ids_;
     size_t feeds_ = 0;
     bool shown_ = false;
     int way_ = 0;
