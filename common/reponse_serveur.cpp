@@ -78,11 +78,13 @@ using Noeud = rapidjson::Value;
 // first of a duplicated name wins); nullptr when there is none.
 rapidjson::Value::Member* membreNomme(Noeud* n, std::string_view cle) {
     if (!n || !n->IsObject()) return nullptr;
-    for (auto it = n->MemberBegin(); it != n->MemberEnd(); ++it) {
-        const auto& nom = it->name;
-        if (nom.GetStringLength() == cle.size() &&
-            std::memcmp(nom.GetString(), cle.data(), cle.size()) == 0)
-            return &*it;
+    // By position: clang reads the library's iterator comparison as ambiguous.
+    const auto premier = n->MemberBegin();
+    for (rapidjson::SizeType i = 0; i < n->MemberCount(); ++i) {
+        auto& membre = *(premier + static_cast<std::ptrdiff_t>(i));
+        if (membre.name.GetStringLength() == cle.size() &&
+            std::memcmp(membre.name.GetString(), cle.data(), cle.size()) == 0)
+            return &membre;
     }
     return nullptr;
 }

@@ -118,9 +118,18 @@ TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
             ASSERT_TRUE(fuzz::splitInput(input, screen, reply));
             if (!done.insert(std::string(screen)).second) continue;
             SCOPED_TRACE(std::string(screen));
-            fuzz::Outcome o = t->run(input);
-            EXPECT_TRUE(o.known);
-            EXPECT_LT(o.slowestFrame, 1.0);
+            // A screen with first requests gets its reply within a few
+            // inputs, templates too: each is opened the way its opener opens it.
+            size_t delivered = 0;
+            for (int i = 0; i < 3; ++i) {
+                fuzz::Outcome o = t->run(input);
+                EXPECT_TRUE(o.known);
+                EXPECT_LT(o.slowestFrame, 1.0);
+                delivered += o.delivered;
+            }
+            if (!app::ecran(screen).requetes.empty()) {
+                EXPECT_GT(delivered, 0u);
+            }
         }
         EXPECT_EQ(done.size(), f.screens.size()) << f.name;
     }

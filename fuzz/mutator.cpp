@@ -185,6 +185,22 @@ void Mutator::remember(std::string_view text) {
 }
 
 std::string Mutator::apply(Kind kind, std::string_view text) {
+    // A cut and flipped bytes need no values: the scan, most of a
+    // mutation's cost on a long reply, is left out for them.
+    if (kind == Kind::Cut) return std::string(text.substr(0, below(text.size() + 1)));
+    if (kind == Kind::Flip) {
+        std::string out(text);
+        if (out.empty()) return out;
+        const size_t flips = 1 + below(4);
+        for (size_t f = 0; f < flips; ++f) {
+            const size_t at = below(out.size());
+            if (below(2) == 0)
+                out[at] = static_cast<char>(out[at] ^ (1 << below(8)));
+            else
+                out[at] = static_cast<char>(below(256));
+        }
+        return out;
+    }
     std::vector<Span> found;
     auto known = remembered_.find(Key{text.data(), text.size()});
     if (known == remembered_.end()) found = valueSpans(text);
@@ -268,20 +284,8 @@ std::string Mutator::apply(Kind kind, std::string_view text) {
             return out;
         }
         case Kind::Cut:
-            return std::string(text.substr(0, below(text.size() + 1)));
-        case Kind::Flip: {
-            if (text.empty()) break;
-            std::string out(text);
-            const size_t flips = 1 + below(4);
-            for (size_t f = 0; f < flips; ++f) {
-                const size_t at = below(out.size());
-                if (below(2) == 0)
-                    out[at] = static_cast<char>(out[at] ^ (1 << below(8)));
-                else
-                    out[at] = static_cast<char>(below(256));
-            }
-            return out;
-        }
+        case Kind::Flip:
+            break;  // done above
     }
     return std::string(text);
 }

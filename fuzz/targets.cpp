@@ -21,7 +21,14 @@
 #include "shell/popup_requete.hpp"
 #include "standin/scenario.hpp"
 #include "tests/support/harness.hpp"
+#include "town/choix_batiments.hpp"
+#include "town/ouviers_recolte.hpp"
 #include "town/panneaux_ville.hpp"
+#include "town/ressources_cauris.hpp"
+#include "town/settings_detail_batiment.hpp"
+#include "town/settings_detail_batiment_min.hpp"
+#include "warfare/my_armees.hpp"
+#include "warfare/setting_detail_armee.hpp"
 
 namespace fuzz {
 
@@ -83,9 +90,10 @@ constexpr size_t kMaxPopups = 6;
 // then once every kSilentEvery inputs.
 constexpr size_t kSilentTries = 3;
 constexpr size_t kSilentEvery = 64;
-// The long frame that lets every poll of the client fall due (the longest
-// poll waits a minute).
-constexpr double kPollFrame = 61.0;
+// The jump of the clock that lets every poll of the client fall due (the
+// longest poll waits a minute). The clock is moved, not stepped: a frame of
+// a minute would run a minute of particles and the physics' catch-up steps.
+constexpr double kPollJump = 61.0;
 
 class ScreenBench {
   public:
@@ -105,13 +113,13 @@ class ScreenBench {
         }
         std::mt19937_64 rng(seed);
         // The reply answers what is in flight, then what the buttons pressed
-        // in between asked; what the reply's own handling asks waits for the
-        // next input.
+        // in between asked (a press that asks nothing costs no frame: the
+        // next input's frames run what it did); what the reply's own
+        // handling asks waits for the next input.
         answerHeld(reply, o);
         frame(engine::Scene::kFixedStep, o);
-        pressButtons(rng, o);
-        answerHeld(reply, o);
-        frame(engine::Scene::kFixedStep, o);
+        pressButtons(rng);
+        if (answerHeld(reply, o) > 0) frame(engine::Scene::kFixedStep, o);
         tidy();
         return o;
     }
@@ -158,12 +166,11 @@ class ScreenBench {
 
     // Makes the screen ask the server again: its poll falls due, or it is
     // shown again, or, for a screen that asks only once, it is built afresh.
-    // The way that worked last is tried first.
     void provoke(Outcome& o) {
         if (modele_) {
             // A popup that polls is kept; one that does not is opened afresh.
             if (popups_->childCount() > 0 && way_ == 0) {
-                frame(kPollFrame, o);
+                pollDue(o);
                 if (!h_->transport.held().empty()) return;
                 way_ = 1;
             }
@@ -180,20 +187,28 @@ class ScreenBench {
             frame(engine::Scene::kFixedStep, o);
             return;
         }
-        for (int tries = 0; tries < 3; ++tries, way_ = (way_ + 1) % 3) {
-            if (way_ == 0) {
-                frame(kPollFrame, o);
-            } else if (way_ == 1 && root_) {
+        // The cheap ways first: a way that failed several times in a row is
+        // left out, but for one try now and then (a screen's buttons may
+        // have hidden or closed it meanwhile).
+        ++provokes_;
+        for (int way = 0; way < 3; ++way) {
+            if (way < 2 && failed_[way] >= kSilentTries && provokes_ % kSilentEvery != 0) continue;
+            if (way == 0) {
+                pollDue(o);
+            } else if (way == 1) {
+                if (!root_) continue;
                 root_->setActive(false);
                 root_->setActive(true);
                 frame(engine::Scene::kFixedStep, o);  // its start() and first update
-            } else if (way_ == 2) {
+            } else {
                 if (root_) h_->scene().destroy(*root_);
                 root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
                 if (root_) root_->setActive(true);
                 frame(engine::Scene::kFixedStep, o);
             }
-            if (!h_->transport.held().empty()) return;
+            const bool asked = !h_->transport.held().empty();
+            failed_[way] = asked ? 0 : failed_[way] + 1;
+            if (asked) return;
         }
     }
 
@@ -205,6 +220,7 @@ class ScreenBench {
             shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
             return;
         }
+        if (openWithRoutine(url + "?id=zo%C3%A9")) return;
         engine::Object* copie = shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
         if (copie && copie->getComponentInChildren<town::PanneauBatiment>(true)) {
             h_->scene().destroy(*copie);
@@ -213,29 +229,69 @@ class ScreenBench {
         }
     }
 
-    void answerHeld(std::string_view reply, Outcome& o) {
-        std::vector<engine::HttpTransport::Id> ids;
-        for (const auto* r : h_->transport.held()) ids.push_back(r->id);
-        for (auto id : ids) {
+    // The templates whose first request is their opener's routine, with what
+    // only the opener knows (a plot, a kind of field, building or unit): the
+    // town view opens the building menu, the building ring and the field
+    // panel, the bonus screens the building panel, the territory the harvest
+    // workers, the army screens an army's detail and its move. Plot 3, wood
+    // and the worker unit are ones the demo answers.
+    bool openWithRoutine(const std::string& url) {
+        engine::Object* copie = h_->scene().instantiate(modele_, popups_.get());
+        if (!copie) return false;
+        if (auto* c = copie->getComponent<town::ChoixBatiements>()) {
+            opener_->startRoutine(c->ListeCXhoixBatiments(url, "3"), *c);
+        } else if (auto* c = copie->getComponent<town::SettingsDetailBatimentMin>()) {
+            opener_->startRoutine(c->Listebatiments(url, "ambassade", "3"), *c);
+        } else if (auto* c = copie->getComponent<town::RessourcesCauris>()) {
+            opener_->startRoutine(c->ListeRessourcesCauris(url, "bois", "2"), *c);
+        } else if (auto* c = copie->getComponent<town::SettingsDetailBatiment>()) {
+            opener_->startRoutine(c->Detailsbatiments(url, "ambassade", "3"), *c);
+        } else if (auto* c = copie->getComponent<town::OuviersRecolte>()) {
+            opener_->startRoutine(c->ouviersrecolte(url, "bois"), *c);
+        } else if (auto* c = copie->getComponent<warfare::SettingdetailarmeeBehaviourScript>()) {
+            opener_->startRoutine(c->Listearmy(url, "ouvriere"), *c);
+        } else if (auto* c = copie->getComponent<warfare::MyArmees>()) {
+            opener_->startRoutine(c->ListeMonArmee(url, "ouvriere"), *c);
+        } else {
+            h_->scene().destroy(*copie);
+            return false;
+        }
+        copie->setActive(true);
+        return true;
+    }
+
+    // Answers every request in flight with `reply`; how many it answered.
+    size_t answerHeld(std::string_view reply, Outcome& o) {
+        ids_.clear();
+        for (const auto* r : h_->transport.held()) ids_.push_back(r->id);
+        size_t answered = 0;
+        for (auto id : ids_) {
             engine::HttpResult result;
             result.ok = true;
             result.status = 200;
             result.text = std::string(reply);
-            if (h_->transport.replyId(id, std::move(result))) ++o.delivered;
+            if (h_->transport.replyId(id, std::move(result))) ++answered;
+        }
+        o.delivered += answered;
+        return answered;
+    }
+
+    void pressButtons(std::mt19937_64& rng) {
+        buttons_.clear();
+        for (engine::Button* b : h_->scene().findComponents<engine::Button>())
+            if (b->interactable) buttons_.emplace_back(b);
+        if (buttons_.empty()) return;
+        const size_t presses = 1 + rng() % 3;
+        for (size_t p = 0; p < presses; ++p) {
+            engine::Ref<engine::Button> b = buttons_[rng() % buttons_.size()];
+            if (b) b->click();
         }
     }
 
-    void pressButtons(std::mt19937_64& rng, Outcome& o) {
-        std::vector<engine::Ref<engine::Button>> buttons;
-        for (engine::Button* b : h_->scene().findComponents<engine::Button>())
-            if (b->interactable) buttons.emplace_back(b);
-        if (buttons.empty()) return;
-        const size_t presses = 1 + rng() % 3;
-        for (size_t p = 0; p < presses; ++p) {
-            engine::Ref<engine::Button> b = buttons[rng() % buttons.size()];
-            if (b) b->click();
-        }
-        (void)o;
+    void pollDue(Outcome& o) {
+        engine::Clock& clock = h_->scene().clock();
+        clock.setTime(clock.time() + kPollJump);
+        frame(engine::Scene::kFixedStep, o);
     }
 
     void frame(double dt, Outcome& o) {
@@ -262,9 +318,14 @@ class ScreenBench {
     engine::Ref<Opener> opener_;
     engine::Prefab modele_;
     std::set<engine::Object*> baseline_;
+    // Kept for their storage.
+    std::vector<engine::Ref<engine::Button>> buttons_;
+    std::vector<engine::HttpTransport::Id> ids_;
     size_t feeds_ = 0;
     bool shown_ = false;
     int way_ = 0;
+    size_t failed_[3] = {0, 0, 0};  // the ways' failures in a row
+    size_t provokes_ = 0;
     size_t silent_ = 0;
 };
 

@@ -176,8 +176,10 @@ bool caseMatches(const Case& c,
                  const std::set<std::string>& flags) {
     for (const auto& [key, wanted] : c.when) {
         // The first occurrence of a key is the one that counts.
+        // (A named reference: clang 14 cannot capture a structured binding.)
+        const std::string& cle = key;
         auto it = std::find_if(values.begin(), values.end(),
-                               [&](const auto& kv) { return kv.first == key; });
+                               [&](const auto& kv) { return kv.first == cle; });
         if (it == values.end()) return false;
         if (wanted && it->second.value_or("") != *wanted) return false;
     }
