@@ -236,27 +236,25 @@ class ScreenBench {
     // workers, the army screens an army's detail and its move. Plot 3, wood
     // and the worker unit are ones the demo answers.
     bool openWithRoutine(const std::string& url) {
-        engine::Object* copie = h_->scene().instantiate(modele_, popups_.get());
-        if (!copie) return false;
-        if (auto* c = copie->getComponent<town::ChoixBatiements>()) {
-            opener_->startRoutine(c->ListeCXhoixBatiments(url, "3"), *c);
-        } else if (auto* c = copie->getComponent<town::SettingsDetailBatimentMin>()) {
-            opener_->startRoutine(c->Listebatiments(url, "ambassade", "3"), *c);
-        } else if (auto* c = copie->getComponent<town::RessourcesCauris>()) {
-            opener_->startRoutine(c->ListeRessourcesCauris(url, "bois", "2"), *c);
-        } else if (auto* c = copie->getComponent<town::SettingsDetailBatiment>()) {
-            opener_->startRoutine(c->Detailsbatiments(url, "ambassade", "3"), *c);
-        } else if (auto* c = copie->getComponent<town::OuviersRecolte>()) {
-            opener_->startRoutine(c->ouviersrecolte(url, "bois"), *c);
-        } else if (auto* c = copie->getComponent<warfare::SettingdetailarmeeBehaviourScript>()) {
-            opener_->startRoutine(c->Listearmy(url, "ouvriere"), *c);
-        } else if (auto* c = copie->getComponent<warfare::MyArmees>()) {
-            opener_->startRoutine(c->ListeMonArmee(url, "ouvriere"), *c);
-        } else {
-            h_->scene().destroy(*copie);
-            return false;
-        }
-        copie->setActive(true);
+        engine::Object* sonde = h_->scene().instantiate(modele_, popups_.get());
+        if (!sonde) return false;
+        return ouvrirAvec<town::ChoixBatiements>(sonde, url, "3") ||
+               ouvrirAvec<town::SettingsDetailBatimentMin>(sonde, url, "ambassade", "3") ||
+               ouvrirAvec<town::RessourcesCauris>(sonde, url, "bois", "2") ||
+               ouvrirAvec<town::SettingsDetailBatiment>(sonde, url, "ambassade", "3") ||
+               ouvrirAvec<town::OuviersRecolte>(sonde, url, "bois") ||
+               ouvrirAvec<warfare::SettingdetailarmeeBehaviourScript>(sonde, url, "ouvriere") ||
+               ouvrirAvec<warfare::MyArmees>(sonde, url, "ouvriere") || (h_->scene().destroy(*sonde), false);
+    }
+
+    // When the probe copy carries a `Popup`, it gives way to a copy opened
+    // through the popups' opener, its first request asked with `args`.
+    template <class Popup, class... Args>
+    bool ouvrirAvec(engine::Object* sonde, const std::string& url, Args&&... args) {
+        if (!sonde->getComponent<Popup>()) return false;
+        h_->scene().destroy(*sonde);
+        shell::ouvrirPopup<Popup>(*opener_, modele_, shell::Copie{popups_.get(), false, true}, {}, url,
+                                  std::string(std::forward<Args>(args))...);
         return true;
     }
 
