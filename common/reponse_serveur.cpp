@@ -31,10 +31,6 @@ struct Document : Compte {
     // rather than growing there from 1 KB; it is taken only by a parse.
     rapidjson::Document arbre{nullptr, 16 * 1024};
     bool valide = false;
-    // Counts the changes made through definir*: a view found before the last
-    // one finds its value again by its way from the root (a member added to
-    // an object can move that object's other members).
-    std::uint64_t forme = 0;
     // The names of the members added by definir*: the views' ways point at
     // the keys they followed, in the text above or here, for the document's
     // whole life.
@@ -126,12 +122,30 @@ Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
     return n;
 }
 
+detail::Sorte sorteDe(const Noeud* n) {
+    if (!n) return detail::kManquant;
+    switch (n->GetType()) {
+        case rapidjson::kNullType: return detail::kNul;
+        case rapidjson::kFalseType: return detail::kFaux;
+        case rapidjson::kTrueType: return detail::kVrai;
+        case rapidjson::kObjectType: return detail::kObjet;
+        case rapidjson::kArrayType: return detail::kTableau;
+        case rapidjson::kStringType: return detail::kTexte;
+        default:
+            // The parser keeps a number written with a decimal point or an
+            // exponent as a double, so IsInt64 is exactly "an integer literal
+            // that fits".
+            return n->IsInt64() ? detail::kEntier : detail::kNombre;
+    }
+}
+
 // The view's value as the document is now; nullptr for a missing one.
 Noeud* noeud(detail::Lien& lien) {
     if (!lien.document) return nullptr;
     if (lien.forme != lien.document->forme) {
         lien.valeur = retrouver(*lien.document, lien);
         lien.forme = lien.document->forme;
+        lien.sorte = sorteDe(static_cast<Noeud*>(lien.valeur));
     }
     return static_cast<Noeud*>(lien.valeur);
 }
@@ -140,7 +154,12 @@ Noeud* noeud(detail::Lien& lien) {
 // shared chain past that.
 void ajouter(detail::Lien& lien, const detail::Pas& pas) {
     if (lien.profondeur < detail::Lien::kEnLigne) {
-        lien.pas[lien.profondeur++] = pas;
+        // Field by field: the step was just written so, and reading it back
+        // whole would wait for those writes.
+        detail::Pas& ici = lien.pas[lien.profondeur++];
+        ici.cle = pas.cle;
+        ici.nombre = pas.nombre;
+        ici.genre = pas.genre;
         return;
     }
     auto e = std::make_shared<detail::Etape>();
@@ -162,6 +181,11 @@ Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(docume
     noeud_.document = document_.get();
     noeud_.valeur = racine;
     noeud_.forme = document_->forme;
+    noeud_.sorte = sorteDe(static_cast<Noeud*>(racine));
+}
+
+void Valeur::retrouver() const {
+    noeud(noeud_);
 }
 
 // ---- reads ----
@@ -169,28 +193,18 @@ Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(docume
 // The view's own value was just found: the child's way is the view's and
 // one step.
 Valeur Valeur::enfant(void* trouve, detail::Pas pas) const& {
-    Valeur v;
-    v.document_ = document_;
-    detail::Lien& l = v.noeud_;
-    l.document = noeud_.document;
-    l.valeur = trouve;
-    l.forme = noeud_.forme;
-    // Only the steps in use.
-    l.profondeur = noeud_.profondeur;
-    std::copy_n(noeud_.pas, noeud_.profondeur, l.pas);
-    l.suite = noeud_.suite;
-    ajouter(l, pas);
+    Valeur v(*this);
+    v.noeud_.valeur = trouve;
+    v.noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
+    ajouter(v.noeud_, pas);
     return v;
 }
 
 Valeur Valeur::enfant(void* trouve, detail::Pas pas) && {
     noeud_.valeur = trouve;
+    noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
     ajouter(noeud_, pas);
     return std::move(*this);
-}
-
-bool Valeur::existe() const {
-    return noeud(noeud_) != nullptr;
 }
 
 Valeur Valeur::operator[](std::string_view cle) const& {
@@ -255,8 +269,6 @@ std::string Valeur::texteOuNombre() const {
 
 long long Valeur::entier() const {
     Noeud* n = noeud(noeud_);
-    // The parser keeps a number written with a decimal point or an exponent
-    // as a double, so IsInt64 is exactly "an integer literal that fits".
     if (!n || !n->IsInt64()) return 0;
     return n->GetInt64();
 }
@@ -276,34 +288,9 @@ float Valeur::flottant() const {
     return f == 0.0f ? 0.0f : f;
 }
 
-bool Valeur::booleen() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsTrue();
-}
-
-bool Valeur::estObjet() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsObject();
-}
-bool Valeur::estTableau() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsArray();
-}
-bool Valeur::estTexte() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsString();
-}
 bool Valeur::estTexteVide() const {
     Noeud* n = noeud(noeud_);
     return !n || (n->IsString() && n->GetStringLength() == 0);
-}
-bool Valeur::estNombre() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsNumber();
-}
-bool Valeur::estNul() const {
-    Noeud* n = noeud(noeud_);
-    return n && n->IsNull();
 }
 
 // ---- setting members ----
@@ -714,33 +701,43 @@ class Lecteur {
         const char* debut = p_;
         const bool negatif = *p_ == '-';
         if (negatif) ++p_;
+        // The digits are summed as they come, wrapping past 64 bits: how many
+        // there were tells whether the sum holds them.
+        const char* entiers = p_;
         std::uint64_t grandeur = 0;
-        bool tropLong = false;
         if (*p_ == '0') {
             ++p_;
         } else if (chiffre(*p_)) {
-            for (; chiffre(*p_); ++p_) {
-                const auto c = static_cast<std::uint64_t>(*p_ - '0');
-                if (grandeur > (std::numeric_limits<std::uint64_t>::max() - c) / 10)
-                    tropLong = true;
-                else if (!tropLong)
-                    grandeur = grandeur * 10 + c;
-            }
+            for (; chiffre(*p_); ++p_) grandeur = grandeur * 10 + static_cast<unsigned>(*p_ - '0');
         } else {
             return false;
         }
+        const auto nEntiers = static_cast<size_t>(p_ - entiers);
+        // Twenty digits fit only from 10^19 up to 2^64 - 1; a sum of twenty
+        // that wrapped lies below 10^19.
+        constexpr std::uint64_t kDixPuissance19 = 10'000'000'000'000'000'000ull;
+        const bool tropLong =
+            nEntiers > 20 || (nEntiers == 20 && (*entiers != '1' || grandeur < kDixPuissance19));
         bool reel = false;
+        std::uint64_t mantisse = grandeur;  // every digit, the fraction's too
+        size_t nFraction = 0;
         if (*p_ == '.') {
             ++p_;
             if (!chiffre(*p_)) return false;
-            while (chiffre(*p_)) ++p_;
+            const char* fraction = p_;
+            for (; chiffre(*p_); ++p_) mantisse = mantisse * 10 + static_cast<unsigned>(*p_ - '0');
+            nFraction = static_cast<size_t>(p_ - fraction);
             reel = true;
         }
+        long exposant = 0;  // held below 10^5: past that only the slow path reads it
         if (*p_ == 'e' || *p_ == 'E') {
             ++p_;
+            const bool moins = *p_ == '-';
             if (*p_ == '+' || *p_ == '-') ++p_;
             if (!chiffre(*p_)) return false;
-            while (chiffre(*p_)) ++p_;
+            for (; chiffre(*p_); ++p_)
+                if (exposant < 10'000) exposant = exposant * 10 + (*p_ - '0');
+            if (moins) exposant = -exposant;
             reel = true;
         }
         if (!reel && !tropLong) {
@@ -751,6 +748,19 @@ class Lecteur {
                 return d.Uint64(grandeur);
             }
             if (grandeur <= kMoinsMin) return d.Int64(static_cast<int64_t>(~grandeur + 1));
+        }
+        // The common short decimal: its digits and its power of ten are both
+        // exact doubles, so one multiplication or division rounds it
+        // correctly.
+        static constexpr double kPuissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const long puissance = exposant - static_cast<long>(nFraction);
+        if (nEntiers + nFraction <= 19 && mantisse <= (std::uint64_t{1} << 53) &&
+            puissance >= -22 && puissance <= 22) {
+            double x = static_cast<double>(mantisse);
+            x = puissance < 0 ? x / kPuissances[-puissance] : x * kPuissances[puissance];
+            return d.Double(negatif ? -x : x);
         }
         double x = 0;
         const auto [fin, erreur] = std::from_chars(debut, p_, x);

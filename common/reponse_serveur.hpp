@@ -22,6 +22,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,11 +37,16 @@ namespace detail {
 struct Document;
 struct Etape;
 
-// How many holders a document has (its copies and its views). A document and
-// its views belong to the thread that parsed it, so the count is a plain
-// integer.
+// What a view reads of its document without the parser: how many holders it
+// has (its copies and its views) and how many changes it went through. A
+// document and its views belong to the thread that parsed it, so both are
+// plain integers.
 struct Compte {
     std::size_t porteurs = 0;
+    // Counts the changes made through definir*: a view found before the last
+    // one finds its value again by its way from the root (a member added to
+    // an object can move that object's other members).
+    std::uint64_t forme = 0;
 };
 // Deletes the document whose count this is; called when its last holder goes.
 void liberer(Compte* compte) noexcept;
@@ -67,6 +73,7 @@ class Porteur {
         if (compte_ && --compte_->porteurs == 0) liberer(compte_);
     }
     Document* get() const noexcept { return document_; }
+    const Compte* compte() const noexcept { return compte_; }
     Document* operator->() const noexcept { return document_; }
     explicit operator bool() const noexcept { return document_ != nullptr; }
 
@@ -74,6 +81,11 @@ class Porteur {
     Document* document_ = nullptr;
     Compte* compte_ = nullptr;
 };
+
+// What a value is, as a view last found it: kManquant for a missing value;
+// kEntier for a number written as an integer that fits 64 bits signed, kNombre
+// for any other number.
+enum Sorte : std::uint8_t { kManquant, kNul, kFaux, kVrai, kObjet, kTableau, kTexte, kEntier, kNombre };
 
 // One step of the way from the root: a key, whose text the document keeps
 // for as long as it lives, or a position. Left uninitialised until used.
@@ -83,17 +95,20 @@ struct Pas {
     std::uint8_t genre;
 };
 
-// Where a view points: the value, the document's shape count when it was last
-// found, and the way to find it again: its first steps held in the view
-// itself, so that reading a reply allocates nothing per step, and the steps
-// of a deeper way in a shared chain. Only the steps in use are written or
-// copied. Only reponse_serveur.cpp reads it.
+// Where a view points: the value and what it is, the document's shape count
+// when it was last found, and the way to find it again: its first steps held
+// in the view itself, so that reading a reply allocates nothing per step, and
+// the steps of a deeper way in a shared chain. Only the steps in use are
+// written; a copy takes the few bytes of the whole array at once, which costs
+// less than counting them. Only reponse_serveur.cpp and the views' inline
+// reads below read it.
 struct Lien {
     static constexpr std::uint8_t kEnLigne = 6;
     Document* document = nullptr;
     void* valeur = nullptr;
     std::uint64_t forme = 0;
     std::uint8_t profondeur = 0;  // steps held in `pas`
+    Sorte sorte = kManquant;      // what `valeur` is
     Pas pas[kEnLigne];
     std::shared_ptr<const Etape> suite;  // the steps past kEnLigne, the last one first
 
@@ -103,6 +118,7 @@ struct Lien {
           valeur(autre.valeur),
           forme(autre.forme),
           profondeur(autre.profondeur),
+          sorte(autre.sorte),
           suite(autre.suite) {
         copierPas(autre);
     }
@@ -111,8 +127,10 @@ struct Lien {
           valeur(autre.valeur),
           forme(autre.forme),
           profondeur(autre.profondeur),
+          sorte(autre.sorte),
           suite(std::move(autre.suite)) {
         copierPas(autre);
+        autre.laisser();
     }
     Lien& operator=(const Lien& autre) noexcept {
         if (this != &autre) {
@@ -120,6 +138,7 @@ struct Lien {
             valeur = autre.valeur;
             forme = autre.forme;
             profondeur = autre.profondeur;
+            sorte = autre.sorte;
             suite = autre.suite;
             copierPas(autre);
         }
@@ -131,17 +150,24 @@ struct Lien {
             valeur = autre.valeur;
             forme = autre.forme;
             profondeur = autre.profondeur;
+            sorte = autre.sorte;
             suite = std::move(autre.suite);
             copierPas(autre);
+            autre.laisser();
         }
         return *this;
     }
     ~Lien() = default;
 
   private:
-    void copierPas(const Lien& autre) noexcept {
-        for (std::uint8_t i = 0; i < profondeur; ++i) pas[i] = autre.pas[i];
+    // A view moved from reads as missing.
+    void laisser() noexcept {
+        document = nullptr;
+        sorte = kManquant;
     }
+    // The steps past `profondeur` are never read: copying them as they are
+    // is harmless.
+    void copierPas(const Lien& autre) noexcept { std::memcpy(pas, autre.pas, sizeof pas); }
 };
 }  // namespace detail
 
@@ -200,18 +226,21 @@ class Valeur {
     // anything else.
     float flottant() const;
     // JSON true; false for anything else.
-    bool booleen() const;
+    bool booleen() const { return sorte() == detail::kVrai; }
 
-    bool existe() const;
-    bool estObjet() const;
-    bool estTableau() const;
-    bool estTexte() const;
-    bool estNombre() const;
+    bool existe() const { return sorte() != detail::kManquant; }
+    bool estObjet() const { return sorte() == detail::kObjet; }
+    bool estTableau() const { return sorte() == detail::kTableau; }
+    bool estTexte() const { return sorte() == detail::kTexte; }
+    bool estNombre() const {
+        const detail::Sorte s = sorte();
+        return s == detail::kEntier || s == detail::kNombre;
+    }
     // Missing, or the JSON string "": what a panel shown for "any value but
     // the empty text" hides for. Apart from texte(), which reads a number as
     // "": 0 and "0" are not the empty text.
     bool estTexteVide() const;
-    bool estNul() const;
+    bool estNul() const { return sorte() == detail::kNul; }
 
     // Sets the member of that name (the first one, when there are several) on
     // an object, adding it at the end when it is absent. Nothing happens on a
@@ -237,6 +266,14 @@ class Valeur {
     }
     Valeur element(size_t position) const&;
     Valeur element(size_t position) &&;
+    // What the value is as the document is now: found again by its way when
+    // the document changed since the view last looked.
+    detail::Sorte sorte() const {
+        const detail::Compte* c = document_.compte();
+        if (c && c->forme != noeud_.forme) retrouver();
+        return noeud_.sorte;
+    }
+    void retrouver() const;
 
     detail::Porteur document_;
     mutable detail::Lien noeud_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -81,6 +82,22 @@ INSTANTIATE_TEST_SUITE_P(
         CasNombre{"NaN", false, 0, 0.0f}, CasNombre{"Infinity", false, 0, 0.0f},
         CasNombre{"-Infinity", false, 0, 0.0f}, CasNombre{"0x10", false, 0, 0.0f},
         CasNombre{"1e400e", false, 0, 0.0f}));
+
+TEST(CommonReponseNombresDoubles, ChaqueNombreEstLeDoubleLePlusProche) {
+    // Short decimals take a quicker conversion than long ones: both must give
+    // the nearest double, which the printed text gives back.
+    for (const char* texte :
+         {"0.1", "-2.5e-3", "1.25", "123.456", "3.0e0", "1e22", "1e-22", "1e23", "1e-23",
+          "9007199254740992.0", "9007199254740993.0", "4503599627370497.5",
+          "1234567890123456789e-5", "12345678901234567890e-5", "0.0000000000000000000001",
+          "1.7976931348623157e308", "2.2250738585072014e-308", "8.98846567431158e307"}) {
+        ReponseServeur r(std::string("[") + texte + "]");
+        ASSERT_TRUE(r.valide()) << texte;
+        const std::string imprime = r.json();
+        const double attendu = std::strtod(texte, nullptr);
+        EXPECT_EQ(std::strtod(imprime.c_str() + 1, nullptr), attendu) << texte << " -> " << imprime;
+    }
+}
 
 TEST(CommonReponseNombresTextes, UnNombreTropGrandNeTouchePasAuxTextes) {
     // Only numbers outside strings are brought back into range.
