@@ -85,7 +85,17 @@ class Porteur {
 // What a value is, as a view last found it: kManquant for a missing value;
 // kEntier for a number written as an integer that fits 64 bits signed, kNombre
 // for any other number.
-enum Sorte : std::uint8_t { kManquant, kNul, kFaux, kVrai, kObjet, kTableau, kTexte, kEntier, kNombre };
+enum Sorte : std::uint8_t {
+    kManquant,
+    kNul,
+    kFaux,
+    kVrai,
+    kObjet,
+    kTableau,
+    kTexte,
+    kEntier,
+    kNombre
+};
 
 // One step of the way from the root: a key, whose text the document keeps
 // for as long as it lives, or a position. Left uninitialised until used.
