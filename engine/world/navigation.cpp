@@ -28,6 +28,8 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPath = 512;
+// The crowd's step, in scaled seconds: twenty steps a second at most.
+constexpr float kCrowdStep = 1.0f / 20.0f;
 
 // What the mesh is built from, read from the physics world at each build.
 struct Geometry {
@@ -84,6 +86,10 @@ struct Navigation::Impl {
     Log* log = nullptr;
     int capacity = 0;  // the crowd's room, doubled when a walker finds it full
     float crowdRadius = 0;
+    // Scaled seconds since the crowd last stepped, and whether a walker
+    // joined it or was sent elsewhere since.
+    float sinceStep = 0;
+    bool fresh = false;
 
     ~Impl() { release(); }
     void release() {
@@ -260,8 +266,11 @@ struct Navigation::Impl {
         ap.maxSpeed = a.speed;
         ap.collisionQueryRange = a.radius * 12.0f;
         ap.pathOptimizationRange = a.radius * 30.0f;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // No visibility shortcut every step (a ray cast per walker): the
+        // corridor's corners are already pulled straight, and the topology
+        // pass still mends a corridor that went round.
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         ap.obstacleAvoidanceType = 0;
         ap.separationWeight = 2.0f;
         return ap;
@@ -337,6 +346,7 @@ struct Navigation::Impl {
         dtFreeCrowd(crowd);
         crowd = bigger;
         capacity = room;
+        fresh = true;  // the bigger crowd finds their paths again
         return true;
     }
 
@@ -344,6 +354,7 @@ struct Navigation::Impl {
         auto near = nearest(a.destination_, 2.0f);
         if (!near || a.slot_ < 0) return;
         crowd->requestMoveTarget(a.slot_, near->first, &near->second.x);
+        fresh = true;
         a.hasPath_ = true;
         a.arrived_ = false;
         a.remaining_ = INFINITY;
@@ -373,6 +384,13 @@ struct Navigation::Impl {
         return total + glm::length(target - prev);
     }
 
+    // The crowd steps by the scaled time since its last step, once that
+    // reaches kCrowdStep, or in the frame a walker joins it or is sent
+    // elsewhere, so that the walker sets off and knows its distance left at
+    // once. In the frames between, each walker goes on along the velocity of
+    // the last step (its speed changes by little more than its acceleration
+    // allows within a step), so that it moves every frame; its facing, its
+    // distance left and its arrival are the step's.
     void step(float dt) {
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) {
@@ -383,7 +401,7 @@ struct Navigation::Impl {
                 join(*a);
                 continue;
             }
-            // Moved by code since the last step: it goes there.
+            // Moved by code since the last frame: it goes there.
             if (a->transform().position() != a->placed_) {
                 leave(*a);
                 join(*a);
@@ -395,12 +413,22 @@ struct Navigation::Impl {
                 crowd->updateAgentParameters(a->slot_, &ap);
             }
         }
-        if (dt > 0) crowd->update(dt, nullptr);
+        sinceStep += std::max(dt, 0.0f);
+        const bool stepped = sinceStep > 0 && (fresh || sinceStep >= kCrowdStep * 0.999f);
+        if (stepped) {
+            crowd->update(sinceStep, nullptr);
+            sinceStep = 0;
+            fresh = false;
+        }
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) continue;
             const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
             glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
             glm::vec3 v(ag->vel[0], ag->vel[1], ag->vel[2]);
+            if (!stepped) {
+                place(*a, p + glm::vec3(v.x, 0, v.z) * sinceStep);
+                continue;
+            }
             a->velocity_ = v;
             place(*a, p);
             glm::vec3 flat(v.x, 0, v.z);
@@ -498,6 +526,8 @@ bool Navigation::layOut(Scene& scene) {
     m.crowdRadius = std::max(settings.agentRadius * 4.0f, 2.0f);
     m.crowd = dtAllocCrowd();
     m.crowd->init(m.capacity, m.crowdRadius, m.mesh);
+    m.sinceStep = 0;
+    m.fresh = false;
     // Agents steer round each other by sampling velocities: eleven samples in
     // one pass (five directions on two rings) rather than Detour's five passes
     // of fifteen, which cost a town of walkers most of its frame.
