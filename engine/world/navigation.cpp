@@ -264,7 +264,7 @@ struct Navigation::Impl {
         ap.height = a.height;
         ap.maxAcceleration = a.acceleration;
         ap.maxSpeed = a.speed;
-        ap.collisionQueryRange = a.radius * 12.0f;
+        ap.collisionQueryRange = a.radius * 8.0f;
         ap.pathOptimizationRange = a.radius * 30.0f;
         // No visibility shortcut every step (a ray cast per walker): the
         // corridor's corners are already pulled straight, and the topology
