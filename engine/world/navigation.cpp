@@ -282,7 +282,7 @@ struct Navigation::Impl {
     // placed on the mesh).
     bool join(NavAgent& a) {
         if (!crowd || a.slot_ >= 0) return a.slot_ >= 0;
-        const glm::vec3 p = a.transform().position();
+        const glm::vec3 p = standing(a);
         if (!a.onMesh_ || p != a.placed_) {
             a.onMesh_ = false;
             // Not on a tile still to be made: it joins once the tile is made.
@@ -360,10 +360,46 @@ struct Navigation::Impl {
         a.remaining_ = INFINITY;
     }
 
-    static void place(NavAgent& a, glm::vec3 p) {
-        a.transform().setPosition(p);
-        a.placed_ = a.transform().position();
+    // Where the agent stands, and puts it at a world point, as its
+    // transform's position() and setPosition() would (the same products).
+    // Within a step the parent's world matrix is read once for the agents
+    // under it, until an agent with children moves (it may be the parent, or
+    // above it, of the next one).
+    glm::vec3 standing(const NavAgent& a) {
+        const glm::mat4* m = parentMatrix(a);
+        const glm::vec3 local = a.transform().localPosition;
+        return m ? glm::vec3(*m * glm::vec4(local, 1.0f)) : local;
     }
+    void place(NavAgent& a, glm::vec3 p) {
+        Transform& t = a.transform();
+        const glm::mat4* m = parentMatrix(a);
+        if (!m) {
+            t.localPosition = p;
+            a.placed_ = p;
+        } else {
+            if (!parentInverted) {
+                parentInverse = glm::inverse(*m);
+                parentInverted = stepping;
+            }
+            t.localPosition = glm::vec3(parentInverse * glm::vec4(p, 1.0f));
+            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition, 1.0f));
+        }
+        if (a.object().childCount() > 0) readParent = nullptr;
+    }
+    const glm::mat4* parentMatrix(const NavAgent& a) {
+        const Object* parent = a.object().parent();
+        if (!parent) return nullptr;
+        if (!stepping || parent != readParent) {
+            readParent = stepping ? parent : nullptr;
+            parentWorld = parent->transform().worldMatrix();
+            parentInverted = false;
+        }
+        return &parentWorld;
+    }
+    bool stepping = false;  // within step(): the parent's reading holds
+    const Object* readParent = nullptr;
+    glm::mat4 parentWorld{1.0f}, parentInverse{1.0f};
+    bool parentInverted = false;
 
     static glm::vec4 reglages(const NavAgent& a) {
         return {a.radius, a.height, a.acceleration, a.speed};
@@ -392,17 +428,19 @@ struct Navigation::Impl {
     // allows within a step), so that it moves every frame; its facing, its
     // distance left and its arrival are the step's.
     void step(float dt) {
+        stepping = true;
+        readParent = nullptr;
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) {
                 // Idle where it was put, or refused since the mesh last changed.
-                const glm::vec3 p = a->transform().position();
+                const glm::vec3 p = standing(*a);
                 if (a->onMesh_ && !a->walking() && p == a->placed_) continue;
                 if (a->triedAt_ == rebuilt && p == a->triedFrom_) continue;
                 join(*a);
                 continue;
             }
             // Moved by code since the last frame: it goes there.
-            if (a->transform().position() != a->placed_) {
+            if (standing(*a) != a->placed_) {
                 leave(*a);
                 join(*a);
                 continue;
@@ -442,6 +480,8 @@ struct Navigation::Impl {
                 leave(*a);
             }
         }
+        stepping = false;
+        readParent = nullptr;
     }
 };
 
