@@ -73,6 +73,24 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
+// A collider's own size fields, unscaled, as one value: when neither they
+// nor its pose changed, neither did its shape. `shape` is the collider's.
+glm::vec4 sizeFields(const Collider& c, ColliderShape shape) {
+    switch (shape) {
+        case ColliderShape::Box:
+            return glm::vec4(static_cast<const BoxCollider&>(c).size, 0);
+        case ColliderShape::Sphere:
+            return glm::vec4(static_cast<const SphereCollider&>(c).radius, 0, 0, 0);
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            return glm::vec4(cap.radius, cap.height, static_cast<float>(cap.direction), 0);
+        }
+        case ColliderShape::Ground:
+            return glm::vec4(static_cast<const GroundCollider&>(c).size, 0, 0);
+    }
+    return glm::vec4(0.0f);
+}
+
 ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
     ShapeKey k{c.shape(), {}};
     glm::vec3 scale = glm::abs(lossyScale);
@@ -186,6 +204,8 @@ struct PhysicsWorld::Impl {
         PoseNode* node = nullptr;
         uint64_t seenPose = 0;
         glm::vec3 lossyScale{1.0f};
+        glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
+        bool trigger = false;   // what the Bullet object was built as
         // Its object's component count when each of its components was found
         // deaf to the calls made while touching (collisions, triggers); 0 while
         // one may hear them. Components are only ever added, so the count
@@ -364,6 +384,8 @@ struct PhysicsWorld::Impl {
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
+        e.sizes = sizeFields(*e.collider, e.key.shape);
+        e.trigger = e.collider->isTrigger;
         e.shape = makeShape(e.key);
         btTransform pose = shapePose(*e.collider);
         const Transform& t = e.collider->transform();
@@ -509,13 +531,11 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            enter(e);
+            if (e.waiting) enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
-            bool triggerChanged =
-                e.collider->isTrigger !=
-                bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            const bool triggerChanged = e.collider->isTrigger != e.trigger;
             bool moved = false;
             glm::mat4 m;
             if (!same) {
@@ -524,7 +544,13 @@ struct PhysicsWorld::Impl {
                 e.seenPose = pose;
                 e.lossyScale = e.collider->transform().lossyScale();
             }
-            if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
+            bool reshaped = false;
+            if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
+                !same || sizes != e.sizes) {
+                e.sizes = sizes;
+                reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
+            }
+            if (triggerChanged || reshaped) {
                 build(e);
                 enter(e);
                 moved = true;
