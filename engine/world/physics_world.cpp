@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -253,8 +254,12 @@ struct PhysicsWorld::Impl {
         }
         const uint64_t above = n.parentNode ? poseVersion(*n.parentNode) : 0;
         const Transform& t = o.transform();
-        if (changed || above != n.parentVersion || t.localPosition != n.position ||
-            t.localRotation != n.rotation || t.localScale != n.scale) {
+        // Compared as stored bits: a value written again unchanged reads as
+        // unchanged, and any other write as a change.
+        if (changed || above != n.parentVersion ||
+            std::memcmp(&t.localPosition, &n.position, sizeof n.position) != 0 ||
+            std::memcmp(&t.localRotation, &n.rotation, sizeof n.rotation) != 0 ||
+            std::memcmp(&t.localScale, &n.scale, sizeof n.scale) != 0) {
             n.position = t.localPosition;
             n.rotation = t.localRotation;
             n.scale = t.localScale;
@@ -546,7 +551,7 @@ struct PhysicsWorld::Impl {
             }
             bool reshaped = false;
             if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
-                !same || sizes != e.sizes) {
+                !same || std::memcmp(&sizes, &e.sizes, sizeof sizes) != 0) {
                 e.sizes = sizes;
                 reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
             }
