@@ -182,31 +182,33 @@ struct PhysicsWorld::Impl {
     struct Body;
     struct PoseNode;
     struct Entry {
+        // What every reading of the transforms looks at comes first, side by
+        // side: most colliders have not moved since the last reading.
         Collider* collider = nullptr;
-        Ref<Collider> ref;
-        uint64_t id = 0;
-        ShapeKey key;
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject>
-            object;                      // a btRigidBody when this entry is a body's shape
-        Body* body = nullptr;            // the body of its object, if any
-        BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
-        glm::mat4 lastMatrix{0.0f};      // the transform last read or written
-        glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
-        bool isController = false;
-        // Made but not in Bullet's world yet: it goes in at the next reading
-        // of the transforms, where it stands then (see enter()).
-        bool waiting = false;
-        int group = 0, mask = 0;
-        bool obstacle = false;  // carving the navigation mesh, over these bounds
-        Bounds obstacleBounds;
         // Its object's pose reading (see PoseNode) when the world matrix was
         // last read; 0 before the first.
         PoseNode* node = nullptr;
         uint64_t seenPose = 0;
-        glm::vec3 lossyScale{1.0f};
         glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
+        ShapeKey key;
+        BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
+        // Made but not in Bullet's world yet: it goes in at the next reading
+        // of the transforms, where it stands then (see enter()).
+        bool waiting = false;
         bool trigger = false;   // what the Bullet object was built as
+        bool obstacle = false;  // carving the navigation mesh, over these bounds
+        bool isController = false;
+        Ref<Collider> ref;
+        uint64_t id = 0;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject>
+            object;                      // a btRigidBody when this entry is a body's shape
+        Body* body = nullptr;            // the body of its object, if any
+        glm::mat4 lastMatrix{0.0f};      // the transform last read or written
+        glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
+        int group = 0, mask = 0;
+        Bounds obstacleBounds;
+        glm::vec3 lossyScale{1.0f};
         // Its object's component count when each of its components was found
         // deaf to the calls made while touching (collisions, triggers); 0 while
         // one may hear them. Components are only ever added, so the count
