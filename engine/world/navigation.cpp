@@ -28,8 +28,8 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPath = 512;
-// The crowd's step, in scaled seconds: twenty steps a second at most.
-constexpr float kCrowdStep = 1.0f / 20.0f;
+// The crowd's step, in scaled seconds: fifteen steps a second at most.
+constexpr float kCrowdStep = 1.0f / 15.0f;
 
 // What the mesh is built from, read from the physics world at each build.
 struct Geometry {

@@ -11,7 +11,7 @@
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
 // navigation steps the walking ones together on a Detour crowd, at most
-// twenty times a second of scaled time (at once in the frame one joins it or
+// fifteen times a second of scaled time (at once in the frame one joins it or
 // is sent elsewhere): each follows its path around the obstacles (and around
 // the other walkers), faces where it goes, and its object's transform
 // follows; in the frames between the crowd's steps each goes on along its

@@ -79,9 +79,9 @@ TEST_F(Walk, AnAgentWalksAroundABoxBetweenItAndItsGoalAndArrives) {
     EXPECT_GT(t.remaining.size() / 60.0, first / a.speed * 0.9);
 }
 
-// The crowd steps twenty times a second at 60 frames a second, and at once
+// The crowd steps fifteen times a second at 60 frames a second, and at once
 // when a walker joins it; in the frames between, the walker still moves.
-TEST_F(Walk, AWalkerMovesEveryFrameWhileTheCrowdStepsTwentyTimesASecond) {
+TEST_F(Walk, AWalkerMovesEveryFrameWhileTheCrowdStepsFifteenTimesASecond) {
     ASSERT_TRUE(nav.build(h.scene()));
     engine::NavAgent& a = agent({-8, 0, 0});
     ASSERT_TRUE(a.setDestination({8, 0, 0}));
@@ -99,8 +99,8 @@ TEST_F(Walk, AWalkerMovesEveryFrameWhileTheCrowdStepsTwentyTimesASecond) {
         if (a.remainingDistance() != last) ++steps;
         last = a.remainingDistance();
     }
-    EXPECT_GE(steps, 19);
-    EXPECT_LE(steps, 21);
+    EXPECT_GE(steps, 14);
+    EXPECT_LE(steps, 16);
 }
 
 TEST_F(Walk, AnObstacleAddedLaterIsWalkedAroundAndItsTilesAloneAreRebuilt) {
