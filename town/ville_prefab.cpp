@@ -402,6 +402,10 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     maille.cellSize = 0.5f;
     maille.tileCells = 32;
     maille.tilesPerFrame = 2;
+    // Room for a town's walkers (some sixty with every plot built): each step
+    // of the crowd looks over every place it has, taken or not. It grows if
+    // more come.
+    maille.maxAgents = 64;
     LesParticules& effets = placerFiguresEtEffets(scene, root);
     effets.inscrire(etresParent);
     // The models' own join the groups as the town view places them.

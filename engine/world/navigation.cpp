@@ -28,6 +28,8 @@ namespace {
 
 constexpr unsigned short kWalkFlag = 1;
 constexpr int kMaxPath = 512;
+// The crowd's step, in scaled seconds: fifteen steps a second at most.
+constexpr float kCrowdStep = 1.0f / 15.0f;
 
 // What the mesh is built from, read from the physics world at each build.
 struct Geometry {
@@ -84,6 +86,10 @@ struct Navigation::Impl {
     Log* log = nullptr;
     int capacity = 0;  // the crowd's room, doubled when a walker finds it full
     float crowdRadius = 0;
+    // Scaled seconds since the crowd last stepped, and whether a walker
+    // joined it or was sent elsewhere since.
+    float sinceStep = 0;
+    bool fresh = false;
 
     ~Impl() { release(); }
     void release() {
@@ -258,10 +264,13 @@ struct Navigation::Impl {
         ap.height = a.height;
         ap.maxAcceleration = a.acceleration;
         ap.maxSpeed = a.speed;
-        ap.collisionQueryRange = a.radius * 12.0f;
+        ap.collisionQueryRange = a.radius * 8.0f;
         ap.pathOptimizationRange = a.radius * 30.0f;
-        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                         DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+        // No visibility shortcut every step (a ray cast per walker): the
+        // corridor's corners are already pulled straight, and the topology
+        // pass still mends a corridor that went round.
+        ap.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
+                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
         ap.obstacleAvoidanceType = 0;
         ap.separationWeight = 2.0f;
         return ap;
@@ -273,7 +282,7 @@ struct Navigation::Impl {
     // placed on the mesh).
     bool join(NavAgent& a) {
         if (!crowd || a.slot_ >= 0) return a.slot_ >= 0;
-        const glm::vec3 p = a.transform().position();
+        const glm::vec3 p = standing(a);
         if (!a.onMesh_ || p != a.placed_) {
             a.onMesh_ = false;
             // Not on a tile still to be made: it joins once the tile is made.
@@ -337,6 +346,7 @@ struct Navigation::Impl {
         dtFreeCrowd(crowd);
         crowd = bigger;
         capacity = room;
+        fresh = true;  // the bigger crowd finds their paths again
         return true;
     }
 
@@ -344,15 +354,52 @@ struct Navigation::Impl {
         auto near = nearest(a.destination_, 2.0f);
         if (!near || a.slot_ < 0) return;
         crowd->requestMoveTarget(a.slot_, near->first, &near->second.x);
+        fresh = true;
         a.hasPath_ = true;
         a.arrived_ = false;
         a.remaining_ = INFINITY;
     }
 
-    static void place(NavAgent& a, glm::vec3 p) {
-        a.transform().setPosition(p);
-        a.placed_ = a.transform().position();
+    // Where the agent stands, and puts it at a world point, as its
+    // transform's position() and setPosition() would (the same products).
+    // Within a step the parent's world matrix is read once for the agents
+    // under it, until an agent with children moves (it may be the parent, or
+    // above it, of the next one).
+    glm::vec3 standing(const NavAgent& a) {
+        const glm::mat4* m = parentMatrix(a);
+        const glm::vec3 local = a.transform().localPosition;
+        return m ? glm::vec3(*m * glm::vec4(local, 1.0f)) : local;
     }
+    void place(NavAgent& a, glm::vec3 p) {
+        Transform& t = a.transform();
+        const glm::mat4* m = parentMatrix(a);
+        if (!m) {
+            t.localPosition = p;
+            a.placed_ = p;
+        } else {
+            if (!parentInverted) {
+                parentInverse = glm::inverse(*m);
+                parentInverted = stepping;
+            }
+            t.localPosition = glm::vec3(parentInverse * glm::vec4(p, 1.0f));
+            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition, 1.0f));
+        }
+        if (a.object().childCount() > 0) readParent = nullptr;
+    }
+    const glm::mat4* parentMatrix(const NavAgent& a) {
+        const Object* parent = a.object().parent();
+        if (!parent) return nullptr;
+        if (!stepping || parent != readParent) {
+            readParent = stepping ? parent : nullptr;
+            parentWorld = parent->transform().worldMatrix();
+            parentInverted = false;
+        }
+        return &parentWorld;
+    }
+    bool stepping = false;  // within step(): the parent's reading holds
+    const Object* readParent = nullptr;
+    glm::mat4 parentWorld{1.0f}, parentInverse{1.0f};
+    bool parentInverted = false;
 
     static glm::vec4 reglages(const NavAgent& a) {
         return {a.radius, a.height, a.acceleration, a.speed};
@@ -373,18 +420,27 @@ struct Navigation::Impl {
         return total + glm::length(target - prev);
     }
 
+    // The crowd steps by the scaled time since its last step, once that
+    // reaches kCrowdStep, or in the frame a walker joins it or is sent
+    // elsewhere, so that the walker sets off and knows its distance left at
+    // once. In the frames between, each walker goes on along the velocity of
+    // the last step (its speed changes by little more than its acceleration
+    // allows within a step), so that it moves every frame; its facing, its
+    // distance left and its arrival are the step's.
     void step(float dt) {
+        stepping = true;
+        readParent = nullptr;
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) {
                 // Idle where it was put, or refused since the mesh last changed.
-                const glm::vec3 p = a->transform().position();
+                const glm::vec3 p = standing(*a);
                 if (a->onMesh_ && !a->walking() && p == a->placed_) continue;
                 if (a->triedAt_ == rebuilt && p == a->triedFrom_) continue;
                 join(*a);
                 continue;
             }
-            // Moved by code since the last step: it goes there.
-            if (a->transform().position() != a->placed_) {
+            // Moved by code since the last frame: it goes there.
+            if (standing(*a) != a->placed_) {
                 leave(*a);
                 join(*a);
                 continue;
@@ -395,12 +451,22 @@ struct Navigation::Impl {
                 crowd->updateAgentParameters(a->slot_, &ap);
             }
         }
-        if (dt > 0) crowd->update(dt, nullptr);
+        sinceStep += std::max(dt, 0.0f);
+        const bool stepped = sinceStep > 0 && (fresh || sinceStep >= kCrowdStep * 0.999f);
+        if (stepped) {
+            crowd->update(sinceStep, nullptr);
+            sinceStep = 0;
+            fresh = false;
+        }
         for (NavAgent* a : agents) {
             if (a->slot_ < 0) continue;
             const dtCrowdAgent* ag = crowd->getAgent(a->slot_);
             glm::vec3 p(ag->npos[0], ag->npos[1], ag->npos[2]);
             glm::vec3 v(ag->vel[0], ag->vel[1], ag->vel[2]);
+            if (!stepped) {
+                place(*a, p + glm::vec3(v.x, 0, v.z) * sinceStep);
+                continue;
+            }
             a->velocity_ = v;
             place(*a, p);
             glm::vec3 flat(v.x, 0, v.z);
@@ -414,6 +480,8 @@ struct Navigation::Impl {
                 leave(*a);
             }
         }
+        stepping = false;
+        readParent = nullptr;
     }
 };
 
@@ -498,6 +566,8 @@ bool Navigation::layOut(Scene& scene) {
     m.crowdRadius = std::max(settings.agentRadius * 4.0f, 2.0f);
     m.crowd = dtAllocCrowd();
     m.crowd->init(m.capacity, m.crowdRadius, m.mesh);
+    m.sinceStep = 0;
+    m.fresh = false;
     // Agents steer round each other by sampling velocities: eleven samples in
     // one pass (five directions on two rings) rather than Detour's five passes
     // of fifteen, which cost a town of walkers most of its frame.

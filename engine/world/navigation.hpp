@@ -10,9 +10,12 @@
 // and an agent joins the crowd only once the tiles around it are made.
 //
 // Agents (NavAgent) register themselves when enabled. In frame step 1 the
-// navigation steps the walking ones together on a Detour crowd by the frame's
-// scaled time: each follows its path around the obstacles (and around the
-// other walkers), faces where it goes, and its object's transform follows.
+// navigation steps the walking ones together on a Detour crowd, at most
+// fifteen times a second of scaled time (at once in the frame one joins it or
+// is sent elsewhere): each follows its path around the obstacles (and around
+// the other walkers), faces where it goes, and its object's transform
+// follows; in the frames between the crowd's steps each goes on along its
+// last velocity.
 // An agent without a destination, or arrived, stands out of the crowd and
 // costs nothing per frame. A transform set by code puts the agent there (the
 // nearest point of the mesh). The crowd has room for every agent; one that
@@ -108,7 +111,7 @@ class NavAgent : public Component {
     // True from setDestination() on, until resetPath() or until the agent
     // proves unable to walk (off the mesh).
     bool hasPath() const { return hasPath_; }
-    // Distance left along the path, updated as the agent steps; infinity
+    // Distance left along the path, updated at each step of the crowd; infinity
     // until its first step on a path. Once arrived it keeps its last value
     // (within the stopping distance).
     float remainingDistance() const { return remaining_; }

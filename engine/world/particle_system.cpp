@@ -45,6 +45,7 @@ float ParticleSystem::random01() {
 }
 
 void ParticleSystem::emit(int n) {
+    if (n <= 0 || static_cast<int>(particles_.size()) >= maxParticles) return;
     const Transform& t = transform();
     glm::vec3 origin = t.position();
     glm::vec3 up = t.up();

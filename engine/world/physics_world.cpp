@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/log.hpp"
@@ -72,6 +73,24 @@ struct ShapeKey {
     glm::vec4 a{0.0f};
     bool operator==(const ShapeKey&) const = default;
 };
+
+// A collider's own size fields, unscaled, as one value: when neither they
+// nor its pose changed, neither did its shape. `shape` is the collider's.
+glm::vec4 sizeFields(const Collider& c, ColliderShape shape) {
+    switch (shape) {
+        case ColliderShape::Box:
+            return glm::vec4(static_cast<const BoxCollider&>(c).size, 0);
+        case ColliderShape::Sphere:
+            return glm::vec4(static_cast<const SphereCollider&>(c).radius, 0, 0, 0);
+        case ColliderShape::Capsule: {
+            auto& cap = static_cast<const CapsuleCollider&>(c);
+            return glm::vec4(cap.radius, cap.height, static_cast<float>(cap.direction), 0);
+        }
+        case ColliderShape::Ground:
+            return glm::vec4(static_cast<const GroundCollider&>(c).size, 0, 0);
+    }
+    return glm::vec4(0.0f);
+}
 
 ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
     ShapeKey k{c.shape(), {}};
@@ -163,28 +182,32 @@ struct PhysicsWorld::Impl {
     struct Body;
     struct PoseNode;
     struct Entry {
+        // What every reading of the transforms looks at comes first, side by
+        // side: most colliders have not moved since the last reading.
         Collider* collider = nullptr;
-        Ref<Collider> ref;
-        uint64_t id = 0;
-        ShapeKey key;
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btCollisionObject>
-            object;                      // a btRigidBody when this entry is a body's shape
-        Body* body = nullptr;            // the body of its object, if any
-        BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
-        glm::mat4 lastMatrix{0.0f};      // the transform last read or written
-        glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
-        bool isController = false;
-        // Made but not in Bullet's world yet: it goes in at the next reading
-        // of the transforms, where it stands then (see enter()).
-        bool waiting = false;
-        int group = 0, mask = 0;
-        bool obstacle = false;  // carving the navigation mesh, over these bounds
-        Bounds obstacleBounds;
         // Its object's pose reading (see PoseNode) when the world matrix was
         // last read; 0 before the first.
         PoseNode* node = nullptr;
         uint64_t seenPose = 0;
+        glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
+        ShapeKey key;
+        BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
+        // Made but not in Bullet's world yet: it goes in at the next reading
+        // of the transforms, where it stands then (see enter()).
+        bool waiting = false;
+        bool trigger = false;   // what the Bullet object was built as
+        bool obstacle = false;  // carving the navigation mesh, over these bounds
+        bool isController = false;
+        Ref<Collider> ref;
+        uint64_t id = 0;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btCollisionObject>
+            object;                      // a btRigidBody when this entry is a body's shape
+        Body* body = nullptr;            // the body of its object, if any
+        glm::mat4 lastMatrix{0.0f};      // the transform last read or written
+        glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
+        int group = 0, mask = 0;
+        Bounds obstacleBounds;
         glm::vec3 lossyScale{1.0f};
         // Its object's component count when each of its components was found
         // deaf to the calls made while touching (collisions, triggers); 0 while
@@ -233,8 +256,12 @@ struct PhysicsWorld::Impl {
         }
         const uint64_t above = n.parentNode ? poseVersion(*n.parentNode) : 0;
         const Transform& t = o.transform();
-        if (changed || above != n.parentVersion || t.localPosition != n.position ||
-            t.localRotation != n.rotation || t.localScale != n.scale) {
+        // Compared as stored bits: a value written again unchanged reads as
+        // unchanged, and any other write as a change.
+        if (changed || above != n.parentVersion ||
+            std::memcmp(&t.localPosition, &n.position, sizeof n.position) != 0 ||
+            std::memcmp(&t.localRotation, &n.rotation, sizeof n.rotation) != 0 ||
+            std::memcmp(&t.localScale, &n.scale, sizeof n.scale) != 0) {
             n.position = t.localPosition;
             n.rotation = t.localRotation;
             n.scale = t.localScale;
@@ -364,6 +391,8 @@ struct PhysicsWorld::Impl {
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
+        e.sizes = sizeFields(*e.collider, e.key.shape);
+        e.trigger = e.collider->isTrigger;
         e.shape = makeShape(e.key);
         btTransform pose = shapePose(*e.collider);
         const Transform& t = e.collider->transform();
@@ -509,13 +538,11 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            enter(e);
+            if (e.waiting) enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
-            bool triggerChanged =
-                e.collider->isTrigger !=
-                bool(e.object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            const bool triggerChanged = e.collider->isTrigger != e.trigger;
             bool moved = false;
             glm::mat4 m;
             if (!same) {
@@ -524,7 +551,13 @@ struct PhysicsWorld::Impl {
                 e.seenPose = pose;
                 e.lossyScale = e.collider->transform().lossyScale();
             }
-            if (triggerChanged || !(shapeKey(*e.collider, e.lossyScale) == e.key)) {
+            bool reshaped = false;
+            if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
+                !same || std::memcmp(&sizes, &e.sizes, sizeof sizes) != 0) {
+                e.sizes = sizes;
+                reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
+            }
+            if (triggerChanged || reshaped) {
                 build(e);
                 enter(e);
                 moved = true;

@@ -79,6 +79,30 @@ TEST_F(Walk, AnAgentWalksAroundABoxBetweenItAndItsGoalAndArrives) {
     EXPECT_GT(t.remaining.size() / 60.0, first / a.speed * 0.9);
 }
 
+// The crowd steps fifteen times a second at 60 frames a second, and at once
+// when a walker joins it; in the frames between, the walker still moves.
+TEST_F(Walk, AWalkerMovesEveryFrameWhileTheCrowdStepsFifteenTimesASecond) {
+    ASSERT_TRUE(nav.build(h.scene()));
+    engine::NavAgent& a = agent({-8, 0, 0});
+    ASSERT_TRUE(a.setDestination({8, 0, 0}));
+    h.frame();
+    EXPECT_NEAR(a.remainingDistance(), 16, 0.5f);
+    h.frames(30);  // up to its speed
+    int steps = 0;
+    float last = a.remainingDistance();
+    for (int i = 0; i < 60; ++i) {
+        const glm::vec3 before = a.transform().position();
+        h.frame();
+        const float moved = glm::distance(a.transform().position(), before);
+        EXPECT_GT(moved, 0.5f * a.speed / 60.0f) << "frame " << i;
+        EXPECT_LT(moved, 1.5f * a.speed / 60.0f) << "frame " << i;
+        if (a.remainingDistance() != last) ++steps;
+        last = a.remainingDistance();
+    }
+    EXPECT_GE(steps, 14);
+    EXPECT_LE(steps, 16);
+}
+
 TEST_F(Walk, AnObstacleAddedLaterIsWalkedAroundAndItsTilesAloneAreRebuilt) {
     nav.settings.tileCells = 32;  // 8-unit tiles: the 40-unit ground has 25
     ASSERT_TRUE(nav.build(h.scene()));

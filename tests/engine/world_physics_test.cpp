@@ -77,6 +77,44 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_NEAR(hit->point.z, -8, 1e-3);
 }
 
+// Sizes are plain fields: one changed after the collider was registered,
+// with its pose unchanged, gives the next ray its new shape.
+TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
+    struct Cas {
+        const char* shape;
+        void (*make)(engine::Object&);
+        void (*grow)(engine::Object&);
+    } cas[] = {
+        {"box", [](engine::Object& o) { o.addComponent<engine::BoxCollider>().size = glm::vec3(2); },
+         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->size = glm::vec3(8); }},
+        {"sphere", [](engine::Object& o) { o.addComponent<engine::SphereCollider>().radius = 1; },
+         [](engine::Object& o) { o.getComponent<engine::SphereCollider>()->radius = 4; }},
+        {"capsule",
+         [](engine::Object& o) {
+             auto& c = o.addComponent<engine::CapsuleCollider>();
+             c.radius = 0.5f;
+             c.height = 2;
+             c.direction = 1;
+         },
+         // Lying along x, it reaches across the ray.
+         [](engine::Object& o) {
+             auto& c = *o.getComponent<engine::CapsuleCollider>();
+             c.height = 10;
+             c.direction = 0;
+         }},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.shape);
+        auto& o = h.scene().create(c.shape);
+        o.transform().localPosition = {3, 0, 10};  // beside the ray through the centre
+        c.make(o);
+        EXPECT_EQ(hitAt(centre()), nullptr);
+        c.grow(o);
+        EXPECT_EQ(hitAt(centre()), &o);
+        h.scene().destroyImmediate(o);
+    }
+}
+
 TEST_F(Town, AnOrthographicCameraCastsParallelRays) {
     cam->orthographic = true;
     cam->orthographicSize = 10;
