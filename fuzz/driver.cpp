@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "fuzz/faults.hpp"
 #include "fuzz/mutator.hpp"
 #include "fuzz/targets.hpp"
@@ -76,6 +80,17 @@ double cpuSeconds() {
 volatile std::sig_atomic_t stopping = 0;
 void onStop(int) {
     stopping = 1;
+}
+
+// A run builds and drops screens and replies of up to megabytes many times a
+// second: the heap keeps the memory it has (no trimming, no separate mapping
+// below the largest threshold), rather than give it back and have it faulted
+// in again at the next input. The sanitizers' allocator ignores this.
+void keepHeap() {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
 }
 
 // Inputs run between two leak checks, kept to be written if one finds a leak.
@@ -244,6 +259,7 @@ int campaign(fuzz::Target& target, const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    keepHeap();
     Options o;
     if (argc == 2 && std::string(argv[1]) == "--list") {
         for (const std::string& n : fuzz::targetNames()) std::puts(n.c_str());

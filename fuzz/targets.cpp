@@ -214,19 +214,32 @@ class ScreenBench {
 
     // Opens a copy of the template the way its openers do: the popups'
     // shared opener, the description popup's own, or the building panels'
-    // (with a key and a plot the demo knows).
+    // (with a key and a plot the demo knows). Which one is found once, on a
+    // probe copy: a template keeps its kind, and a probe for each reply
+    // would cost as much as the copy itself.
     void open(const std::string& url) {
+        if (!open_) chooseOpener();
+        open_(url);
+    }
+
+    void chooseOpener() {
         if (row_.racine == "Informations") {
-            shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
+            open_ = [this](const std::string&) {
+                shell::Informations::ouvrir(*opener_, modele_, popups_.get(), "zoé", "silo");
+            };
             return;
         }
-        if (openWithRoutine(url + "?id=zo%C3%A9")) return;
-        engine::Object* copie = shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
-        if (copie && copie->getComponentInChildren<town::PanneauBatiment>(true)) {
-            h_->scene().destroy(*copie);
-            town::ouvrirPanneau(*opener_, modele_, popups_.get(), url + "?id=zoé", "silo", "1",
-                                true);
-        }
+        open_ = [this](const std::string& url) {
+            shell::ouvrirPopup(*opener_, modele_, popups_.get(), url);
+        };
+        engine::Object* sonde = h_->scene().instantiate(modele_, popups_.get());
+        if (!sonde) return;
+        if (!chooseRoutine(*sonde) && sonde->getComponentInChildren<town::PanneauBatiment>(true))
+            open_ = [this](const std::string& url) {
+                town::ouvrirPanneau(*opener_, modele_, popups_.get(), url + "?id=zoé", "silo", "1",
+                                    true);
+            };
+        h_->scene().destroy(*sonde);
     }
 
     // The templates whose first request is their opener's routine, with what
@@ -235,26 +248,25 @@ class ScreenBench {
     // panel, the bonus screens the building panel, the territory the harvest
     // workers, the army screens an army's detail and its move. Plot 3, wood
     // and the worker unit are ones the demo answers.
-    bool openWithRoutine(const std::string& url) {
-        engine::Object* sonde = h_->scene().instantiate(modele_, popups_.get());
-        if (!sonde) return false;
-        return ouvrirAvec<town::ChoixBatiements>(sonde, url, "3") ||
-               ouvrirAvec<town::SettingsDetailBatimentMin>(sonde, url, "ambassade", "3") ||
-               ouvrirAvec<town::RessourcesCauris>(sonde, url, "bois", "2") ||
-               ouvrirAvec<town::SettingsDetailBatiment>(sonde, url, "ambassade", "3") ||
-               ouvrirAvec<town::OuviersRecolte>(sonde, url, "bois") ||
-               ouvrirAvec<warfare::SettingdetailarmeeBehaviourScript>(sonde, url, "ouvriere") ||
-               ouvrirAvec<warfare::MyArmees>(sonde, url, "ouvriere") || (h_->scene().destroy(*sonde), false);
+    bool chooseRoutine(engine::Object& sonde) {
+        return openWith<town::ChoixBatiements>(sonde, "3") ||
+               openWith<town::SettingsDetailBatimentMin>(sonde, "ambassade", "3") ||
+               openWith<town::RessourcesCauris>(sonde, "bois", "2") ||
+               openWith<town::SettingsDetailBatiment>(sonde, "ambassade", "3") ||
+               openWith<town::OuviersRecolte>(sonde, "bois") ||
+               openWith<warfare::SettingdetailarmeeBehaviourScript>(sonde, "ouvriere") ||
+               openWith<warfare::MyArmees>(sonde, "ouvriere");
     }
 
-    // When the probe copy carries a `Popup`, it gives way to a copy opened
-    // through the popups' opener, its first request asked with `args`.
+    // When the probe carries a `Popup`, copies are opened through the
+    // popups' opener, their first request asked with `args`.
     template <class Popup, class... Args>
-    bool ouvrirAvec(engine::Object* sonde, const std::string& url, Args&&... args) {
-        if (!sonde->getComponent<Popup>()) return false;
-        h_->scene().destroy(*sonde);
-        shell::ouvrirPopup<Popup>(*opener_, modele_, shell::Copie{popups_.get(), false, true}, {}, url,
-                                  std::string(std::forward<Args>(args))...);
+    bool openWith(engine::Object& sonde, Args... args) {
+        if (!sonde.getComponent<Popup>()) return false;
+        open_ = [this, args...](const std::string& url) {
+            shell::ouvrirPopup<Popup>(*opener_, modele_, shell::Copie{popups_.get(), false, true},
+                                      {}, url + "?id=zo%C3%A9", std::string(args)...);
+        };
         return true;
     }
 
@@ -315,6 +327,7 @@ class ScreenBench {
     engine::Ref<engine::Object> canvas_, popups_, root_;
     engine::Ref<Opener> opener_;
     engine::Prefab modele_;
+    std::function<void(const std::string& url)> open_;  // set by the first open
     std::set<engine::Object*> baseline_;
     // Kept for their storage.
     std::vector<engine::Ref<engine::Button>> buttons_;

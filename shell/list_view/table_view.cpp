@@ -200,7 +200,11 @@ TableViewCell* TableView::CreateCellFromTemplate(const std::string& reuseIdentif
     const engine::Prefab* cellTemplate =
         templateCells.TemplateForCellReuseIdentifier(reuseIdentifier);
     if (!cellTemplate || !*cellTemplate) return nullptr;
-    engine::Object* copy = scene().instantiate(*cellTemplate, nullptr);
+    // Made in the content at once: ConfigureCellWithRowAtEnd then only
+    // orders it, rather than move a whole row tree in from the scene's root.
+    engine::Object* content =
+        tableViewContent.Container ? &tableViewContent.Container->object() : nullptr;
+    engine::Object* copy = scene().instantiate(*cellTemplate, content);
     if (!copy) return nullptr;
     TableViewCell* cell = copy->getComponent<TableViewCell>();
     if (!cell) {
