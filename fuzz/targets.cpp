@@ -115,8 +115,10 @@ class ScreenBench {
         // The reply answers what is in flight, then what the buttons pressed
         // in between asked (a press that asks nothing costs no frame: the
         // next input's frames run what it did); what the reply's own
-        // handling asks waits for the next input.
-        answerHeld(reply, o);
+        // handling asks waits for the next input. A list makes its rows in
+        // the frame after its reply: a second frame lets their buttons be
+        // among those pressed.
+        if (answerHeld(reply, o) > 0) frame(engine::Scene::kFixedStep, o);
         frame(engine::Scene::kFixedStep, o);
         pressButtons(rng);
         if (answerHeld(reply, o) > 0) frame(engine::Scene::kFixedStep, o);
