@@ -135,4 +135,26 @@ TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
     }
 }
 
+TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressed) {
+    // The army list makes its rows in the frame after its reply, and their
+    // buttons (attack, spy, free...) ask the server: presses that reach them
+    // show as more replies delivered than inputs. Trailing spaces keep the
+    // reply valid and vary the buttons chosen.
+    std::unique_ptr<fuzz::Target> warfare = fuzz::makeTarget("warfare");
+    ASSERT_TRUE(warfare);
+    std::string input;
+    for (const std::string& i : fuzz::startingInputs("warfare"))
+        if (i.starts_with("TableView\n")) input = i;
+    ASSERT_FALSE(input.empty());
+    constexpr size_t kInputs = 30;
+    size_t delivered = 0;
+    for (size_t i = 0; i < kInputs; ++i) {
+        input += ' ';
+        fuzz::Outcome o = warfare->run(input);
+        ASSERT_EQ(o.screen, "TableView");
+        delivered += o.delivered;
+    }
+    EXPECT_GT(delivered, kInputs);
+}
+
 }  // namespace
