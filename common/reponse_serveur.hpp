@@ -123,46 +123,22 @@ struct Lien {
     std::shared_ptr<const Etape> suite;  // the steps past kEnLigne, the last one first
 
     Lien() noexcept {}
-    Lien(const Lien& autre) noexcept
-        : document(autre.document),
-          valeur(autre.valeur),
-          forme(autre.forme),
-          profondeur(autre.profondeur),
-          sorte(autre.sorte),
-          suite(autre.suite) {
-        copierPas(autre);
-    }
-    Lien(Lien&& autre) noexcept
-        : document(autre.document),
-          valeur(autre.valeur),
-          forme(autre.forme),
-          profondeur(autre.profondeur),
-          sorte(autre.sorte),
-          suite(std::move(autre.suite)) {
-        copierPas(autre);
+    Lien(const Lien& autre) noexcept : suite(autre.suite) { copier(autre); }
+    Lien(Lien&& autre) noexcept : suite(std::move(autre.suite)) {
+        copier(autre);
         autre.laisser();
     }
     Lien& operator=(const Lien& autre) noexcept {
         if (this != &autre) {
-            document = autre.document;
-            valeur = autre.valeur;
-            forme = autre.forme;
-            profondeur = autre.profondeur;
-            sorte = autre.sorte;
+            copier(autre);
             suite = autre.suite;
-            copierPas(autre);
         }
         return *this;
     }
     Lien& operator=(Lien&& autre) noexcept {
         if (this != &autre) {
-            document = autre.document;
-            valeur = autre.valeur;
-            forme = autre.forme;
-            profondeur = autre.profondeur;
-            sorte = autre.sorte;
+            copier(autre);
             suite = std::move(autre.suite);
-            copierPas(autre);
             autre.laisser();
         }
         return *this;
@@ -175,9 +151,16 @@ struct Lien {
         document = nullptr;
         sorte = kManquant;
     }
-    // The steps past `profondeur` are never read: copying them as they are
-    // is harmless.
-    void copierPas(const Lien& autre) noexcept { std::memcpy(pas, autre.pas, sizeof pas); }
+    // Everything but the chain of further steps. The steps past
+    // `profondeur` are never read: copying them as they are is harmless.
+    void copier(const Lien& autre) noexcept {
+        document = autre.document;
+        valeur = autre.valeur;
+        forme = autre.forme;
+        profondeur = autre.profondeur;
+        sorte = autre.sorte;
+        std::memcpy(pas, autre.pas, sizeof pas);
+    }
 };
 }  // namespace detail
 
