@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 using ListenerId = uint64_t;
@@ -37,7 +39,7 @@ class Event {
     ListenerId addListener(Listener listener) {
         if (!listener) return 0;
         ListenerId id = ++lastId_;
-        entries_.push_back({id, std::make_shared<Listener>(std::move(listener))});
+        entries_.push_back({id, detail::makeShared<Listener>(std::move(listener))});
         return id;
     }
     // False when no listener has that id (already removed, or never added).
@@ -74,7 +76,7 @@ class Event {
     };
     std::vector<Entry> entries_;
     ListenerId lastId_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive_ = detail::makeShared<bool>(true);
 };
 
 }  // namespace engine

@@ -89,6 +89,9 @@ void Object::attach(std::unique_ptr<Component> component) {
     c.object_ = this;
     c.wantsUpdate_ = !c.kind_->noUpdate;
     c.wantsLateUpdate_ = !c.kind_->noLateUpdate;
+    // Room for the usual few at once (a rectangle, a graphic, a widget),
+    // rather than three growths.
+    if (components_.empty()) components_.reserve(4);
     components_.push_back(std::move(component));
     countUpdaters(c.wantsUpdate_ ? 1 : 0, c.wantsLateUpdate_ ? 1 : 0);
     if (activeInHierarchy_) {

@@ -13,6 +13,8 @@
 #include <typeinfo>
 #include <type_traits>
 
+#include "engine/core/block_pool.hpp"
+
 namespace engine {
 
 struct LifeToken {
@@ -23,7 +25,7 @@ struct LifeToken {
 // Ref can tell that its target is gone.
 class Trackable {
 public:
-    Trackable() : token_(std::make_shared<LifeToken>()) {}
+    Trackable() : token_(detail::makeShared<LifeToken>()) {}
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
     virtual ~Trackable() { token_->alive = false; }
