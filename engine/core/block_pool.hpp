@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine::detail {
 
@@ -29,6 +30,11 @@ struct BlockAllocator {
         return true;
     }
 };
+
+// A vector whose storage comes from the pools (up to the pools' largest
+// block; beyond that, from the heap).
+template <class T>
+using PoolVector = std::vector<T, BlockAllocator<T>>;
 
 // A shared T whose block and count come from the pools.
 template <class T, class... Args>

@@ -12,8 +12,11 @@
 namespace engine {
 
 // ---- storage (block_pool.hpp) ----
-// Blocks of up to kLargest bytes come from per-size free lists carved out of
-// 64 KB slabs; slabs are kept for the life of the program.
+// Blocks of up to kLargest bytes come from per-size stacks of free blocks
+// carved out of 64 KB slabs; slabs are kept for the life of the program. The
+// stacks hold the free blocks' addresses apart from the blocks: taking one
+// reads only the stack's top, not the block itself, which a screen built
+// after a large reply has often left out of the cache.
 namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPooled = false;
@@ -31,36 +34,31 @@ constexpr std::size_t kGrain = 16;
 constexpr std::size_t kLargest = 512;
 constexpr std::size_t kSlab = 64 * 1024;
 
-struct FreeBlock {
-    FreeBlock* next;
-};
-
 struct ComponentPools {
-    FreeBlock* free[kLargest / kGrain] = {};
+    std::vector<void*> free[kLargest / kGrain];
+    std::size_t carved[kLargest / kGrain] = {};
     std::vector<std::unique_ptr<std::byte[]>> slabs;
 
     void* take(std::size_t size) {
         const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
-        if (!free[cls]) {
+        std::vector<void*>& stack = free[cls];
+        if (stack.empty()) {
             const std::size_t block = (cls + 1) * kGrain;
             slabs.push_back(std::make_unique<std::byte[]>(kSlab));
             std::byte* base = slabs.back().get();
-            // Carved back to front, so that blocks are handed out in address order.
-            for (std::size_t n = kSlab / block; n-- > 0;) {
-                auto* b = reinterpret_cast<FreeBlock*>(base + n * block);
-                b->next = free[cls];
-                free[cls] = b;
-            }
+            carved[cls] += kSlab / block;
+            stack.reserve(carved[cls]);
+            // Stacked back to front, so that blocks are handed out in address order.
+            for (std::size_t n = kSlab / block; n-- > 0;) stack.push_back(base + n * block);
         }
-        FreeBlock* b = free[cls];
-        free[cls] = b->next;
+        void* b = stack.back();
+        stack.pop_back();
         return b;
     }
     void give(void* block, std::size_t size) {
-        const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
-        auto* b = static_cast<FreeBlock*>(block);
-        b->next = free[cls];
-        free[cls] = b;
+        // Room for every block of the class was made when its slab was
+        // carved: this never allocates.
+        free[(size + kGrain - 1) / kGrain - 1].push_back(block);
     }
 };
 

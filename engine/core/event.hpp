@@ -34,7 +34,9 @@ class Event {
         lastId_ = other.lastId_;
         return *this;
     }
-    ~Event() { *alive_ = false; }
+    ~Event() {
+        if (alive_) *alive_ = false;
+    }
 
     ListenerId addListener(Listener listener) {
         if (!listener) return 0;
@@ -60,7 +62,9 @@ class Event {
     void invoke(Args... args) const {
         // A snapshot, so that listeners may change the list; each still
         // present listener is called once.
-        std::vector<Entry> snapshot = entries_;
+        if (entries_.empty()) return;
+        detail::PoolVector<Entry> snapshot = entries_;
+        if (!alive_) alive_ = detail::makeShared<bool>(true);
         std::shared_ptr<bool> alive = alive_;
         for (const Entry& e : snapshot) {
             if (!*alive) return;
@@ -74,9 +78,11 @@ class Event {
         ListenerId id;
         std::shared_ptr<Listener> fn;  // shared: a running listener survives its removal
     };
-    std::vector<Entry> entries_;
+    detail::PoolVector<Entry> entries_;
     ListenerId lastId_ = 0;
-    std::shared_ptr<bool> alive_ = detail::makeShared<bool>(true);
+    // Made by the first call: whether the event still exists when a listener
+    // it calls returns (a listener may destroy what holds the event).
+    mutable std::shared_ptr<bool> alive_;
 };
 
 }  // namespace engine

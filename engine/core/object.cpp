@@ -133,6 +133,7 @@ bool Object::isChildOf(const Object& ancestor) const {
 }
 
 void Object::countUpdaters(int updates, int lateUpdates) {
+    if (updates == 0 && lateUpdates == 0) return;
     for (Object* o = this; o; o = o->parent_) {
         o->updaters_ += updates;
         o->lateUpdaters_ += lateUpdates;

@@ -193,8 +193,11 @@ private:
     // where the count is 0, so a static screen costs nothing per frame.
     int updaters_ = 0;
     int lateUpdaters_ = 0;
-    std::vector<std::unique_ptr<Object>> children_;
-    std::vector<std::unique_ptr<Component>> components_;
+    // Both from the block pools, like the objects: a screen of a few hundred
+    // objects built and dropped many times a second costs the heap nothing
+    // for them.
+    detail::PoolVector<std::unique_ptr<Object>> children_;
+    detail::PoolVector<std::unique_ptr<Component>> components_;
     Transform transform_;
 };
 

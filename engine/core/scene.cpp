@@ -198,6 +198,11 @@ void Scene::runStarts() {
         c->started_ = true;
         c->start();
     }
+    // The list's storage serves the next frame's starts.
+    if (pendingStart_.empty()) {
+        list.clear();
+        pendingStart_.swap(list);
+    }
 }
 
 void Scene::runUpdates(bool late) {

@@ -14,6 +14,12 @@ RectTransform* rectOf(const Object& object) {
 namespace {
 // Starts at 1: a stamp of 0 is a rectangle never computed.
 uint64_t rectChanges = 1;
+
+void layoutChanged(const Object& o, bool resized) {
+    // The group above places this object: it places it again over the change.
+    LayoutSystem::childChanged(o);
+    if (resized) LayoutSystem::resizedBelow(o);
+}
 }  // namespace
 
 RectStamp RectTransform::stamp(const Scene& scene) {
@@ -28,16 +34,21 @@ void RectTransform::rectsChanged() {
 
 void RectTransform::changed(bool resized) {
     ++rectChanges;
-    // The group above places this object: it places it again over the change.
-    LayoutSystem::childChanged(object());
-    if (resized) LayoutSystem::resizedBelow(object());
+    // Out of the active tree no group places it and none below it runs (a
+    // prefab built in the staging area, a hidden screen): its activation
+    // marks what it must.
+    if (!object().activeInHierarchy()) return;
+    layoutChanged(object(), resized);
 }
 
 void RectTransform::onEnable() {
     changed(true);
 }
 void RectTransform::onDisable() {
-    changed(true);
+    // Its object has just left the active tree: the group above lays out
+    // without it.
+    ++rectChanges;
+    layoutChanged(object(), true);
 }
 void RectTransform::onParentChanged() {
     ++rectChanges;
