@@ -113,6 +113,36 @@ const std::array<Section, 24> kBoutons{{
     {&Faq::Espionnageb, "Espionnage", nullptr},
 }};
 
+// Where each server text goes: its section (kSections.size() for none), its
+// rank there, how many the section has, and whether it is a title. Worked out
+// once from the two tables, not at every build.
+struct PlaceTexte {
+    size_t section = Faq::kSections.size();
+    size_t rang = 0;
+    size_t nombre = 0;
+    bool titre = false;
+};
+
+const std::array<PlaceTexte, 40>& placesTextes() {
+    static const std::array<PlaceTexte, 40> places = [] {
+        std::array<PlaceTexte, 40> p{};
+        std::array<size_t, Faq::kSections.size()> compte{};
+        for (size_t i = 0; i < Faq::kTextes.size(); ++i) {
+            for (size_t s = 0; s < Faq::kSections.size(); ++s)
+                if (std::string_view(Faq::kTextes[i].section) == Faq::kSections[s]) {
+                    p[i].section = s;
+                    p[i].rang = compte[s]++;
+                    break;
+                }
+            p[i].titre = std::string_view(Faq::kTextes[i].cle).ends_with("DonneT");
+        }
+        for (PlaceTexte& t : p)
+            if (t.section < compte.size()) t.nombre = compte[t.section];
+        return p;
+    }();
+    return places;
+}
+
 }  // namespace
 
 void Faq::afficherSection(size_t section) {
@@ -155,6 +185,7 @@ FaqPrefab buildFaq(engine::Scene& scene, engine::Object& parent) {
         if (engine::Text* legende = ui::captionOf(b)) legende->fontSize = 13;
     }
 
+    const std::array<PlaceTexte, 40>& places = placesTextes();
     const ui::Placement lieu{
         {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -(kGrille + 10) / 2}, {0, -(kGrille + 10)}};
     for (size_t s = 0; s < Faq::kSections.size(); ++s) {
@@ -170,20 +201,15 @@ FaqPrefab buildFaq(engine::Scene& scene, engine::Object& parent) {
         } else {
             // The server's texts, one under the other, the section's title first
             // until the reply comes.
-            size_t n = 0;
-            for (const Faq::TexteServeur& t : Faq::kTextes)
-                n += std::string_view(t.section) == Faq::kSections[s];
-            const float hauteur = 300.0f / static_cast<float>(n);
-            size_t rang = 0;
             for (size_t i = 0; i < Faq::kTextes.size(); ++i) {
-                if (std::string_view(Faq::kTextes[i].section) != Faq::kSections[s]) continue;
-                const float y = -6.0f - hauteur * static_cast<float>(rang);
-                const bool titre = std::string_view(Faq::kTextes[i].cle).ends_with("DonneT");
+                const PlaceTexte& place = places[i];
+                if (place.section != s) continue;
+                const float hauteur = 300.0f / static_cast<float>(place.nombre);
+                const float y = -6.0f - hauteur * static_cast<float>(place.rang);
                 f.textes[i] =
                     ui::text(scene, section, Faq::kTextes[i].texte,
                              ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, y}, {-24, hauteur - 4}},
-                             rang == 0 ? kBoutons[s].legende : "", titre ? 18 : 15);
-                ++rang;
+                             place.rang == 0 ? kBoutons[s].legende : "", place.titre ? 18 : 15);
             }
         }
         section.setActive(s == 0);
