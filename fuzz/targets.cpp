@@ -2,6 +2,8 @@
 // the families and targets by name.
 #include "fuzz/targets.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -34,12 +36,20 @@ namespace fuzz {
 
 namespace {
 
-// The processor time of this thread, in seconds: what a frame costs,
-// whatever else the machine runs meanwhile.
+// The processor time of this thread, in seconds: what an input costs,
+// whatever else the machine runs meanwhile. A system call: read once at each
+// end of an input.
 double cpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall-clock seconds from a fixed point; read without a system call, around
+// each frame.
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // ---- families -------------------------------------------------------------
@@ -103,6 +113,7 @@ class ScreenBench {
         Outcome o;
         o.known = true;
         o.screen = rowName(row_);
+        const double cpuStart = cpuSeconds();
         if (++feeds_ % kRebuildEvery == 0 || (!modele_ && !root_)) build();
         // A screen that asked nothing when made to, several times over, is
         // made to only now and then: it is fed through its buttons.
@@ -123,6 +134,9 @@ class ScreenBench {
         pressButtons(rng);
         if (answerHeld(reply, o) > 0) frame(engine::Scene::kFixedStep, o);
         tidy();
+        // A frame takes no more processor time than its wall-clock time, nor
+        // than the whole input: the lesser is what a frame cost at most.
+        o.slowestFrame = std::min(o.slowestFrame, cpuSeconds() - cpuStart);
         return o;
     }
 
@@ -307,9 +321,9 @@ class ScreenBench {
     }
 
     void frame(double dt, Outcome& o) {
-        const double start = cpuSeconds();
+        const double start = wallSeconds();
         h_->frame(dt);
-        o.slowestFrame = std::max(o.slowestFrame, cpuSeconds() - start);
+        o.slowestFrame = std::max(o.slowestFrame, wallSeconds() - start);
     }
 
     // Keeps a long run's leftovers bounded: the records and log lines, the

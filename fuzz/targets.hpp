@@ -49,7 +49,10 @@ struct Outcome {
     bool known = false;       // the input named a screen of the family (always, for the document)
     std::string screen;       // that screen
     size_t delivered = 0;     // requests answered with the input's reply
-    double slowestFrame = 0;  // processor seconds of its slowest frame
+    // Seconds of its slowest frame: for a screen, the lesser of that frame's
+    // wall-clock time and the whole input's processor time, both at least
+    // the frame's processor time.
+    double slowestFrame = 0;
 };
 
 class Target {
