@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -370,6 +371,7 @@ void Renderer::buildMeshes() {
             gl_.VertexAttribDivisor(7 + c, 1);
         }
         m.count = static_cast<GLsizei>(shapes[i].indices.size());
+        for (const MeshVertex& v : shapes[i].vertices) m.radius = std::max(m.radius, glm::length(v.position));
     }
     gl_.BindVertexArray(0);
 }
@@ -507,11 +509,58 @@ MeshInstance MeshInstance::of(const glm::mat4& model, glm::vec4 color) {
     return i;
 }
 
+namespace {
+
+// The six planes of a view-projection's frustum (left, right, bottom, top,
+// near, far), each with its normal pointing inwards and of unit length, so
+// that dot(plane.xyz, p) + plane.w is p's distance inside it.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                              {m[0][1], m[1][1], m[2][1], m[3][1]},
+                              {m[0][2], m[1][2], m[2][2], m[3][2]},
+                              {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    std::array<glm::vec4, 6> planes{row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                    row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    return planes;
+}
+
+}  // namespace
+
 void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
                           const glm::mat4& viewProjection, bool puffs) {
     // Capsules are drawn by the painter from a cylinder and two spheres.
     if (shape == MeshShape::Capsule || count == 0) return;
-    const MeshBuffers& m = meshes_[puffs && shape == MeshShape::Sphere ? kShapeBuffers - 1 : static_cast<int>(shape) & 3];
+    const int kind = puffs && shape == MeshShape::Sphere ? kShapeBuffers - 1 : static_cast<int>(shape) & 3;
+    const MeshBuffers& m = meshes_[kind];
+    // Only the copies that may show are sent: the driver would shade every
+    // vertex of the others before it clipped them away, and most of a wide
+    // world lies outside the view. A copy is kept when the sphere around it
+    // reaches into the view.
+    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProjection);
+    visible_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const glm::mat4& model = instances[i].model;
+        const glm::vec3 centre(model[3]);
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float radius = m.radius * scale;
+        bool inside = true;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                inside = false;
+                break;
+            }
+        if (inside) visible_.push_back(instances[i]);
+    }
+    if (visible_.empty()) return;
+    const bool opaque = std::all_of(visible_.begin(), visible_.end(),
+                                    [](const MeshInstance& i) { return i.color.a >= 1.0f; });
+    if (opaque) gl_.Disable(GL_BLEND);  // nothing to blend with
     gl_.UseProgram(mesh_->id);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_DEPTH_TEST);
@@ -519,12 +568,15 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
     gl_.DepthMask(GL_TRUE);
     gl_.UniformMatrix4fv(mesh_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(visible_.size() * sizeof(MeshInstance)), visible_.data(),
+                   GL_STREAM_DRAW);
     gl_.BindVertexArray(m.vao);
-    gl_.DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    gl_.DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(visible_.size()));
     ++stats_.drawCalls;
-    stats_.instances += count;
+    stats_.instances += visible_.size();
     gl_.BindVertexArray(0);
+    gl_.Enable(GL_BLEND);
 }
 
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {

@@ -9,8 +9,10 @@
 //    cut by the scissor (screen lists) or per fragment (lists placed in 3D).
 //  - drawMeshes(): copies of one of the simple shapes in one draw, lit by up
 //    to kMaxLights lights set with setLights() and an ambient term. The
-//    shapes' vertices are uploaded once, at init(); a draw uploads only its
-//    copies' matrices and colours.
+//    shapes' vertices are uploaded once, at init(); a draw uploads only the
+//    matrices and colours of its copies that reach into the view (the others
+//    are left out before the driver shades their vertices); opaque copies are
+//    drawn without blending.
 #include <imgui.h>
 
 #include <glm/glm.hpp>
@@ -45,7 +47,7 @@ struct MeshInstance {
 // What the last frame cost the driver.
 struct RenderStats {
     int drawCalls = 0;
-    size_t instances = 0;  // shape copies drawn
+    size_t instances = 0;  // shape copies drawn (those that may show)
 };
 
 class Renderer {
@@ -90,6 +92,7 @@ class Renderer {
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        float radius = 0;  // of the sphere around the shape, about its origin
     };
     bool buildPrograms(std::string& error);
     void buildMeshes();
@@ -112,6 +115,7 @@ class Renderer {
     static constexpr int kShapeBuffers = 5;
     MeshBuffers meshes_[kShapeBuffers];
     GLuint instanceVbo_ = 0;
+    std::vector<MeshInstance> visible_;  // a draw's copies that may show
     RenderStats stats_;
     GLuint fontTexture_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
