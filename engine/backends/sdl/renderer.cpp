@@ -3,6 +3,7 @@
 #include "engine/backends/sdl/renderer.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -422,11 +423,13 @@ void Renderer::resizeTarget(int width, int height) {
     gl_.BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    // Depth alone: clearing the depth of a packed depth and stencil buffer
+    // keeps each pixel's stencil, a read and write of every pixel where a
+    // plain depth buffer is filled.
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                depthRb_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
 }
 
 void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
@@ -530,6 +533,25 @@ std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
 
 }  // namespace
 
+// A list placed in 3D shows only where the rectangle around its vertices
+// reaches into the view: a world full of labels mostly lies outside it.
+bool Renderer::reachesIntoView(const ImDrawList& list, const glm::mat4& toClip) {
+    ImVec2 lo{FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX};
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        lo = {std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y)};
+        hi = {std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y)};
+    }
+    const glm::vec4 corners[4] = {toClip * glm::vec4(lo.x, lo.y, 0, 1), toClip * glm::vec4(hi.x, lo.y, 0, 1),
+                                  toClip * glm::vec4(lo.x, hi.y, 0, 1), toClip * glm::vec4(hi.x, hi.y, 0, 1)};
+    // Hidden when all four corners lie beyond one side of the view.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f})
+            if (std::all_of(std::begin(corners), std::end(corners),
+                            [&](const glm::vec4& c) { return side * c[axis] > c.w; }))
+                return false;
+    return true;
+}
+
 void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
                           const glm::mat4& viewProjection, bool puffs) {
     // Capsules are drawn by the painter from a cylinder and two spheres.
@@ -581,6 +603,7 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
 
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
     if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
+    if (!scissor && !reachesIntoView(list, toClip)) return;
     gl_.UseProgram(uiProgram_);
     gl_.UniformMatrix4fv(uiToClip_, 1, GL_FALSE, glm::value_ptr(toClip));
     gl_.Uniform1i(uiTexture_, 0);

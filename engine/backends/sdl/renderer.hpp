@@ -6,7 +6,8 @@
 //
 //  - drawList(): a Dear ImGui draw list (the UI, in pixels or in a world-space
 //    canvas's own plane) through a matrix to clip space; its clip rectangles
-//    cut by the scissor (screen lists) or per fragment (lists placed in 3D).
+//    cut by the scissor (screen lists) or per fragment (lists placed in 3D);
+//    a list placed in 3D that lies wholly outside the view is not sent.
 //  - drawMeshes(): copies of one of the simple shapes in one draw, lit by up
 //    to kMaxLights lights set with setLights() and an ambient term. The
 //    shapes' vertices are uploaded once, at init(); a draw uploads only the
@@ -97,6 +98,7 @@ class Renderer {
     bool buildPrograms(std::string& error);
     void buildMeshes();
     void resizeTarget(int width, int height);
+    static bool reachesIntoView(const ImDrawList& list, const glm::mat4& toClip);
 
     Gl gl_;
     bool ready_ = false;
