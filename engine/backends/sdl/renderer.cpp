@@ -16,7 +16,34 @@ namespace {
 
 // ---- the shaders ----
 
+// Screen lists are cut by the scissor; lists placed in 3D by their clip
+// rectangle, in their own coordinates, per fragment. Each has its program,
+// so that the screen's pixels carry no position and no test.
 const char* kUiVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uToClip;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uToClip * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+const char* kUiFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    outColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* kClippedUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -32,17 +59,15 @@ void main() {
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+const char* kClippedUiFragment = R"(#version 330 core
 in vec2 vPos;
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uClip;
-uniform int uClipInShader;
 out vec4 outColor;
 void main() {
-    if (uClipInShader != 0 &&
-        (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w))
+    if (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w)
         discard;
     outColor = vColor * texture(uTexture, vUv);
 }
@@ -313,14 +338,19 @@ bool Renderer::init(std::string& error) {
 }
 
 bool Renderer::buildPrograms(std::string& error) {
-    uiProgram_ = link(gl_, kUiVertex, kUiFragment, error);
-    if (!uiProgram_) return false;
+    if (!uiPrograms_[0].build(gl_, kUiVertex, kUiFragment, error)) return false;
+    if (!uiPrograms_[1].build(gl_, kClippedUiVertex, kClippedUiFragment, error)) return false;
     if (!meshPrograms_[kPerPixel].build(gl_, kMeshVertex, kMeshFragment, error)) return false;
     if (!meshPrograms_[kPerVertex].build(gl_, kVertexLitVertex, kVertexLitFragment, error)) return false;
-    uiToClip_ = gl_.GetUniformLocation(uiProgram_, "uToClip");
-    uiClip_ = gl_.GetUniformLocation(uiProgram_, "uClip");
-    uiClipInShader_ = gl_.GetUniformLocation(uiProgram_, "uClipInShader");
-    uiTexture_ = gl_.GetUniformLocation(uiProgram_, "uTexture");
+    return true;
+}
+
+bool Renderer::UiProgram::build(const Gl& gl, const char* vertex, const char* fragment, std::string& error) {
+    id = link(gl, vertex, fragment, error);
+    if (!id) return false;
+    toClip = gl.GetUniformLocation(id, "uToClip");
+    clip = gl.GetUniformLocation(id, "uClip");
+    texture = gl.GetUniformLocation(id, "uTexture");
     return true;
 }
 
@@ -379,7 +409,7 @@ void Renderer::buildMeshes() {
 
 void Renderer::shutdown() {
     if (!ready_) return;
-    gl_.DeleteProgram(uiProgram_);
+    for (UiProgram& u : uiPrograms_) gl_.DeleteProgram(u.id);
     for (MeshProgram& m : meshPrograms_) gl_.DeleteProgram(m.id);
     gl_.DeleteVertexArrays(1, &uiVao_);
     gl_.DeleteBuffers(1, &uiVbo_);
@@ -604,10 +634,10 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
     if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
     if (!scissor && !reachesIntoView(list, toClip)) return;
-    gl_.UseProgram(uiProgram_);
-    gl_.UniformMatrix4fv(uiToClip_, 1, GL_FALSE, glm::value_ptr(toClip));
-    gl_.Uniform1i(uiTexture_, 0);
-    gl_.Uniform1i(uiClipInShader_, scissor ? 0 : 1);
+    const UiProgram& program = uiPrograms_[scissor ? 0 : 1];
+    gl_.UseProgram(program.id);
+    gl_.UniformMatrix4fv(program.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+    gl_.Uniform1i(program.texture, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     if (scissor) {
         gl_.Disable(GL_DEPTH_TEST);
@@ -640,7 +670,7 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
             if (x1 <= x0 || y1 <= y0) continue;
             gl_.Scissor(x0, height_ - y1, x1 - x0, y1 - y0);
         } else {
-            gl_.Uniform4fv(uiClip_, 1, &c.x);
+            gl_.Uniform4fv(program.clip, 1, &c.x);
         }
         gl_.BindTexture(GL_TEXTURE_2D,
                         static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.TextureId)));

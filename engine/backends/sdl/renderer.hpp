@@ -102,8 +102,12 @@ class Renderer {
 
     Gl gl_;
     bool ready_ = false;
-    GLuint uiProgram_ = 0;
-    GLint uiToClip_ = -1, uiClip_ = -1, uiClipInShader_ = -1, uiTexture_ = -1;
+    struct UiProgram {
+        GLuint id = 0;
+        GLint toClip = -1, clip = -1, texture = -1;
+        bool build(const Gl& gl, const char* vertex, const char* fragment, std::string& error);
+    };
+    UiProgram uiPrograms_[2];  // screen lists, lists placed in 3D
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, ambient = -1, directionalCount = -1, lightCount = -1,
