@@ -149,6 +149,28 @@ TEST_F(SdlWorld, WithoutACameraOnlyTheCanvasesShow) {
     EXPECT_TRUE(near(window.lastFrame().at({640, 360}), bytes(engine::sdl::Painter::kBackground)));
 }
 
+TEST_F(SdlWorld, EveryShapeShowsItsNearSideMirroredOrNot) {
+    const glm::vec2 middle{640, 360};
+    const glm::vec3 at = camera->screenPointToRay(middle).at(6.0f);
+    engine::Object& o = shape("Shape", engine::MeshShape::Box, at, glm::vec3(1.0f), {0, 0, 1, 1});
+    o.transform().localRotation = camera->transform().rotation();
+    // Shining the way the camera looks: the near side is lit, the far side's
+    // inner faces would not be.
+    h.scene().create("Sun").addComponent<engine::Light>().transform().localRotation =
+        camera->transform().rotation();
+    engine::Mesh& mesh = *o.getComponent<engine::Mesh>();
+    for (engine::MeshShape kind : {engine::MeshShape::Box, engine::MeshShape::Sphere, engine::MeshShape::Cylinder,
+                                   engine::MeshShape::Capsule})
+        for (glm::vec3 scale : {glm::vec3(1), glm::vec3(-1, 1, 1), glm::vec3(1, -1, -1)}) {
+            mesh.shape = kind;
+            o.transform().localScale = scale;
+            frame();
+            const glm::u8vec4 seen = window.lastFrame().at(middle);
+            EXPECT_GT(seen.b, 200) << int(kind) << " " << scale.x << show(seen);
+            EXPECT_LT(seen.g, 10) << int(kind) << " " << scale.x << show(seen);
+        }
+}
+
 TEST_F(SdlWorld, ACapsuleIsDrawnWithItsRoundEndsAndNoFurther) {
     engine::Ray ray = camera->screenPointToRay({640, 360});
     glm::vec3 centre = ray.at(10.0f);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::sdl {
@@ -258,6 +259,18 @@ Geometry cylinderGeometry() {
     return g;
 }
 
+// Turns every triangle to run counter-clockwise about its outward normal
+// (its vertices' normals), so that one culling rule holds for every shape.
+void windOutwards(Geometry& g) {
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+        const MeshVertex& a = g.vertices[g.indices[t]];
+        const MeshVertex& b = g.vertices[g.indices[t + 1]];
+        const MeshVertex& c = g.vertices[g.indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(g.indices[t + 1], g.indices[t + 2]);
+    }
+}
+
 // ---- compiling the programs ----
 
 GLuint compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
@@ -357,8 +370,9 @@ bool Renderer::UiProgram::build(const Gl& gl, const char* vertex, const char* fr
 void Renderer::buildMeshes() {
     // The last: the puffs' sphere, a few pixels across, with a twentieth of
     // the vertices.
-    const Geometry shapes[kShapeBuffers] = {boxGeometry(), sphereGeometry(), planeGeometry(),
-                                            cylinderGeometry(), sphereGeometry(5, 8)};
+    Geometry shapes[kShapeBuffers] = {boxGeometry(), sphereGeometry(), planeGeometry(),
+                                      cylinderGeometry(), sphereGeometry(5, 8)};
+    for (Geometry& g : shapes) windOutwards(g);
     gl_.GenBuffers(1, &instanceVbo_);
     static_assert(
         static_cast<int>(MeshShape::Box) == 0 && static_cast<int>(MeshShape::Sphere) == 1 &&
@@ -613,6 +627,21 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
     const bool opaque = std::all_of(visible_.begin(), visible_.end(),
                                     [](const MeshInstance& i) { return i.color.a >= 1.0f; });
     if (opaque) gl_.Disable(GL_BLEND);  // nothing to blend with
+    // The closed shapes' faces turned away from the eye lie behind their
+    // front faces: the driver drops them before setting up their pixels. A
+    // plane has one side, seen from both, and a mirrored copy turns its
+    // faces round, so neither is culled. (The view's axes run as the world's,
+    // x right, y up and z ahead, so a face wound counter-clockwise about its
+    // outward normal shows clockwise on the screen.)
+    const bool closed = shape != MeshShape::Plane &&
+                        std::all_of(visible_.begin(), visible_.end(), [](const MeshInstance& i) {
+                            return glm::determinant(glm::mat3(i.model)) > 0.0f;
+                        });
+    if (closed) {
+        gl_.Enable(GL_CULL_FACE);
+        gl_.FrontFace(GL_CW);
+        gl_.CullFace(GL_BACK);
+    }
     gl_.UseProgram(mesh_->id);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_DEPTH_TEST);
@@ -629,6 +658,7 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
     stats_.instances += visible_.size();
     gl_.BindVertexArray(0);
     gl_.Enable(GL_BLEND);
+    gl_.Disable(GL_CULL_FACE);
 }
 
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {

@@ -13,7 +13,8 @@
 //    shapes' vertices are uploaded once, at init(); a draw uploads only the
 //    matrices and colours of its copies that reach into the view (the others
 //    are left out before the driver shades their vertices); opaque copies are
-//    drawn without blending.
+//    drawn without blending, and the faces of closed shapes turned away from
+//    the eye are culled.
 #include <imgui.h>
 
 #include <glm/glm.hpp>
