@@ -19,57 +19,42 @@ namespace {
 
 // Screen lists are cut by the scissor; lists placed in 3D by their clip
 // rectangle, in their own coordinates, per fragment. Each has its program,
-// so that the screen's pixels carry no position and no test.
-const char* kUiVertex = R"(#version 330 core
+// built from these with CLIPPED defined for lists in 3D, so that the
+// screen's pixels carry no position and no test.
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uToClip;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uToClip * vec4(aPos, 0.0, 1.0);
-}
-)";
-
-const char* kUiFragment = R"(#version 330 core
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-out vec4 outColor;
-void main() {
-    outColor = vColor * texture(uTexture, vUv);
-}
-)";
-
-const char* kClippedUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uToClip;
+#ifdef CLIPPED
 out vec2 vPos;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
+#ifdef CLIPPED
     vPos = aPos;
+#endif
     vUv = aUv;
     vColor = aColor;
     gl_Position = uToClip * vec4(aPos, 0.0, 1.0);
 }
 )";
 
-const char* kClippedUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
+#ifdef CLIPPED
 in vec2 vPos;
+uniform vec4 uClip;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uClip;
 out vec4 outColor;
 void main() {
+#ifdef CLIPPED
     if (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w)
         discard;
+#endif
     outColor = vColor * texture(uTexture, vUv);
 }
 )";
@@ -351,8 +336,11 @@ bool Renderer::init(std::string& error) {
 }
 
 bool Renderer::buildPrograms(std::string& error) {
-    if (!uiPrograms_[0].build(gl_, kUiVertex, kUiFragment, error)) return false;
-    if (!uiPrograms_[1].build(gl_, kClippedUiVertex, kClippedUiFragment, error)) return false;
+    for (int clipped = 0; clipped < 2; ++clipped) {
+        const std::string head = clipped ? "#version 330 core\n#define CLIPPED\n" : "#version 330 core\n";
+        if (!uiPrograms_[clipped].build(gl_, (head + kUiVertex).c_str(), (head + kUiFragment).c_str(), error))
+            return false;
+    }
     if (!meshPrograms_[kPerPixel].build(gl_, kMeshVertex, kMeshFragment, error)) return false;
     if (!meshPrograms_[kPerVertex].build(gl_, kVertexLitVertex, kVertexLitFragment, error)) return false;
     return true;
