@@ -286,9 +286,10 @@ engine::Object* Melee::chercher(const Grille& g, glm::vec3 ici, float& distance)
         const size_t c = static_cast<size_t>(z * g.nx + x);
         for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
             const Place& p = g.places[i];
-            if (!p.objet->activeInHierarchy()) continue;
             const float d = glm::distance(ici, p.position);
-            if (d < meilleure || (d == meilleure && p.ordre < ordre)) {
+            // Whether it is still live is asked only of a figure that would win.
+            if ((d < meilleure || (d == meilleure && p.ordre < ordre)) &&
+                p.objet->activeInHierarchy()) {
                 meilleure = d;
                 ordre = p.ordre;
                 choisi = p.objet;
