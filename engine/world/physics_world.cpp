@@ -967,10 +967,27 @@ struct PhysicsWorld::Impl {
         return k == BodyKind::Dynamic || k == BodyKind::Light;
     }
 
-    std::vector<Pair> findTouching() {
+    // A pair touching in this step, as found: plain data, sorted and merged
+    // with the last step's table; a pair's handles are made only when it
+    // begins, and a pair that stays keeps them.
+    struct Found {
+        uint64_t a, b;
+        Entry *entryA, *entryB;
+        glm::vec3 point, normalOnB;
+        bool trigger;
+    };
+    std::vector<Found> found;
+
+    void findTouching() {
         const int n = dispatcher.getNumManifolds();
-        std::vector<Pair> now;
-        now.reserve(static_cast<size_t>(n) + touches.size());
+        found.clear();
+        auto keep = [&](Entry* a, Entry* b, bool trigger, glm::vec3 at, glm::vec3 normal) {
+            if (a->id > b->id) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            found.push_back(Found{a->id, b->id, a, b, at, normal, trigger});
+        };
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             Entry* a = entryOf(m->getBody0());
@@ -985,36 +1002,23 @@ struct PhysicsWorld::Impl {
             if (!point) continue;
             bool trigger = a->collider->isTrigger || b->collider->isTrigger;
             if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
-            glm::vec3 normal = gl(point->m_normalWorldOnB);
-            glm::vec3 at = gl(point->getPositionWorldOnB());
-            if (a->id > b->id) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal,
-                               deafToStays(*a, trigger), deafToStays(*b, trigger)});
+            keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
         for (const Touch& t : touches) {
             if (t.separation > kTouching) continue;
             Entry* a = lights[t.a].entry;
             Entry* b = t.ground ? grounds[t.b] : lights[t.b].entry;
             if (&a->collider->object() == &b->collider->object()) continue;
-            glm::vec3 normal = t.normal;
-            if (a->id > b->id) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            now.push_back(Pair{a->id, b->id, a->ref, b->ref, false, t.point, normal,
-                               deafToStays(*a, false), deafToStays(*b, false)});
+            keep(a, b, false, t.point, t.normal);
         }
-        std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
+        std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         });
-        now.erase(
-            std::unique(now.begin(), now.end(),
-                        [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-            now.end());
-        return now;
+        found.erase(std::unique(found.begin(), found.end(),
+                                [](const Found& x, const Found& y) {
+                                    return x.a == y.a && x.b == y.b;
+                                }),
+                    found.end());
     }
 
     enum class Phase { Enter, Stay, Exit };
@@ -1076,33 +1080,54 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    struct Event {
+        const Pair* pair;
+        Phase phase;
+    };
+    std::vector<Event> events;
+    std::vector<Pair> spareTable;  // the table before last, kept for its room
+
     void contacts() {
-        std::vector<Pair> now = findTouching();
+        findTouching();
         std::vector<Pair> before = std::move(touching);
+        std::vector<Pair> now = std::move(spareTable);
+        now.clear();
+        // Never grows below: the events point into it.
+        now.reserve(found.size());
+        auto begin = [&](const Found& f) -> const Pair* {
+            now.push_back(Pair{f.a, f.b, f.entryA->ref, f.entryB->ref, f.trigger, f.point,
+                               f.normalOnB, deafToStays(*f.entryA, f.trigger),
+                               deafToStays(*f.entryB, f.trigger)});
+            return &now.back();
+        };
         // Merged in (a, b) order: the calls depend only on the pairs. Both
-        // lists stay as they are until every call is made.
-        struct Event {
-            const Pair* pair;
-            Phase phase;
-        };
-        std::vector<Event> events;
-        events.reserve(before.size() + now.size());
+        // tables stay as they are until every call is made.
+        events.clear();
+        events.reserve(before.size() + found.size());
         size_t i = 0, j = 0;
-        auto less = [](const Pair& x, const Pair& y) {
-            return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+        auto less = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+            return std::tie(a1, b1) < std::tie(a2, b2);
         };
-        while (i < before.size() || j < now.size()) {
-            if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
+        while (i < before.size() || j < found.size()) {
+            if (j == found.size() ||
+                (i < before.size() && less(before[i].a, before[i].b, found[j].a, found[j].b))) {
                 events.push_back({&before[i++], Phase::Exit});
-            } else if (i == before.size() || less(now[j], before[i])) {
-                events.push_back({&now[j++], Phase::Enter});
+            } else if (i == before.size() ||
+                       less(found[j].a, found[j].b, before[i].a, before[i].b)) {
+                events.push_back({begin(found[j++]), Phase::Enter});
             } else {
+                const Found& f = found[j];
                 // A trigger flag changed while touching: the old kind ends, the new begins.
-                if (before[i].trigger != now[j].trigger) {
+                if (before[i].trigger != f.trigger) {
                     events.push_back({&before[i], Phase::Exit});
-                    events.push_back({&now[j], Phase::Enter});
+                    events.push_back({begin(f), Phase::Enter});
                 } else {
-                    events.push_back({&now[j], Phase::Stay});
+                    Pair& p = now.emplace_back(std::move(before[i]));
+                    p.point = f.point;
+                    p.normalOnB = f.normalOnB;
+                    p.deafA = deafToStays(*f.entryA, f.trigger);
+                    p.deafB = deafToStays(*f.entryB, f.trigger);
+                    events.push_back({&p, Phase::Stay});
                 }
                 ++i;
                 ++j;
@@ -1121,6 +1146,8 @@ struct PhysicsWorld::Impl {
             deliver(liveB, a, *ev.pair, ev.phase, false);
         }
         touching = std::move(now);
+        before.clear();
+        spareTable = std::move(before);
     }
 };
 
