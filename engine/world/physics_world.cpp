@@ -1,7 +1,8 @@
 // The physics world on Bullet.
 //
-// Sections: entries and their Bullet objects; registration; reading the
-// transforms; the fixed step and its contacts; queries; character moves.
+// Sections: entries and their Bullet objects; reading the transforms; light
+// bodies; contacts; registration; bodies; the fixed step; queries; character
+// moves.
 #include "engine/world/physics_world.hpp"
 
 #include <btBulletDynamicsCommon.h>
@@ -443,9 +444,9 @@ struct PhysicsWorld::Impl {
         e.offset = glm::inverse(t.rotation()) * (gl(pose.getOrigin()) - t.position());
         e.lastMatrix = t.worldMatrix();
         bool ownBody = e.body && e.body->shapeEntry == &e;
-        const bool light = ownBody && e.body->upright && !e.collider->isTrigger &&
-                           (e.key.shape == ColliderShape::Sphere ||
-                            e.key.shape == ColliderShape::Capsule);
+        const bool light =
+            ownBody && e.body->upright && !e.collider->isTrigger &&
+            (e.key.shape == ColliderShape::Sphere || e.key.shape == ColliderShape::Capsule);
         e.kind = !ownBody            ? BodyKind::None
                  : e.body->kinematic ? BodyKind::Kinematic
                  : light             ? BodyKind::Light
@@ -733,17 +734,16 @@ struct PhysicsWorld::Impl {
     // bodies stand, and the same sequential impulses as Bullet's solver
     // (no restitution, Bullet's default friction of two surfaces, the same
     // passes, overlaps undone by velocity) part them. Its touching pairs are
-    // reported with Bullet's. A crowd of a thousand figures costs a tenth of
-    // what it costs as Bullet bodies.
+    // reported with Bullet's, by the same rules.
 
     struct Light {
-        Entry* entry;
-        Body* body;
-        glm::vec3 half;  // from the centre to one end of the inner segment
-        float radius, inverseMass;
-        glm::vec3 velocity;  // the body's, side by side with the others' for the solver
+        Entry* entry = nullptr;
+        Body* body = nullptr;
+        glm::vec3 half{0.0f};  // from the centre to one end of the inner segment
+        float radius = 0, inverseMass = 0;
+        glm::vec3 velocity{0.0f};  // the body's, side by side with the others' for the solver
         // Whether the last pass of the solver changed its velocity, and this one.
-        bool changed, changing;
+        bool changed = true, changing = false;
     };
     struct Touch {
         uint32_t a, b;  // lights; b is a ground's index when `ground`
@@ -762,10 +762,10 @@ struct PhysicsWorld::Impl {
     // Closer than this at the start of a step, and closing, a pair is
     // solved: the solver lets them close the gap and no more.
     static constexpr float kSpeculative = 0.25f;
-    float stepLength = 0;  // seconds
-    static constexpr float kErp = 0.2f;       // Bullet's share of an overlap undone each step
+    static constexpr float kErp = 0.2f;        // Bullet's share of an overlap undone each step
     static constexpr float kFriction = 0.25f;  // Bullet's default 0.5 on each side, multiplied
     static constexpr int kMaxCells = 65536;
+    float stepLength = 0;  // seconds
 
     // The light entries and the grounds they stand on, as they are now.
     void gatherLight() {
@@ -775,8 +775,11 @@ struct PhysicsWorld::Impl {
             Entry& e = *ep;
             if (e.waiting) continue;
             if (e.kind == BodyKind::Light) {
-                Light l{&e, e.body, glm::vec3(0.0f), e.key.a.x,
-                        1.0f / std::max(e.body->mass, 1e-4f), glm::vec3(0.0f), true, false};
+                Light l;
+                l.entry = &e;
+                l.body = e.body;
+                l.radius = e.key.a.x;
+                l.inverseMass = 1.0f / std::max(e.body->mass, 1e-4f);
                 if (e.key.shape == ColliderShape::Capsule) {
                     glm::vec3 unit(0.0f);
                     unit[static_cast<int>(e.key.a.z)] = 1.0f;
@@ -942,7 +945,8 @@ struct PhysicsWorld::Impl {
         for (Light& l : lights) {
             Body& b = *l.body;
             if (b.drag > 0) b.velocity *= std::pow(1.0f - std::clamp(b.drag, 0.0f, 1.0f), dt);
-            b.velocity += (b.useGravity ? g : glm::vec3(0.0f)) * dt + b.force * (l.inverseMass * dt);
+            b.velocity +=
+                (b.useGravity ? g : glm::vec3(0.0f)) * dt + b.force * (l.inverseMass * dt);
             b.force = glm::vec3(0.0f);
             l.velocity = b.velocity;
         }
@@ -1014,11 +1018,10 @@ struct PhysicsWorld::Impl {
         std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         });
-        found.erase(std::unique(found.begin(), found.end(),
-                                [](const Found& x, const Found& y) {
-                                    return x.a == y.a && x.b == y.b;
-                                }),
-                    found.end());
+        found.erase(
+            std::unique(found.begin(), found.end(),
+                        [](const Found& x, const Found& y) { return x.a == y.a && x.b == y.b; }),
+            found.end());
     }
 
     enum class Phase { Enter, Stay, Exit };

@@ -178,7 +178,8 @@ TEST_F(LightFigures, TwoFiguresMeetArePartedByThePushAndNeverTurn) {
         EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 0.05f);
         EXPECT_NEAR(b.transform().position().y, k.restHeight, 0.03f);
         for (Object* o : {&a, &b})
-            EXPECT_FLOAT_EQ(std::abs(glm::dot(o->transform().rotation(), glm::quat(1, 0, 0, 0))), 1.0f);
+            EXPECT_FLOAT_EQ(std::abs(glm::dot(o->transform().rotation(), glm::quat(1, 0, 0, 0))),
+                            1.0f);
         for (Object* o : {&a, &b, &g}) h.scene().destroy(*o);
         h.frame();
     }
