@@ -765,7 +765,8 @@ struct PhysicsWorld::Impl {
     static constexpr float kErp = 0.2f;        // Bullet's share of an overlap undone each step
     static constexpr float kFriction = 0.25f;  // Bullet's default 0.5 on each side, multiplied
     static constexpr int kMaxCells = 65536;
-    float stepLength = 0;  // seconds
+    static constexpr float kTilt = 0.0087f;  // radians
+    float stepLength = 0;                    // seconds
 
     // The light entries and the grounds they stand on, as they are now.
     void gatherLight() {
@@ -808,8 +809,19 @@ struct PhysicsWorld::Impl {
             -glm::dot(a.velocity - b.velocity, d) * stepLength < separation * length * 0.5f)
             return;
         // Bodies on one spot part along x.
-        const glm::vec3 n = length > 1e-6f ? d / length : glm::vec3(1, 0, 0);
-        touches.push_back({i, j, false, n, pb + n * b.radius, separation, 0, glm::vec3(0.0f)});
+        glm::vec3 n = length > 1e-6f ? d / length : glm::vec3(1, 0, 0);
+        const glm::vec3 point = pb + n * b.radius;
+        // Two figures pressed into each other exactly head-on are a balance
+        // that any rounding tips; Bullet's does, and they slide apart and can
+        // meet again. Here the normal of an overlap is turned by a fixed half
+        // degree about the vertical, one way or the other by the pair, so
+        // that the balance tips the same way at any place and frame rate.
+        if (separation < 0) {
+            const float turn = ((a.entry->id ^ b.entry->id) & 1) ? kTilt : -kTilt;
+            const float c = std::cos(turn), s = std::sin(turn);
+            n = glm::vec3(n.x * c - n.z * s, n.y, n.x * s + n.z * c);
+        }
+        touches.push_back({i, j, false, n, point, separation, 0, glm::vec3(0.0f)});
     }
 
     // The ground is its box's top face: a body over it rests on it, one past

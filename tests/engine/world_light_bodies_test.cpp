@@ -185,4 +185,34 @@ TEST_F(LightFigures, TwoFiguresMeetArePartedByThePushAndNeverTurn) {
     }
 }
 
+// Runs along x at 4 units a second in fixed steps, as a figure's run
+// animation carries it: by moving its transform, not its body.
+struct Runner : engine::Component, engine::FixedStepHandler {
+    float direction = 1;
+    void onEnable() override { engine::PhysicsWorld::of(scene()).addFixedStep(*this, *this); }
+    void fixedUpdate(double dt) override {
+        transform().localPosition.x += direction * 4.0f * static_cast<float>(dt);
+    }
+};
+
+TEST_F(LightFigures, TwoFiguresRunningHeadOnIntoEachOtherSlideApart) {
+    ground(200);
+    Object& a = figure("A", {-3, 0.5f, 0}, Shape::Sphere, true);
+    Object& b = figure("B", {3, 0.5f, 0}, Shape::Sphere, true);
+    a.addComponent<Runner>().direction = 1;
+    b.addComponent<Runner>().direction = -1;
+    h.runFor(1.0);
+    EXPECT_EQ(count("A begin B"), 1u);
+    // Pressed together, never through each other, until they have slid past.
+    for (int i = 0; i < 100 && count("A end B") == 0; ++i) {
+        h.runFor(0.1);
+        if (std::abs(a.transform().position().z - b.transform().position().z) < 0.9f) {
+            EXPECT_LT(a.transform().position().x, b.transform().position().x);
+        }
+    }
+    EXPECT_EQ(count("A end B"), 1u);
+    EXPECT_EQ(count("B end A"), 1u);
+    EXPECT_GT(std::abs(a.transform().position().z - b.transform().position().z), 0.99f);
+}
+
 }  // namespace
