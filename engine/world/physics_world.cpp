@@ -604,7 +604,7 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            enter(e);
+            if (e.waiting) enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
@@ -744,6 +744,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 velocity{0.0f};  // the body's, side by side with the others' for the solver
         // Whether the last pass of the solver changed its velocity, and this one.
         bool changed = true, changing = false;
+        bool capsule = false;
     };
     struct Touch {
         uint32_t a, b;  // lights; b is a ground's index when `ground`
@@ -782,6 +783,7 @@ struct PhysicsWorld::Impl {
                 l.radius = e.key.a.x;
                 l.inverseMass = 1.0f / std::max(e.body->mass, 1e-4f);
                 if (e.key.shape == ColliderShape::Capsule) {
+                    l.capsule = true;
                     glm::vec3 unit(0.0f);
                     unit[static_cast<int>(e.key.a.z)] = 1.0f;
                     l.half = e.collider->transform().rotation() * unit * (e.key.a.y * 0.5f);
@@ -797,9 +799,9 @@ struct PhysicsWorld::Impl {
     void touchPair(uint32_t i, uint32_t j) {
         const Light& a = lights[i];
         const Light& b = lights[j];
-        glm::vec3 pa, pb;
-        closestOnSegments(a.entry->centre - a.half, a.entry->centre + a.half,
-                          b.entry->centre - b.half, b.entry->centre + b.half, pa, pb);
+        glm::vec3 pa = a.entry->centre, pb = b.entry->centre;
+        if (a.capsule || b.capsule)
+            closestOnSegments(pa - a.half, pa + a.half, pb - b.half, pb + b.half, pa, pb);
         const glm::vec3 d = pa - pb;
         const float length = glm::length(d);
         const float separation = length - a.radius - b.radius;
