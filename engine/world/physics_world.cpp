@@ -604,7 +604,7 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            if (e.waiting) enter(e);
+            enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
