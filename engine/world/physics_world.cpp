@@ -1229,8 +1229,8 @@ void PhysicsWorld::remove(Collider& c) {
         if (b->shapeEntry == gone.get()) {
             if (gone->kind == BodyKind::Light) b->rigidbody->velocity_ = b->velocity;
             // The body keeps its motion for the next shape.
-            if (auto* rb = btRigidBody::upcast(gone->object.get());
-                rb && gone->kind == BodyKind::Dynamic) {
+            if (gone->kind == BodyKind::Dynamic) {
+                auto* rb = btRigidBody::upcast(gone->object.get());
                 b->rigidbody->velocity_ = gl(rb->getLinearVelocity());
                 b->rigidbody->angularVelocity_ = gl(rb->getAngularVelocity());
             }
