@@ -36,23 +36,32 @@ constexpr std::size_t kSlab = 64 * 1024;
 
 struct ComponentPools {
     std::vector<void*> free[kLargest / kGrain];
+    // The part of each class's newest slab not yet handed out: blocks are
+    // taken from it in address order only when the free ones run out, so a
+    // slab's memory is touched as it is used, not all at once when made.
+    std::byte* fresh[kLargest / kGrain] = {};
+    std::byte* freshEnd[kLargest / kGrain] = {};
     std::size_t carved[kLargest / kGrain] = {};
     std::vector<std::unique_ptr<std::byte[]>> slabs;
 
     void* take(std::size_t size) {
         const std::size_t cls = (size + kGrain - 1) / kGrain - 1;
         std::vector<void*>& stack = free[cls];
-        if (stack.empty()) {
-            const std::size_t block = (cls + 1) * kGrain;
-            slabs.push_back(std::make_unique<std::byte[]>(kSlab));
-            std::byte* base = slabs.back().get();
+        if (!stack.empty()) {
+            void* b = stack.back();
+            stack.pop_back();
+            return b;
+        }
+        const std::size_t block = (cls + 1) * kGrain;
+        if (fresh[cls] == freshEnd[cls]) {
+            slabs.push_back(std::make_unique_for_overwrite<std::byte[]>(kSlab));
+            fresh[cls] = slabs.back().get();
+            freshEnd[cls] = fresh[cls] + kSlab / block * block;
             carved[cls] += kSlab / block;
             stack.reserve(carved[cls]);
-            // Stacked back to front, so that blocks are handed out in address order.
-            for (std::size_t n = kSlab / block; n-- > 0;) stack.push_back(base + n * block);
         }
-        void* b = stack.back();
-        stack.pop_back();
+        void* b = fresh[cls];
+        fresh[cls] += block;
         return b;
     }
     void give(void* block, std::size_t size) {
