@@ -124,8 +124,6 @@ struct Navigation::Impl {
         cfg.borderSize = cfg.walkableRadius + 3;
         cfg.width = cfg.tileSize + cfg.borderSize * 2;
         cfg.height = cfg.tileSize + cfg.borderSize * 2;
-        cfg.detailSampleDist = cfg.cs * 6;
-        cfg.detailSampleMaxError = cfg.ch;
         glm::vec3 lo = origin + glm::vec3(tx * tileSide, 0, tz * tileSide);
         glm::vec3 hi = lo + glm::vec3(tileSide, 0, tileSide);
         lo.x -= cfg.borderSize * cfg.cs;
@@ -141,13 +139,11 @@ struct Navigation::Impl {
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcContourSet* contours = rcAllocContourSet();
         rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
         auto done = [&] {
             rcFreeHeightField(solid);
             rcFreeCompactHeightfield(chf);
             rcFreeContourSet(contours);
             rcFreePolyMesh(pmesh);
-            rcFreePolyMeshDetail(dmesh);
         };
         const int nverts = static_cast<int>(g.verts.size() / 3);
         const int ntris = static_cast<int>(g.tris.size() / 3);
@@ -172,16 +168,12 @@ struct Navigation::Impl {
             rcMarkBoxArea(&context, &b.min.x, &b.max.x, RC_NULL_AREA, *chf);
         }
         if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf)) return done();
-        if (!rcBuildDistanceField(&context, *chf)) return done();
-        if (!rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        if (!rcBuildLayerRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea))
             return done();
         if (!rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
             return done();
         if (contours->nconts == 0) return done();
         if (!rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *pmesh)) return done();
-        if (!rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist,
-                                   cfg.detailSampleMaxError, *dmesh))
-            return done();
         if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return done();
         for (int i = 0; i < pmesh->npolys; ++i)
             pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
@@ -193,11 +185,6 @@ struct Navigation::Impl {
         p.polyFlags = pmesh->flags;
         p.polyCount = pmesh->npolys;
         p.nvp = pmesh->nvp;
-        p.detailMeshes = dmesh->meshes;
-        p.detailVerts = dmesh->verts;
-        p.detailVertsCount = dmesh->nverts;
-        p.detailTris = dmesh->tris;
-        p.detailTriCount = dmesh->ntris;
         p.walkableHeight = s.agentHeight;
         p.walkableRadius = s.agentRadius;
         p.walkableClimb = s.agentMaxClimb;
