@@ -10,6 +10,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,13 @@ struct Geometry {
     std::vector<int> tris;
     std::vector<Bounds> obstacles;
     Bounds area{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    // Each ground's extent on x and z, and its height when it is level and
+    // square to the axes (NaN otherwise).
+    struct Ground {
+        glm::vec2 min, max;
+        float level;
+    };
+    std::vector<Ground> grounds;
 };
 
 Geometry gather(const PhysicsWorld* world) {
@@ -49,12 +57,22 @@ Geometry gather(const PhysicsWorld* world) {
             float x = ground.size.x * 0.5f, z = ground.size.y * 0.5f;
             const glm::vec3 corners[4] = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
             int base = static_cast<int>(g.verts.size() / 3);
+            glm::vec3 lo(INFINITY), hi(-INFINITY);
             for (glm::vec3 corner : corners) {
                 glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
                 g.verts.insert(g.verts.end(), {p.x, p.y, p.z});
-                g.area.min = glm::min(g.area.min, p);
-                g.area.max = glm::max(g.area.max, p);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
             }
+            g.area.min = glm::min(g.area.min, lo);
+            g.area.max = glm::max(g.area.max, hi);
+            // Level and square when every corner lies on the edges of its box.
+            bool square = lo.y == hi.y;
+            for (int i = 0; i < 4 && square; ++i) {
+                const float* p = &g.verts[static_cast<size_t>(base + i) * 3];
+                square = (p[0] == lo.x || p[0] == hi.x) && (p[2] == lo.z || p[2] == hi.z);
+            }
+            g.grounds.push_back({{lo.x, lo.z}, {hi.x, hi.z}, square ? lo.y : NAN});
             // Counter-clockwise seen from above, as Recast's walkable test wants.
             g.tris.insert(g.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else if (c->navigationObstacle && !c->isTrigger) {
@@ -99,9 +117,115 @@ struct Navigation::Impl {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
+        releaseFields();
     }
 
     // ---- building a tile ----
+
+    // The open field of a tile that lies wholly on one level ground and on no
+    // other, before its obstacles are cut out: the same, cell for cell, for
+    // every such tile of that ground's height, so it is rasterised and
+    // filtered once and copied for the others (most of a town's ground).
+    struct Field {
+        float level;
+        rcConfig cfg;  // what it was made with (its box aside)
+        rcCompactHeightfield* chf;
+        bool fits(float l, const rcConfig& c) const {
+            return level == l && cfg.width == c.width && cfg.height == c.height &&
+                   cfg.cs == c.cs && cfg.ch == c.ch && cfg.bmin[1] == c.bmin[1] &&
+                   cfg.bmax[1] == c.bmax[1] && cfg.walkableHeight == c.walkableHeight &&
+                   cfg.walkableClimb == c.walkableClimb &&
+                   cfg.walkableSlopeAngle == c.walkableSlopeAngle;
+        }
+    };
+    std::vector<Field> fields;
+    void releaseFields() {
+        for (Field& f : fields) rcFreeCompactHeightfield(f.chf);
+        fields.clear();
+    }
+    // The height of the one ground that covers the box from `lo` to `hi`
+    // (x and z), when it is level; NaN otherwise.
+    static float coveredLevel(const Geometry& g, glm::vec3 lo, glm::vec3 hi) {
+        float level = NAN;
+        for (const Geometry::Ground& gr : g.grounds) {
+            if (gr.max.x < lo.x || gr.min.x > hi.x || gr.max.y < lo.z || gr.min.y > hi.z) continue;
+            if (!std::isnan(level)) return NAN;  // a second ground there
+            if (gr.min.x > lo.x || gr.max.x < hi.x || gr.min.y > lo.z || gr.max.y < hi.z) return NAN;
+            level = gr.level;
+            if (std::isnan(level)) return NAN;
+        }
+        return level;
+    }
+    static bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to,
+                          const rcConfig& cfg) {
+        const size_t ncells = static_cast<size_t>(from.width) * from.height;
+        const size_t nspans = static_cast<size_t>(from.spanCount);
+        to.cells = static_cast<rcCompactCell*>(rcAlloc(ncells * sizeof(rcCompactCell), RC_ALLOC_PERM));
+        to.spans = static_cast<rcCompactSpan*>(rcAlloc(nspans * sizeof(rcCompactSpan), RC_ALLOC_PERM));
+        to.areas = static_cast<unsigned char*>(rcAlloc(nspans, RC_ALLOC_PERM));
+        if (!to.cells || !to.spans || !to.areas) return false;
+        std::memcpy(to.cells, from.cells, ncells * sizeof(rcCompactCell));
+        std::memcpy(to.spans, from.spans, nspans * sizeof(rcCompactSpan));
+        std::memcpy(to.areas, from.areas, nspans);
+        to.width = from.width;
+        to.height = from.height;
+        to.spanCount = from.spanCount;
+        to.walkableHeight = from.walkableHeight;
+        to.walkableClimb = from.walkableClimb;
+        to.borderSize = from.borderSize;
+        to.maxDistance = from.maxDistance;
+        to.maxRegions = from.maxRegions;
+        // Moved to the tile's box; its heights are the same.
+        rcVcopy(to.bmin, from.bmin);
+        rcVcopy(to.bmax, from.bmax);
+        to.bmin[0] = cfg.bmin[0];
+        to.bmin[2] = cfg.bmin[2];
+        to.bmax[0] = cfg.bmax[0];
+        to.bmax[2] = cfg.bmax[2];
+        to.cs = from.cs;
+        to.ch = from.ch;
+        return true;
+    }
+
+    // Rasterises the ground under the tile's box into `chf`, or copies the
+    // open field of its level when one was made for the same cells.
+    bool openField(const Geometry& g, const rcConfig& cfg, rcCompactHeightfield& chf) {
+        const glm::vec3 lo(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]);
+        const glm::vec3 hi(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
+        const float level = coveredLevel(g, lo, hi);
+        const bool shared = !std::isnan(level);
+        if (shared)
+            for (const Field& f : fields)
+                if (f.fits(level, cfg)) return copyField(*f.chf, chf, cfg);
+        rcHeightfield* solid = rcAllocHeightfield();
+        const int nverts = static_cast<int>(g.verts.size() / 3);
+        const int ntris = static_cast<int>(g.tris.size() / 3);
+        std::vector<unsigned char> areas(ntris, 0);
+        bool ok = solid && rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin,
+                                               cfg.bmax, cfg.cs, cfg.ch);
+        if (ok) {
+            rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts,
+                                    g.tris.data(), ntris, areas.data());
+            ok = rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(),
+                                      ntris, *solid, cfg.walkableClimb);
+        }
+        if (ok) {
+            rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+            ok = rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                           chf);
+        }
+        rcFreeHeightField(solid);
+        if (ok && shared) {
+            rcCompactHeightfield* kept = rcAllocCompactHeightfield();
+            if (kept && copyField(chf, *kept, cfg))
+                fields.push_back({level, cfg, kept});
+            else
+                rcFreeCompactHeightfield(kept);
+        }
+        return ok;
+    }
 
     // Rasterises the ground under one tile, cuts the obstacles out, keeps the
     // agent's radius clear of them, and hands Detour the polygons.
@@ -135,33 +259,15 @@ struct Navigation::Impl {
         rcVcopy(cfg.bmin, &lo.x);
         rcVcopy(cfg.bmax, &hi.x);
 
-        rcHeightfield* solid = rcAllocHeightfield();
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcContourSet* contours = rcAllocContourSet();
         rcPolyMesh* pmesh = rcAllocPolyMesh();
         auto done = [&] {
-            rcFreeHeightField(solid);
             rcFreeCompactHeightfield(chf);
             rcFreeContourSet(contours);
             rcFreePolyMesh(pmesh);
         };
-        const int nverts = static_cast<int>(g.verts.size() / 3);
-        const int ntris = static_cast<int>(g.tris.size() / 3);
-        std::vector<unsigned char> areas(ntris, 0);
-        if (!rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                 cfg.cs, cfg.ch))
-            return done();
-        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts,
-                                g.tris.data(), ntris, areas.data());
-        if (!rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(),
-                                  ntris, *solid, cfg.walkableClimb))
-            return done();
-        rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
-        if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                       *chf))
-            return done();
+        if (!chf || !contours || !pmesh || !openField(g, cfg, *chf)) return done();
         // Obstacles first, so that the erosion keeps the radius clear around them too.
         for (const Bounds& b : g.obstacles) {
             if (b.max.x < lo.x || b.min.x > hi.x || b.max.z < lo.z || b.min.z > hi.z) continue;
