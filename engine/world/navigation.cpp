@@ -330,6 +330,38 @@ struct Navigation::Impl {
             it = dirty.erase(it);
         }
     }
+    // The pending tiles to make next, at most `count`: those nearest the
+    // agents first, since an agent joins the crowd only once the tiles
+    // around it are made (the rest of the ground can wait), in the set's
+    // order between tiles as near.
+    std::vector<std::pair<int, int>> nextTiles(int count) const {
+        std::vector<std::pair<int, int>> out;
+        if (static_cast<size_t>(count) >= dirty.size() || agents.empty()) {
+            for (auto it = dirty.begin(); it != dirty.end() && count-- > 0; ++it) out.push_back(*it);
+            return out;
+        }
+        std::vector<glm::vec2> at;
+        at.reserve(agents.size());
+        for (const NavAgent* a : agents) {
+            const glm::vec3 p = a->transform().position();
+            at.push_back({p.x, p.z});
+        }
+        std::vector<std::pair<float, std::pair<int, int>>> near;
+        near.reserve(dirty.size());
+        for (const auto& tile : dirty) {
+            const glm::vec2 lo(origin.x + tile.first * tileSide, origin.z + tile.second * tileSide);
+            const glm::vec2 hi = lo + glm::vec2(tileSide);
+            float best = INFINITY;
+            for (glm::vec2 p : at) {
+                const glm::vec2 d = glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f));
+                best = std::min(best, glm::dot(d, d));
+            }
+            near.push_back({best, tile});
+        }
+        std::partial_sort(near.begin(), near.begin() + count, near.end());
+        for (int i = 0; i < count; ++i) out.push_back(near[static_cast<size_t>(i)].second);
+        return out;
+    }
     bool pendingAround(glm::vec3 p, float reach) const {
         for (auto [x, z] : dirty)
             if (tileMeets(x, z, p - glm::vec3(reach), p + glm::vec3(reach))) return true;
@@ -751,9 +783,9 @@ void Navigation::beginFrame(Scene& scene) {
         int budget = settings.tilesPerFrame > 0 ? settings.tilesPerFrame : INT_MAX;
         const auto debut = std::chrono::steady_clock::now();
         const auto limite = std::chrono::duration<double, std::milli>(settings.frameBudgetMs);
-        for (auto it = m.dirty.begin(); it != m.dirty.end() && budget > 0; --budget) {
-            m.buildTile(settings, g, it->first, it->second);
-            it = m.dirty.erase(it);
+        for (std::pair<int, int> tile : m.nextTiles(budget)) {
+            m.buildTile(settings, g, tile.first, tile.second);
+            m.dirty.erase(tile);
             if (settings.frameBudgetMs > 0 && std::chrono::steady_clock::now() - debut >= limite)
                 break;
         }
