@@ -130,17 +130,24 @@ struct Navigation::Impl {
         float level;
         rcConfig cfg;  // what it was made with (its box aside)
         rcCompactHeightfield* chf;
+        // The polygons of such a tile where no obstacle stands, made once too;
+        // null until the first is made.
+        rcPolyMesh* open = nullptr;
         bool fits(float l, const rcConfig& c) const {
             return level == l && cfg.width == c.width && cfg.height == c.height &&
                    cfg.cs == c.cs && cfg.ch == c.ch && cfg.bmin[1] == c.bmin[1] &&
                    cfg.bmax[1] == c.bmax[1] && cfg.walkableHeight == c.walkableHeight &&
                    cfg.walkableClimb == c.walkableClimb &&
-                   cfg.walkableSlopeAngle == c.walkableSlopeAngle;
+                   cfg.walkableSlopeAngle == c.walkableSlopeAngle &&
+                   cfg.walkableRadius == c.walkableRadius && cfg.tileSize == c.tileSize;
         }
     };
     std::vector<Field> fields;
     void releaseFields() {
-        for (Field& f : fields) rcFreeCompactHeightfield(f.chf);
+        for (Field& f : fields) {
+            rcFreeCompactHeightfield(f.chf);
+            rcFreePolyMesh(f.open);
+        }
         fields.clear();
     }
     // The height of the one ground that covers the box from `lo` to `hi`
@@ -188,15 +195,21 @@ struct Navigation::Impl {
     }
 
     // Rasterises the ground under the tile's box into `chf`, or copies the
-    // open field of its level when one was made for the same cells.
-    bool openField(const Geometry& g, const rcConfig& cfg, rcCompactHeightfield& chf) {
+    // open field of its level when one was made for the same cells; `field`
+    // is then that level's open field, null for a tile that shares none.
+    bool openField(const Geometry& g, const rcConfig& cfg, rcCompactHeightfield& chf,
+                   Field*& field) {
+        field = nullptr;
         const glm::vec3 lo(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]);
         const glm::vec3 hi(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
         const float level = coveredLevel(g, lo, hi);
         const bool shared = !std::isnan(level);
         if (shared)
-            for (const Field& f : fields)
-                if (f.fits(level, cfg)) return copyField(*f.chf, chf, cfg);
+            for (Field& f : fields)
+                if (f.fits(level, cfg)) {
+                    field = &f;
+                    return copyField(*f.chf, chf, cfg);
+                }
         rcHeightfield* solid = rcAllocHeightfield();
         const int nverts = static_cast<int>(g.verts.size() / 3);
         const int ntris = static_cast<int>(g.tris.size() / 3);
@@ -219,9 +232,10 @@ struct Navigation::Impl {
         rcFreeHeightField(solid);
         if (ok && shared) {
             rcCompactHeightfield* kept = rcAllocCompactHeightfield();
-            if (kept && copyField(chf, *kept, cfg))
+            if (kept && copyField(chf, *kept, cfg)) {
                 fields.push_back({level, cfg, kept});
-            else
+                field = &fields.back();
+            } else
                 rcFreeCompactHeightfield(kept);
         }
         return ok;
@@ -267,11 +281,20 @@ struct Navigation::Impl {
             rcFreeContourSet(contours);
             rcFreePolyMesh(pmesh);
         };
-        if (!chf || !contours || !pmesh || !openField(g, cfg, *chf)) return done();
+        Field* field = nullptr;
+        if (!chf || !contours || !pmesh || !openField(g, cfg, *chf, field)) return done();
         // Obstacles first, so that the erosion keeps the radius clear around them too.
+        bool cut = false;
         for (const Bounds& b : g.obstacles) {
             if (b.max.x < lo.x || b.min.x > hi.x || b.max.z < lo.z || b.min.z > hi.z) continue;
             rcMarkBoxArea(&context, &b.min.x, &b.max.x, RC_NULL_AREA, *chf);
+            cut = true;
+        }
+        // A shared open field with nothing cut out gives the same polygons
+        // wherever it lies: those made for the first such tile, moved here.
+        if (field && !cut && field->open) {
+            addPolys(s, *field->open, true, cfg, tx, tz);
+            return done();
         }
         if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf)) return done();
         if (!rcBuildLayerRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea))
@@ -283,22 +306,42 @@ struct Navigation::Impl {
         if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return done();
         for (int i = 0; i < pmesh->npolys; ++i)
             pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        addPolys(s, *pmesh, false, cfg, tx, tz);
+        if (field && !cut && !field->open) {
+            field->open = pmesh;
+            pmesh = nullptr;
+        }
+        done();
+    }
+
+    // Hands Detour the polygons of tile (tx, tz), whose box is `cfg`'s; when
+    // `moved`, they were made in another tile's box, and move to this one.
+    void addPolys(const NavMeshSettings& s, const rcPolyMesh& pm, bool moved, const rcConfig& cfg,
+                  int tx, int tz) {
         dtNavMeshCreateParams p{};
-        p.verts = pmesh->verts;
-        p.vertCount = pmesh->nverts;
-        p.polys = pmesh->polys;
-        p.polyAreas = pmesh->areas;
-        p.polyFlags = pmesh->flags;
-        p.polyCount = pmesh->npolys;
-        p.nvp = pmesh->nvp;
+        p.verts = pm.verts;
+        p.vertCount = pm.nverts;
+        p.polys = pm.polys;
+        p.polyAreas = pm.areas;
+        p.polyFlags = pm.flags;
+        p.polyCount = pm.npolys;
+        p.nvp = pm.nvp;
         p.walkableHeight = s.agentHeight;
         p.walkableRadius = s.agentRadius;
         p.walkableClimb = s.agentMaxClimb;
         p.tileX = tx;
         p.tileY = tz;
         p.tileLayer = 0;
-        rcVcopy(p.bmin, pmesh->bmin);
-        rcVcopy(p.bmax, pmesh->bmax);
+        rcVcopy(p.bmin, pm.bmin);
+        rcVcopy(p.bmax, pm.bmax);
+        if (moved) {
+            // Within the border, as the contours are made.
+            const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+            for (int i : {0, 2}) {
+                p.bmin[i] = cfg.bmin[i] + pad;
+                p.bmax[i] = cfg.bmax[i] - pad;
+            }
+        }
         p.cs = cfg.cs;
         p.ch = cfg.ch;
         p.buildBvTree = true;
@@ -308,7 +351,6 @@ struct Navigation::Impl {
             if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
                 dtFree(data);
         }
-        done();
     }
 
     // Whether tile (x, z) reaches into the box from `lo` to `hi` (x and z).
