@@ -1,8 +1,9 @@
 // The town: (a) the 50 KB snapshot parsed and the whole town built from it,
-// in the frame its reply arrives, beside a plain 1,000-object prefab
-// instantiated and destroyed; target, the whole town within one 60 fps frame
-// (16.7 ms); and the frames after it that carve the navigation mesh around
-// the buildings, each within that frame too. (b) One frame of the built town
+// in the frame its reply arrives, with the frame after it, beside a plain
+// 1,000-object prefab instantiated and destroyed; target, within a quarter of
+// a 60 fps frame (4.2 ms); and the frames of the town's start, the ones that
+// carve the navigation mesh around the buildings after it among them, none
+// over 4 ms. (b) One frame of the built town
 // once its mesh is carved, plain and with every 5-second check due at once
 // (every object's and the refresh request; its reply is parsed a frame
 // later); target, within 1% of 16.7 ms.
