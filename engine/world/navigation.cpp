@@ -143,6 +143,7 @@ struct Navigation::Impl {
         }
     };
     std::vector<Field> fields;
+    static constexpr size_t kFieldsKept = 4;
     void releaseFields() {
         for (Field& f : fields) {
             rcFreeCompactHeightfield(f.chf);
@@ -233,6 +234,13 @@ struct Navigation::Impl {
         if (ok && shared) {
             rcCompactHeightfield* kept = rcAllocCompactHeightfield();
             if (kept && copyField(chf, *kept, cfg)) {
+                // A few levels at most: a ground that keeps moving up or
+                // down does not pile up fields.
+                if (fields.size() >= kFieldsKept) {
+                    rcFreeCompactHeightfield(fields.front().chf);
+                    rcFreePolyMesh(fields.front().open);
+                    fields.erase(fields.begin());
+                }
                 fields.push_back({level, cfg, kept});
                 field = &fields.back();
             } else
