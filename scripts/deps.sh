@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  rapidjson-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
+  rapidjson-dev libcurl4-gnutls-dev libcpp-httplib-dev libssl-dev
   libglm-dev libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libgles2 libegl1 libgl-dev libsimdjson-dev
   libbullet-dev librecast-dev

@@ -101,6 +101,7 @@ engine::Prefab modeleCombattant(const char* cle, bool joueur) {
             corps.mass = 1.0f;
             corps.drag = 0.5f;
             corps.freezeRotation = true;
+            corps.upright = true;
             auto& anim = o.addComponent<engine::Animator>();
             anim.controller = controleurCombattant();
             anim.fixedSteps = true;

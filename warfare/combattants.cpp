@@ -282,13 +282,13 @@ engine::Object* Melee::chercher(const Grille& g, glm::vec3 ici, float& distance)
     float meilleure = INFINITY;
     uint32_t ordre = UINT32_MAX;
     auto cellule = [&](int x, int z) {
-        if (x < 0 || z < 0 || x >= g.nx || z >= g.nz) return;
         const size_t c = static_cast<size_t>(z * g.nx + x);
         for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
             const Place& p = g.places[i];
-            if (!p.objet->activeInHierarchy()) continue;
             const float d = glm::distance(ici, p.position);
-            if (d < meilleure || (d == meilleure && p.ordre < ordre)) {
+            // Whether it is still live is asked only of a figure that would win.
+            if ((d < meilleure || (d == meilleure && p.ordre < ordre)) &&
+                p.objet->activeInHierarchy()) {
                 meilleure = d;
                 ordre = p.ordre;
                 choisi = p.objet;
@@ -296,17 +296,17 @@ engine::Object* Melee::chercher(const Grille& g, glm::vec3 ici, float& distance)
         }
     };
     for (int r = 0; r <= anneaux; ++r) {
-        if (r == 0) {
-            cellule(cx, cz);
-        } else {
-            for (int x = cx - r; x <= cx + r; ++x) {
-                cellule(x, cz - r);
-                cellule(x, cz + r);
-            }
-            for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
-                cellule(cx - r, z);
-                cellule(cx + r, z);
-            }
+        // The ring's cells that lie on the grid.
+        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
+        const int z0 = std::max(cz - r + 1, 0), z1 = std::min(cz + r - 1, g.nz - 1);
+        for (const int z : {cz - r, cz + r}) {
+            if (z < 0 || z >= g.nz) continue;
+            for (int x = x0; x <= x1; ++x) cellule(x, z);
+            if (r == 0) break;
+        }
+        for (const int x : {cx - r, cx + r}) {
+            if (r == 0 || x < 0 || x >= g.nx) continue;
+            for (int z = z0; z <= z1; ++z) cellule(x, z);
         }
         // A figure at the same distance further out may have been made
         // first: only a strictly nearer one ends the search.

@@ -1,7 +1,8 @@
 // The physics world on Bullet.
 //
-// Sections: entries and their Bullet objects; registration; reading the
-// transforms; the fixed step and its contacts; queries; character moves.
+// Sections: entries and their Bullet objects; reading the transforms; light
+// bodies; contacts; registration; bodies; the fixed step; queries; character
+// moves.
 #include "engine/world/physics_world.hpp"
 
 #include <btBulletDynamicsCommon.h>
@@ -65,7 +66,9 @@ bool onLayers(const Collider& c, uint32_t mask) {
     return layer >= 0 && layer <= 31 && (mask & (1u << layer));
 }
 
-enum class BodyKind { None, Dynamic, Kinematic };
+// Light: an upright figure's body, moved by the world's own pass (see the
+// light bodies below) rather than by Bullet, and with no Bullet object.
+enum class BodyKind { None, Dynamic, Kinematic, Light };
 
 // What a shape was built from; rebuilt when it changes.
 struct ShapeKey {
@@ -144,6 +147,40 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeKey& k) {
     return nullptr;
 }
 
+// The nearest points of segments [p1, q1] and [p2, q2] (either may be a point).
+void closestOnSegments(glm::vec3 p1, glm::vec3 q1, glm::vec3 p2, glm::vec3 q2, glm::vec3& c1,
+                       glm::vec3& c2) {
+    const glm::vec3 d1 = q1 - p1, d2 = q2 - p2, r = p1 - p2;
+    const float a = glm::dot(d1, d1), e = glm::dot(d2, d2), f = glm::dot(d2, r);
+    float s = 0, t = 0;
+    if (a <= 1e-12f && e <= 1e-12f) {
+        c1 = p1;
+        c2 = p2;
+        return;
+    }
+    if (a <= 1e-12f) {
+        t = std::clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = glm::dot(d1, r);
+        if (e <= 1e-12f) {
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = glm::dot(d1, d2), denom = a * e - b * b;
+            s = denom > 1e-12f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0) {
+                t = 0;
+                s = std::clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1) {
+                t = 1;
+                s = std::clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    c1 = p1 + d1 * s;
+    c2 = p2 + d2 * t;
+}
+
 // Where the shape's centre is, in world space, for the collider's transform
 // at `world`.
 btTransform shapePose(const Collider& c, const glm::mat4& world) {
@@ -206,6 +243,8 @@ struct PhysicsWorld::Impl {
         Body* body = nullptr;            // the body of its object, if any
         glm::mat4 lastMatrix{0.0f};      // the transform last read or written
         glm::vec3 offset{0.0f};          // shape centre from the object's origin, in its rotation
+        glm::vec3 centre{0.0f};          // a light body's shape centre, in world space
+        bool centreMoved = false;        // by the last step, not written back yet
         int group = 0, mask = 0;
         Bounds obstacleBounds;
         glm::vec3 lossyScale{1.0f};
@@ -281,7 +320,9 @@ struct PhysicsWorld::Impl {
         Ref<Rigidbody> ref;
         Entry* shapeEntry = nullptr;
         float mass = 0, drag = 0, angularDrag = 0;
-        bool useGravity = true, kinematic = false, freezeRotation = false;
+        bool useGravity = true, kinematic = false, freezeRotation = false, upright = false;
+        // A light body's motion: its velocity, and the forces of the next step.
+        glm::vec3 velocity{0.0f}, force{0.0f};
     };
 
     btDefaultCollisionConfiguration configuration{poolsDeContacts()};
@@ -356,7 +397,7 @@ struct PhysicsWorld::Impl {
     }
     ~Impl() {
         for (auto& e : entries)
-            if (!e->waiting) world.removeCollisionObject(e->object.get());
+            if (!e->waiting && e->object) world.removeCollisionObject(e->object.get());
     }
 
     Entry* entryOf(const Collider& c) {
@@ -382,7 +423,11 @@ struct PhysicsWorld::Impl {
     // follower of a body's object, or a static shape.
     void build(Entry& e) {
         glm::vec3 keptVelocity(0.0f), keptSpin(0.0f);
+        const bool wasLight = e.kind == BodyKind::Light;
+        bool kept = wasLight;
+        if (wasLight && e.body) keptVelocity = e.body->velocity;
         if (e.object) {
+            kept = true;
             if (auto* rb = btRigidBody::upcast(e.object.get())) {
                 keptVelocity = gl(rb->getLinearVelocity());
                 keptSpin = gl(rb->getAngularVelocity());
@@ -399,8 +444,24 @@ struct PhysicsWorld::Impl {
         e.offset = glm::inverse(t.rotation()) * (gl(pose.getOrigin()) - t.position());
         e.lastMatrix = t.worldMatrix();
         bool ownBody = e.body && e.body->shapeEntry == &e;
-        e.kind = ownBody ? (e.body->kinematic ? BodyKind::Kinematic : BodyKind::Dynamic)
-                         : BodyKind::None;
+        const bool light =
+            ownBody && e.body->upright && !e.collider->isTrigger &&
+            (e.key.shape == ColliderShape::Sphere || e.key.shape == ColliderShape::Capsule);
+        e.kind = !ownBody            ? BodyKind::None
+                 : e.body->kinematic ? BodyKind::Kinematic
+                 : light             ? BodyKind::Light
+                                     : BodyKind::Dynamic;
+        if (e.kind == BodyKind::Light) {
+            Body& b = *e.body;
+            if (kept)
+                b.velocity = keptVelocity;
+            else if (!b.rigidbody->body_)
+                b.velocity = b.rigidbody->velocity_;
+            e.centre = gl(pose.getOrigin());
+            e.waiting = true;
+            b.rigidbody->body_ = &b;
+            return;
+        }
         int group = kStaticGroup;
         int mask = kDynamicGroup | kKinematicGroup | kControllerGroup;
         if (e.kind == BodyKind::Dynamic) {
@@ -411,7 +472,7 @@ struct PhysicsWorld::Impl {
             btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e.shape.get(), inertia);
             info.m_startWorldTransform = pose;
             auto body = std::make_unique<btRigidBody>(info);
-            if (!b.rigidbody->body_) {
+            if (!b.rigidbody->body_ && !kept) {
                 keptVelocity = b.rigidbody->velocity_;
                 keptSpin = b.rigidbody->angularVelocity_;
             }
@@ -457,8 +518,13 @@ struct PhysicsWorld::Impl {
         if (!e.waiting) return;
         e.waiting = false;
         const btTransform pose = shapePose(*e.collider);
-        e.object->setWorldTransform(pose);
         e.lastMatrix = e.collider->transform().worldMatrix();
+        if (e.kind == BodyKind::Light) {
+            e.centre = gl(pose.getOrigin());
+            applySettings(*e.body, true);
+            return;
+        }
+        e.object->setWorldTransform(pose);
         if (auto* rb = btRigidBody::upcast(e.object.get()); rb && e.kind == BodyKind::Dynamic) {
             rb->setInterpolationWorldTransform(pose);
             world.addRigidBody(rb, e.group, e.mask);
@@ -561,6 +627,9 @@ struct PhysicsWorld::Impl {
                 build(e);
                 enter(e);
                 moved = true;
+            } else if (moved && e.kind == BodyKind::Light) {
+                e.centre = gl(shapePose(*e.collider, m).getOrigin());
+                e.lastMatrix = m;
             } else if (moved) {
                 btTransform pose = shapePose(*e.collider, m);
                 e.object->setWorldTransform(pose);
@@ -584,8 +653,9 @@ struct PhysicsWorld::Impl {
             }
         }
         for (auto& b : bodies) {
-            if (b->rigidbody->isKinematic != b->kinematic) {
+            if (b->rigidbody->isKinematic != b->kinematic || b->rigidbody->upright != b->upright) {
                 b->kinematic = b->rigidbody->isKinematic;
+                b->upright = b->rigidbody->upright;
                 if (b->shapeEntry) {
                     build(*b->shapeEntry);
                     enter(*b->shapeEntry);
@@ -601,9 +671,37 @@ struct PhysicsWorld::Impl {
         if (Navigation* nav = Navigation::find(*scene)) nav->obstacleChanged(b);
     }
 
+    // A light body never turns: only its position is written, through its
+    // parent's matrix, read once for the bodies under one parent.
+    struct ParentReading {
+        const Object* parent = nullptr;
+        glm::mat4 matrix{1.0f}, inverse{1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    } parentReading;
+    void placeLight(Entry& e) {
+        e.centreMoved = false;
+        Transform& t = e.collider->transform();
+        const Object* p = e.collider->object().parent();
+        ParentReading& r = parentReading;
+        if (p != r.parent) {
+            r.parent = p;
+            r.matrix = p ? p->transform().worldMatrix() : glm::mat4(1.0f);
+            r.inverse = glm::inverse(r.matrix);
+            r.rotation = p ? p->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        }
+        const glm::vec3 at = e.centre - (r.rotation * t.localRotation) * e.offset;
+        t.localPosition = glm::vec3(r.inverse * glm::vec4(at, 1.0f));
+        e.lastMatrix = r.matrix * t.localMatrix();
+    }
+
     void writeBack() {
+        parentReading.parent = nullptr;
         for (auto& ep : entries) {
             Entry& e = *ep;
+            if (e.kind == BodyKind::Light) {
+                if (!e.waiting && e.centreMoved) placeLight(e);
+                continue;
+            }
             if (e.waiting || e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
             Transform& t = e.collider->transform();
             const btTransform& pose = e.object->getWorldTransform();
@@ -622,18 +720,292 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // Light bodies are in no broadphase: every query looks at each.
+    void addLight(std::vector<Entry*>& found) {
+        for (auto& e : entries)
+            if (e->kind == BodyKind::Light && !e->waiting) found.push_back(e.get());
+    }
+
+    // ---- light bodies ----
+    //
+    // An upright figure's body (Rigidbody::upright, a sphere or a capsule)
+    // is moved here rather than by Bullet: it meets the other light bodies
+    // and the ground colliders, found through a uniform grid of where the
+    // bodies stand, and the same sequential impulses as Bullet's solver
+    // (no restitution, Bullet's default friction of two surfaces, the same
+    // passes, overlaps undone by velocity) part them. Its touching pairs are
+    // reported with Bullet's, by the same rules.
+
+    struct Light {
+        Entry* entry = nullptr;
+        Body* body = nullptr;
+        glm::vec3 half{0.0f};  // from the centre to one end of the inner segment
+        float radius = 0, inverseMass = 0;
+        glm::vec3 velocity{0.0f};  // the body's, side by side with the others' for the solver
+        // Whether the last pass of the solver changed its velocity, and this one.
+        bool changed = true, changing = false;
+        bool capsule = false;
+    };
+    struct Touch {
+        uint32_t a, b;  // lights; b is a ground's index when `ground`
+        bool ground;
+        glm::vec3 normal;  // from b towards a
+        glm::vec3 point;   // on b
+        float separation;  // along the normal; below 0 when they overlap
+        float impulse;
+        glm::vec3 friction;
+    };
+    std::vector<Light> lights;
+    std::vector<Entry*> grounds;
+    std::vector<Touch> touches;
+    std::vector<uint32_t> cellStarts, cellOrder;
+
+    // Closer than this at the start of a step, and closing, a pair is
+    // solved: the solver lets them close the gap and no more.
+    static constexpr float kSpeculative = 0.25f;
+    static constexpr float kErp = 0.2f;        // Bullet's share of an overlap undone each step
+    static constexpr float kFriction = 0.25f;  // Bullet's default 0.5 on each side, multiplied
+    static constexpr int kMaxCells = 65536;
+    static constexpr float kTilt = 0.0087f;  // radians
+    float stepLength = 0;                    // seconds
+
+    // The light entries and the grounds they stand on, as they are now.
+    void gatherLight() {
+        lights.clear();
+        grounds.clear();
+        for (auto& ep : entries) {
+            Entry& e = *ep;
+            if (e.waiting) continue;
+            if (e.kind == BodyKind::Light) {
+                Light l;
+                l.entry = &e;
+                l.body = e.body;
+                l.radius = e.key.a.x;
+                l.inverseMass = 1.0f / std::max(e.body->mass, 1e-4f);
+                if (e.key.shape == ColliderShape::Capsule) {
+                    l.capsule = true;
+                    glm::vec3 unit(0.0f);
+                    unit[static_cast<int>(e.key.a.z)] = 1.0f;
+                    l.half = e.collider->transform().rotation() * unit * (e.key.a.y * 0.5f);
+                }
+                lights.push_back(l);
+            } else if (e.kind == BodyKind::None && !e.body && !e.isController &&
+                       e.key.shape == ColliderShape::Ground && !e.collider->isTrigger) {
+                grounds.push_back(&e);
+            }
+        }
+    }
+
+    void touchPair(uint32_t i, uint32_t j) {
+        const Light& a = lights[i];
+        const Light& b = lights[j];
+        glm::vec3 pa = a.entry->centre, pb = b.entry->centre;
+        if (a.capsule || b.capsule)
+            closestOnSegments(pa - a.half, pa + a.half, pb - b.half, pb + b.half, pa, pb);
+        const glm::vec3 d = pa - pb;
+        const float length = glm::length(d);
+        const float separation = length - a.radius - b.radius;
+        if (separation >= kSpeculative) return;
+        // A gap that the pair's motion cannot close within the step needs no solving.
+        if (separation > kTouching &&
+            -glm::dot(a.velocity - b.velocity, d) * stepLength < separation * length * 0.5f)
+            return;
+        // Bodies on one spot part along x.
+        glm::vec3 n = length > 1e-6f ? d / length : glm::vec3(1, 0, 0);
+        const glm::vec3 point = pb + n * b.radius;
+        // Two figures pressed into each other exactly head-on are a balance
+        // that any rounding tips; Bullet's does, and they slide apart and can
+        // meet again. Here the normal of an overlap is turned by a fixed half
+        // degree about the vertical, one way or the other by the pair, so
+        // that the balance tips the same way at any place and frame rate.
+        if (separation < 0) {
+            const float turn = ((a.entry->id ^ b.entry->id) & 1) ? kTilt : -kTilt;
+            const float c = std::cos(turn), s = std::sin(turn);
+            n = glm::vec3(n.x * c - n.z * s, n.y, n.x * s + n.z * c);
+        }
+        touches.push_back({i, j, false, n, point, separation, 0, glm::vec3(0.0f)});
+    }
+
+    // The ground is its box's top face: a body over it rests on it, one past
+    // its edges falls.
+    void touchGround(uint32_t i, uint32_t g) {
+        const Light& l = lights[i];
+        const Entry& ground = *grounds[g];
+        const btTransform& pose = ground.object->getWorldTransform();
+        const glm::vec3 up = gl(pose.getBasis().getColumn(1));
+        const glm::vec3 lowest =
+            l.entry->centre - l.half * (glm::dot(l.half, up) >= 0 ? 1.0f : -1.0f);
+        const glm::vec3 local = gl(pose.invXform(bt(lowest)));
+        const glm::vec3 half(ground.key.a);
+        if (std::abs(local.x) > half.x || std::abs(local.z) > half.z) return;
+        const float separation = local.y - half.y - l.radius;
+        if (separation >= kSpeculative || separation < -2 * half.y - l.radius) return;
+        touches.push_back({i, g, true, up, lowest - up * (l.radius + separation), separation, 0,
+                           glm::vec3(0.0f)});
+    }
+
+    // Pairs closer than kSpeculative, each once: cells at least as wide as
+    // the widest body's reach, a body against its own cell's later ones and
+    // four of its neighbours.
+    void findLightTouches() {
+        touches.clear();
+        const auto n = static_cast<uint32_t>(lights.size());
+        glm::vec2 low(INFINITY), high(-INFINITY);
+        float reach = 0;
+        for (const Light& l : lights) {
+            const glm::vec3 c = l.entry->centre;
+            low = glm::min(low, glm::vec2(c.x, c.z));
+            high = glm::max(high, glm::vec2(c.x, c.z));
+            reach = std::max(reach, l.radius + glm::length(glm::vec2(l.half.x, l.half.z)));
+        }
+        const glm::vec2 extent = high - low;
+        float side = std::max(2 * reach + kSpeculative, 1e-3f);
+        // A field spread wide gets larger cells rather than too many.
+        while ((extent.x / side + 1) * (extent.y / side + 1) > static_cast<float>(kMaxCells))
+            side *= 2;
+        const int nx = static_cast<int>(extent.x / side) + 1;
+        const int nz = static_cast<int>(extent.y / side) + 1;
+        auto cellOf = [&](const Light& l) {
+            const int x = std::min(static_cast<int>((l.entry->centre.x - low.x) / side), nx - 1);
+            const int z = std::min(static_cast<int>((l.entry->centre.z - low.y) / side), nz - 1);
+            return static_cast<uint32_t>(z * nx + x);
+        };
+        cellStarts.assign(static_cast<size_t>(nx * nz) + 1, 0);
+        for (const Light& l : lights) ++cellStarts[cellOf(l) + 1];
+        for (size_t c = 1; c < cellStarts.size(); ++c) cellStarts[c] += cellStarts[c - 1];
+        cellOrder.resize(n);
+        {
+            std::vector<uint32_t>& next = scratchCells;
+            next.assign(cellStarts.begin(), cellStarts.end() - 1);
+            for (uint32_t i = 0; i < n; ++i) cellOrder[next[cellOf(lights[i])]++] = i;
+        }
+        for (int z = 0; z < nz; ++z)
+            for (int x = 0; x < nx; ++x) {
+                const auto cell = static_cast<uint32_t>(z * nx + x);
+                for (uint32_t p = cellStarts[cell]; p < cellStarts[cell + 1]; ++p) {
+                    const uint32_t i = cellOrder[p];
+                    for (uint32_t q = p + 1; q < cellStarts[cell + 1]; ++q)
+                        touchPair(i, cellOrder[q]);
+                    const int around[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+                    for (const auto& o : around) {
+                        const int cx = x + o[0], cz = z + o[1];
+                        if (cx < 0 || cx >= nx || cz >= nz) continue;
+                        const auto other = static_cast<uint32_t>(cz * nx + cx);
+                        for (uint32_t q = cellStarts[other]; q < cellStarts[other + 1]; ++q)
+                            touchPair(i, cellOrder[q]);
+                    }
+                }
+            }
+        for (uint32_t i = 0; i < n; ++i)
+            for (uint32_t g = 0; g < grounds.size(); ++g) touchGround(i, g);
+    }
+    std::vector<uint32_t> scratchCells;
+
+    // Bullet's sequential impulses on the light bodies' own velocities. A
+    // pass leaves out the touches whose bodies the last one did not change
+    // (they would change nothing), and the passes stop once none changes.
+    void solveLight(float dt) {
+        constexpr float kSettled = 1e-5f;  // newton-seconds
+        for (int pass = 0; pass < kSolverIterations; ++pass) {
+            bool any = false;
+            for (Touch& t : touches) {
+                Light& a = lights[t.a];
+                Light* b = t.ground ? nullptr : &lights[t.b];
+                if (!a.changed && !(b && b->changed)) continue;
+                const float wa = a.inverseMass, wb = b ? b->inverseMass : 0.0f;
+                const float w = 1.0f / (wa + wb);
+                glm::vec3 relative = b ? a.velocity - b->velocity : a.velocity;
+                // A gap may close within the step; an overlap opens by a share of it.
+                const float target =
+                    t.separation > 0 ? -t.separation / dt : -kErp * t.separation / dt;
+                const float total =
+                    std::max(t.impulse + (target - glm::dot(relative, t.normal)) * w, 0.0f);
+                const float dn = total - t.impulse;
+                t.impulse = total;
+                // Friction, bounded by the push along the normal.
+                relative += t.normal * (dn * (wa + wb));
+                const glm::vec3 slide = relative - t.normal * glm::dot(relative, t.normal);
+                glm::vec3 friction = t.friction - slide * w;
+                const float most = kFriction * t.impulse;
+                const float length2 = glm::dot(friction, friction);
+                if (length2 > most * most) friction *= most / std::sqrt(length2);
+                const glm::vec3 j = t.normal * dn + (friction - t.friction);
+                t.friction = friction;
+                if (glm::dot(j, j) <= kSettled * kSettled) continue;
+                a.velocity += j * wa;
+                a.changing = true;
+                if (b) {
+                    b->velocity -= j * wb;
+                    b->changing = true;
+                }
+                any = true;
+            }
+            if (!any) break;
+            for (Light& l : lights) {
+                l.changed = l.changing;
+                l.changing = false;
+            }
+        }
+    }
+
+    void stepLight(float dt) {
+        gatherLight();
+        if (lights.empty()) {
+            touches.clear();
+            return;
+        }
+        const glm::vec3 g = gl(world.getGravity());
+        stepLength = dt;
+        for (Light& l : lights) {
+            Body& b = *l.body;
+            if (b.drag > 0) b.velocity *= std::pow(1.0f - std::clamp(b.drag, 0.0f, 1.0f), dt);
+            b.velocity +=
+                (b.useGravity ? g : glm::vec3(0.0f)) * dt + b.force * (l.inverseMass * dt);
+            b.force = glm::vec3(0.0f);
+            l.velocity = b.velocity;
+        }
+        findLightTouches();
+        solveLight(dt);
+        for (Light& l : lights) {
+            l.body->velocity = l.velocity;
+            if (l.velocity == glm::vec3(0.0f)) continue;
+            l.entry->centre += l.velocity * dt;
+            l.entry->centreMoved = true;
+        }
+    }
+
     // ---- contacts ----
 
     static btRigidBody* dynamicBody(const Rigidbody& r);
+    static Body* lightBody(const Rigidbody& r);
     static bool hasBody(const Entry& e) { return e.body != nullptr || e.isController; }
     static bool dynamic(const Entry& e) {
-        return e.body && e.body->shapeEntry && e.body->shapeEntry->kind == BodyKind::Dynamic;
+        if (!e.body || !e.body->shapeEntry) return false;
+        const BodyKind k = e.body->shapeEntry->kind;
+        return k == BodyKind::Dynamic || k == BodyKind::Light;
     }
 
-    std::vector<Pair> findTouching() {
+    // A pair touching in this step, as found: plain data, sorted and merged
+    // with the last step's table; a pair's handles are made only when it
+    // begins, and a pair that stays keeps them.
+    struct Found {
+        uint64_t a, b;
+        Entry *entryA, *entryB;
+        glm::vec3 point, normalOnB;
+        bool trigger;
+    };
+    std::vector<Found> found;
+
+    void findTouching() {
         const int n = dispatcher.getNumManifolds();
-        std::vector<Pair> now;
-        now.reserve(static_cast<size_t>(n));
+        found.clear();
+        auto keep = [&](Entry* a, Entry* b, bool trigger, glm::vec3 at, glm::vec3 normal) {
+            if (a->id > b->id) {
+                std::swap(a, b);
+                normal = -normal;
+            }
+            found.push_back(Found{a->id, b->id, a, b, at, normal, trigger});
+        };
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             Entry* a = entryOf(m->getBody0());
@@ -648,23 +1020,22 @@ struct PhysicsWorld::Impl {
             if (!point) continue;
             bool trigger = a->collider->isTrigger || b->collider->isTrigger;
             if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
-            glm::vec3 normal = gl(point->m_normalWorldOnB);
-            glm::vec3 at = gl(point->getPositionWorldOnB());
-            if (a->id > b->id) {
-                std::swap(a, b);
-                normal = -normal;
-            }
-            now.push_back(Pair{a->id, b->id, a->ref, b->ref, trigger, at, normal,
-                               deafToStays(*a, trigger), deafToStays(*b, trigger)});
+            keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
-        std::sort(now.begin(), now.end(), [](const Pair& x, const Pair& y) {
+        for (const Touch& t : touches) {
+            if (t.separation > kTouching) continue;
+            Entry* a = lights[t.a].entry;
+            Entry* b = t.ground ? grounds[t.b] : lights[t.b].entry;
+            if (&a->collider->object() == &b->collider->object()) continue;
+            keep(a, b, false, t.point, t.normal);
+        }
+        std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
         });
-        now.erase(
-            std::unique(now.begin(), now.end(),
-                        [](const Pair& x, const Pair& y) { return x.a == y.a && x.b == y.b; }),
-            now.end());
-        return now;
+        found.erase(
+            std::unique(found.begin(), found.end(),
+                        [](const Found& x, const Found& y) { return x.a == y.a && x.b == y.b; }),
+            found.end());
     }
 
     enum class Phase { Enter, Stay, Exit };
@@ -726,33 +1097,54 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    struct Event {
+        const Pair* pair;
+        Phase phase;
+    };
+    std::vector<Event> events;
+    std::vector<Pair> spareTable;  // the table before last, kept for its room
+
     void contacts() {
-        std::vector<Pair> now = findTouching();
+        findTouching();
         std::vector<Pair> before = std::move(touching);
+        std::vector<Pair> now = std::move(spareTable);
+        now.clear();
+        // Never grows below: the events point into it.
+        now.reserve(found.size());
+        auto begin = [&](const Found& f) -> const Pair* {
+            now.push_back(Pair{f.a, f.b, f.entryA->ref, f.entryB->ref, f.trigger, f.point,
+                               f.normalOnB, deafToStays(*f.entryA, f.trigger),
+                               deafToStays(*f.entryB, f.trigger)});
+            return &now.back();
+        };
         // Merged in (a, b) order: the calls depend only on the pairs. Both
-        // lists stay as they are until every call is made.
-        struct Event {
-            const Pair* pair;
-            Phase phase;
-        };
-        std::vector<Event> events;
-        events.reserve(before.size() + now.size());
+        // tables stay as they are until every call is made.
+        events.clear();
+        events.reserve(before.size() + found.size());
         size_t i = 0, j = 0;
-        auto less = [](const Pair& x, const Pair& y) {
-            return std::tie(x.a, x.b) < std::tie(y.a, y.b);
+        auto less = [](uint64_t a1, uint64_t b1, uint64_t a2, uint64_t b2) {
+            return std::tie(a1, b1) < std::tie(a2, b2);
         };
-        while (i < before.size() || j < now.size()) {
-            if (j == now.size() || (i < before.size() && less(before[i], now[j]))) {
+        while (i < before.size() || j < found.size()) {
+            if (j == found.size() ||
+                (i < before.size() && less(before[i].a, before[i].b, found[j].a, found[j].b))) {
                 events.push_back({&before[i++], Phase::Exit});
-            } else if (i == before.size() || less(now[j], before[i])) {
-                events.push_back({&now[j++], Phase::Enter});
+            } else if (i == before.size() ||
+                       less(found[j].a, found[j].b, before[i].a, before[i].b)) {
+                events.push_back({begin(found[j++]), Phase::Enter});
             } else {
+                const Found& f = found[j];
                 // A trigger flag changed while touching: the old kind ends, the new begins.
-                if (before[i].trigger != now[j].trigger) {
+                if (before[i].trigger != f.trigger) {
                     events.push_back({&before[i], Phase::Exit});
-                    events.push_back({&now[j], Phase::Enter});
+                    events.push_back({begin(f), Phase::Enter});
                 } else {
-                    events.push_back({&now[j], Phase::Stay});
+                    Pair& p = now.emplace_back(std::move(before[i]));
+                    p.point = f.point;
+                    p.normalOnB = f.normalOnB;
+                    p.deafA = deafToStays(*f.entryA, f.trigger);
+                    p.deafB = deafToStays(*f.entryB, f.trigger);
+                    events.push_back({&p, Phase::Stay});
                 }
                 ++i;
                 ++j;
@@ -771,6 +1163,8 @@ struct PhysicsWorld::Impl {
             deliver(liveB, a, *ev.pair, ev.phase, false);
         }
         touching = std::move(now);
+        before.clear();
+        spareTable = std::move(before);
     }
 };
 
@@ -829,13 +1223,14 @@ void PhysicsWorld::remove(Collider& c) {
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
     c.registration_ = 0;
-    if (!gone->waiting) impl_->world.removeCollisionObject(gone->object.get());
+    if (!gone->waiting && gone->object) impl_->world.removeCollisionObject(gone->object.get());
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {
+            if (gone->kind == BodyKind::Light) b->rigidbody->velocity_ = b->velocity;
             // The body keeps its motion for the next shape.
-            if (auto* rb = btRigidBody::upcast(gone->object.get());
-                rb && gone->kind == BodyKind::Dynamic) {
+            if (gone->kind == BodyKind::Dynamic) {
+                auto* rb = btRigidBody::upcast(gone->object.get());
                 b->rigidbody->velocity_ = gl(rb->getLinearVelocity());
                 b->rigidbody->angularVelocity_ = gl(rb->getAngularVelocity());
             }
@@ -857,6 +1252,7 @@ void PhysicsWorld::add(Rigidbody& r) {
     b->angularDrag = r.angularDrag;
     b->useGravity = r.useGravity;
     b->freezeRotation = r.freezeRotation;
+    b->upright = r.upright;
     Impl::Body& body = *b;
     impl_->bodies.push_back(std::move(b));
     impl_->attachShape(body);
@@ -869,6 +1265,10 @@ void PhysicsWorld::remove(Rigidbody& r) {
     if (it == bodies.end()) return;
     std::unique_ptr<Impl::Body> gone = std::move(*it);
     bodies.erase(it);
+    if (gone->shapeEntry && gone->shapeEntry->kind == BodyKind::Light) {
+        r.velocity_ = gone->velocity;
+        r.angularVelocity_ = glm::vec3(0.0f);
+    }
     if (gone->shapeEntry && gone->shapeEntry->kind == BodyKind::Dynamic) {
         auto* rb = btRigidBody::upcast(gone->shapeEntry->object.get());
         r.velocity_ = gl(rb->getLinearVelocity());
@@ -901,13 +1301,20 @@ btRigidBody* PhysicsWorld::Impl::dynamicBody(const Rigidbody& r) {
     return btRigidBody::upcast(b->shapeEntry->object.get());
 }
 
+PhysicsWorld::Impl::Body* PhysicsWorld::Impl::lightBody(const Rigidbody& r) {
+    auto* b = static_cast<Body*>(r.body_);
+    return b && b->shapeEntry && b->shapeEntry->kind == BodyKind::Light ? b : nullptr;
+}
+
 glm::vec3 PhysicsWorld::velocity(const Rigidbody& r) const {
+    if (const Impl::Body* b = Impl::lightBody(r)) return b->velocity;
     if (btRigidBody* rb = Impl::dynamicBody(r)) return gl(rb->getLinearVelocity());
     return r.velocity_;
 }
 
 void PhysicsWorld::setVelocity(Rigidbody& r, glm::vec3 v) {
     r.velocity_ = v;
+    if (Impl::Body* b = Impl::lightBody(r)) b->velocity = v;
     if (btRigidBody* rb = Impl::dynamicBody(r)) {
         rb->setLinearVelocity(bt(v));
         rb->activate(true);
@@ -915,11 +1322,20 @@ void PhysicsWorld::setVelocity(Rigidbody& r, glm::vec3 v) {
 }
 
 glm::vec3 PhysicsWorld::angularVelocity(const Rigidbody& r) const {
+    if (Impl::lightBody(r)) return glm::vec3(0.0f);
     if (btRigidBody* rb = Impl::dynamicBody(r)) return gl(rb->getAngularVelocity());
     return r.angularVelocity_;
 }
 
 void PhysicsWorld::applyForce(Rigidbody& r, glm::vec3 f, bool impulse) {
+    if (Impl::Body* b = Impl::lightBody(r)) {
+        impl_->applySettings(*b, false);
+        if (impulse)
+            b->velocity += f / std::max(b->mass, 1e-4f);
+        else
+            b->force += f;
+        return;
+    }
     btRigidBody* rb = Impl::dynamicBody(r);
     if (!rb) return;
     // The mass set since the last step counts already.
@@ -962,6 +1378,7 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     impl_->sync(true);
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    impl_->stepLight(static_cast<float>(dt));
     impl_->writeBack();
     impl_->contacts();
 }
@@ -1068,6 +1485,7 @@ std::vector<RaycastHit> PhysicsWorld::raycast(const Ray& ray, float maxDistance,
     btVector3 to = bt(unit.at(length));
     CollectRay collect(from, to);
     impl_->broadphase.rayTest(from, to, collect);
+    impl_->addLight(collect.found);
     std::vector<std::pair<float, Impl::Entry*>> found;
     for (Impl::Entry* e : collect.found) {
         Collider& c = *e->collider;
@@ -1091,6 +1509,7 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(glm::vec3 centre, float radiu
     CollectBox collect;
     impl_->broadphase.aabbTest(bt(centre - glm::vec3(radius)), bt(centre + glm::vec3(radius)),
                                collect);
+    impl_->addLight(collect.found);
     std::sort(collect.found.begin(), collect.found.end(),
               [](auto* x, auto* y) { return x->id < y->id; });
     for (Impl::Entry* e : collect.found) {

@@ -8,7 +8,9 @@
 //     where its transform is; a dynamic body is moved there only when code set
 //     the transform since the last step; a collider registered since enters
 //     the world where it stands now, not where it was made),
-//  2. advances the bodies by one fixed step and writes their poses back,
+//  2. advances the bodies by one fixed step (Bullet's, then its own pass for
+//     the light bodies of upright figures, rigidbody.hpp) and writes their
+//     poses back,
 //  3. compares the touching pairs with the last step's and delivers the
 //     contact messages (contacts.hpp).
 // Queries read the transforms first as well, so they see the scene as it is.

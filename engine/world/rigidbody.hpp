@@ -32,6 +32,13 @@ class Rigidbody : public Component {
     // Contacts and pushes move the body but never turn it: a figure that
     // keeps the facing its code gives it.
     bool freezeRotation = false;
+    // An upright figure on flat ground, its shape a sphere or a capsule: a
+    // light body, which the world moves in a pass of its own, far cheaper
+    // than a general body for a crowd of figures. It meets the other light
+    // bodies and the ground colliders only, never turns, and reports its
+    // contacts as any body does; queries see it. On another shape, or
+    // kinematic, the body is a general one.
+    bool upright = false;
 
     glm::vec3 velocity() const;
     void setVelocity(glm::vec3 v);

@@ -118,5 +118,31 @@ TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
     EXPECT_EQ(window.stats().drawCalls, 3);
 }
 
+TEST_F(SdlRedraw, ShapesOutsideTheViewAreNotSent) {
+    engine::Scene& s = h.scene();
+    label->object().setActive(false);
+    panel->object().setActive(false);
+    button->object().setActive(false);
+    // Behind the camera (at z -8, looking along +z), far to its side, and
+    // beyond its far plane: none of them can show.
+    for (int i = 0; i < 10; ++i)
+        for (glm::vec3 at : {glm::vec3(float(i), 2.0f, -20.0f), glm::vec3(300.0f, 2.0f, float(i)),
+                             glm::vec3(0.0f, 2.0f, 5000.0f + float(i))})
+            s.create("Away").addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(1.0f),
+                                                        glm::vec4(0.9f, 0.9f, 0.2f, 1.0f))
+                .transform().localPosition = at;
+    // Its centre lies outside the view, but its near side comes into it:
+    // kept, and seen at the right edge.
+    engine::Object& wall = s.create("Wall");
+    wall.transform().localPosition = {25.0f, 2.0f, 10.0f};
+    wall.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(30.0f), glm::vec4(0.1f, 0.8f, 0.1f, 1.0f));
+    frame();
+    EXPECT_EQ(window.stats().shapes, 2u) << "the box in the middle and the wall";
+    EXPECT_EQ(window.stats().drawCalls, 1) << "no draw for the spheres, none of which shows";
+    const glm::u8vec4 edge = window.lastFrame().at({kWidth - 4.0f, kHeight / 2.0f});
+    EXPECT_GT(edge.g, edge.r + 30);
+    EXPECT_GT(edge.g, edge.b + 30);
+}
+
 }  // namespace
 #endif

@@ -114,11 +114,61 @@ TEST_F(SdlWorld, AWorldCanvasIsSeenThroughTheCameraAndHiddenBehindNearerShapes) 
     EXPECT_EQ(seen.b, 0) << show(seen);
 }
 
+TEST_F(SdlWorld, WorldCanvasesOutsideTheViewAreNotSent) {
+    auto label = [&](glm::vec3 at, glm::vec2 size, glm::vec4 color) {
+        engine::Object& o = h.scene().create("Label");
+        o.transform().localPosition = at;
+        o.transform().localRotation = camera->transform().rotation();
+        o.transform().localScale = glm::vec3(0.01f);
+        o.addComponent<engine::RectTransform>().setSizeDelta(size);
+        o.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+        engine::ui::panel(h.scene(), o, "Back", engine::ui::fill(), color);
+    };
+    const glm::vec2 middle{640, 360};
+    label(camera->screenPointToRay(middle).at(10.0f), {100, 40}, {0, 0, 1, 1});
+    // Its centre a unit beyond the left edge, its right end a unit inside.
+    const glm::vec3 right = camera->transform().rotation() * glm::vec3(1, 0, 0);
+    label(camera->screenPointToRay({0, 360}).at(10.0f) - right, {400, 40}, {1, 0, 0, 1});
+    frame();
+    const int seen = window.stats().drawCalls;
+    for (int i = 0; i < 10; ++i) {
+        label(camera->screenPointToRay(middle).at(-5.0f - float(i)), {100, 40}, {0, 1, 0, 1});
+        label(camera->screenPointToRay(middle).at(10.0f) + right * (30.0f + float(i)), {100, 40}, {0, 1, 0, 1});
+    }
+    frame();
+    EXPECT_EQ(window.stats().drawCalls, seen) << "nothing sent for the labels behind and beside";
+    const engine::sdl::Picture p = window.lastFrame();
+    EXPECT_EQ(p.at(middle), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(p.at({4, 360}), glm::u8vec4(255, 0, 0, 255));
+}
+
 TEST_F(SdlWorld, WithoutACameraOnlyTheCanvasesShow) {
     camera->setEnabled(false);
     shape("Box", engine::MeshShape::Box, {0, 0, 5}, glm::vec3(50.0f), {1, 0, 0, 1});
     frame();
     EXPECT_TRUE(near(window.lastFrame().at({640, 360}), bytes(engine::sdl::Painter::kBackground)));
+}
+
+TEST_F(SdlWorld, EveryShapeShowsItsNearSideMirroredOrNot) {
+    const glm::vec2 middle{640, 360};
+    const glm::vec3 at = camera->screenPointToRay(middle).at(6.0f);
+    engine::Object& o = shape("Shape", engine::MeshShape::Box, at, glm::vec3(1.0f), {0, 0, 1, 1});
+    o.transform().localRotation = camera->transform().rotation();
+    // Shining the way the camera looks: the near side is lit, the far side's
+    // inner faces would not be.
+    h.scene().create("Sun").addComponent<engine::Light>().transform().localRotation =
+        camera->transform().rotation();
+    engine::Mesh& mesh = *o.getComponent<engine::Mesh>();
+    for (engine::MeshShape kind : {engine::MeshShape::Box, engine::MeshShape::Sphere, engine::MeshShape::Cylinder,
+                                   engine::MeshShape::Capsule})
+        for (glm::vec3 scale : {glm::vec3(1), glm::vec3(-1, 1, 1), glm::vec3(1, -1, -1)}) {
+            mesh.shape = kind;
+            o.transform().localScale = scale;
+            frame();
+            const glm::u8vec4 seen = window.lastFrame().at(middle);
+            EXPECT_GT(seen.b, 200) << int(kind) << " " << scale.x << show(seen);
+            EXPECT_LT(seen.g, 10) << int(kind) << " " << scale.x << show(seen);
+        }
 }
 
 TEST_F(SdlWorld, ACapsuleIsDrawnWithItsRoundEndsAndNoFurther) {

@@ -1,6 +1,7 @@
 #include "engine/backends/curl/curl_transport.hpp"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <string>
 
@@ -8,11 +9,36 @@ namespace engine {
 
 namespace {
 
+// libssh2's own start-up flag that leaves its crypto library alone
+// (LIBSSH2_INIT_NO_CRYPTO in libssh2.h, a stable part of its interface).
+constexpr int kSsh2NoCrypto = 0x0001;
+
 // libcurl's global state is set up once per process, before the first handle,
 // and torn down after the last transport is gone (at exit).
+//
+// libcurl starts every library it was built with. A build with SSH support
+// (Debian's) starts libssh2, which sets up the whole of OpenSSL's crypto
+// library for SSH, some 1.5 MB of the process touched, though this transport
+// only ever speaks http and https (CURLOPT_PROTOCOLS_STR on every exchange).
+// libssh2 counts its starts and sets up its crypto only at the first, so it
+// is started here first, without crypto, when libcurl brought it in; a libcurl
+// without it leaves nothing to find.
 struct CurlGlobal {
-    CurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
-    ~CurlGlobal() { curl_global_cleanup(); }
+    using Ssh2Start = int (*)(int);
+    using Ssh2Stop = void (*)();
+    Ssh2Stop ssh2Stop = nullptr;
+
+    CurlGlobal() {
+        if (auto start = reinterpret_cast<Ssh2Start>(dlsym(RTLD_DEFAULT, "libssh2_init"))) {
+            ssh2Stop = reinterpret_cast<Ssh2Stop>(dlsym(RTLD_DEFAULT, "libssh2_exit"));
+            if (ssh2Stop && start(kSsh2NoCrypto) != 0) ssh2Stop = nullptr;
+        }
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    }
+    ~CurlGlobal() {
+        curl_global_cleanup();
+        if (ssh2Stop) ssh2Stop();
+    }
 };
 
 void ensureCurlGlobal() {

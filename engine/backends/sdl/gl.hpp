@@ -19,6 +19,8 @@ namespace engine::sdl {
     X(PFNGLBLENDFUNCSEPARATEPROC, BlendFuncSeparate, glBlendFuncSeparate)                   \
     X(PFNGLBLENDEQUATIONPROC, BlendEquation, glBlendEquation)                               \
     X(PFNGLDEPTHFUNCPROC, DepthFunc, glDepthFunc)                                           \
+    X(PFNGLCULLFACEPROC, CullFace, glCullFace)                                              \
+    X(PFNGLFRONTFACEPROC, FrontFace, glFrontFace)                                           \
     X(PFNGLDEPTHMASKPROC, DepthMask, glDepthMask)                                           \
     X(PFNGLPIXELSTOREIPROC, PixelStorei, glPixelStorei)                                     \
     X(PFNGLREADPIXELSPROC, ReadPixels, glReadPixels)                                        \

@@ -3,9 +3,12 @@
 #include "engine/backends/sdl/renderer.hpp"
 
 #include <algorithm>
+#include <cfloat>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::sdl {
@@ -14,34 +17,44 @@ namespace {
 
 // ---- the shaders ----
 
-const char* kUiVertex = R"(#version 330 core
+// Screen lists are cut by the scissor; lists placed in 3D by their clip
+// rectangle, in their own coordinates, per fragment. Each has its program,
+// built from these with CLIPPED defined for lists in 3D, so that the
+// screen's pixels carry no position and no test.
+const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uToClip;
+#ifdef CLIPPED
 out vec2 vPos;
+#endif
 out vec2 vUv;
 out vec4 vColor;
 void main() {
+#ifdef CLIPPED
     vPos = aPos;
+#endif
     vUv = aUv;
     vColor = aColor;
     gl_Position = uToClip * vec4(aPos, 0.0, 1.0);
 }
 )";
 
-const char* kUiFragment = R"(#version 330 core
+const char* kUiFragment = R"(
+#ifdef CLIPPED
 in vec2 vPos;
+uniform vec4 uClip;
+#endif
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform vec4 uClip;
-uniform int uClipInShader;
 out vec4 outColor;
 void main() {
-    if (uClipInShader != 0 &&
-        (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w))
+#ifdef CLIPPED
+    if (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w)
         discard;
+#endif
     outColor = vColor * texture(uTexture, vUv);
 }
 )";
@@ -231,6 +244,18 @@ Geometry cylinderGeometry() {
     return g;
 }
 
+// Turns every triangle to run counter-clockwise about its outward normal
+// (its vertices' normals), so that one culling rule holds for every shape.
+void windOutwards(Geometry& g) {
+    for (size_t t = 0; t + 2 < g.indices.size(); t += 3) {
+        const MeshVertex& a = g.vertices[g.indices[t]];
+        const MeshVertex& b = g.vertices[g.indices[t + 1]];
+        const MeshVertex& c = g.vertices[g.indices[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0.0f) std::swap(g.indices[t + 1], g.indices[t + 2]);
+    }
+}
+
 // ---- compiling the programs ----
 
 GLuint compile(const Gl& gl, GLenum kind, const char* source, std::string& error) {
@@ -311,22 +336,31 @@ bool Renderer::init(std::string& error) {
 }
 
 bool Renderer::buildPrograms(std::string& error) {
-    uiProgram_ = link(gl_, kUiVertex, kUiFragment, error);
-    if (!uiProgram_) return false;
+    for (int clipped = 0; clipped < 2; ++clipped) {
+        const std::string head = clipped ? "#version 330 core\n#define CLIPPED\n" : "#version 330 core\n";
+        if (!uiPrograms_[clipped].build(gl_, (head + kUiVertex).c_str(), (head + kUiFragment).c_str(), error))
+            return false;
+    }
     if (!meshPrograms_[kPerPixel].build(gl_, kMeshVertex, kMeshFragment, error)) return false;
     if (!meshPrograms_[kPerVertex].build(gl_, kVertexLitVertex, kVertexLitFragment, error)) return false;
-    uiToClip_ = gl_.GetUniformLocation(uiProgram_, "uToClip");
-    uiClip_ = gl_.GetUniformLocation(uiProgram_, "uClip");
-    uiClipInShader_ = gl_.GetUniformLocation(uiProgram_, "uClipInShader");
-    uiTexture_ = gl_.GetUniformLocation(uiProgram_, "uTexture");
+    return true;
+}
+
+bool Renderer::UiProgram::build(const Gl& gl, const char* vertex, const char* fragment, std::string& error) {
+    id = link(gl, vertex, fragment, error);
+    if (!id) return false;
+    toClip = gl.GetUniformLocation(id, "uToClip");
+    clip = gl.GetUniformLocation(id, "uClip");
+    texture = gl.GetUniformLocation(id, "uTexture");
     return true;
 }
 
 void Renderer::buildMeshes() {
     // The last: the puffs' sphere, a few pixels across, with a twentieth of
     // the vertices.
-    const Geometry shapes[kShapeBuffers] = {boxGeometry(), sphereGeometry(), planeGeometry(),
-                                            cylinderGeometry(), sphereGeometry(5, 8)};
+    Geometry shapes[kShapeBuffers] = {boxGeometry(), sphereGeometry(), planeGeometry(),
+                                      cylinderGeometry(), sphereGeometry(5, 8)};
+    for (Geometry& g : shapes) windOutwards(g);
     gl_.GenBuffers(1, &instanceVbo_);
     static_assert(
         static_cast<int>(MeshShape::Box) == 0 && static_cast<int>(MeshShape::Sphere) == 1 &&
@@ -370,13 +404,14 @@ void Renderer::buildMeshes() {
             gl_.VertexAttribDivisor(7 + c, 1);
         }
         m.count = static_cast<GLsizei>(shapes[i].indices.size());
+        for (const MeshVertex& v : shapes[i].vertices) m.radius = std::max(m.radius, glm::length(v.position));
     }
     gl_.BindVertexArray(0);
 }
 
 void Renderer::shutdown() {
     if (!ready_) return;
-    gl_.DeleteProgram(uiProgram_);
+    for (UiProgram& u : uiPrograms_) gl_.DeleteProgram(u.id);
     for (MeshProgram& m : meshPrograms_) gl_.DeleteProgram(m.id);
     gl_.DeleteVertexArrays(1, &uiVao_);
     gl_.DeleteBuffers(1, &uiVbo_);
@@ -420,11 +455,13 @@ void Renderer::resizeTarget(int width, int height) {
     gl_.BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    // Depth alone: clearing the depth of a packed depth and stencil buffer
+    // keeps each pixel's stencil, a read and write of every pixel where a
+    // plain depth buffer is filled.
+    gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
-    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                                depthRb_);
+    gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
 }
 
 void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
@@ -507,11 +544,92 @@ MeshInstance MeshInstance::of(const glm::mat4& model, glm::vec4 color) {
     return i;
 }
 
+namespace {
+
+// The six planes of a view-projection's frustum (left, right, bottom, top,
+// near, far), each with its normal pointing inwards and of unit length, so
+// that dot(plane.xyz, p) + plane.w is p's distance inside it.
+std::array<glm::vec4, 6> frustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},
+                              {m[0][1], m[1][1], m[2][1], m[3][1]},
+                              {m[0][2], m[1][2], m[2][2], m[3][2]},
+                              {m[0][3], m[1][3], m[2][3], m[3][3]}};
+    std::array<glm::vec4, 6> planes{row[3] + row[0], row[3] - row[0], row[3] + row[1],
+                                    row[3] - row[1], row[3] + row[2], row[3] - row[2]};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    return planes;
+}
+
+}  // namespace
+
+// A list placed in 3D shows only where the rectangle around its vertices
+// reaches into the view: a world full of labels mostly lies outside it.
+bool Renderer::reachesIntoView(const ImDrawList& list, const glm::mat4& toClip) {
+    ImVec2 lo{FLT_MAX, FLT_MAX}, hi{-FLT_MAX, -FLT_MAX};
+    for (const ImDrawVert& v : list.VtxBuffer) {
+        lo = {std::min(lo.x, v.pos.x), std::min(lo.y, v.pos.y)};
+        hi = {std::max(hi.x, v.pos.x), std::max(hi.y, v.pos.y)};
+    }
+    const glm::vec4 corners[4] = {toClip * glm::vec4(lo.x, lo.y, 0, 1), toClip * glm::vec4(hi.x, lo.y, 0, 1),
+                                  toClip * glm::vec4(lo.x, hi.y, 0, 1), toClip * glm::vec4(hi.x, hi.y, 0, 1)};
+    // Hidden when all four corners lie beyond one side of the view.
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f})
+            if (std::all_of(std::begin(corners), std::end(corners),
+                            [&](const glm::vec4& c) { return side * c[axis] > c.w; }))
+                return false;
+    return true;
+}
+
 void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
                           const glm::mat4& viewProjection, bool puffs) {
     // Capsules are drawn by the painter from a cylinder and two spheres.
     if (shape == MeshShape::Capsule || count == 0) return;
-    const MeshBuffers& m = meshes_[puffs && shape == MeshShape::Sphere ? kShapeBuffers - 1 : static_cast<int>(shape) & 3];
+    const int kind = puffs && shape == MeshShape::Sphere ? kShapeBuffers - 1 : static_cast<int>(shape) & 3;
+    const MeshBuffers& m = meshes_[kind];
+    // Only the copies that may show are sent: the driver would shade every
+    // vertex of the others before it clipped them away, and most of a wide
+    // world lies outside the view. A copy is kept when the sphere around it
+    // reaches into the view.
+    const std::array<glm::vec4, 6> planes = frustumPlanes(viewProjection);
+    visible_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const glm::mat4& model = instances[i].model;
+        const glm::vec3 centre(model[3]);
+        const float scale = std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+        const float radius = m.radius * scale;
+        bool inside = true;
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius) {
+                inside = false;
+                break;
+            }
+        if (inside) visible_.push_back(instances[i]);
+    }
+    if (visible_.empty()) return;
+    const bool opaque = std::all_of(visible_.begin(), visible_.end(),
+                                    [](const MeshInstance& i) { return i.color.a >= 1.0f; });
+    if (opaque) gl_.Disable(GL_BLEND);  // nothing to blend with
+    // The closed shapes' faces turned away from the eye lie behind their
+    // front faces: the driver drops them before setting up their pixels. A
+    // plane has one side, seen from both, and a mirrored copy turns its
+    // faces round, so neither is culled. (The view's axes run as the world's,
+    // x right, y up and z ahead, so a face wound counter-clockwise about its
+    // outward normal shows clockwise on the screen.)
+    const bool closed = shape != MeshShape::Plane &&
+                        std::all_of(visible_.begin(), visible_.end(), [](const MeshInstance& i) {
+                            return glm::determinant(glm::mat3(i.model)) > 0.0f;
+                        });
+    if (closed) {
+        gl_.Enable(GL_CULL_FACE);
+        gl_.FrontFace(GL_CW);
+        gl_.CullFace(GL_BACK);
+    }
     gl_.UseProgram(mesh_->id);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Enable(GL_DEPTH_TEST);
@@ -519,20 +637,25 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
     gl_.DepthMask(GL_TRUE);
     gl_.UniformMatrix4fv(mesh_->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     gl_.BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(MeshInstance)), instances, GL_STREAM_DRAW);
+    gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(visible_.size() * sizeof(MeshInstance)), visible_.data(),
+                   GL_STREAM_DRAW);
     gl_.BindVertexArray(m.vao);
-    gl_.DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(count));
+    gl_.DrawElementsInstanced(GL_TRIANGLES, m.count, GL_UNSIGNED_SHORT, nullptr,
+                              static_cast<GLsizei>(visible_.size()));
     ++stats_.drawCalls;
-    stats_.instances += count;
+    stats_.instances += visible_.size();
     gl_.BindVertexArray(0);
+    gl_.Enable(GL_BLEND);
+    gl_.Disable(GL_CULL_FACE);
 }
 
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
     if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
-    gl_.UseProgram(uiProgram_);
-    gl_.UniformMatrix4fv(uiToClip_, 1, GL_FALSE, glm::value_ptr(toClip));
-    gl_.Uniform1i(uiTexture_, 0);
-    gl_.Uniform1i(uiClipInShader_, scissor ? 0 : 1);
+    if (!scissor && !reachesIntoView(list, toClip)) return;
+    const UiProgram& program = uiPrograms_[scissor ? 0 : 1];
+    gl_.UseProgram(program.id);
+    gl_.UniformMatrix4fv(program.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+    gl_.Uniform1i(program.texture, 0);
     gl_.ActiveTexture(GL_TEXTURE0);
     if (scissor) {
         gl_.Disable(GL_DEPTH_TEST);
@@ -565,7 +688,7 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
             if (x1 <= x0 || y1 <= y0) continue;
             gl_.Scissor(x0, height_ - y1, x1 - x0, y1 - y0);
         } else {
-            gl_.Uniform4fv(uiClip_, 1, &c.x);
+            gl_.Uniform4fv(program.clip, 1, &c.x);
         }
         gl_.BindTexture(GL_TEXTURE_2D,
                         static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.TextureId)));

@@ -6,11 +6,15 @@
 //
 //  - drawList(): a Dear ImGui draw list (the UI, in pixels or in a world-space
 //    canvas's own plane) through a matrix to clip space; its clip rectangles
-//    cut by the scissor (screen lists) or per fragment (lists placed in 3D).
+//    cut by the scissor (screen lists) or per fragment (lists placed in 3D);
+//    a list placed in 3D that lies wholly outside the view is not sent.
 //  - drawMeshes(): copies of one of the simple shapes in one draw, lit by up
 //    to kMaxLights lights set with setLights() and an ambient term. The
-//    shapes' vertices are uploaded once, at init(); a draw uploads only its
-//    copies' matrices and colours.
+//    shapes' vertices are uploaded once, at init(); a draw uploads only the
+//    matrices and colours of its copies that reach into the view (the others
+//    are left out before the driver shades their vertices); opaque copies are
+//    drawn without blending, and the faces of closed shapes turned away from
+//    the eye are culled.
 #include <imgui.h>
 
 #include <glm/glm.hpp>
@@ -45,7 +49,7 @@ struct MeshInstance {
 // What the last frame cost the driver.
 struct RenderStats {
     int drawCalls = 0;
-    size_t instances = 0;  // shape copies drawn
+    size_t instances = 0;  // shape copies drawn (those that may show)
 };
 
 class Renderer {
@@ -90,15 +94,21 @@ class Renderer {
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ebo = 0;
         GLsizei count = 0;
+        float radius = 0;  // of the sphere around the shape, about its origin
     };
     bool buildPrograms(std::string& error);
     void buildMeshes();
     void resizeTarget(int width, int height);
+    static bool reachesIntoView(const ImDrawList& list, const glm::mat4& toClip);
 
     Gl gl_;
     bool ready_ = false;
-    GLuint uiProgram_ = 0;
-    GLint uiToClip_ = -1, uiClip_ = -1, uiClipInShader_ = -1, uiTexture_ = -1;
+    struct UiProgram {
+        GLuint id = 0;
+        GLint toClip = -1, clip = -1, texture = -1;
+        bool build(const Gl& gl, const char* vertex, const char* fragment, std::string& error);
+    };
+    UiProgram uiPrograms_[2];  // screen lists, lists placed in 3D
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, ambient = -1, directionalCount = -1, lightCount = -1,
@@ -112,6 +122,7 @@ class Renderer {
     static constexpr int kShapeBuffers = 5;
     MeshBuffers meshes_[kShapeBuffers];
     GLuint instanceVbo_ = 0;
+    std::vector<MeshInstance> visible_;  // a draw's copies that may show
     RenderStats stats_;
     GLuint fontTexture_ = 0;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;

@@ -1,0 +1,170 @@
+// The client executable run headless against the stand-in server with the
+// demo scenario, as a player starts it: each iteration is a process of its
+// own, with a data folder of its own.
+//
+// BM_HeadlessStart: the client started and stopped after its first frame,
+// wall time of the whole process (manual time, in milliseconds).
+//
+// BM_HeadlessTownPeak: the client logs in as the demo player through the
+// login form and stays 4 s in the town; "peak_rss_MiB" is the process's
+// peak resident set (the kernel's high-water mark, VmHWM), the median of the
+// runs. Target: at most 13.6 MiB, a quarter of the peer engine's empty
+// server build (54.5 MiB).
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "standin/server.hpp"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kLoginScript =
+    "wait 1\n"
+    "press CanvasLogin/LoginParent/LoginPanel/connexionButton\n"
+    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo\n"
+    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo\n"
+    "press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton\n"
+    "wait 4\n";
+
+struct Run {
+    bool ok = false;
+    double seconds = 0;
+    double peakMiB = 0;
+};
+
+// The stand-in with the demo scenario, in this process, and a scratch folder
+// that each client run gets a fresh data folder in.
+struct Bed {
+    std::unique_ptr<standin::Server> server;
+    fs::path folder;
+    std::string error;
+
+    Bed() {
+        auto scenario = standin::Scenario::load(fs::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
+        if (!scenario) return;
+        server = std::make_unique<standin::Server>(std::move(*scenario));
+        if (!server->start(0, "", error)) server.reset();
+        folder = fs::temp_directory_path() / ("empire-bench-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    ~Bed() {
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    // One client process with `args` after the server's address; its output
+    // goes to a file in the scratch folder.
+    Run run(std::vector<std::string> args) {
+        const fs::path data = folder / "data";
+        std::error_code ec;
+        fs::remove_all(data, ec);
+        fs::create_directories(data);
+        std::vector<std::string> argv = {EMPIRE_CLIENT_PROGRAM, "--server", server->baseUrl()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        std::vector<std::string> env = {"XDG_DATA_HOME=" + data.string()};
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> cenv;
+        for (auto& e : env) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string out = (folder / "client.log").string();
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+
+        Run r;
+        const auto t0 = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), cenv.data());
+        posix_spawn_file_actions_destroy(&files);
+        if (failed) return r;
+        int status = 0;
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) != pid) return r;
+        r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+        return r;
+    }
+
+    size_t received(const std::string& target) const {
+        size_t n = 0;
+        for (const auto& q : server->requests()) n += q.target == target;
+        return n;
+    }
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_HeadlessStart(benchmark::State& state) {
+    Bed bed;
+    if (!bed.server) {
+        state.SkipWithError(bed.error.c_str());
+        return;
+    }
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        const Run r = bed.run({"--headless", "--frames", "1"});
+        if (!r.ok) {
+            state.SkipWithError("the client did not run its frame");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        peaks.push_back(r.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = median(peaks);
+}
+BENCHMARK(BM_HeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_HeadlessTownPeak(benchmark::State& state) {
+    Bed bed;
+    if (!bed.server) {
+        state.SkipWithError(bed.error.c_str());
+        return;
+    }
+    const std::string script = (bed.folder / "town.script").string();
+    std::ofstream(script) << kLoginScript;
+    std::vector<double> peaks;
+    for (auto _ : state) {
+        const size_t before = bed.received("/empire?id=demo");
+        const Run r = bed.run({"--headless", "--script", script});
+        if (!r.ok || bed.received("/empire?id=demo") == before) {
+            state.SkipWithError("the client did not reach the town");
+            return;
+        }
+        state.SetIterationTime(r.seconds);
+        peaks.push_back(r.peakMiB);
+    }
+    state.counters["peak_rss_MiB"] = median(peaks);
+    state.counters["target_MiB"] = 13.6;
+}
+BENCHMARK(BM_HeadlessTownPeak)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
