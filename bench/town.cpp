@@ -1,8 +1,9 @@
 // The town: (a) the 50 KB snapshot parsed and the whole town built from it,
-// in the frame its reply arrives, beside a plain 1,000-object prefab
-// instantiated and destroyed; target, the whole town within one 60 fps frame
-// (16.7 ms); and the frames after it that carve the navigation mesh around
-// the buildings, each within that frame too. (b) One frame of the built town
+// in the frame its reply arrives, with the frame after it, beside a plain
+// 1,000-object prefab instantiated and destroyed; target, within a quarter of
+// a 60 fps frame (4.2 ms); and the frames of the town's start, the ones that
+// carve the navigation mesh around the buildings after it among them, none
+// over 4 ms. (b) One frame of the built town
 // once its mesh is carved, plain and with every 5-second check due at once
 // (every object's and the refresh request; its reply is parsed a frame
 // later); target, within 1% of 16.7 ms.
@@ -44,6 +45,7 @@ struct Monde {
     engine::Random random{7};
     std::unique_ptr<engine::Scene> scene;
     town::VillePrefab ville;
+    double trameDepart = 0;  // milliseconds of the frame that sends the start request
 
     Monde() {
         resources.set("paramettre", kBase);
@@ -58,13 +60,20 @@ struct Monde {
                                                             engine::ui::at(0, 0, 100, 20), "demo");
         engine::Object& racine = scene->create("Empire");
         ville = town::construireVille(*scene, racine, pseudo, engine::Ref<engine::Object>());
-        scene->frame(kDt);  // the start request
+        trameDepart = trameChronometree();  // the start request
+    }
+    // One frame, and its length in milliseconds.
+    double trameChronometree() {
+        const auto debut = std::chrono::steady_clock::now();
+        scene->frame(kDt);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - debut)
+            .count();
     }
     // The start reply: parsed, and the town built, in this frame; its
-    // objects start in the next.
-    void construire() {
+    // objects start in the next. The frame's length in milliseconds.
+    double construire() {
         transport.reply(std::string(kBase) + "/empire", bench_ville::snapshot());
-        scene->frame(kDt);
+        return trameChronometree();
     }
     // Built, and the navigation mesh carved around its buildings and sites
     // (two tiles a frame after the build): the town as it then stays.
@@ -107,22 +116,22 @@ BENCHMARK(BM_TownBuiltFromTheSnapshot)
 // The frames after the build in which the navigation mesh is made and
 // carved around the buildings and sites, two tiles a frame: their
 // whole time, their number and the longest of them (goal: none over 4 ms).
+// Beside them, the longest of the two frames before, which are not timed
+// here: the one that sends the start request (the town's walkers wake and
+// the mesh is begun) and the one that builds the town.
 void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     int trames = 0;
-    double pire = 0;  // the longest of those frames, in milliseconds
+    double pire = 0;        // the longest of those frames, in milliseconds
+    double pireAvant = 0;   // the longest start or build frame
     for (auto _ : state) {
         state.PauseTiming();
         auto monde = std::make_unique<Monde>();
-        monde->construire();
+        pireAvant = std::max({pireAvant, monde->trameDepart, monde->construire()});
         state.ResumeTiming();
         engine::Navigation& nav = engine::Navigation::of(*monde->scene);
         trames = 0;
         do {
-            const auto debut = std::chrono::steady_clock::now();
-            monde->scene->frame(kDt);
-            pire = std::max(pire, std::chrono::duration<double, std::milli>(
-                                      std::chrono::steady_clock::now() - debut)
-                                      .count());
+            pire = std::max(pire, monde->trameChronometree());
             ++trames;
         } while (nav.tilesPending() > 0);
         state.PauseTiming();
@@ -131,6 +140,7 @@ void BM_TownCarvedAfterItsBuild(benchmark::State& state) {
     }
     state.counters["frames"] = trames;
     state.counters["worst_frame_ms"] = pire;
+    state.counters["worst_start_or_build_frame_ms"] = pireAvant;
     state.counters["goal_ms"] = 4;
 }
 BENCHMARK(BM_TownCarvedAfterItsBuild)

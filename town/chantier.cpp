@@ -17,8 +17,14 @@ void ConstructeursEncours::RefaireTag() {
     target.clear();
     if (typebatiment.empty()) return;
     engine::Object* parent = ExtendedFlycams ? ExtendedFlycams->MaisonParent.get() : nullptr;
-    for (engine::Object* o : scene().findAllWithTag(typebatiment)) {
-        target.push_back(*o);
+    std::vector<engine::Ref<engine::Object>> tagues;
+    if (ExtendedFlycams)
+        tagues = ExtendedFlycams->tagues(typebatiment);
+    else
+        for (engine::Object* o : scene().findAllWithTag(typebatiment)) tagues.push_back(*o);
+    for (const engine::Ref<engine::Object>& o : tagues) {
+        if (!o) continue;
+        target.push_back(o);
         if (!followMouse) continue;
         engine::Object* ouvrier = scene().instantiate(followMouse, parent);
         if (!ouvrier) continue;

@@ -690,4 +690,23 @@ bool ExtendedFlycam::ChampNourriture(long long) const {
     return false;
 }
 
+const std::vector<engine::Ref<engine::Object>>& ExtendedFlycam::tagues(std::string_view tag) {
+    const uint64_t trame = scene().frameCount();
+    const uint64_t changements = engine::Tag::changes();
+    if (!tagues_.lu || tagues_.tag != tag || tagues_.trame != trame ||
+        tagues_.changements != changements) {
+        tagues_.tag = std::string(tag);
+        tagues_.trame = trame;
+        tagues_.changements = changements;
+        tagues_.lu = true;
+        tagues_.objets.clear();
+        for (engine::Object* o : scene().findAllWithTag(tag)) tagues_.objets.push_back(*o);
+    }
+    // Hidden or gone since: left out, as a new lookup would.
+    std::erase_if(tagues_.objets, [](const engine::Ref<engine::Object>& o) {
+        return !o || !o->activeInHierarchy();
+    });
+    return tagues_.objets;
+}
+
 }  // namespace town

@@ -100,6 +100,11 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     bool Entrainement(long long plot) const;
     int DestoryCle(long long plot) const;
     bool ChampNourriture(long long slot) const;
+    // The live objects tagged `tag`, as the scene found them when first asked
+    // in this frame: the sites that start together each ask, and each one's
+    // workers would otherwise send the next one through the whole tree
+    // again. Valid until the next call.
+    const std::vector<engine::Ref<engine::Object>>& tagues(std::string_view tag);
 
   protected:
     void start() override;
@@ -135,6 +140,12 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
 
     // One countdown per plot under construction (the sites are "CC" + plot).
     std::map<long long, engine::Ref<TimerBatment>> comptesConstruction_;
+    struct Tagues {
+        std::string tag;
+        uint64_t trame = 0, changements = 0;
+        bool lu = false;
+        std::vector<engine::Ref<engine::Object>> objets;
+    } tagues_;
 };
 
 }  // namespace town

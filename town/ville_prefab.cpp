@@ -394,13 +394,15 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     // The town's navigation mesh, started when its first walker wakes. Its
     // buildings and sites carve it where they stand; its tiles, the first
     // ones and those the buildings change, are made two a frame, so that
-    // neither the town's start nor its placements stall a frame. Tiles of 16
-    // units: one is made within about a millisecond, and a building changes
-    // at most four. A count rather than a time budget, so that the town
-    // carves in the same frames on any machine.
+    // neither the town's start nor its placements stall a frame, those
+    // nearest the walkers first. Tiles of 12 units: one that a building cuts
+    // is made within a few tenths of a millisecond (an open one costs next
+    // to nothing), and a building changes at most four. A count rather than
+    // a time budget, so that the town carves in the same frames on any
+    // machine.
     engine::NavMeshSettings& maille = engine::Navigation::of(scene).settings;
     maille.cellSize = 0.5f;
-    maille.tileCells = 32;
+    maille.tileCells = 24;
     maille.tilesPerFrame = 2;
     // Room for a town's walkers (some sixty with every plot built): each step
     // of the crowd looks over every place it has, taken or not. It grows if

@@ -10,6 +10,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <DetourNavMeshQuery.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +38,13 @@ struct Geometry {
     std::vector<int> tris;
     std::vector<Bounds> obstacles;
     Bounds area{glm::vec3(INFINITY), glm::vec3(-INFINITY)};
+    // Each ground's extent on x and z, and its height when it is level and
+    // square to the axes (NaN otherwise).
+    struct Ground {
+        glm::vec2 min, max;
+        float level;
+    };
+    std::vector<Ground> grounds;
 };
 
 Geometry gather(const PhysicsWorld* world) {
@@ -49,12 +57,22 @@ Geometry gather(const PhysicsWorld* world) {
             float x = ground.size.x * 0.5f, z = ground.size.y * 0.5f;
             const glm::vec3 corners[4] = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
             int base = static_cast<int>(g.verts.size() / 3);
+            glm::vec3 lo(INFINITY), hi(-INFINITY);
             for (glm::vec3 corner : corners) {
                 glm::vec3 p = glm::vec3(m * glm::vec4(corner, 1.0f));
                 g.verts.insert(g.verts.end(), {p.x, p.y, p.z});
-                g.area.min = glm::min(g.area.min, p);
-                g.area.max = glm::max(g.area.max, p);
+                lo = glm::min(lo, p);
+                hi = glm::max(hi, p);
             }
+            g.area.min = glm::min(g.area.min, lo);
+            g.area.max = glm::max(g.area.max, hi);
+            // Level and square when every corner lies on the edges of its box.
+            bool square = lo.y == hi.y;
+            for (int i = 0; i < 4 && square; ++i) {
+                const float* p = &g.verts[static_cast<size_t>(base + i) * 3];
+                square = (p[0] == lo.x || p[0] == hi.x) && (p[2] == lo.z || p[2] == hi.z);
+            }
+            g.grounds.push_back({{lo.x, lo.z}, {hi.x, hi.z}, square ? lo.y : NAN});
             // Counter-clockwise seen from above, as Recast's walkable test wants.
             g.tris.insert(g.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         } else if (c->navigationObstacle && !c->isTrigger) {
@@ -99,9 +117,137 @@ struct Navigation::Impl {
         crowd = nullptr;
         query = nullptr;
         mesh = nullptr;
+        releaseFields();
     }
 
     // ---- building a tile ----
+
+    // The open field of a tile that lies wholly on one level ground and on no
+    // other, before its obstacles are cut out: the same, cell for cell, for
+    // every such tile of that ground's height, so it is rasterised and
+    // filtered once and copied for the others (most of a town's ground).
+    struct Field {
+        float level;
+        rcConfig cfg;  // what it was made with (its box aside)
+        rcCompactHeightfield* chf;
+        // The polygons of such a tile where no obstacle stands, made once too;
+        // null until the first is made.
+        rcPolyMesh* open = nullptr;
+        bool fits(float l, const rcConfig& c) const {
+            return level == l && cfg.width == c.width && cfg.height == c.height &&
+                   cfg.cs == c.cs && cfg.ch == c.ch && cfg.bmin[1] == c.bmin[1] &&
+                   cfg.bmax[1] == c.bmax[1] && cfg.walkableHeight == c.walkableHeight &&
+                   cfg.walkableClimb == c.walkableClimb &&
+                   cfg.walkableSlopeAngle == c.walkableSlopeAngle &&
+                   cfg.walkableRadius == c.walkableRadius && cfg.tileSize == c.tileSize;
+        }
+    };
+    std::vector<Field> fields;
+    static constexpr size_t kFieldsKept = 4;
+    void releaseFields() {
+        for (Field& f : fields) {
+            rcFreeCompactHeightfield(f.chf);
+            rcFreePolyMesh(f.open);
+        }
+        fields.clear();
+    }
+    // The height of the one ground that covers the box from `lo` to `hi`
+    // (x and z), when it is level; NaN otherwise.
+    static float coveredLevel(const Geometry& g, glm::vec3 lo, glm::vec3 hi) {
+        float level = NAN;
+        for (const Geometry::Ground& gr : g.grounds) {
+            if (gr.max.x < lo.x || gr.min.x > hi.x || gr.max.y < lo.z || gr.min.y > hi.z) continue;
+            if (!std::isnan(level)) return NAN;  // a second ground there
+            if (gr.min.x > lo.x || gr.max.x < hi.x || gr.min.y > lo.z || gr.max.y < hi.z) return NAN;
+            level = gr.level;
+            if (std::isnan(level)) return NAN;
+        }
+        return level;
+    }
+    static bool copyField(const rcCompactHeightfield& from, rcCompactHeightfield& to,
+                          const rcConfig& cfg) {
+        const size_t ncells = static_cast<size_t>(from.width) * from.height;
+        const size_t nspans = static_cast<size_t>(from.spanCount);
+        to.cells = static_cast<rcCompactCell*>(rcAlloc(ncells * sizeof(rcCompactCell), RC_ALLOC_PERM));
+        to.spans = static_cast<rcCompactSpan*>(rcAlloc(nspans * sizeof(rcCompactSpan), RC_ALLOC_PERM));
+        to.areas = static_cast<unsigned char*>(rcAlloc(nspans, RC_ALLOC_PERM));
+        if (!to.cells || !to.spans || !to.areas) return false;
+        std::memcpy(to.cells, from.cells, ncells * sizeof(rcCompactCell));
+        std::memcpy(to.spans, from.spans, nspans * sizeof(rcCompactSpan));
+        std::memcpy(to.areas, from.areas, nspans);
+        to.width = from.width;
+        to.height = from.height;
+        to.spanCount = from.spanCount;
+        to.walkableHeight = from.walkableHeight;
+        to.walkableClimb = from.walkableClimb;
+        to.borderSize = from.borderSize;
+        to.maxDistance = from.maxDistance;
+        to.maxRegions = from.maxRegions;
+        // Moved to the tile's box; its heights are the same.
+        rcVcopy(to.bmin, from.bmin);
+        rcVcopy(to.bmax, from.bmax);
+        to.bmin[0] = cfg.bmin[0];
+        to.bmin[2] = cfg.bmin[2];
+        to.bmax[0] = cfg.bmax[0];
+        to.bmax[2] = cfg.bmax[2];
+        to.cs = from.cs;
+        to.ch = from.ch;
+        return true;
+    }
+
+    // Rasterises the ground under the tile's box into `chf`, or copies the
+    // open field of its level when one was made for the same cells; `field`
+    // is then that level's open field, null for a tile that shares none.
+    bool openField(const Geometry& g, const rcConfig& cfg, rcCompactHeightfield& chf,
+                   Field*& field) {
+        field = nullptr;
+        const glm::vec3 lo(cfg.bmin[0], cfg.bmin[1], cfg.bmin[2]);
+        const glm::vec3 hi(cfg.bmax[0], cfg.bmax[1], cfg.bmax[2]);
+        const float level = coveredLevel(g, lo, hi);
+        const bool shared = !std::isnan(level);
+        if (shared)
+            for (Field& f : fields)
+                if (f.fits(level, cfg)) {
+                    field = &f;
+                    return copyField(*f.chf, chf, cfg);
+                }
+        rcHeightfield* solid = rcAllocHeightfield();
+        const int nverts = static_cast<int>(g.verts.size() / 3);
+        const int ntris = static_cast<int>(g.tris.size() / 3);
+        std::vector<unsigned char> areas(ntris, 0);
+        bool ok = solid && rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin,
+                                               cfg.bmax, cfg.cs, cfg.ch);
+        if (ok) {
+            rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts,
+                                    g.tris.data(), ntris, areas.data());
+            ok = rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(),
+                                      ntris, *solid, cfg.walkableClimb);
+        }
+        if (ok) {
+            rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
+            ok = rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
+                                           chf);
+        }
+        rcFreeHeightField(solid);
+        if (ok && shared) {
+            rcCompactHeightfield* kept = rcAllocCompactHeightfield();
+            if (kept && copyField(chf, *kept, cfg)) {
+                // A few levels at most: a ground that keeps moving up or
+                // down does not pile up fields.
+                if (fields.size() >= kFieldsKept) {
+                    rcFreeCompactHeightfield(fields.front().chf);
+                    rcFreePolyMesh(fields.front().open);
+                    fields.erase(fields.begin());
+                }
+                fields.push_back({level, cfg, kept});
+                field = &fields.back();
+            } else
+                rcFreeCompactHeightfield(kept);
+        }
+        return ok;
+    }
 
     // Rasterises the ground under one tile, cuts the obstacles out, keeps the
     // agent's radius clear of them, and hands Detour the polygons.
@@ -124,8 +270,6 @@ struct Navigation::Impl {
         cfg.borderSize = cfg.walkableRadius + 3;
         cfg.width = cfg.tileSize + cfg.borderSize * 2;
         cfg.height = cfg.tileSize + cfg.borderSize * 2;
-        cfg.detailSampleDist = cfg.cs * 6;
-        cfg.detailSampleMaxError = cfg.ch;
         glm::vec3 lo = origin + glm::vec3(tx * tileSide, 0, tz * tileSide);
         glm::vec3 hi = lo + glm::vec3(tileSide, 0, tileSide);
         lo.x -= cfg.borderSize * cfg.cs;
@@ -137,75 +281,75 @@ struct Navigation::Impl {
         rcVcopy(cfg.bmin, &lo.x);
         rcVcopy(cfg.bmax, &hi.x);
 
-        rcHeightfield* solid = rcAllocHeightfield();
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcContourSet* contours = rcAllocContourSet();
         rcPolyMesh* pmesh = rcAllocPolyMesh();
-        rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
         auto done = [&] {
-            rcFreeHeightField(solid);
             rcFreeCompactHeightfield(chf);
             rcFreeContourSet(contours);
             rcFreePolyMesh(pmesh);
-            rcFreePolyMeshDetail(dmesh);
         };
-        const int nverts = static_cast<int>(g.verts.size() / 3);
-        const int ntris = static_cast<int>(g.tris.size() / 3);
-        std::vector<unsigned char> areas(ntris, 0);
-        if (!rcCreateHeightfield(&context, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
-                                 cfg.cs, cfg.ch))
-            return done();
-        rcMarkWalkableTriangles(&context, cfg.walkableSlopeAngle, g.verts.data(), nverts,
-                                g.tris.data(), ntris, areas.data());
-        if (!rcRasterizeTriangles(&context, g.verts.data(), nverts, g.tris.data(), areas.data(),
-                                  ntris, *solid, cfg.walkableClimb))
-            return done();
-        rcFilterLowHangingWalkableObstacles(&context, cfg.walkableClimb, *solid);
-        rcFilterLedgeSpans(&context, cfg.walkableHeight, cfg.walkableClimb, *solid);
-        rcFilterWalkableLowHeightSpans(&context, cfg.walkableHeight, *solid);
-        if (!rcBuildCompactHeightfield(&context, cfg.walkableHeight, cfg.walkableClimb, *solid,
-                                       *chf))
-            return done();
+        Field* field = nullptr;
+        if (!chf || !contours || !pmesh || !openField(g, cfg, *chf, field)) return done();
         // Obstacles first, so that the erosion keeps the radius clear around them too.
+        bool cut = false;
         for (const Bounds& b : g.obstacles) {
             if (b.max.x < lo.x || b.min.x > hi.x || b.max.z < lo.z || b.min.z > hi.z) continue;
             rcMarkBoxArea(&context, &b.min.x, &b.max.x, RC_NULL_AREA, *chf);
+            cut = true;
+        }
+        // A shared open field with nothing cut out gives the same polygons
+        // wherever it lies: those made for the first such tile, moved here.
+        if (field && !cut && field->open) {
+            addPolys(s, *field->open, true, cfg, tx, tz);
+            return done();
         }
         if (!rcErodeWalkableArea(&context, cfg.walkableRadius, *chf)) return done();
-        if (!rcBuildDistanceField(&context, *chf)) return done();
-        if (!rcBuildRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea, cfg.mergeRegionArea))
+        if (!rcBuildLayerRegions(&context, *chf, cfg.borderSize, cfg.minRegionArea))
             return done();
         if (!rcBuildContours(&context, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
             return done();
         if (contours->nconts == 0) return done();
         if (!rcBuildPolyMesh(&context, *contours, cfg.maxVertsPerPoly, *pmesh)) return done();
-        if (!rcBuildPolyMeshDetail(&context, *pmesh, *chf, cfg.detailSampleDist,
-                                   cfg.detailSampleMaxError, *dmesh))
-            return done();
         if (pmesh->npolys == 0 || pmesh->nverts >= 0xffff) return done();
         for (int i = 0; i < pmesh->npolys; ++i)
             pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkFlag : 0;
+        addPolys(s, *pmesh, false, cfg, tx, tz);
+        if (field && !cut && !field->open) {
+            field->open = pmesh;
+            pmesh = nullptr;
+        }
+        done();
+    }
+
+    // Hands Detour the polygons of tile (tx, tz), whose box is `cfg`'s; when
+    // `moved`, they were made in another tile's box, and move to this one.
+    void addPolys(const NavMeshSettings& s, const rcPolyMesh& pm, bool moved, const rcConfig& cfg,
+                  int tx, int tz) {
         dtNavMeshCreateParams p{};
-        p.verts = pmesh->verts;
-        p.vertCount = pmesh->nverts;
-        p.polys = pmesh->polys;
-        p.polyAreas = pmesh->areas;
-        p.polyFlags = pmesh->flags;
-        p.polyCount = pmesh->npolys;
-        p.nvp = pmesh->nvp;
-        p.detailMeshes = dmesh->meshes;
-        p.detailVerts = dmesh->verts;
-        p.detailVertsCount = dmesh->nverts;
-        p.detailTris = dmesh->tris;
-        p.detailTriCount = dmesh->ntris;
+        p.verts = pm.verts;
+        p.vertCount = pm.nverts;
+        p.polys = pm.polys;
+        p.polyAreas = pm.areas;
+        p.polyFlags = pm.flags;
+        p.polyCount = pm.npolys;
+        p.nvp = pm.nvp;
         p.walkableHeight = s.agentHeight;
         p.walkableRadius = s.agentRadius;
         p.walkableClimb = s.agentMaxClimb;
         p.tileX = tx;
         p.tileY = tz;
         p.tileLayer = 0;
-        rcVcopy(p.bmin, pmesh->bmin);
-        rcVcopy(p.bmax, pmesh->bmax);
+        rcVcopy(p.bmin, pm.bmin);
+        rcVcopy(p.bmax, pm.bmax);
+        if (moved) {
+            // Within the border, as the contours are made.
+            const float pad = static_cast<float>(cfg.borderSize) * cfg.cs;
+            for (int i : {0, 2}) {
+                p.bmin[i] = cfg.bmin[i] + pad;
+                p.bmax[i] = cfg.bmax[i] - pad;
+            }
+        }
         p.cs = cfg.cs;
         p.ch = cfg.ch;
         p.buildBvTree = true;
@@ -215,7 +359,6 @@ struct Navigation::Impl {
             if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr)))
                 dtFree(data);
         }
-        done();
     }
 
     // Whether tile (x, z) reaches into the box from `lo` to `hi` (x and z).
@@ -236,6 +379,38 @@ struct Navigation::Impl {
             buildTile(s, *g, it->first, it->second);
             it = dirty.erase(it);
         }
+    }
+    // The pending tiles to make next, at most `count`: those nearest the
+    // agents first, since an agent joins the crowd only once the tiles
+    // around it are made (the rest of the ground can wait), in the set's
+    // order between tiles as near.
+    std::vector<std::pair<int, int>> nextTiles(int count) const {
+        std::vector<std::pair<int, int>> out;
+        if (static_cast<size_t>(count) >= dirty.size() || agents.empty()) {
+            for (auto it = dirty.begin(); it != dirty.end() && count-- > 0; ++it) out.push_back(*it);
+            return out;
+        }
+        std::vector<glm::vec2> at;
+        at.reserve(agents.size());
+        for (const NavAgent* a : agents) {
+            const glm::vec3 p = a->transform().position();
+            at.push_back({p.x, p.z});
+        }
+        std::vector<std::pair<float, std::pair<int, int>>> near;
+        near.reserve(dirty.size());
+        for (const auto& tile : dirty) {
+            const glm::vec2 lo(origin.x + tile.first * tileSide, origin.z + tile.second * tileSide);
+            const glm::vec2 hi = lo + glm::vec2(tileSide);
+            float best = INFINITY;
+            for (glm::vec2 p : at) {
+                const glm::vec2 d = glm::max(glm::max(lo - p, p - hi), glm::vec2(0.0f));
+                best = std::min(best, glm::dot(d, d));
+            }
+            near.push_back({best, tile});
+        }
+        std::partial_sort(near.begin(), near.begin() + count, near.end());
+        for (int i = 0; i < count; ++i) out.push_back(near[static_cast<size_t>(i)].second);
+        return out;
     }
     bool pendingAround(glm::vec3 p, float reach) const {
         for (auto [x, z] : dirty)
@@ -658,9 +833,9 @@ void Navigation::beginFrame(Scene& scene) {
         int budget = settings.tilesPerFrame > 0 ? settings.tilesPerFrame : INT_MAX;
         const auto debut = std::chrono::steady_clock::now();
         const auto limite = std::chrono::duration<double, std::milli>(settings.frameBudgetMs);
-        for (auto it = m.dirty.begin(); it != m.dirty.end() && budget > 0; --budget) {
-            m.buildTile(settings, g, it->first, it->second);
-            it = m.dirty.erase(it);
+        for (std::pair<int, int> tile : m.nextTiles(budget)) {
+            m.buildTile(settings, g, tile.first, tile.second);
+            m.dirty.erase(tile);
             if (settings.frameBudgetMs > 0 && std::chrono::steady_clock::now() - debut >= limite)
                 break;
         }

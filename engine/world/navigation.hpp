@@ -4,8 +4,8 @@
 // world's live ground colliders, less the static colliders marked as
 // `navigationObstacle`, in square tiles. An obstacle enabled, removed or moved
 // later rebuilds only the tiles its bounds cover, from the next frame on: all
-// of them in that frame, or at most `tilesPerFrame` a frame, the rest in the
-// frames after; a query (nearestPoint, findPath, setDestination) first
+// of them in that frame, or at most `tilesPerFrame` a frame, those nearest the
+// agents first, the rest in the frames after; a query (nearestPoint, findPath, setDestination) first
 // rebuilds the pending tiles it reaches, so it sees every obstacle reported,
 // and an agent joins the crowd only once the tiles around it are made.
 //

@@ -174,7 +174,7 @@ TEST_F(Walk, AStoppingDistanceEndsTheWalkShortAndAMovedAgentWalksFromWhereItWasP
     EXPECT_FALSE(a.setDestination({100, 0, 100}));  // off the mesh
 }
 
-TEST_F(Walk, ABuildSpreadOverFramesMakesATileAFrameAndAgentsWalkOnceTheirTilesAreMade) {
+TEST_F(Walk, ABuildSpreadOverFramesMakesATileAFrameNearestTheAgentsFirstAndTheyWalkOnceTheirTilesAreMade) {
     nav.settings.tileCells = 32;  // 8-unit tiles: the 40-unit ground has 25
     nav.settings.tilesPerFrame = 1;
     ASSERT_TRUE(nav.beginBuild(h.scene()));
@@ -188,8 +188,14 @@ TEST_F(Walk, ABuildSpreadOverFramesMakesATileAFrameAndAgentsWalkOnceTheirTilesAr
     const int made = nav.tilesRebuilt();
     EXPECT_GE(made, 1);
     EXPECT_LT(made, 25);
+    const glm::vec3 start = a.transform().position();
+    ASSERT_FALSE(nav.ready(start, 2.0f));
     h.frame();
     EXPECT_EQ(nav.tilesRebuilt(), made + 1);
+    // Its own tile came first of the twenty-odd still to make, and it sets off.
+    EXPECT_TRUE(nav.ready(start, 2.0f));
+    h.frame();
+    EXPECT_GT(glm::distance(a.transform().position(), start), 0.01f);
     Trip t = walk(a, 0);
     EXPECT_TRUE(t.arrived);
     EXPECT_NEAR(a.transform().position().x, 8, 0.2f);
