@@ -447,10 +447,12 @@ struct PhysicsWorld::Impl {
         const bool light =
             ownBody && e.body->upright && !e.collider->isTrigger &&
             (e.key.shape == ColliderShape::Sphere || e.key.shape == ColliderShape::Capsule);
+        if (e.kind == BodyKind::Light) --lightEntries;
         e.kind = !ownBody            ? BodyKind::None
                  : e.body->kinematic ? BodyKind::Kinematic
                  : light             ? BodyKind::Light
                                      : BodyKind::Dynamic;
+        if (e.kind == BodyKind::Light) ++lightEntries;
         if (e.kind == BodyKind::Light) {
             Body& b = *e.body;
             if (kept)
@@ -722,6 +724,7 @@ struct PhysicsWorld::Impl {
 
     // Light bodies are in no broadphase: every query looks at each.
     void addLight(std::vector<Entry*>& found) {
+        if (lightEntries == 0) return;
         for (auto& e : entries)
             if (e->kind == BodyKind::Light && !e->waiting) found.push_back(e.get());
     }
@@ -756,6 +759,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 friction;
     };
     std::vector<Light> lights;
+    size_t lightEntries = 0;  // entries whose kind is Light, waiting or not
     std::vector<Entry*> grounds;
     std::vector<Touch> touches;
     std::vector<uint32_t> cellStarts, cellOrder;
@@ -949,7 +953,9 @@ struct PhysicsWorld::Impl {
     }
 
     void stepLight(float dt) {
-        gatherLight();
+        // A world without light bodies (a town's) walks none of its entries here.
+        if (lightEntries == 0) lights.clear();
+        else gatherLight();
         if (lights.empty()) {
             touches.clear();
             return;
@@ -1224,6 +1230,7 @@ void PhysicsWorld::remove(Collider& c) {
     entries.erase(it);
     c.registration_ = 0;
     if (!gone->waiting && gone->object) impl_->world.removeCollisionObject(gone->object.get());
+    if (gone->kind == BodyKind::Light) --impl_->lightEntries;
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
         if (b->shapeEntry == gone.get()) {
