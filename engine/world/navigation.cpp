@@ -144,11 +144,12 @@ struct Navigation::Impl {
     };
     std::vector<Field> fields;
     static constexpr size_t kFieldsKept = 4;
+    static void release(Field& f) {
+        rcFreeCompactHeightfield(f.chf);
+        rcFreePolyMesh(f.open);
+    }
     void releaseFields() {
-        for (Field& f : fields) {
-            rcFreeCompactHeightfield(f.chf);
-            rcFreePolyMesh(f.open);
-        }
+        for (Field& f : fields) release(f);
         fields.clear();
     }
     // The height of the one ground that covers the box from `lo` to `hi`
@@ -237,8 +238,7 @@ struct Navigation::Impl {
                 // A few levels at most: a ground that keeps moving up or
                 // down does not pile up fields.
                 if (fields.size() >= kFieldsKept) {
-                    rcFreeCompactHeightfield(fields.front().chf);
-                    rcFreePolyMesh(fields.front().open);
+                    release(fields.front());
                     fields.erase(fields.begin());
                 }
                 fields.push_back({level, cfg, kept});
