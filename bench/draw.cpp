@@ -126,9 +126,11 @@ void BM_DrawWorldGallery(benchmark::State& state) {
     run(state, scene, window);
 }
 
+// Arg 1: in a window on the display (DISPLAY set, e.g. a virtual one), so
+// that each frame is also swapped onto the screen; skipped without one.
 void BM_DrawTown(benchmark::State& state) {
     engine::sdl::Window window;
-    if (!window.open(1280, 720, "bench", true)) {
+    if (!window.open(1280, 720, "bench", state.range(0) == 0)) {
         state.SkipWithError(window.error().c_str());
         return;
     }
@@ -143,7 +145,7 @@ void BM_DrawTown(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DrawTown)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawTown)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGameInterface)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGallery)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DrawGalleryWithoutWorld)->Arg(40)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -57,6 +57,32 @@ TEST_F(SdlRedraw, AStaticScreenIsDrawnOnceAndThenLeftAsItIs) {
     EXPECT_EQ(window.lastFrame().rgba, shown.rgba);
 }
 
+// The window draws into its own buffer, which holds no copy of the frame
+// once shown: an uncovered window paints its frame again, and a screenshot
+// reads the frame on show even when the scene changed after it.
+TEST_F(SdlRedraw, AnUncoveredWindowAndAScreenshotShowTheFrameOnShow) {
+    const engine::sdl::Picture shown = window.lastFrame();
+    ASSERT_FALSE(shown.rgba.empty());
+    const engine::sdl::Window::Stats before = window.stats();
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    push(e);
+    frame();
+    EXPECT_EQ(window.stats().presented, before.presented + 1) << "shown again";
+    EXPECT_EQ(window.stats().repainted, before.repainted + 1) << "painted again";
+    EXPECT_EQ(window.stats().drawn, before.drawn) << "nothing new to draw";
+    EXPECT_EQ(window.lastFrame().rgba, shown.rgba);
+    frame();
+    EXPECT_EQ(window.stats().presented, before.presented + 1) << "and then left as it is";
+
+    label->text = "Au revoir";
+    panel->color = glm::vec4(0.1f, 0.7f, 0.1f, 1.0f);
+    EXPECT_EQ(window.lastFrame().rgba, shown.rgba) << "not drawn yet";
+    frame();
+    EXPECT_NE(window.lastFrame().rgba, shown.rgba);
+}
+
 TEST_F(SdlRedraw, EveryChangeToWhatIsSeenIsDrawnInItsFrame) {
     struct Change {
         const char* what;

@@ -641,6 +641,12 @@ bool Painter::paint(Scene& scene, int width, int height, bool force) {
     return true;
 }
 
+bool Painter::repaint() {
+    if (!drewOnce_) return false;
+    submit(planWidth_, planHeight_);
+    return true;
+}
+
 // ---- Writing a frame down ------------------------------------------------
 
 namespace {
@@ -690,6 +696,8 @@ Painter::Canvases Painter::shownCanvases(Scene& scene) {
 }
 
 void Painter::record(Scene& scene, int width, int height) {
+    planWidth_ = width;
+    planHeight_ = height;
     listsUsed_ = 0;
     plan_.steps.clear();
     plan_.shapes.clear();

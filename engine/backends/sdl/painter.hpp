@@ -60,6 +60,9 @@ class Painter {
     // drew. Call between ImGui's NewFrame and EndFrame (the draw lists use
     // the context's shared data).
     bool paint(Scene& scene, int width, int height, bool force = false);
+    // Draws the frame last written down by paint() again, as it was (the
+    // window's buffer holds no copy of it once shown); false before any.
+    bool repaint();
     // Drops the draw lists, which belong to the ImGui context of the window
     // they were made in.
     void reset();
@@ -108,6 +111,7 @@ class Painter {
     size_t listsUsed_ = 0;
     Plan plan_;
     std::vector<MeshInstance> instances_;
+    int planWidth_ = 0, planHeight_ = 0;  // the size plan_ was written down at
     uint64_t lastDigest_ = 0;
     bool drewOnce_ = false;
     // The control the held pointer went down on, and the one under the pointer.

@@ -328,9 +328,20 @@ bool Renderer::init(std::string& error) {
                             offset(offsetof(ImDrawVert, col)));
     gl_.BindVertexArray(0);
     buildMeshes();
-    gl_.GenFramebuffers(1, &fbo_);
-    gl_.GenRenderbuffers(1, &colorRb_);
-    gl_.GenRenderbuffers(1, &depthRb_);
+    // The window's own buffers: the 3D world needs its depth; a stencil,
+    // where the driver gave one anyway, is cleared with it, so that a clear
+    // is a plain fill rather than a rewrite of every pixel's depth bits.
+    GLint depthBits = 0, stencilBits = 0;
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE,
+                                            &depthBits);
+    gl_.GetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE,
+                                            &stencilBits);
+    if (depthBits < 16) {
+        error = "no depth buffer in the window";
+        return false;
+    }
+    windowDepthClear_ = GL_DEPTH_BUFFER_BIT | (stencilBits > 0 ? GL_STENCIL_BUFFER_BIT : 0);
     ready_ = true;
     return true;
 }
@@ -424,12 +435,15 @@ void Renderer::shutdown() {
     gl_.DeleteBuffers(1, &instanceVbo_);
     instanceVbo_ = 0;
     if (fontTexture_) gl_.DeleteTextures(1, &fontTexture_);
-    gl_.DeleteFramebuffers(1, &fbo_);
-    gl_.DeleteRenderbuffers(1, &colorRb_);
-    gl_.DeleteRenderbuffers(1, &depthRb_);
-    // A later init() starts from nothing: new names, no target yet.
+    if (fbo_) {
+        gl_.DeleteFramebuffers(1, &fbo_);
+        gl_.DeleteRenderbuffers(1, &colorRb_);
+        gl_.DeleteRenderbuffers(1, &depthRb_);
+    }
+    // A later init() starts from nothing: new names, no frame yet.
     fontTexture_ = fbo_ = colorRb_ = depthRb_ = 0;
-    width_ = height_ = 0;
+    width_ = height_ = ownWidth_ = ownHeight_ = 0;
+    target_ = drewInto_ = Target::Window;
     ready_ = false;
     haveFrame_ = false;
 }
@@ -448,16 +462,20 @@ ImTextureID Renderer::uploadFontAtlas(const unsigned char* rgba, int width, int 
 
 // ---- a frame: target, lights, draw lists, read-back ----
 
-void Renderer::resizeTarget(int width, int height) {
-    if (width == width_ && height == height_) return;
-    width_ = width;
-    height_ = height;
+// A framebuffer of the frame's size, made when first needed.
+void Renderer::resizeOwnTarget(int width, int height) {
+    if (!fbo_) {
+        gl_.GenFramebuffers(1, &fbo_);
+        gl_.GenRenderbuffers(1, &colorRb_);
+        gl_.GenRenderbuffers(1, &depthRb_);
+    } else if (width == ownWidth_ && height == ownHeight_) {
+        return;
+    }
+    ownWidth_ = width;
+    ownHeight_ = height;
     gl_.BindRenderbuffer(GL_RENDERBUFFER, colorRb_);
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     gl_.BindRenderbuffer(GL_RENDERBUFFER, depthRb_);
-    // Depth alone: clearing the depth of a packed depth and stencil buffer
-    // keeps each pixel's stencil, a read and write of every pixel where a
-    // plain depth buffer is filled.
     gl_.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
     gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
     gl_.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
@@ -466,16 +484,21 @@ void Renderer::resizeTarget(int width, int height) {
 
 void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
     stats_ = {};
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    resizeTarget(width, height);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    gl_.Viewport(0, 0, width, height);
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    drewInto_ = target_;
+    if (target_ == Target::Own) {
+        resizeOwnTarget(width_, height_);
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    } else {
+        gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    gl_.Viewport(0, 0, width_, height_);
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Disable(GL_CULL_FACE);
     gl_.DepthMask(GL_TRUE);
     gl_.ClearColor(clear.r, clear.g, clear.b, 1.0f);
-    gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    gl_.Clear(GL_COLOR_BUFFER_BIT | depthClearBits());
     gl_.Enable(GL_BLEND);
     gl_.BlendEquation(GL_FUNC_ADD);
     // Colour blends by alpha; the frame's own alpha stays opaque for the PNG.
@@ -485,7 +508,11 @@ void Renderer::beginFrame(int width, int height, glm::vec4 clear) {
 void Renderer::clearDepth() {
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.DepthMask(GL_TRUE);
-    gl_.Clear(GL_DEPTH_BUFFER_BIT);
+    gl_.Clear(depthClearBits());
+}
+
+GLbitfield Renderer::depthClearBits() const {
+    return drewInto_ == Target::Own ? GL_DEPTH_BUFFER_BIT : windowDepthClear_;
 }
 
 bool Renderer::MeshProgram::build(const Gl& gl, const char* vertex, const char* fragment, std::string& error) {
@@ -704,11 +731,6 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
 
 void Renderer::endFrame() {
     gl_.Disable(GL_SCISSOR_TEST);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-    gl_.BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    gl_.BlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                        GL_NEAREST);
-    gl_.BindFramebuffer(GL_FRAMEBUFFER, 0);
     haveFrame_ = true;
 }
 
@@ -717,10 +739,14 @@ bool Renderer::readPixels(std::vector<unsigned char>& rgba, int& width, int& hei
     width = width_;
     height = height_;
     std::vector<unsigned char> raw(size_t(width_) * size_t(height_) * 4);
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    if (drewInto_ == Target::Own) {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    } else {
+        gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        gl_.ReadBuffer(GL_BACK);
+    }
     gl_.PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl_.ReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    gl_.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     // OpenGL's rows start at the bottom; pictures start at the top.
     rgba.resize(raw.size());
     const size_t row = size_t(width_) * 4;

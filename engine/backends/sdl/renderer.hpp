@@ -1,8 +1,11 @@
 #pragma once
-// Renderer: the OpenGL side of the window. Every frame is drawn into an
-// off-screen framebuffer of the window's size, then copied to the window, so
-// that a screenshot always reads the last whole frame (the window's own back
-// buffer is undefined after a swap).
+// Renderer: the OpenGL side of the window. A frame is drawn straight into the
+// window's own back buffer (with its depth buffer), which the window then
+// swaps, or, where the window's buffer cannot take the frame's size, into a
+// framebuffer of the renderer's own, which nothing shows (setTarget).
+// readPixels() reads what the last frame was drawn into: the window's back
+// buffer holds it only until the swap, so the window draws a frame again to
+// read it (Window::lastFrame); the renderer's own keeps it.
 //
 //  - drawList(): a Dear ImGui draw list (the UI, in pixels or in a world-space
 //    canvas's own plane) through a matrix to clip space; its clip rectangles
@@ -68,6 +71,12 @@ class Renderer {
     // Uploads the font atlas; the id goes into the atlas's TexID.
     ImTextureID uploadFontAtlas(const unsigned char* rgba, int width, int height);
 
+    // Where the next frames are drawn (the window's buffer at first).
+    enum class Target { Window, Own };
+    void setTarget(Target target) { target_ = target; }
+    // Whether the last frame is still there to read after the window's swap.
+    bool keepsFrame() const { return drewInto_ == Target::Own; }
+
     // Starts a frame of width x height pixels cleared to `clear`.
     void beginFrame(int width, int height, glm::vec4 clear);
     void clearDepth();
@@ -81,13 +90,15 @@ class Renderer {
     // in the list's own coordinates, and the depth buffer hides what lies
     // behind the 3D world.
     void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
-    // Copies the frame to the window's framebuffer (to be swapped).
+    // Ends the frame, ready to be swapped.
     void endFrame();
 
     // Since the last beginFrame().
     const RenderStats& stats() const { return stats_; }
 
-    // The last frame's pixels, RGBA, top row first; false before any frame.
+    // The back buffer's pixels at the last frame's size, RGBA, top row
+    // first; false before any frame. Before the window swaps, that is the
+    // frame just drawn.
     bool readPixels(std::vector<unsigned char>& rgba, int& width, int& height);
 
   private:
@@ -98,7 +109,8 @@ class Renderer {
     };
     bool buildPrograms(std::string& error);
     void buildMeshes();
-    void resizeTarget(int width, int height);
+    void resizeOwnTarget(int width, int height);
+    GLbitfield depthClearBits() const;
     static bool reachesIntoView(const ImDrawList& list, const glm::mat4& toClip);
 
     Gl gl_;
@@ -125,8 +137,12 @@ class Renderer {
     std::vector<MeshInstance> visible_;  // a draw's copies that may show
     RenderStats stats_;
     GLuint fontTexture_ = 0;
+    Target target_ = Target::Window, drewInto_ = Target::Window;
+    // The window's depth, and its stencil where the driver gave one anyway.
+    GLbitfield windowDepthClear_ = GL_DEPTH_BUFFER_BIT;
     GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    int width_ = 0, height_ = 0;
+    int ownWidth_ = 0, ownHeight_ = 0;
+    int width_ = 0, height_ = 0;  // of the last frame
     bool haveFrame_ = false;
 };
 

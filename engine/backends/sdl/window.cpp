@@ -50,6 +50,11 @@ struct Window::Impl {
     ImGuiContext* imgui = nullptr;
     bool closeRequested = false;
     bool vsync = false;
+    bool hidden = false;  // SDL's offscreen driver: nothing is shown
+    // The hidden window's buffer keeps the size it was opened at whatever
+    // the window's size becomes; frames of another size go to the
+    // renderer's own framebuffer.
+    glm::ivec2 hiddenBufferSize{0};
     bool mustRedraw = true;
     bool alwaysRedraw = false;
     Window::Stats stats;
@@ -130,7 +135,15 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Frames are drawn straight into the window's buffers: eight bits a
+    // colour, no alpha (a window with one may be see-through), a depth
+    // buffer for the world, no stencil.
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                    (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
     d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -149,6 +162,7 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
     SDL_GL_MakeCurrent(d.window, d.context);
     // On screen, a shown frame waits for the display's refresh where the
     // driver offers that; the client's loop paces the frames either way.
+    d.hidden = offscreen;
     d.vsync = !offscreen && SDL_GL_SetSwapInterval(1) == 0;
     if (!d.vsync) SDL_GL_SetSwapInterval(0);
     d.mustRedraw = true;
@@ -175,6 +189,7 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
     io.Fonts->ClearTexData();
 
     d.updateSizes();
+    d.hiddenBufferSize = d.feed.drawableSize();
     SDL_StartTextInput();
     return true;
 }
@@ -213,8 +228,9 @@ bool Window::pumpEvents(Input& input) {
             continue;
         }
         if (e.type == SDL_WINDOWEVENT) {
-            // Shown again, uncovered or resized: what the window holds is
-            // shown again even if the scene has not changed.
+            // Shown again, uncovered or resized: the window's buffer no
+            // longer holds the frame, which is drawn again even if the scene
+            // has not changed.
             d.mustRedraw = true;
             d.updateSizes();
             continue;
@@ -238,15 +254,21 @@ void Window::present(Scene& scene) {
     io.DisplaySize = ImVec2(float(size.x), float(size.y));
     io.DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
+    d.renderer.setTarget(d.hidden && size != d.hiddenBufferSize ? Renderer::Target::Own : Renderer::Target::Window);
     const bool drawn = d.painter.paint(scene, size.x, size.y, d.alwaysRedraw);
     ImGui::EndFrame();
     if (!drawn && !d.mustRedraw) {
         ++d.stats.skipped;
         return;
     }
+    if (!drawn && d.painter.repaint()) ++d.stats.repainted;
     d.mustRedraw = false;
     d.renderer.endFrame();
     SDL_GL_SwapWindow(d.window);
+    // A hidden window's swap shows nothing and waits for nothing: the frame
+    // is finished here, as a shown one is finished to be put on the screen,
+    // so that it costs what a shown frame costs.
+    if (d.hidden) d.renderer.gl().Finish();
     ++d.stats.presented;
     if (drawn) {
         ++d.stats.drawn;
@@ -267,8 +289,11 @@ Picture Window::lastFrame() const {
     Impl& d = *impl_;
     Picture p;
     if (!d.window) return p;
-    SDL_GL_MakeCurrent(d.window, d.context);
-    if (!d.renderer.readPixels(p.rgba, p.width, p.height)) p = Picture{};
+    d.makeCurrent();
+    // The window's back buffer is undefined after the swap: the last frame
+    // is drawn again into it, which is not swapped, and read from there.
+    const bool there = d.renderer.keepsFrame() || d.painter.repaint();
+    if (!there || !d.renderer.readPixels(p.rgba, p.width, p.height)) p = Picture{};
     return p;
 }
 

@@ -15,8 +15,10 @@
 //
 // With `offscreen`, SDL's offscreen video driver draws through EGL without
 // any display server (CI, --screenshot while headless); nothing shows on
-// screen but every frame is drawn and can be written out. One process opens
-// its windows with one video driver: the first window decides.
+// screen but every frame is drawn, finished and can be written out. That
+// window's buffer keeps the size it was opened at: once resized, frames go
+// to a framebuffer of the renderer's own. One process opens its windows with
+// one video driver: the first window decides.
 #include <glm/glm.hpp>
 #include <cstdint>
 #include <memory>
@@ -67,12 +69,14 @@ class Window {
     bool closeRequested() const;
 
     // Draws the scene and shows it, when what it draws differs from the
-    // frame last shown, or the window was resized, uncovered or shown again;
-    // otherwise the window keeps showing that frame at no cost.
+    // frame last shown, or the window was resized, uncovered or shown again
+    // (its buffer keeps no copy of a shown frame: the frame is painted
+    // again); otherwise the window keeps showing that frame at no cost.
     void present(Scene& scene);
     struct Stats {
         uint64_t presented = 0;  // frames shown
         uint64_t drawn = 0;      // of which drawn anew
+        uint64_t repainted = 0;  // of which painted again as they were (uncovered, shown again)
         uint64_t skipped = 0;    // frames left as they were
         int drawCalls = 0;       // of the last frame drawn
         size_t shapes = 0;       // shape copies in it
@@ -80,7 +84,9 @@ class Window {
     const Stats& stats() const;
     // Draws every frame, changed or not (for measuring the drawing itself).
     void setAlwaysRedraw(bool on);
-    // The last presented frame; empty before the first.
+    // The last presented frame; empty before the first. A frame drawn into
+    // the window's buffer is painted again there to be read (the cost of
+    // its drawing, not of its game step).
     Picture lastFrame() const;
     // Writes the last presented frame as PNG; false (see error()) when
     // nothing was presented yet or the file could not be written.
