@@ -170,6 +170,40 @@ TEST_F(SdlWindow, AMaskClipsWhatLiesUnderIt) {
     EXPECT_TRUE(near(p.at(c - glm::vec2(0, 150)), bytes(engine::sdl::Painter::kBackground)));
 }
 
+// Plain fills and text keep the order they were built in: a panel built after
+// a text hides the part of it that it covers, and a text built after the
+// panel shows over it.
+TEST_F(SdlWindow, APanelBuiltAfterATextHidesItAndALaterTextShowsOverIt) {
+    engine::Scene& s = h.scene();
+    engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
+    ui::text(s, canvas.object(), "Under", ui::at(0, 0, 600, 80), "Bonjour Bonjour", 60);
+    ui::panel(s, canvas.object(), "Cover", ui::at(-150, 0, 300, 100), {1, 0, 0, 1});
+    engine::Text& later = ui::text(s, canvas.object(), "Over", ui::at(-150, 0, 300, 80), "Salut", 60);
+    frames(2);
+    const engine::sdl::Picture p = window.lastFrame();
+    const glm::vec2 c{kWidth / 2.0f, kHeight / 2.0f};
+    const glm::u8vec4 red(255, 0, 0, 255);
+    int lettersOnRed = 0, lettersBeside = 0;
+    for (float y = c.y - 40; y < c.y + 40; y += 1)
+        for (float x = c.x - 295; x < c.x + 295; x += 1) {
+            const glm::u8vec4 seen = p.at({x, y});
+            if (x < c.x - 5)
+                lettersOnRed += seen != red;
+            else if (x > c.x + 5)
+                lettersBeside += !near(seen, bytes(engine::sdl::Painter::kBackground));
+        }
+    EXPECT_GT(lettersBeside, 200) << "the first text, beside the panel";
+    EXPECT_GT(lettersOnRed, 200) << "the later text, over the panel";
+    // Only the later text marks the panel: where it has no ink the panel
+    // is plain red, whatever the first text had there.
+    later.object().setActive(false);
+    frames(1);
+    const engine::sdl::Picture without = window.lastFrame();
+    for (float y = c.y - 40; y < c.y + 40; y += 1)
+        for (float x = c.x - 295; x < c.x - 5; x += 1)
+            ASSERT_EQ(without.at({x, y}), red) << "the first text shows through at " << x << ", " << y;
+}
+
 // A UI object's rotation turns it and its children about its pivot: a wide
 // bar turned a quarter stands upright, its child at its right end on top.
 TEST_F(SdlWindow, AnObjectsRotationTurnsItAndItsChildrenAboutItsPivot) {

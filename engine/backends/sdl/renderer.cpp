@@ -20,7 +20,10 @@ namespace {
 // Screen lists are cut by the scissor; lists placed in 3D by their clip
 // rectangle, in their own coordinates, per fragment. Each has its program,
 // built from these with CLIPPED defined for lists in 3D, so that the
-// screen's pixels carry no position and no test.
+// screen's pixels carry no position and no test. A third, with FILL, draws
+// the screen's plain fills by their colour alone: a fill samples the atlas's
+// white pixel, which gives its colour back, and sampling is most of the cost
+// of a software driver's pixel.
 const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec2 aUv;
@@ -55,7 +58,11 @@ void main() {
     if (vPos.x < uClip.x || vPos.y < uClip.y || vPos.x > uClip.z || vPos.y > uClip.w)
         discard;
 #endif
+#ifdef FILL
+    outColor = vColor;
+#else
     outColor = vColor * texture(uTexture, vUv);
+#endif
 }
 )";
 
@@ -347,9 +354,11 @@ bool Renderer::init(std::string& error) {
 }
 
 bool Renderer::buildPrograms(std::string& error) {
-    for (int clipped = 0; clipped < 2; ++clipped) {
-        const std::string head = clipped ? "#version 330 core\n#define CLIPPED\n" : "#version 330 core\n";
-        if (!uiPrograms_[clipped].build(gl_, (head + kUiVertex).c_str(), (head + kUiFragment).c_str(), error))
+    const char* heads[kUiPrograms] = {"#version 330 core\n", "#version 330 core\n#define CLIPPED\n",
+                                      "#version 330 core\n#define FILL\n"};
+    for (int i = 0; i < kUiPrograms; ++i) {
+        const std::string head = heads[i];
+        if (!uiPrograms_[i].build(gl_, (head + kUiVertex).c_str(), (head + kUiFragment).c_str(), error))
             return false;
     }
     if (!meshPrograms_[kPerPixel].build(gl_, kMeshVertex, kMeshFragment, error)) return false;
@@ -448,7 +457,8 @@ void Renderer::shutdown() {
     haveFrame_ = false;
 }
 
-ImTextureID Renderer::uploadFontAtlas(const unsigned char* rgba, int width, int height) {
+ImTextureID Renderer::uploadFontAtlas(const unsigned char* rgba, int width, int height, ImVec2 whiteUv) {
+    whiteUv_ = whiteUv;
     if (!fontTexture_) gl_.GenTextures(1, &fontTexture_);
     gl_.BindTexture(GL_TEXTURE_2D, fontTexture_);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -676,9 +686,86 @@ void Renderer::drawMeshes(MeshShape shape, const MeshInstance* instances, size_t
     gl_.Disable(GL_CULL_FACE);
 }
 
+namespace {
+
+bool overlaps(const ImVec4& a, const ImVec4& b) {
+    return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w;
+}
+
+}  // namespace
+
+// A command's triangles in order, as runs of plain fills and runs of the
+// rest. Fills go before the other triangles of their run, which changes
+// nothing seen unless a fill lies over one of those; a fill that reaches
+// over a rectangle around the other triangles so far ends the run there.
+void Renderer::splitFills(const ImDrawList& list, const ImDrawCmd& cmd) {
+    const ImDrawIdx* idx = list.IdxBuffer.Data + cmd.IdxOffset;
+    const ImDrawVert* vtx = list.VtxBuffer.Data + cmd.VtxOffset;
+    const bool atlas = cmd.TextureId == fontTextureId();
+    auto isFill = [&](const ImDrawVert& v) { return v.uv.x == whiteUv_.x && v.uv.y == whiteUv_.y; };
+    auto close = [&](std::vector<ImDrawIdx>& part, bool fill) {
+        if (part.empty()) return;
+        uiParts_.push_back({static_cast<unsigned>(uiIndices_.size()), static_cast<unsigned>(part.size()), fill});
+        uiIndices_.insert(uiIndices_.end(), part.begin(), part.end());
+        part.clear();
+    };
+    // The other triangles of the run, as rectangles around consecutive ones.
+    std::vector<ImVec4>& others = uiOtherBoxes_;
+    others.clear();
+    bool lastWasOther = false;
+    for (unsigned t = 0; t + 2 < cmd.ElemCount; t += 3) {
+        const ImDrawVert& a = vtx[idx[t]];
+        const ImDrawVert& b = vtx[idx[t + 1]];
+        const ImDrawVert& c = vtx[idx[t + 2]];
+        const ImVec4 box{std::min({a.pos.x, b.pos.x, c.pos.x}), std::min({a.pos.y, b.pos.y, c.pos.y}),
+                         std::max({a.pos.x, b.pos.x, c.pos.x}), std::max({a.pos.y, b.pos.y, c.pos.y})};
+        const bool fill = atlas && isFill(a) && isFill(b) && isFill(c);
+        if (fill) {
+            if (std::any_of(others.begin(), others.end(), [&](const ImVec4& o) { return overlaps(o, box); })) {
+                close(uiFills_, true);
+                close(uiOthers_, false);
+                others.clear();
+            }
+            uiFills_.insert(uiFills_.end(), {idx[t], idx[t + 1], idx[t + 2]});
+            lastWasOther = false;
+        } else {
+            uiOthers_.insert(uiOthers_.end(), {idx[t], idx[t + 1], idx[t + 2]});
+            if (lastWasOther) {
+                ImVec4& o = others.back();
+                o = {std::min(o.x, box.x), std::min(o.y, box.y), std::max(o.z, box.z), std::max(o.w, box.w)};
+            } else {
+                others.push_back(box);
+            }
+            lastWasOther = true;
+        }
+    }
+    close(uiFills_, true);
+    close(uiOthers_, false);
+}
+
+ImTextureID Renderer::fontTextureId() const {
+    return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(fontTexture_));
+}
+
 void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
     if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
     if (!scissor && !reachesIntoView(list, toClip)) return;
+    // Screen lists: each command's runs of fills and other triangles, with
+    // their indices in a buffer of their own.
+    struct Run {
+        const ImDrawCmd* cmd;
+        size_t firstPart, parts;
+    };
+    std::vector<Run> runs;
+    uiIndices_.clear();
+    uiParts_.clear();
+    if (scissor)
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            const size_t first = uiParts_.size();
+            splitFills(list, cmd);
+            runs.push_back({&cmd, first, uiParts_.size() - first});
+        }
     const UiProgram& program = uiPrograms_[scissor ? 0 : 1];
     gl_.UseProgram(program.id);
     gl_.UniformMatrix4fv(program.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
@@ -687,6 +774,10 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
     if (scissor) {
         gl_.Disable(GL_DEPTH_TEST);
         gl_.Enable(GL_SCISSOR_TEST);
+        const UiProgram& fill = uiPrograms_[kFillProgram];
+        gl_.UseProgram(fill.id);
+        gl_.UniformMatrix4fv(fill.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
+        gl_.UseProgram(program.id);
     } else {
         // In the world: hidden behind nearer shapes, and never hiding the
         // canvas's own later elements.
@@ -700,29 +791,47 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
     gl_.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.VtxBuffer.Size * sizeof(ImDrawVert)),
                    list.VtxBuffer.Data, GL_STREAM_DRAW);
     gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiEbo_);
-    gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.IdxBuffer.Size * sizeof(ImDrawIdx)),
-                   list.IdxBuffer.Data, GL_STREAM_DRAW);
+    if (scissor)
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(uiIndices_.size() * sizeof(ImDrawIdx)),
+                       uiIndices_.data(), GL_STREAM_DRAW);
+    else
+        gl_.BufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.IdxBuffer.Size * sizeof(ImDrawIdx)),
+                       list.IdxBuffer.Data, GL_STREAM_DRAW);
     const GLenum indexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
-    for (const ImDrawCmd& cmd : list.CmdBuffer) {
-        if (cmd.UserCallback || cmd.ElemCount == 0) continue;
-        const ImVec4& c = cmd.ClipRect;
-        if (c.z <= c.x || c.w <= c.y) continue;
-        if (scissor) {
+    auto draw = [&](const ImDrawCmd& cmd, size_t firstIndex, size_t count) {
+        gl_.BindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.TextureId)));
+        gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count), indexType,
+                                   offset(firstIndex * sizeof(ImDrawIdx)), static_cast<GLint>(cmd.VtxOffset));
+        ++stats_.drawCalls;
+    };
+    if (scissor) {
+        bool filling = false;
+        for (const Run& run : runs) {
+            const ImVec4& c = run.cmd->ClipRect;
+            if (c.z <= c.x || c.w <= c.y) continue;
             int x0 = std::clamp(static_cast<int>(std::floor(c.x)), 0, width_);
             int x1 = std::clamp(static_cast<int>(std::ceil(c.z)), 0, width_);
             int y0 = std::clamp(static_cast<int>(std::floor(c.y)), 0, height_);
             int y1 = std::clamp(static_cast<int>(std::ceil(c.w)), 0, height_);
             if (x1 <= x0 || y1 <= y0) continue;
             gl_.Scissor(x0, height_ - y1, x1 - x0, y1 - y0);
-        } else {
-            gl_.Uniform4fv(program.clip, 1, &c.x);
+            for (size_t i = run.firstPart; i < run.firstPart + run.parts; ++i) {
+                const UiPart& part = uiParts_[i];
+                if (part.fill != filling) {
+                    filling = part.fill;
+                    gl_.UseProgram(uiPrograms_[filling ? kFillProgram : 0].id);
+                }
+                draw(*run.cmd, part.first, part.count);
+            }
         }
-        gl_.BindTexture(GL_TEXTURE_2D,
-                        static_cast<GLuint>(reinterpret_cast<uintptr_t>(cmd.TextureId)));
-        gl_.DrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), indexType,
-                                   offset(cmd.IdxOffset * sizeof(ImDrawIdx)),
-                                   static_cast<GLint>(cmd.VtxOffset));
-        ++stats_.drawCalls;
+    } else {
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            const ImVec4& c = cmd.ClipRect;
+            if (c.z <= c.x || c.w <= c.y) continue;
+            gl_.Uniform4fv(program.clip, 1, &c.x);
+            draw(cmd, cmd.IdxOffset, cmd.ElemCount);
+        }
     }
     gl_.BindVertexArray(0);
     gl_.Disable(GL_SCISSOR_TEST);

@@ -68,8 +68,9 @@ class Renderer {
     void shutdown();
     const Gl& gl() const { return gl_; }
 
-    // Uploads the font atlas; the id goes into the atlas's TexID.
-    ImTextureID uploadFontAtlas(const unsigned char* rgba, int width, int height);
+    // Uploads the font atlas, whose `whiteUv` is a white texel (the atlas's
+    // TexUvWhitePixel); the id goes into the atlas's TexID.
+    ImTextureID uploadFontAtlas(const unsigned char* rgba, int width, int height, ImVec2 whiteUv);
 
     // Where the next frames are drawn (the window's buffer at first).
     enum class Target { Window, Own };
@@ -86,9 +87,10 @@ class Renderer {
     void drawMeshes(MeshShape shape, const MeshInstance* instances, size_t count,
                     const glm::mat4& viewProjection, bool puffs = false);
     // `scissor`: the list is in window pixels (top-left origin) and its clip
-    // rectangles are window rectangles; otherwise they are cut per fragment
-    // in the list's own coordinates, and the depth buffer hides what lies
-    // behind the 3D world.
+    // rectangles are window rectangles, and its plain fills are drawn
+    // without sampling the atlas; otherwise they are cut per fragment in the
+    // list's own coordinates, and the depth buffer hides what lies behind
+    // the 3D world.
     void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
     // Ends the frame, ready to be swapped.
     void endFrame();
@@ -111,6 +113,8 @@ class Renderer {
     void buildMeshes();
     void resizeOwnTarget(int width, int height);
     GLbitfield depthClearBits() const;
+    void splitFills(const ImDrawList& list, const ImDrawCmd& cmd);
+    ImTextureID fontTextureId() const;
     static bool reachesIntoView(const ImDrawList& list, const glm::mat4& toClip);
 
     Gl gl_;
@@ -120,7 +124,17 @@ class Renderer {
         GLint toClip = -1, clip = -1, texture = -1;
         bool build(const Gl& gl, const char* vertex, const char* fragment, std::string& error);
     };
-    UiProgram uiPrograms_[2];  // screen lists, lists placed in 3D
+    static constexpr int kUiPrograms = 3, kFillProgram = 2;
+    UiProgram uiPrograms_[kUiPrograms];  // screen lists, lists placed in 3D, the screen's fills
+    // A screen list's runs: a range of uiIndices_, fills or not.
+    struct UiPart {
+        unsigned first, count;
+        bool fill;
+    };
+    std::vector<ImDrawIdx> uiIndices_, uiFills_, uiOthers_;
+    std::vector<UiPart> uiParts_;
+    std::vector<ImVec4> uiOtherBoxes_;
+    ImVec2 whiteUv_{-1.0f, -1.0f};
     struct MeshProgram {
         GLuint id = 0;
         GLint viewProjection = -1, ambient = -1, directionalCount = -1, lightCount = -1,

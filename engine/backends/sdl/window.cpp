@@ -185,7 +185,7 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
     unsigned char* pixels = nullptr;
     int tw = 0, th = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &tw, &th);
-    io.Fonts->SetTexID(d.renderer.uploadFontAtlas(pixels, tw, th));
+    io.Fonts->SetTexID(d.renderer.uploadFontAtlas(pixels, tw, th, io.Fonts->TexUvWhitePixel));
     io.Fonts->ClearTexData();
 
     d.updateSizes();
