@@ -1,5 +1,8 @@
 // Sections: the tables; lifecycle; page switches; actions; the reply; the prefab.
 #include "social/alliances_behaviour_script.hpp"
+
+#include <utility>
+
 #include "social/tchat.hpp"
 
 #include "common/champs.hpp"
@@ -877,13 +880,13 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         shell::TableViewSettings t =
             liste(liens, panneau, "InviterJoueurAlliance", "alliance/joueurs");
         t.rowTemplate = inviterJoueurPrefab();
-        h.InvitationIndividuel = shell::tableViewPrefab(t);
+        h.InvitationIndividuel = shell::tableViewPrefab(std::move(t));
     }
     {
         shell::TableViewSettings t =
             liste(liens, panneau, "InvitationAllianceTableView", "alliance/invitations");
         t.rowTemplate = invitationAlliancePrefab();
-        h.AllianceInvitation = shell::tableViewPrefab(t);
+        h.AllianceInvitation = shell::tableViewPrefab(std::move(t));
     }
     {
         shell::TableViewSettings t =
@@ -891,11 +894,11 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
         t.rowTemplate = membreAlliancePrefab();
         t.DetailMembre = liens.DetailMembre;
         t.AlliancesMembre = membresPanneau.root;
-        h.MembreAlliance = shell::tableViewPrefab(t);
+        h.MembreAlliance = shell::tableViewPrefab(std::move(t));
     }
     shell::TableViewSettings pactes = liste(liens, panneau, "PacteAllianceTableView", "alliance/pactes");
     pactes.rowTemplate = ligneDiplomatiePactePrefab();
-    h.PacteAlliance = shell::tableViewPrefab(pactes);
+    h.PacteAlliance = shell::tableViewPrefab(std::move(pactes));
 
     shell::fermerPanneauPar(panneau, ui::call(h, &H::fermerZimor));
     // Messages over every page, the overlay over everything.

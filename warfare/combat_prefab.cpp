@@ -1,5 +1,6 @@
 #include "warfare/combat_prefab.hpp"
 
+#include <array>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 
@@ -86,12 +87,13 @@ engine::Prefab explosion() {
 }
 
 // One fighter template: its tag, a sphere that the bodies push, an animator
-// run in fixed steps, a mesh in its side's colour.
-engine::Prefab modeleCombattant(const char* cle, bool joueur) {
-    const std::string nom = std::string(joueur ? "Joueur_" : "Ennemi_") + cle;
+// run in fixed steps, a mesh in its side's colour. Every battle holds the same
+// fourteen templates, so each is made once: a copy of one shares its name and
+// its builder, which holds no more than the name's address and the side.
+engine::Prefab faireModeleCombattant(const std::string& nom, bool joueur) {
     return engine::Prefab{
-        nom, [nom, joueur](Scene& s, Object& parent) -> Object& {
-            Object& o = s.create(nom, &parent);
+        nom, [nom = &nom, joueur](Scene& s, Object& parent) -> Object& {
+            Object& o = s.create(*nom, &parent);
             o.tag = joueur ? kTagJoueur : kTagEnnemi;
             o.addComponent<engine::Mesh>(
                 engine::MeshShape::Capsule, glm::vec3(1.2f, 2.0f, 1.2f),
@@ -111,16 +113,68 @@ engine::Prefab modeleCombattant(const char* cle, bool joueur) {
         }};
 }
 
-// Six anchors in two rows of three for one slot of one side.
-std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, const std::string& nom, int slot,
-                                        bool joueur) {
-    Object& groupe = s.create(nom, &champ);
+// The fighters' names by slot - 1: the player's ("Joueur_" + band), then the
+// enemy's ("Ennemi_" + band). Made once, they never move.
+const std::array<std::string, 7>& nomsCombattants(bool joueur) {
+    static const std::array<std::string, 7> joueurs = [] {
+        std::array<std::string, 7> n;
+        for (const CodeSofas& code : kCodesSofas)
+            n[static_cast<size_t>(code.slotJoueur - 1)] = std::string("Joueur_") + code.cle;
+        return n;
+    }();
+    static const std::array<std::string, 7> ennemis = [] {
+        std::array<std::string, 7> n;
+        for (size_t slot = 0; slot < kSlotsEnnemi.size(); ++slot)
+            n[slot] = std::string("Ennemi_") + kSlotsEnnemi[slot];
+        return n;
+    }();
+    return joueur ? joueurs : ennemis;
+}
+
+// The fighter templates of one side by slot - 1.
+const std::array<engine::Prefab, 7>& modelesCombattants(bool joueur) {
+    static const auto faire = [](bool j) {
+        std::array<engine::Prefab, 7> m;
+        for (size_t i = 0; i < m.size(); ++i) m[i] = faireModeleCombattant(nomsCombattants(j)[i], j);
+        return m;
+    };
+    static const std::array<engine::Prefab, 7> joueurs = faire(true), ennemis = faire(false);
+    return joueur ? joueurs : ennemis;
+}
+
+// The names of one side's anchor groups by slot - 1 ("position" + slot for
+// the player, "positionEnnemi" + slot for the enemy) and of their six anchors
+// (the group's name + "_" + 0 to 5). Made once.
+struct NomsAncres {
+    std::array<std::string, 7> groupe;
+    std::array<std::array<std::string, 6>, 7> ancre;
+};
+
+const NomsAncres& nomsAncres(bool joueur) {
+    static const auto faire = [](const char* prefixe) {
+        NomsAncres n;
+        for (size_t slot = 0; slot < 7; ++slot) {
+            n.groupe[slot] = prefixe + std::to_string(slot + 1);
+            for (size_t i = 0; i < 6; ++i) n.ancre[slot][i] = n.groupe[slot] + "_" + std::to_string(i);
+        }
+        return n;
+    };
+    static const NomsAncres joueurs = faire("position"), ennemis = faire("positionEnnemi");
+    return joueur ? joueurs : ennemis;
+}
+
+// Six anchors in two rows of three for one slot (1 to 7) of one side.
+std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, int slot, bool joueur) {
+    const NomsAncres& noms = nomsAncres(joueur);
+    const size_t k = static_cast<size_t>(slot - 1);
+    Object& groupe = s.create(noms.groupe[k], &champ);
     std::vector<engine::Ref<Object>> out;
+    out.reserve(6);
     const float x0 = -21.0f + 7.0f * static_cast<float>(slot - 1);
     const float z0 = joueur ? -kDemiEcart : kDemiEcart;
     const float recul = joueur ? -2.5f : 2.5f;
     for (int i = 0; i < 6; ++i) {
-        Object& a = s.create(nom + "_" + std::to_string(i), &groupe);
+        Object& a = s.create(noms.ancre[k][static_cast<size_t>(i)], &groupe);
         a.transform().localPosition = glm::vec3(x0 + 2.0f * static_cast<float>(i % 3) - 2.0f, 1.0f,
                                                 z0 + recul * static_cast<float>(i / 3));
         out.emplace_back(a);
@@ -150,14 +204,13 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
                                      glm::vec4(0.45f, 0.38f, 0.22f, 1));
     for (const CodeSofas& code : kCodesSofas) {
         const size_t j = static_cast<size_t>(code.slotJoueur - 1);
-        c.position[j] = ancres(scene, champ, "position" + std::to_string(code.slotJoueur),
-                               code.slotJoueur, true);
-        c.modele[j] = modeleCombattant(code.cle, true);
+        c.position[j] = ancres(scene, champ, code.slotJoueur, true);
+        c.modele[j] = modelesCombattants(true)[j];
     }
     for (size_t slot = 0; slot < kSlotsEnnemi.size(); ++slot) {
         const int n = static_cast<int>(slot + 1);
-        en.position[slot] = ancres(scene, champ, "positionEnnemi" + std::to_string(n), n, false);
-        en.modele[slot] = modeleCombattant(kSlotsEnnemi[slot], false);
+        en.position[slot] = ancres(scene, champ, n, false);
+        en.modele[slot] = modelesCombattants(false)[slot];
     }
     Object& camera = scene.create("CameraCombat", &root);
     camera.tag = "MainCamera";

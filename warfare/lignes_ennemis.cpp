@@ -17,6 +17,16 @@ namespace {
 
 using shell::ecrire;
 
+// Writes " " and the value's text, as the row's labels show it; a label that
+// reads so already is left as it is (the row writes its labels every frame).
+void ecrireApresEspace(const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
+    if (!texte) return;
+    const std::string v = valeur.texte();
+    std::string& t = texte->text;
+    if (t.size() == v.size() + 1 && t[0] == ' ' && t.compare(1, std::string::npos, v) == 0) return;
+    t.assign(1, ' ').append(v);
+}
+
 }  // namespace
 
 // ---- display ----
@@ -24,10 +34,10 @@ using shell::ecrire;
 void ExampleTableViewCell::ecrireTextes() {
     if (!Tableau) return;
     const common::Valeur e = Element();
-    ecrire(RowAllianceLabel, " " + e["alliance"].texte());
-    ecrire(RowNameLabel, " " + e["nom"].texte());
-    ecrire(RowEmpireurLabel, " " + e["pseudo1"].texte());
-    ecrire(RowStatutLabel, " " + e["statut"].texte());
+    ecrireApresEspace(RowAllianceLabel, e["alliance"]);
+    ecrireApresEspace(RowNameLabel, e["nom"]);
+    ecrireApresEspace(RowEmpireurLabel, e["pseudo1"]);
+    ecrireApresEspace(RowStatutLabel, e["statut"]);
     ecrire(text, e["Distance"].texte());
     shell::appliquerAvatar(m_avatar, Avatars, e["avatar"].entier());
 }
