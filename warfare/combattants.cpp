@@ -2,6 +2,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -205,6 +206,10 @@ struct Repere {
     }
 };
 
+bool fini(glm::vec3 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 }  // namespace
 
 void Melee::inscrire(ScriptTourabouMassa& combattant) {
@@ -231,29 +236,33 @@ void Melee::faire(Grille& g, std::string_view tag) {
     // Fighters destroyed since go from the list, which keeps its order.
     std::erase_if(liste_, [](const auto& o) { return !o.get(); });
     g.places.clear();
+    g.faite = true;
     Repere repere;
     glm::vec2 bas(INFINITY), haut(-INFINITY);
     for (size_t i = 0; i < liste_.size(); ++i) {
         engine::Object* o = liste_[i].get();
         if (o->tag != tag || !o->activeInHierarchy()) continue;
         const glm::vec3 p = repere.position(*o);
+        // A figure thrown to no finite place is never the nearest: reading
+        // every figure finds it at no finite distance either.
+        if (!fini(p)) continue;
         g.places.push_back({p, o, static_cast<uint32_t>(i)});
         bas = glm::min(bas, glm::vec2(p.x, p.z));
         haut = glm::max(haut, glm::vec2(p.x, p.z));
     }
-    g.faite = true;
+    g.tailles.clear();
     if (g.places.empty()) {
         g.nx = g.nz = 0;
         return;
     }
     const glm::vec2 etendue = haut - bas;
-    g.cote = std::max({kCote, etendue.x / (kCellulesMax - 1), etendue.y / (kCellulesMax - 1)});
-    g.origine = bas;
-    g.nx = static_cast<int>(etendue.x / g.cote) + 1;
-    g.nz = static_cast<int>(etendue.y / g.cote) + 1;
+    const float cote =
+        std::max({kCote, etendue.x / (kCellulesMax - 1), etendue.y / (kCellulesMax - 1)});
+    g.nx = static_cast<int>(etendue.x / cote) + 1;
+    g.nz = static_cast<int>(etendue.y / cote) + 1;
     auto cellule = [&](const Place& p) {
-        const int x = std::min(static_cast<int>((p.position.x - bas.x) / g.cote), g.nx - 1);
-        const int z = std::min(static_cast<int>((p.position.z - bas.y) / g.cote), g.nz - 1);
+        const int x = std::min(static_cast<int>((p.position.x - bas.x) / cote), g.nx - 1);
+        const int z = std::min(static_cast<int>((p.position.z - bas.y) / cote), g.nz - 1);
         return static_cast<size_t>(z * g.nx + x);
     };
     // A counting sort by cell, stable: within a cell, the list's order.
@@ -264,54 +273,96 @@ void Melee::faire(Grille& g, std::string_view tag) {
     std::vector<uint32_t> suivant(g.debuts.begin(), g.debuts.end() - 1);
     for (const Place& p : g.places) triees[suivant[cellule(p)]++] = p;
     g.places.swap(triees);
+    // The cells' boxes, then each level's from the one below.
+    g.tailles.push_back({g.nx, g.nz});
+    if (g.niveaux.empty()) g.niveaux.emplace_back();
+    std::vector<Boite>& cellules = g.niveaux[0];
+    cellules.assign(static_cast<size_t>(g.nx * g.nz), Boite{});
+    for (size_t c = 0; c + 1 < g.debuts.size(); ++c) {
+        Boite& b = cellules[c];
+        b.nombre = g.debuts[c + 1] - g.debuts[c];
+        if (b.nombre == 0) continue;
+        b.bas = glm::vec2(INFINITY);
+        b.haut = glm::vec2(-INFINITY);
+        for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
+            const glm::vec3& p = g.places[i].position;
+            b.bas = glm::min(b.bas, glm::vec2(p.x, p.z));
+            b.haut = glm::max(b.haut, glm::vec2(p.x, p.z));
+        }
+    }
+    for (size_t k = 1; g.tailles.back() != glm::ivec2(1); ++k) {
+        const glm::ivec2 dessous = g.tailles.back();
+        const glm::ivec2 taille = (dessous + 1) / 2;
+        g.tailles.push_back(taille);
+        if (g.niveaux.size() <= k) g.niveaux.emplace_back();
+        std::vector<Boite>& niveau = g.niveaux[k];
+        niveau.assign(static_cast<size_t>(taille.x * taille.y), Boite{});
+        const std::vector<Boite>& plusFin = g.niveaux[k - 1];
+        for (int z = 0; z < dessous.y; ++z)
+            for (int x = 0; x < dessous.x; ++x) {
+                const Boite& b = plusFin[static_cast<size_t>(z * dessous.x + x)];
+                if (b.nombre == 0) continue;
+                Boite& sur = niveau[static_cast<size_t>((z / 2) * taille.x + x / 2)];
+                sur.bas = sur.nombre ? glm::min(sur.bas, b.bas) : b.bas;
+                sur.haut = sur.nombre ? glm::max(sur.haut, b.haut) : b.haut;
+                sur.nombre += b.nombre;
+            }
+    }
 }
 
 engine::Object* Melee::chercher(const Grille& g, glm::vec3 ici, float& distance) const {
     if (g.places.empty()) return nullptr;
-    const float fx = (ici.x - g.origine.x) / g.cote, fz = (ici.z - g.origine.y) / g.cote;
-    // Far off the grid, the cell index is only bounded by the rings' count.
-    const int cx = static_cast<int>(std::floor(std::clamp(fx, -1e6f, 1e6f)));
-    const int cz = static_cast<int>(std::floor(std::clamp(fz, -1e6f, 1e6f)));
-    // How near a cell beyond ring r can be: r cells, and the way from the
-    // point to the nearest side of its own cell.
-    const float bord =
-        g.cote * std::min({fx - static_cast<float>(cx), static_cast<float>(cx + 1) - fx,
-                           fz - static_cast<float>(cz), static_cast<float>(cz + 1) - fz});
-    const int anneaux = std::max({cx, g.nx - 1 - cx, cz, g.nz - 1 - cz, -cx, -cz});
     engine::Object* choisi = nullptr;
     float meilleure = INFINITY;
     uint32_t ordre = UINT32_MAX;
-    auto cellule = [&](int x, int z) {
-        const size_t c = static_cast<size_t>(z * g.nx + x);
-        for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
-            const Place& p = g.places[i];
-            const float d = glm::distance(ici, p.position);
-            // Whether it is still live is asked only of a figure that would win.
-            if ((d < meilleure || (d == meilleure && p.ordre < ordre)) &&
-                p.objet->activeInHierarchy()) {
-                meilleure = d;
-                ordre = p.ordre;
-                choisi = p.objet;
-            }
-        }
+    // How near a box lets a figure be: on the plane, below any distance in
+    // space. A box is left out only when it is farther than the best so far
+    // by more than rounding could make up, for a figure at the same distance
+    // may have been made first.
+    auto auPlusPres = [&](const Boite& b) {
+        const float dx = std::max({b.bas.x - ici.x, 0.0f, ici.x - b.haut.x});
+        const float dz = std::max({b.bas.y - ici.z, 0.0f, ici.z - b.haut.y});
+        return std::sqrt(dx * dx + dz * dz);
     };
-    for (int r = 0; r <= anneaux; ++r) {
-        // The ring's cells that lie on the grid.
-        const int x0 = std::max(cx - r, 0), x1 = std::min(cx + r, g.nx - 1);
-        const int z0 = std::max(cz - r + 1, 0), z1 = std::min(cz + r - 1, g.nz - 1);
-        for (const int z : {cz - r, cz + r}) {
-            if (z < 0 || z >= g.nz) continue;
-            for (int x = x0; x <= x1; ++x) cellule(x, z);
-            if (r == 0) break;
+    auto visiter = [&](auto& self, size_t k, int x, int z, float pres) -> void {
+        if (pres > meilleure * (1.0f + 1e-5f)) return;
+        if (k == 0) {
+            const size_t c = static_cast<size_t>(z * g.nx + x);
+            for (uint32_t i = g.debuts[c]; i < g.debuts[c + 1]; ++i) {
+                const Place& p = g.places[i];
+                const float d = glm::distance(ici, p.position);
+                // Whether it is still live is asked only of a figure that would win.
+                if ((d < meilleure || (d == meilleure && p.ordre < ordre)) &&
+                    p.objet->activeInHierarchy()) {
+                    meilleure = d;
+                    ordre = p.ordre;
+                    choisi = p.objet;
+                }
+            }
+            return;
         }
-        for (const int x : {cx - r, cx + r}) {
-            if (r == 0 || x < 0 || x >= g.nx) continue;
-            for (int z = z0; z <= z1; ++z) cellule(x, z);
-        }
-        // A figure at the same distance further out may have been made
-        // first: only a strictly nearer one ends the search.
-        if (choisi && meilleure < static_cast<float>(r) * g.cote + bord) break;
-    }
+        // The box's quarters that hold a figure, nearest first.
+        struct Quart {
+            float pres;
+            int x, z;
+        };
+        std::array<Quart, 4> quarts;
+        size_t n = 0;
+        const glm::ivec2 taille = g.tailles[k - 1];
+        const std::vector<Boite>& dessous = g.niveaux[k - 1];
+        for (int qz = 2 * z; qz < std::min(2 * z + 2, taille.y); ++qz)
+            for (int qx = 2 * x; qx < std::min(2 * x + 2, taille.x); ++qx) {
+                const Boite& b = dessous[static_cast<size_t>(qz * taille.x + qx)];
+                if (b.nombre == 0) continue;
+                Quart q{auPlusPres(b), qx, qz};
+                size_t i = n++;
+                for (; i > 0 && quarts[i - 1].pres > q.pres; --i) quarts[i] = quarts[i - 1];
+                quarts[i] = q;
+            }
+        for (size_t i = 0; i < n; ++i) self(self, k - 1, quarts[i].x, quarts[i].z, quarts[i].pres);
+    };
+    const size_t sommet = g.tailles.size() - 1;
+    visiter(visiter, sommet, 0, 0, auPlusPres(g.niveaux[sommet][0]));
     if (choisi) distance = meilleure;
     return choisi;
 }

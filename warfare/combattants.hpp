@@ -30,8 +30,12 @@ class Ennemi;
 class ScriptTourabouMassa;
 
 // The battle's fighters, both sides, in the order they were made, and where
-// they stand. A fighter's nearest opponent is looked for in the cells of a
-// grid around it, nearest cells first, rather than among every figure: the
+// they stand. A fighter's nearest opponent is looked for in a grid of where
+// the opponents stand, under boxes of 2, 4, 8... cells a side that each know
+// how many figures they hold and the bounds of where these stand: the search
+// goes down the nearest boxes first and leaves out every empty box and every
+// box farther than the best found so far, so that a figure whose nearest
+// opponent stands far off passes the empty field between in a few boxes. The
 // grid is made at most once for the steps' rules and once for their contacts
 // in each fixed step (the bodies move in between); outside the fixed steps,
 // where code may place figures at will, a search reads every figure.
@@ -57,12 +61,19 @@ class Melee {
         engine::Object* objet;
         uint32_t ordre;
     };
+    // Where the figures of a box stand, on the ground's plane (x, z).
+    struct Boite {
+        glm::vec2 bas, haut;
+        uint32_t nombre = 0;
+    };
     struct Grille {
-        float cote = 1;
-        glm::vec2 origine{0.0f};
         int nx = 0, nz = 0;
         std::vector<uint32_t> debuts;  // per cell, into places; one more at the end
         std::vector<Place> places;     // by cell, in the order of the list within a cell
+        // niveaux[0] per cell, niveaux[k] per box of 2^k cells a side, up
+        // to the one box over the whole grid; tailles[k] its boxes a side.
+        std::vector<std::vector<Boite>> niveaux;
+        std::vector<glm::ivec2> tailles;
         bool faite = false;
     };
     struct Camp {

@@ -42,7 +42,35 @@ void Object::propagateActive(bool active) {
     if (activeInHierarchy_ == active) return;
     activeInHierarchy_ = active;
     ++scene_.lookupVersion_;
-    if (updaters_ || lateUpdaters_) scene_.frameListsChanged();
+    if (updaters_ || lateUpdaters_) {
+        // What a rebuild of the scene's frame lists would give, without the
+        // walk over the whole tree where that is plain: an object made
+        // inactive leaves the lists; one made active while it stands last in
+        // hierarchy order with nothing listed below it (a new object at the
+        // end of the tree, the usual effect or copy) puts its components at
+        // their ends. Anywhere else the lists are rebuilt before their next use.
+        bool atEnd = active && !scene_.frameListsStale_;
+        for (const Object* p = this; atEnd && p != scene_.root_.get(); p = p->parent_)
+            atEnd = p->parent_ && p->parent_->children_.back().get() == p;
+        for (const auto& ch : children_)
+            atEnd = atEnd && !(ch->activeInHierarchy_ && (ch->updaters_ || ch->lateUpdaters_));
+        for (const auto& owned : components_) {
+            Component& c = *owned;
+            if (!active) {
+                scene_.unlistFromFrame(c, false);
+                scene_.unlistFromFrame(c, true);
+                continue;
+            }
+            if (!atEnd || c.destroyed_) continue;
+            const bool wants[2] = {c.wantsUpdate_, c.wantsLateUpdate_};
+            for (int l = 0; l < 2; ++l) {
+                if (!wants[l] || c.frameSlot_[l] >= 0) continue;
+                c.frameSlot_[l] = static_cast<int32_t>(scene_.frameLists_[l].size());
+                scene_.frameLists_[l].push_back(&c);
+            }
+        }
+        if (active && !atEnd) scene_.frameListsChanged();
+    }
     if (active) {
         // Indexes, not iterators: a callback may add components or children.
         for (size_t i = 0; i < components_.size(); ++i) {

@@ -215,6 +215,19 @@ btTransform shapePose(const Collider& c) {
 
 constexpr int kSolverIterations = 6;
 
+// Whether two values hold the same bits, word by word (a call to memcmp
+// for a dozen bytes costs more than the comparison).
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    static_assert(sizeof(T) % sizeof(uint32_t) == 0);
+    uint32_t x[sizeof(T) / sizeof(uint32_t)], y[sizeof(T) / sizeof(uint32_t)];
+    std::memcpy(x, &a, sizeof(T));
+    std::memcpy(y, &b, sizeof(T));
+    uint32_t differ = 0;
+    for (size_t i = 0; i < sizeof(T) / sizeof(uint32_t); ++i) differ |= x[i] ^ y[i];
+    return differ == 0;
+}
+
 struct PhysicsWorld::Impl {
     struct Body;
     struct PoseNode;
@@ -298,9 +311,8 @@ struct PhysicsWorld::Impl {
         // Compared as stored bits: a value written again unchanged reads as
         // unchanged, and any other write as a change.
         if (changed || above != n.parentVersion ||
-            std::memcmp(&t.localPosition, &n.position, sizeof n.position) != 0 ||
-            std::memcmp(&t.localRotation, &n.rotation, sizeof n.rotation) != 0 ||
-            std::memcmp(&t.localScale, &n.scale, sizeof n.scale) != 0) {
+            !sameBits(t.localPosition, n.position) || !sameBits(t.localRotation, n.rotation) ||
+            !sameBits(t.localScale, n.scale)) {
             n.position = t.localPosition;
             n.rotation = t.localRotation;
             n.scale = t.localScale;
@@ -606,7 +618,7 @@ struct PhysicsWorld::Impl {
         dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
-            enter(e);
+            if (e.waiting) enter(e);
             if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
             const uint64_t pose = poseVersion(*e.node);
             const bool same = pose == e.seenPose;
@@ -621,7 +633,7 @@ struct PhysicsWorld::Impl {
             }
             bool reshaped = false;
             if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
-                !same || std::memcmp(&sizes, &e.sizes, sizeof sizes) != 0) {
+                !same || !sameBits(sizes, e.sizes)) {
                 e.sizes = sizes;
                 reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
             }
@@ -694,8 +706,19 @@ struct PhysicsWorld::Impl {
         const glm::vec3 at = e.centre - (r.rotation * t.localRotation) * e.offset;
         t.localPosition = glm::vec3(r.inverse * glm::vec4(at, 1.0f));
         e.lastMatrix = r.matrix * t.localMatrix();
+        // The world wrote this pose and knows where it puts the body: the
+        // next reading of the transforms finds it unchanged unless code moves
+        // it again. Its version still changes, so that colliders on the
+        // objects below it are read again.
+        if (PoseNode* n = e.node; n && n->object.get() == &e.collider->object()) {
+            n->position = t.localPosition;
+            n->version = ++poseVersions;
+            e.seenPose = n->version;
+        }
     }
 
+    // One walk: a body's shape entry is its object's first registered
+    // collider, so it is written before the followers that come after it.
     void writeBack() {
         parentReading.parent = nullptr;
         for (auto& ep : entries) {
@@ -704,16 +727,17 @@ struct PhysicsWorld::Impl {
                 if (!e.waiting && e.centreMoved) placeLight(e);
                 continue;
             }
-            if (e.waiting || e.kind != BodyKind::Dynamic || !e.object->isActive()) continue;
-            Transform& t = e.collider->transform();
-            const btTransform& pose = e.object->getWorldTransform();
-            glm::quat rot = gl(pose.getRotation());
-            e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
-        }
-        // Followers of a body's object go with it.
-        for (auto& ep : entries) {
-            Entry& e = *ep;
-            if (e.waiting || e.kind != BodyKind::None || !e.body) continue;
+            if (e.waiting) continue;
+            if (e.kind == BodyKind::Dynamic) {
+                if (!e.object->isActive()) continue;
+                Transform& t = e.collider->transform();
+                const btTransform& pose = e.object->getWorldTransform();
+                glm::quat rot = gl(pose.getRotation());
+                e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
+                continue;
+            }
+            // Followers of a body's object go with it.
+            if (e.kind != BodyKind::None || !e.body) continue;
             glm::mat4 m = e.collider->transform().worldMatrix();
             if (m == e.lastMatrix) continue;
             e.object->setWorldTransform(shapePose(*e.collider, m));
@@ -1000,7 +1024,7 @@ struct PhysicsWorld::Impl {
         glm::vec3 point, normalOnB;
         bool trigger;
     };
-    std::vector<Found> found;
+    std::vector<Found> found, merged, mergedAll;
 
     void findTouching() {
         const int n = dispatcher.getNumManifolds();
@@ -1028,16 +1052,36 @@ struct PhysicsWorld::Impl {
             if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
             keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
-        for (const Touch& t : touches) {
-            if (t.separation > kTouching) continue;
-            Entry* a = lights[t.a].entry;
-            Entry* b = t.ground ? grounds[t.b] : lights[t.b].entry;
-            if (&a->collider->object() == &b->collider->object()) continue;
-            keep(a, b, false, t.point, t.normal);
+        // Three runs, each sorted alone, then merged: Bullet's pairs, the
+        // light bodies' pairs, and their touches of the ground. The last,
+        // a body's one touch each, come in the bodies' order, which is their
+        // registrations': that run is most of the pairs and mostly sorted.
+        const size_t fromBullet = found.size();
+        size_t groundFrom = 0;
+        for (const bool ground : {false, true}) {
+            if (ground) groundFrom = found.size();
+            for (const Touch& t : touches) {
+                if (t.ground != ground || t.separation > kTouching) continue;
+                Entry* a = lights[t.a].entry;
+                Entry* b = t.ground ? grounds[t.b] : lights[t.b].entry;
+                if (&a->collider->object() == &b->collider->object()) continue;
+                keep(a, b, false, t.point, t.normal);
+            }
         }
-        std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+        auto before = [](const Found& x, const Found& y) {
             return std::tie(x.a, x.b) < std::tie(y.a, y.b);
-        });
+        };
+        auto at = [&](size_t i) { return found.begin() + static_cast<std::ptrdiff_t>(i); };
+        for (auto [from, to] : {std::pair{size_t{0}, fromBullet}, std::pair{fromBullet, groundFrom},
+                                std::pair{groundFrom, found.size()}})
+            if (!std::is_sorted(at(from), at(to), before)) std::sort(at(from), at(to), before);
+        merged.clear();
+        std::merge(at(0), at(fromBullet), at(fromBullet), at(groundFrom), std::back_inserter(merged),
+                   before);
+        mergedAll.clear();
+        std::merge(merged.begin(), merged.end(), at(groundFrom), found.end(),
+                   std::back_inserter(mergedAll), before);
+        found.swap(mergedAll);
         found.erase(
             std::unique(found.begin(), found.end(),
                         [](const Found& x, const Found& y) { return x.a == y.a && x.b == y.b; }),

@@ -252,6 +252,15 @@ TEST_F(FrameOrderTest, EveryComponentThatAsksForAFrameKeepsGettingOneAsTheTreeCh
                            s.create("RowText", &r).addComponent<LateTicker>(journal);
                            return r;
                        }};
+    // Made at the end of the tree, as an effect is, with a ticking child.
+    engine::Prefab tick{"Tick", [this](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                            engine::Object& t = s.create("Tick", &parent);
+                            t.addComponent<Ticker>(journal);
+                            s.create("TickChild", &t).addComponent<Ticker>(journal);
+                            return t;
+                        }};
+    engine::Object* copie = nullptr;
+    engine::Object* milieu = nullptr;
     const std::vector<Step> steps = {
         {"nothing changes", [] {}, {"Mover", "MoverChild"}},
         {"a ticker added deep in the still tree",
@@ -276,6 +285,27 @@ TEST_F(FrameOrderTest, EveryComponentThatAsksForAFrameKeepsGettingOneAsTheTreeCh
              mover.setActive(true);
          },
          {"Mover", "MoverChild", "RowText.late"}},
+        {"a ticking prefab instantiated at the end of the tree",
+         [&] { copie = scene.instantiate(tick, nullptr); },
+         {"Mover", "MoverChild", "Tick", "TickChild", "RowText.late"}},
+        {"a ticker made before it",
+         [&] {
+             milieu = &scene.create("Middle", &screen);
+             milieu->addComponent<Ticker>(journal);
+         },
+         {"Middle", "Mover", "MoverChild", "Tick", "TickChild", "RowText.late"}},
+        {"that one hidden", [&] { milieu->setActive(false); },
+         {"Mover", "MoverChild", "Tick", "TickChild", "RowText.late"}},
+        {"shown again", [&] { milieu->setActive(true); },
+         {"Middle", "Mover", "MoverChild", "Tick", "TickChild", "RowText.late"}},
+        {"the last one hidden and shown, and a second copy after it",
+         [&] {
+             copie->setActive(false);
+             copie->setActive(true);
+             scene.instantiate(tick, nullptr);
+         },
+         {"Middle", "Mover", "MoverChild", "Tick", "TickChild", "Tick", "TickChild",
+          "RowText.late"}},
     };
     for (const Step& step : steps) {
         step.change();
