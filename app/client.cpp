@@ -214,6 +214,8 @@ int run(const Options& options) {
 #endif
         scene.frame(dt);
         ++frames;
+        // The last frame asked for ends the run without waiting for a tick.
+        if (maxFrames >= 0 && frames >= maxFrames) break;
         loop.endFrame();
     }
 #ifdef EMPIRE_HAVE_SDL

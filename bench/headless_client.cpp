@@ -3,7 +3,8 @@
 // own, with a data folder of its own.
 //
 // BM_HeadlessStart: the client started and stopped after its first frame,
-// wall time of the whole process (manual time, in milliseconds).
+// wall time of the whole process (manual time, in milliseconds), against a
+// tenth of the peer engine's server build (131 ms to its first frame).
 //
 // BM_HeadlessTownPeak: the client logs in as the demo player through the
 // login form and stays 4 s in the town; "peak_rss_MiB" is the process's
@@ -14,11 +15,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,17 @@ struct Run {
     double seconds = 0;
     double peakMiB = 0;
 };
+
+// VmHWM of a /proc status file, in KiB; 0 when it cannot be read (the
+// process is gone or its memory already released).
+long highWaterKiB(const std::string& statusFile) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    }
+    return 0;
+}
 
 // The stand-in with the demo scenario, in this process, and a scratch folder
 // that each client run gets a fresh data folder in.
@@ -100,12 +112,22 @@ struct Bed {
         const int failed = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), cenv.data());
         posix_spawn_file_actions_destroy(&files);
         if (failed) return r;
+        // The child's own high-water mark, read while it runs: the kernel's
+        // ru_maxrss of a spawned child also counts the spawning process's
+        // pages from before the exec, that is this benchmark's.
+        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+        long peakKiB = 0;
         int status = 0;
-        rusage usage{};
-        if (wait4(pid, &status, 0, &usage) != pid) return r;
+        for (;;) {
+            const pid_t done = waitpid(pid, &status, WNOHANG);
+            if (done == pid) break;
+            if (done < 0) return r;
+            peakKiB = std::max(peakKiB, highWaterKiB(statusFile));
+            usleep(200);
+        }
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        r.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+        r.peakMiB = static_cast<double>(peakKiB) / 1024.0;
         return r;
     }
 
@@ -138,6 +160,7 @@ void BM_HeadlessStart(benchmark::State& state) {
         peaks.push_back(r.peakMiB);
     }
     state.counters["peak_rss_MiB"] = median(peaks);
+    state.counters["target_ms"] = 13.1;
 }
 BENCHMARK(BM_HeadlessStart)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 
 #include <string>
+#include <type_traits>
 
 namespace engine {
 
@@ -13,8 +14,14 @@ namespace {
 // (LIBSSH2_INIT_NO_CRYPTO in libssh2.h, a stable part of its interface).
 constexpr int kSsh2NoCrypto = 0x0001;
 
-// libcurl's global state is set up once per process, before the first handle,
-// and torn down after the last transport is gone (at exit).
+// libcurl is opened at the first exchange, not linked into the program. It
+// brings in a long chain of libraries (TLS, SSH, LDAP, Kerberos, IDN, ...)
+// that would otherwise be loaded and bound before main(): most of the
+// client's start-up and some 8 MB of it resident, which a client that has not
+// yet spoken to the server does not need.
+//
+// libcurl's global state is set up once, at that first exchange, and torn
+// down at exit; the library stays loaded until then.
 //
 // libcurl starts every library it was built with. A build with SSH support
 // (Debian's) starts libssh2, which sets up the whole of OpenSSL's crypto
@@ -23,26 +30,78 @@ constexpr int kSsh2NoCrypto = 0x0001;
 // libssh2 counts its starts and sets up its crypto only at the first, so it
 // is started here first, without crypto, when libcurl brought it in; a libcurl
 // without it leaves nothing to find.
-struct CurlGlobal {
+struct Curl {
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_global_cleanup) global_cleanup = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+
     using Ssh2Start = int (*)(int);
     using Ssh2Stop = void (*)();
     Ssh2Stop ssh2Stop = nullptr;
 
-    CurlGlobal() {
-        if (auto start = reinterpret_cast<Ssh2Start>(dlsym(RTLD_DEFAULT, "libssh2_init"))) {
-            ssh2Stop = reinterpret_cast<Ssh2Stop>(dlsym(RTLD_DEFAULT, "libssh2_exit"));
+    bool ready = false;
+    std::string error;  // why libcurl could not be used, when it cannot
+
+    Curl() {
+        void* library = dlopen(EMPIRE_CURL_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* why = dlerror();
+            error = std::string("libcurl could not be loaded: ") + (why ? why : EMPIRE_CURL_SONAME);
+            return;
+        }
+        bool complete = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
+            if (!fn) complete = false;
+        };
+        find(global_init, "curl_global_init");
+        find(global_cleanup, "curl_global_cleanup");
+        find(multi_init, "curl_multi_init");
+        find(multi_cleanup, "curl_multi_cleanup");
+        find(multi_add_handle, "curl_multi_add_handle");
+        find(multi_remove_handle, "curl_multi_remove_handle");
+        find(multi_perform, "curl_multi_perform");
+        find(multi_info_read, "curl_multi_info_read");
+        find(easy_init, "curl_easy_init");
+        find(easy_cleanup, "curl_easy_cleanup");
+        find(easy_setopt, "curl_easy_setopt");
+        find(easy_getinfo, "curl_easy_getinfo");
+        find(easy_strerror, "curl_easy_strerror");
+        if (!complete) {
+            error = std::string("libcurl could not be loaded: ") + EMPIRE_CURL_SONAME + " lacks a function";
+            return;
+        }
+        // Looked up through libcurl's handle: found only among what it loaded.
+        if (auto start = reinterpret_cast<Ssh2Start>(dlsym(library, "libssh2_init"))) {
+            ssh2Stop = reinterpret_cast<Ssh2Stop>(dlsym(library, "libssh2_exit"));
             if (ssh2Stop && start(kSsh2NoCrypto) != 0) ssh2Stop = nullptr;
         }
-        curl_global_init(CURL_GLOBAL_DEFAULT);
+        if (global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            error = "libcurl could not be started";
+            return;
+        }
+        ready = true;
     }
-    ~CurlGlobal() {
-        curl_global_cleanup();
+    ~Curl() {
+        if (ready) global_cleanup();
         if (ssh2Stop) ssh2Stop();
     }
 };
 
-void ensureCurlGlobal() {
-    static CurlGlobal global;
+// Loaded and started at the first call, from the main thread.
+const Curl& curl() {
+    static const Curl loaded;
+    return loaded;
 }
 
 CURLM* asMulti(void* p) {
@@ -62,7 +121,7 @@ struct CurlTransport::Exchange {
     char errorText[CURL_ERROR_SIZE] = {};
 
     ~Exchange() {
-        if (easy) curl_easy_cleanup(easy);
+        if (easy) curl().easy_cleanup(easy);
     }
 
     static size_t onBody(char* data, size_t size, size_t count, void* user) {
@@ -91,17 +150,14 @@ struct CurlTransport::Exchange {
     }
 };
 
-CurlTransport::CurlTransport(size_t maxReplyBytes) : maxReplyBytes_(maxReplyBytes) {
-    ensureCurlGlobal();
-    multi_ = curl_multi_init();
-}
+CurlTransport::CurlTransport(size_t maxReplyBytes) : maxReplyBytes_(maxReplyBytes) {}
 
 CurlTransport::~CurlTransport() {
     for (auto& [easy, exchange] : exchanges_) {
-        curl_multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
+        curl().multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
     }
     exchanges_.clear();
-    if (multi_) curl_multi_cleanup(asMulti(multi_));
+    if (multi_) curl().multi_cleanup(asMulti(multi_));
 }
 
 HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExchangeInfo&) {
@@ -109,7 +165,15 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
     auto exchange = std::make_unique<Exchange>();
     exchange->id = id;
     exchange->maxReply = maxReplyBytes_;
-    exchange->easy = curl_easy_init();
+    const Curl& api = curl();
+    if (!api.ready) {
+        HttpResult failed;
+        failed.error = api.error;
+        failedAtStart_.push_back({id, std::move(failed)});
+        return id;
+    }
+    if (!multi_) multi_ = api.multi_init();
+    exchange->easy = api.easy_init();
     CURL* easy = exchange->easy;
     if (!multi_ || !easy) {
         HttpResult failed;
@@ -118,43 +182,43 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
         return id;
     }
 
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
+    api.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    api.easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
+    api.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
+    api.easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
+    api.easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::onHeader);
+    api.easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
     // The main thread polls; libcurl must never raise signals there.
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    api.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // An HTTP transport: a base address with another scheme is refused
     // instead of reading a file or speaking another protocol.
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    api.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     // A request is sent once. On a kept-alive connection that dies before the
     // reply, libcurl would quietly send the request again on a new one, and a
     // game action could then be applied twice; one connection per exchange
     // leaves no such second send.
-    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    api.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // A reply that announces its length past the cap is refused before its
     // body; one that does not is cut off in onBody.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
+    api.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
 
     if (request.method == HttpMethod::Post) {
         // Every parameter of a screen request is in the query; the server still
         // expects a form POST, so even an empty form goes out as an empty
         // body with the form content type that libcurl sets for POSTFIELDS.
         exchange->body = encodeFormBody(request.form);
-        curl_easy_setopt(easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, exchange->body.c_str());
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(exchange->body.size()));
+        api.easy_setopt(easy, CURLOPT_POST, 1L);
+        api.easy_setopt(easy, CURLOPT_POSTFIELDS, exchange->body.c_str());
+        api.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                          static_cast<curl_off_t>(exchange->body.size()));
     } else {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        api.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    if (curl_multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
+    if (api.multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
         HttpResult failed;
         failed.error = "could not start an HTTP exchange";
         failedAtStart_.push_back({id, std::move(failed)});
@@ -169,29 +233,30 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
     failedAtStart_.clear();
     if (!multi_ || exchanges_.empty()) return;
 
+    const Curl& api = curl();
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    api.multi_perform(asMulti(multi_), &running);
 
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(asMulti(multi_), &queued)) {
+    while (CURLMsg* message = api.multi_info_read(asMulti(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
         auto found = exchanges_.find(easy);
-        curl_multi_remove_handle(asMulti(multi_), easy);
+        api.multi_remove_handle(asMulti(multi_), easy);
         if (found == exchanges_.end()) continue;
         std::unique_ptr<Exchange> exchange = std::move(found->second);
         exchanges_.erase(found);
 
         HttpResult result;
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        api.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         result.status = status;
         if (exchange->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
             result.error = "reply larger than " + std::to_string(maxReplyBytes_) + " bytes";
         } else if (code != CURLE_OK) {
             result.error = exchange->errorText[0] ? std::string(exchange->errorText)
-                                                  : std::string(curl_easy_strerror(code));
+                                                  : std::string(api.easy_strerror(code));
         } else if (status >= 400) {
             result.error = exchange->statusLine.empty() ? "HTTP " + std::to_string(status)
                                                         : exchange->statusLine;

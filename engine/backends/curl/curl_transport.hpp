@@ -2,7 +2,9 @@
 // The real HTTP transport: libcurl's multi interface, driven from the main
 // thread. begin() only queues an exchange; poll(), called once per frame by the
 // scene, lets libcurl move every exchange as far as it can without waiting and
-// hands back those that ended.
+// hands back those that ended. libcurl itself is opened at the first
+// exchange; if it cannot be, every exchange fails with
+// "libcurl could not be loaded: ..." and the loader's reason.
 //
 // What goes on the wire: the address as given; a POST carries its form body
 // (an empty form is an empty body) with the form content type, a GET nothing.
