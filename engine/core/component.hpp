@@ -6,6 +6,8 @@
 //     of an instantiate), before that call returns; onEnable() follows it and
 //     runs again at every later activation; onDisable() at every deactivation.
 //  2. start() runs once, in step 3 of the next frame, before the first update().
+//     A component whose class overrides none of start(), update() and
+//     lateUpdate() has nothing to run there: it counts as started once live.
 //  3. update() runs once per frame while active; lateUpdate() after all updates
 //     and routine steps of that frame. A component that does not override them
 //     is not visited per frame.
@@ -66,7 +68,7 @@ public:
 protected:
     virtual void awake() {}
     virtual void onEnable() {}
-    virtual void start() {}
+    virtual void start() { kind_->noStart = true; }
     virtual void update() {
         wantsUpdate_ = false;
         kind_->noUpdate = true;
@@ -91,7 +93,6 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool live_ = false;
-    bool startQueued_ = false;
     bool wantsUpdate_ = true;
     bool wantsLateUpdate_ = true;
     bool destroyed_ = false;
@@ -102,6 +103,8 @@ private:
     // Its places in the scene's lists of components that get update() and
     // lateUpdate(); -1 when not listed.
     int32_t frameSlot_[2] = {-1, -1};
+    // Its place in the scene's list of pending starts; -1 when not queued.
+    int32_t startSlot_ = -1;
     // Whether another component's routine was ever tied to this one.
     bool routineTarget_ = false;
 };

@@ -101,7 +101,12 @@ void Object::activateComponent(Component& c) {
     if (!c.enabled_ || c.live_) return;
     c.live_ = true;
     c.onEnable();
-    if (c.live_ && !c.started_ && !c.startQueued_) scene_.queueStart(c);
+    if (!c.live_ || c.started_ || c.startSlot_ >= 0) return;
+    // Known to run nothing at step 3 nor after it: not queued.
+    if (c.kind_->noStart && !c.wantsUpdate_ && !c.wantsLateUpdate_)
+        c.started_ = true;
+    else
+        scene_.queueStart(c);
 }
 
 void Object::deactivateComponent(Component& c) {

@@ -22,22 +22,29 @@ struct LifeToken {
 };
 
 // Base of everything a Ref can point at. The token outlives the target, so a
-// Ref can tell that its target is gone.
+// Ref can tell that its target is gone. It is made when first asked for: most
+// of a screen's objects and components are never the target of a handle, and
+// cost no token.
 class Trackable {
 public:
-    Trackable() : token_(detail::makeShared<LifeToken>()) {}
+    Trackable() = default;
     Trackable(const Trackable&) = delete;
     Trackable& operator=(const Trackable&) = delete;
-    virtual ~Trackable() { token_->alive = false; }
+    virtual ~Trackable() {
+        if (token_) token_->alive = false;
+    }
 
-    const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
-    bool alive() const { return token_->alive; }
+    const std::shared_ptr<LifeToken>& lifeToken() const {
+        if (!token_) token_ = detail::makeShared<LifeToken>();
+        return token_;
+    }
+    bool alive() const { return !token_ || token_->alive; }
 
 protected:
-    void markDead() { token_->alive = false; }
+    void markDead() { lifeToken()->alive = false; }
 
 private:
-    std::shared_ptr<LifeToken> token_;
+    mutable std::shared_ptr<LifeToken> token_;
 };
 
 // Both stop the program after writing what went wrong to the error stream.

@@ -63,7 +63,7 @@ Object* Scene::instantiate(const Prefab& prefab, Object* parent) {
     Object& built = prefab.build(*this, *staging_);
     Object* target = parent ? parent : root_.get();
     if (built.parent_ != staging_.get()) {
-        log().error("prefab " + prefab.name +
+        log().error("prefab " + prefab.name() +
                     " did not build its root under the given parent: create the root under the parent "
                     "the build function is handed, not elsewhere in the scene");
         return &built;
@@ -148,8 +148,8 @@ const std::vector<Object*>& Scene::taggedObjects(std::string_view tag) const {
 // ---- the frame: starts, updates and their lists ----
 
 void Scene::queueStart(Component& c) {
-    c.startQueued_ = true;
-    pendingStart_.push_back(Ref<Component>(c));
+    c.startSlot_ = static_cast<int32_t>(pendingStart_.size());
+    pendingStart_.push_back(&c);
 }
 
 void Scene::frame(double dt) {
@@ -186,23 +186,23 @@ void Scene::frame(double dt) {
 }
 
 void Scene::runStarts() {
-    std::vector<Ref<Component>> list;
-    list.swap(pendingStart_);
-    for (auto& ref : list) {
-        Component* c = ref.get();
+    // Only those queued before this step: one that a start() makes live
+    // starts in the next frame.
+    const size_t queued = pendingStart_.size();
+    for (size_t i = 0; i < queued; ++i) {
+        Component* c = pendingStart_[i];
         if (!c) continue;
-        c->startQueued_ = false;
+        pendingStart_[i] = nullptr;
+        c->startSlot_ = -1;
         if (c->started_ || c->destroyed_) continue;
         // Deactivated again before its start: it starts when next activated.
         if (!c->live_) continue;
         c->started_ = true;
         c->start();
     }
-    // The list's storage serves the next frame's starts.
-    if (pendingStart_.empty()) {
-        list.clear();
-        pendingStart_.swap(list);
-    }
+    pendingStart_.erase(pendingStart_.begin(), pendingStart_.begin() + static_cast<std::ptrdiff_t>(queued));
+    for (size_t i = 0; i < pendingStart_.size(); ++i)
+        if (Component* c = pendingStart_[i]) c->startSlot_ = static_cast<int32_t>(i);
 }
 
 void Scene::runUpdates(bool late) {
@@ -527,6 +527,10 @@ void Scene::finalizeDestroyed(Object& o) {
         stopRoutines(c);
         stopRoutinesTiedTo(c);
         c.destroyed_ = true;
+        if (c.startSlot_ >= 0) {
+            pendingStart_[static_cast<size_t>(c.startSlot_)] = nullptr;
+            c.startSlot_ = -1;
+        }
         unlistFromFrame(c, false);
         unlistFromFrame(c, true);
         if (&c == walkCursor_) walkCursor_ = nullptr;

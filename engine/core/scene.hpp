@@ -16,6 +16,7 @@
 //
 // Lookups by name, tag and component type find active objects only, in
 // hierarchy order.
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -149,11 +150,19 @@ public:
         systemKinds_.push_back(detail::kindOf<T>());
         return ref;
     }
+    // The first system that is a T, or nullptr. Asked for by every
+    // rectangle that changes: the answer is kept until a system is added.
     template <class T>
     T* system() const {
-        for (size_t i = 0; i < systems_.size(); ++i)
-            if (auto* t = detail::kindCast<T>(systems_[i].get(), systemKinds_[i])) return t;
-        return nullptr;
+        const uint32_t u = detail::typeIndex<T>();
+        if (u < systemLookups_.size() && systemLookups_[u].systems == systems_.size())
+            return static_cast<T*>(systemLookups_[u].found);
+        T* found = nullptr;
+        for (size_t i = 0; i < systems_.size() && !found; ++i)
+            found = detail::kindCast<T>(systems_[i].get(), systemKinds_[i]);
+        if (systemLookups_.size() <= u) systemLookups_.resize(u + 1);
+        systemLookups_[u] = SystemLookup{found, systems_.size()};
+        return found;
     }
 
     void requestQuit() { quitRequested_ = true; }
@@ -207,6 +216,13 @@ private:
     std::unique_ptr<Object> staging_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
     std::vector<detail::TypeKind*> systemKinds_;
+    // Kept answers of system<T>(), by the class index of T; valid while the
+    // number of systems is the one recorded.
+    struct SystemLookup {
+        void* found = nullptr;
+        size_t systems = SIZE_MAX;
+    };
+    mutable std::vector<SystemLookup> systemLookups_;
     std::vector<Component*> frameLists_[2];
     // Entries emptied since the list was built or packed.
     size_t frameListHoles_[2] = {0, 0};
@@ -214,7 +230,9 @@ private:
     // The component whose update() or lateUpdate() is running; cleared when
     // its object is destroyed from inside the call.
     const Component* walkCursor_ = nullptr;
-    std::vector<Ref<Component>> pendingStart_;
+    // Components waiting for their start(); a destroyed one's entry is
+    // emptied (Component::startSlot_).
+    std::vector<Component*> pendingStart_;
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     uint64_t routineOrder_ = 0;
     struct PendingDestroy {

@@ -37,6 +37,10 @@ struct TypeKind {
     // class are never listed for that step.
     bool noUpdate = false;
     bool noLateUpdate = false;
+    // The same for start(): once set, a component of the class that takes
+    // no step of the frame either counts as started as soon as it is live,
+    // and is never queued for step 3.
+    bool noStart = false;
     // The same for the contact calls made every step while two colliders
     // keep touching (world/contacts.hpp).
     bool noCollisionStay = false;

@@ -46,8 +46,12 @@ void RectTransform::onEnable() {
 }
 void RectTransform::onDisable() {
     // Its object has just left the active tree: the group above lays out
-    // without it.
+    // without it. When that group's object leaves too (a screen hidden or
+    // destroyed whole), the group goes with it and marks itself when shown
+    // again.
     ++rectChanges;
+    const Object* parent = object().parent();
+    if (parent && !parent->activeInHierarchy()) return;
     layoutChanged(object(), true);
 }
 void RectTransform::onParentChanged() {

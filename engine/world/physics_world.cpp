@@ -1426,6 +1426,11 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     }
     steppingHandlers_ = false;
     std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
+    // No body, and no contact left to end: the step would change nothing.
+    if (impl_->entries.empty() && impl_->touching.empty()) {
+        impl_->dropGonePoses();
+        return;
+    }
     impl_->sync(true);
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));

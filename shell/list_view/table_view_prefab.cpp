@@ -18,7 +18,7 @@ BuiltTableView buildTableView(engine::Scene& scene, engine::Object& parent,
 
     auto& provider = root.addComponent<DiscussionControleurBehaviourScript>();
     provider.tableView = list;
-    provider.text = settings.rowTemplate.name;
+    provider.text = settings.rowTemplate.name();
     provider.lien = settings.lien;
     provider.rowTemplate = settings.rowTemplate;
 

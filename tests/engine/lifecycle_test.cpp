@@ -231,6 +231,76 @@ TEST_F(LifecycleTest, StartWaitsForTheNextActivationWhenHiddenBeforeItsFrame) {
     EXPECT_EQ(journal, (Journal{"A.onEnable", "A.start@3", "A.update@3"}));
 }
 
+// Takes updates but has no start() of its own.
+class Ticker : public engine::Component {
+  public:
+    explicit Ticker(Journal& journal) : journal_(journal) {}
+
+  protected:
+    void update() override {
+        journal_.push_back(object().name() + ".update@" + std::to_string(scene().frameCount()));
+    }
+
+  private:
+    Journal& journal_;
+};
+
+// Creates a child with a ticker from inside its own update, once.
+class TickerSpawner : public engine::Component {
+  public:
+    explicit TickerSpawner(Journal& journal) : journal_(journal) {}
+
+  protected:
+    void update() override {
+        if (done_) return;
+        done_ = true;
+        scene().create("Spawned", &object()).addComponent<Ticker>(journal_);
+    }
+
+  private:
+    Journal& journal_;
+    bool done_ = false;
+};
+
+// Destroys its target at once from its start().
+class Destroyer : public engine::Component {
+  public:
+    engine::Ref<engine::Object> target;
+
+  protected:
+    void start() override {
+        if (target) scene().destroyImmediate(*target);
+    }
+};
+
+TEST_F(LifecycleTest, AClassWithoutStartStillWaitsForTheNextFrameToUpdate) {
+    // The first of the class runs the default start(), which tells that the
+    // class has none; the later ones are not queued for it.
+    scene.create("First").addComponent<Ticker>(journal);
+    h.frame();
+    EXPECT_EQ(journal, (Journal{"First.update@1"}));
+    journal.clear();
+    scene.create("Spawner").addComponent<TickerSpawner>(journal);
+    h.frame();
+    EXPECT_EQ(journal, (Journal{"First.update@2"})) << "no update in the frame of creation";
+    h.frame();
+    EXPECT_EQ(journal, (Journal{"First.update@2", "First.update@3", "Spawned.update@3"}));
+}
+
+TEST_F(LifecycleTest, AComponentDestroyedBeforeItsStartIsNeverStarted) {
+    engine::Object& early = scene.create("Early");
+    early.addComponent<Probe>(journal);
+    scene.destroyImmediate(early);
+    // One destroyed by another's start(), in the same step, after it in the queue.
+    engine::Object& killer = scene.create("Killer");
+    engine::Object& late = scene.create("Late");
+    killer.addComponent<Destroyer>().target = late;
+    late.addComponent<Probe>(journal);
+    journal.clear();
+    h.frames(2);
+    EXPECT_EQ(journal, (Journal{"Late.onDisable", "Late.onDestroy"}));
+}
+
 // ---- lookups ----
 
 class Marker : public engine::Component {};

@@ -98,7 +98,7 @@ TEST(ListViewTemplateCells, TheFirstRegistrationStays) {
     t.RegisterTemplateForCellReuseIdentifier(engine::Prefab{"B", nullptr}, "id");
     t.RegisterTemplateForCellReuseIdentifier(engine::Prefab{"C", nullptr}, "");
     ASSERT_NE(t.TemplateForCellReuseIdentifier("id"), nullptr);
-    EXPECT_EQ(t.TemplateForCellReuseIdentifier("id")->name, "A");
+    EXPECT_EQ(t.TemplateForCellReuseIdentifier("id")->name(), "A");
     EXPECT_TRUE(t.IsRegisteredCellReuseIdentifier("id"));
     EXPECT_FALSE(t.IsRegisteredCellReuseIdentifier(""));
     EXPECT_FALSE(t.IsRegisteredCellReuseIdentifier("autre"));

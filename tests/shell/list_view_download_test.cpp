@@ -261,7 +261,7 @@ TEST_F(ListViewFixture, ASecondRegistrationKeepsTheFirstTemplate) {
                              return s.create("Autre", &p);
                          }};
     tv.RegisterTemplateForCellReuseIdentifier(other, shell::kExampleReuseIdentifier);
-    EXPECT_EQ(tv.templateCells.TemplateForCellReuseIdentifier(shell::kExampleReuseIdentifier)->name,
+    EXPECT_EQ(tv.templateCells.TemplateForCellReuseIdentifier(shell::kExampleReuseIdentifier)->name(),
               "LigneComptee");
     tv.RegisterTemplateForCellReuseIdentifier(other, "");
     EXPECT_FALSE(tv.templateCells.IsRegisteredCellReuseIdentifier(""));
@@ -289,7 +289,7 @@ TEST_F(ListViewFixture, RowsReceiveTheReplyAndThePopupReferences) {
     EXPECT_EQ(r->MessageSuccessText.get(), &texte);
     EXPECT_EQ(r->parents.get(), &parents);
     EXPECT_EQ(r->ProfilAttaquerParent.get(), &parents);
-    EXPECT_EQ(r->profil.name, "Profil");
+    EXPECT_EQ(r->profil.name(), "Profil");
     EXPECT_FALSE(r->convoiter);
     EXPECT_FALSE(r->Decolonisation);
     EXPECT_EQ(r->RowNumber(), 2);
