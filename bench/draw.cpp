@@ -7,8 +7,11 @@
 // and the built town of the assembled client (bench/client_banc.hpp) through
 // the town camera, with its walkers and effects: target, 60 frames a second
 // on 4 cores (LP_NUM_THREADS=4, taskset -c 0-3). Each iteration is one whole
-// engine frame, drawn and presented, whether or not it changed; "draws" is
-// the draw calls of the last frame and "shapes" the shape copies in them.
+// engine frame, drawn and presented, whether or not it changed: the window
+// shows (and so waits for the drawing of) the frame before at each present,
+// so every frame counted was drawn whole, the last one after the timed loop;
+// "draws" is the draw calls of the last frame and "shapes" the shape copies
+// in them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,7 +46,8 @@ void run(benchmark::State& state, engine::Scene& scene, engine::sdl::Window& win
         window.pumpEvents(scene.input());
         scene.frame(1.0 / 60.0);
     }
-    // Waits for the last frame, so that no queued drawing is left uncounted.
+    // Waits for the last frame and shows it, so that no drawing is left
+    // behind.
     benchmark::DoNotOptimize(window.lastFrame().rgba.size());
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

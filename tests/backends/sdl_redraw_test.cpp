@@ -83,6 +83,38 @@ TEST_F(SdlRedraw, AnUncoveredWindowAndAScreenshotShowTheFrameOnShow) {
     EXPECT_NE(window.lastFrame().rgba, shown.rgba);
 }
 
+// A frame drawn is handed to the driver and put on the screen at the next
+// present, so that the driver draws it while the game steps the next frame;
+// a read shows it at once. After one change an idle window shows that change
+// and then neither draws nor swaps.
+TEST_F(SdlRedraw, AFrameGoesOnTheScreenAtTheNextPresentOrWhenRead) {
+    frame();
+    const engine::sdl::Window::Stats before = window.stats();
+    const engine::sdl::Picture first = window.lastFrame();
+    EXPECT_EQ(window.stats().swapped, before.swapped) << "nothing was waiting to be shown";
+
+    label->text = "Au revoir";
+    frame();
+    EXPECT_EQ(window.stats().drawn, before.drawn + 1);
+    EXPECT_EQ(window.stats().swapped, before.swapped) << "drawn, not shown yet";
+    frame();
+    EXPECT_EQ(window.stats().swapped, before.swapped + 1) << "shown at the next present";
+    frames(10);
+    EXPECT_EQ(window.stats().drawn, before.drawn + 1);
+    EXPECT_EQ(window.stats().swapped, before.swapped + 1);
+    EXPECT_EQ(window.stats().skipped, before.skipped + 11);
+    const engine::sdl::Picture changed = window.lastFrame();
+    EXPECT_NE(changed.rgba, first.rgba);
+
+    label->text = "Bonjour";
+    frame();
+    EXPECT_EQ(window.lastFrame().rgba, first.rgba) << "read before the next present";
+    EXPECT_EQ(window.stats().swapped, before.swapped + 2) << "and shown as it was read";
+    frames(10);
+    EXPECT_EQ(window.stats().drawn, before.drawn + 2);
+    EXPECT_EQ(window.stats().swapped, before.swapped + 2);
+}
+
 TEST_F(SdlRedraw, EveryChangeToWhatIsSeenIsDrawnInItsFrame) {
     struct Change {
         const char* what;

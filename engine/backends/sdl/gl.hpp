@@ -77,7 +77,8 @@ namespace engine::sdl {
     X(PFNGLGETFRAMEBUFFERATTACHMENTPARAMETERIVPROC, GetFramebufferAttachmentParameteriv,     \
       glGetFramebufferAttachmentParameteriv)                                                \
     X(PFNGLREADBUFFERPROC, ReadBuffer, glReadBuffer)                                        \
-    X(PFNGLFINISHPROC, Finish, glFinish)
+    X(PFNGLFINISHPROC, Finish, glFinish)                                                    \
+    X(PFNGLFLUSHPROC, Flush, glFlush)
 
 struct Gl {
 #define EMPIRE_GL_MEMBER(type, member, name) type member = nullptr;

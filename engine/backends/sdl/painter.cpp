@@ -631,14 +631,16 @@ void digestList(Digest& d, const ImDrawList& list) {
 
 }  // namespace
 
-bool Painter::paint(Scene& scene, int width, int height, bool force) {
+bool Painter::writeDown(Scene& scene, int width, int height, bool force) {
     record(scene, width, height);
-    const uint64_t digest = digestOfPlan(width, height);
-    if (!force && drewOnce_ && digest == lastDigest_) return false;
-    submit(width, height);
-    lastDigest_ = digest;
+    planDigest_ = digestOfPlan(width, height);
+    return force || !drewOnce_ || planDigest_ != lastDigest_;
+}
+
+void Painter::draw() {
+    submit(planWidth_, planHeight_);
+    lastDigest_ = planDigest_;
     drewOnce_ = true;
-    return true;
 }
 
 bool Painter::repaint() {

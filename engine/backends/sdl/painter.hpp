@@ -55,13 +55,16 @@ class Painter {
 
     Painter(Renderer& renderer, const FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
 
-    // Draws the scene at width x height pixels, unless it would draw the
-    // same frame as last time and nothing `force`s it; returns whether it
-    // drew. Call between ImGui's NewFrame and EndFrame (the draw lists use
-    // the context's shared data).
-    bool paint(Scene& scene, int width, int height, bool force = false);
-    // Draws the frame last written down by paint() again, as it was (the
-    // window's buffer holds no copy of it once shown); false before any.
+    // Writes the scene down as the frame it draws at width x height pixels
+    // and returns whether that frame must be drawn: it differs from the one
+    // last drawn, or `force`. Nothing reaches the driver yet, so the window
+    // can first show the frame before. Call between ImGui's NewFrame and
+    // EndFrame (the draw lists use the context's shared data).
+    bool writeDown(Scene& scene, int width, int height, bool force = false);
+    // Draws the frame last written down.
+    void draw();
+    // Draws the frame last drawn again, as it was (the window's buffer holds
+    // no copy of it once shown); false before any.
     bool repaint();
     // Drops the draw lists, which belong to the ImGui context of the window
     // they were made in.
@@ -112,7 +115,7 @@ class Painter {
     Plan plan_;
     std::vector<MeshInstance> instances_;
     int planWidth_ = 0, planHeight_ = 0;  // the size plan_ was written down at
-    uint64_t lastDigest_ = 0;
+    uint64_t lastDigest_ = 0, planDigest_ = 0;
     bool drewOnce_ = false;
     // The control the held pointer went down on, and the one under the pointer.
     Ref<Selectable> pressed_;

@@ -840,6 +840,8 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
 
 void Renderer::endFrame() {
     gl_.Disable(GL_SCISSOR_TEST);
+    // The driver starts drawing what it was given; the caller does not wait.
+    gl_.Flush();
     haveFrame_ = true;
 }
 

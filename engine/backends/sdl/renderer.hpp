@@ -92,7 +92,8 @@ class Renderer {
     // list's own coordinates, and the depth buffer hides what lies behind
     // the 3D world.
     void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
-    // Ends the frame, ready to be swapped.
+    // Ends the frame and hands it to the driver (flushed, not waited for),
+    // ready to be swapped.
     void endFrame();
 
     // Since the last beginFrame().

@@ -57,6 +57,9 @@ struct Window::Impl {
     glm::ivec2 hiddenBufferSize{0};
     bool mustRedraw = true;
     bool alwaysRedraw = false;
+    // A frame was drawn and flushed, and is swapped at the next present, so
+    // that the driver draws it while the game steps the next frame.
+    bool pending = false;
     Window::Stats stats;
     std::string error;
     Renderer renderer;
@@ -73,6 +76,17 @@ struct Window::Impl {
     void makeCurrent() {
         SDL_GL_MakeCurrent(window, context);
         ImGui::SetCurrentContext(imgui);
+    }
+    // Shows the frame drawn at the last present, once the driver has drawn
+    // it: a hidden window's swap waits for nothing, so the frame is finished
+    // first, as a shown window's swap waits for it, and no frame is counted
+    // as shown before it is drawn.
+    void showPending() {
+        if (!pending) return;
+        pending = false;
+        if (hidden) renderer.gl().Finish();
+        SDL_GL_SwapWindow(window);
+        ++stats.swapped;
     }
     bool fail(std::string why) {
         error = std::move(why);
@@ -198,6 +212,7 @@ void Window::close() {
     Impl& d = *impl_;
     if (d.context) {
         SDL_GL_MakeCurrent(d.window, d.context);
+        d.showPending();
         d.renderer.shutdown();
     }
     d.painter.reset();
@@ -255,20 +270,28 @@ void Window::present(Scene& scene) {
     io.DeltaTime = 1.0f / 60.0f;
     ImGui::NewFrame();
     d.renderer.setTarget(d.hidden && size != d.hiddenBufferSize ? Renderer::Target::Own : Renderer::Target::Window);
-    const bool drawn = d.painter.paint(scene, size.x, size.y, d.alwaysRedraw);
+    const bool drawn = d.painter.writeDown(scene, size.x, size.y, d.alwaysRedraw);
     ImGui::EndFrame();
-    if (!drawn && !d.mustRedraw) {
+    // The frame before goes on the screen now: the driver drew it while this
+    // frame's game step ran, and this frame is drawn into the buffer it
+    // leaves. Swapped, it also answers an uncovering.
+    const bool showedOne = d.pending;
+    d.showPending();
+    if (!drawn && (!d.mustRedraw || showedOne)) {
+        d.mustRedraw = false;
         ++d.stats.skipped;
         return;
     }
-    if (!drawn && d.painter.repaint()) ++d.stats.repainted;
+    if (drawn) {
+        d.painter.draw();
+    } else if (d.painter.repaint()) {
+        ++d.stats.repainted;
+    }
     d.mustRedraw = false;
+    // Flushed, not waited for: it is shown at the next present, or when
+    // read.
     d.renderer.endFrame();
-    SDL_GL_SwapWindow(d.window);
-    // A hidden window's swap shows nothing and waits for nothing: the frame
-    // is finished here, as a shown one is finished to be put on the screen,
-    // so that it costs what a shown frame costs.
-    if (d.hidden) d.renderer.gl().Finish();
+    d.pending = true;
     ++d.stats.presented;
     if (drawn) {
         ++d.stats.drawn;
@@ -290,10 +313,13 @@ Picture Window::lastFrame() const {
     Picture p;
     if (!d.window) return p;
     d.makeCurrent();
-    // The window's back buffer is undefined after the swap: the last frame
-    // is drawn again into it, which is not swapped, and read from there.
-    const bool there = d.renderer.keepsFrame() || d.painter.repaint();
+    // A frame not swapped yet is still in the back buffer: it is read there
+    // and then shown. The back buffer is undefined after the swap: a frame
+    // already shown is drawn again into it, which is not swapped, and read
+    // from there.
+    const bool there = d.pending || d.renderer.keepsFrame() || d.painter.repaint();
     if (!there || !d.renderer.readPixels(p.rgba, p.width, p.height)) p = Picture{};
+    d.showPending();
     return p;
 }
 

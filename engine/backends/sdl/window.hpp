@@ -68,15 +68,20 @@ class Window {
     bool pumpEvents(Input& input);
     bool closeRequested() const;
 
-    // Draws the scene and shows it, when what it draws differs from the
-    // frame last shown, or the window was resized, uncovered or shown again
-    // (its buffer keeps no copy of a shown frame: the frame is painted
-    // again); otherwise the window keeps showing that frame at no cost.
+    // Shows the frame drawn at the last present, then draws the scene, when
+    // what it draws differs from the frame last drawn, or the window was
+    // resized, uncovered or shown again (its buffer keeps no copy of a shown
+    // frame: the frame is painted again); otherwise the window keeps showing
+    // that frame at no cost. A frame drawn is flushed to the driver, not
+    // waited for: it goes on the screen at the next present (one frame
+    // later), or when lastFrame() reads it, so that the driver draws it
+    // while the game steps the next one.
     void present(Scene& scene);
     struct Stats {
-        uint64_t presented = 0;  // frames shown
+        uint64_t presented = 0;  // frames given to be shown
         uint64_t drawn = 0;      // of which drawn anew
         uint64_t repainted = 0;  // of which painted again as they were (uncovered, shown again)
+        uint64_t swapped = 0;    // frames put on the screen, once drawn
         uint64_t skipped = 0;    // frames left as they were
         int drawCalls = 0;       // of the last frame drawn
         size_t shapes = 0;       // shape copies in it
@@ -84,9 +89,10 @@ class Window {
     const Stats& stats() const;
     // Draws every frame, changed or not (for measuring the drawing itself).
     void setAlwaysRedraw(bool on);
-    // The last presented frame; empty before the first. A frame drawn into
-    // the window's buffer is painted again there to be read (the cost of
-    // its drawing, not of its game step).
+    // The last presented frame, which it shows if it was not shown yet;
+    // empty before the first. A frame already shown is painted again into
+    // the window's buffer to be read (the cost of its drawing, not of its
+    // game step).
     Picture lastFrame() const;
     // Writes the last presented frame as PNG; false (see error()) when
     // nothing was presented yet or the file could not be written.
