@@ -10,6 +10,7 @@
 #include <rapidjson/internal/itoa.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -755,12 +756,36 @@ class Lecteur {
         static constexpr double kPuissances[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        constexpr std::uint64_t kExacts = std::uint64_t{1} << 53;  // integers a double holds
         const long puissance = exposant - static_cast<long>(nFraction);
-        if (nEntiers + nFraction <= 19 && mantisse <= (std::uint64_t{1} << 53) &&
-            puissance >= -22 && puissance <= 22) {
+        if (nEntiers + nFraction <= 19 && mantisse <= kExacts) {
+            // Zero stays zero (of its sign) whatever its exponent.
+            if (mantisse == 0) return d.Double(negatif ? -0.0 : 0.0);
             double x = static_cast<double>(mantisse);
-            x = puissance < 0 ? x / kPuissances[-puissance] : x * kPuissances[puissance];
-            return d.Double(negatif ? -x : x);
+            bool exact = puissance >= -22 && puissance <= 22;
+            if (exact) {
+                x = puissance < 0 ? x / kPuissances[-puissance] : x * kPuissances[puissance];
+            } else if (puissance > 22 && puissance <= 22 + 15) {
+                // Few digits and a larger power: the digits take the power's
+                // surplus while they stay an exact integer, so one
+                // multiplication by 10^22 still rounds only once.
+                const std::uint64_t surplus =
+                    static_cast<std::uint64_t>(kPuissances[puissance - 22]);
+                if (mantisse <= kExacts / surplus) {
+                    x = static_cast<double>(mantisse * surplus) * kPuissances[22];
+                    exact = true;
+                }
+            }
+            if (exact) return d.Double(negatif ? -x : x);
+        }
+        // The rest take the full conversion, once per text in a reply: the
+        // rows of a list often repeat the same value.
+        const auto taille = static_cast<size_t>(p_ - debut);
+        const bool retenu = taille <= Retenu::kTaille;
+        if (retenu) {
+            for (const Retenu& r : retenus_)
+                if (r.taille == taille && std::memcmp(r.texte, debut, taille) == 0)
+                    return d.Double(r.valeur);
         }
         double x = 0;
         const auto [fin, erreur] = std::from_chars(debut, p_, x);
@@ -768,11 +793,27 @@ class Lecteur {
             x = horsLimites(debut, p_);
         else if (erreur != std::errc() || fin != p_)
             return false;
+        if (retenu) {
+            Retenu& r = retenus_[prochainRetenu_++ % retenus_.size()];
+            std::memcpy(r.texte, debut, taille);
+            r.taille = taille;
+            r.valeur = x;
+        }
         return d.Double(x);
     }
 
+    // The last numbers that took the full conversion, with their reading.
+    struct Retenu {
+        static constexpr size_t kTaille = 32;
+        char texte[kTaille];
+        size_t taille = 0;  // 0: empty, as no number is written in no byte
+        double valeur = 0;
+    };
+
     char* p_;
     const char* fin_;
+    std::array<Retenu, 4> retenus_{};
+    size_t prochainRetenu_ = 0;
 };
 
 // The text copied into the document's buffer, with the margin the reader's

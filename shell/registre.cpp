@@ -61,8 +61,10 @@ engine::Prefab modele(const Ecran& e, const Contexte& contexte) {
     // One copy of the context, shared by every copy of the template: the
     // context holds the earlier templates, each holding its own context, so
     // copying it whole into each copy of a template would double the copies
-    // with every template made.
-    auto c = std::make_shared<const Contexte>(contexte);
+    // with every template made. A template made by the build of another
+    // template's copy takes that copy's context as it is: it never changes.
+    std::shared_ptr<const Contexte> c = contexte.weak_from_this().lock();
+    if (!c) c = std::make_shared<const Contexte>(contexte);
     return engine::Prefab{e.racine, [&e, c](Scene& s, Object& p) -> Object& {
                               return *e.construire(s, p, *c).racine;
                           }};

@@ -39,8 +39,10 @@ struct Construit {
 };
 
 // What the screens share, set as the main scene is assembled (and by the
-// tests that build screens alone); a missing part is left empty.
-struct Contexte {
+// tests that build screens alone); a missing part is left empty. A template's
+// copies share one copy of it, which the templates made by their builds share
+// in turn (modele).
+struct Contexte : std::enable_shared_from_this<Contexte> {
     engine::Ref<engine::Text> pseudo;               // the current-pseudo text
     engine::Ref<engine::Object> popups;             // where popups are created
     engine::Ref<engine::Object> finirConstruction;  // the shared construction-gift popup
@@ -121,7 +123,8 @@ inline constexpr const char* kEcrans = "Canvas/Ecrans/";
 Construit construireEcran(const Ecran& e, engine::Scene& scene, engine::Object& parent,
                           const Contexte& contexte);
 // A template row as openers hold it: every copy built by the row, with
-// `contexte`. The row is held by reference: it lives as long as its list.
+// `contexte` as it stands now. The row is held by reference: it lives as long
+// as its list.
 engine::Prefab modele(const Ecran& e, const Contexte& contexte);
 
 }  // namespace shell

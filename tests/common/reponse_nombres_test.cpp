@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "common/reponse_serveur.hpp"
 
@@ -90,12 +91,41 @@ TEST(CommonReponseNombresDoubles, ChaqueNombreEstLeDoubleLePlusProche) {
          {"0.1", "-2.5e-3", "1.25", "123.456", "3.0e0", "1e22", "1e-22", "1e23", "1e-23",
           "9007199254740992.0", "9007199254740993.0", "4503599627370497.5",
           "1234567890123456789e-5", "12345678901234567890e-5", "0.0000000000000000000001",
-          "1.7976931348623157e308", "2.2250738585072014e-308", "8.98846567431158e307"}) {
+          "1.7976931348623157e308", "2.2250738585072014e-308", "8.98846567431158e307", "3e30",
+          "-7e37", "123e25", "1.5e38", "9007199254740991e23", "900719925474099e37",
+          "9007199254740993e15", "0e400", "-0.000e-30"}) {
         ReponseServeur r(std::string("[") + texte + "]");
         ASSERT_TRUE(r.valide()) << texte;
         const std::string imprime = r.json();
         const double attendu = std::strtod(texte, nullptr);
         EXPECT_EQ(std::strtod(imprime.c_str() + 1, nullptr), attendu) << texte << " -> " << imprime;
+    }
+}
+
+TEST(CommonReponseNombresDoubles, UnNombreRepeteSeLitCommeSaPremiereFois) {
+    // Long and out-of-range numbers repeated through a reply, more kinds of
+    // them than the reader keeps, some alike but for a digit or their length.
+    const std::vector<std::string> textes = {
+        "1e-320", "3.4028236e38", "4.9e-324", "1e-3200", "1e-32", "1e400", "-1e-320",
+        "1.2345678901234567e-338", "9.87654321987654321e200", "3.4028237e38",
+        "123456789012345678901234567890", "1234567890123456789012345678901234567890e-10"};
+    std::string json = "[";
+    std::vector<std::string> lus;
+    for (int tour = 0; tour < 3; ++tour)
+        for (size_t i = 0; i < textes.size(); ++i) {
+            // Each round visits them in another order.
+            const std::string& t = textes[(i * (tour + 1) * 5) % textes.size()];
+            if (lus.size()) json += ',';
+            json += t;
+            lus.push_back(t);
+        }
+    json += ']';
+    ReponseServeur r(json);
+    ASSERT_TRUE(r.valide());
+    for (size_t i = 0; i < lus.size(); ++i) {
+        ReponseServeur seul("[" + lus[i] + "]");
+        EXPECT_EQ(r[i].json(), seul[0].json())
+            << lus[i] << " at " << i;
     }
 }
 
