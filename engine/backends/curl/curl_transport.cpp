@@ -14,6 +14,12 @@ namespace {
 // (LIBSSH2_INIT_NO_CRYPTO in libssh2.h, a stable part of its interface).
 constexpr int kSsh2NoCrypto = 0x0001;
 
+// Every libcurl function the transport calls, by its name after "curl_".
+#define EMPIRE_CURL_FUNCTIONS(X)                                                        \
+    X(global_init) X(global_cleanup) X(multi_init) X(multi_cleanup) X(multi_add_handle) \
+    X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(easy_init)            \
+    X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
+
 // libcurl is opened at the first exchange, not linked into the program. It
 // brings in a long chain of libraries (TLS, SSH, LDAP, Kerberos, IDN, ...)
 // that would otherwise be loaded and bound before main(): most of the
@@ -31,19 +37,9 @@ constexpr int kSsh2NoCrypto = 0x0001;
 // is started here first, without crypto, when libcurl brought it in; a libcurl
 // without it leaves nothing to find.
 struct Curl {
-    decltype(&curl_global_init) global_init = nullptr;
-    decltype(&curl_global_cleanup) global_cleanup = nullptr;
-    decltype(&curl_multi_init) multi_init = nullptr;
-    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
-    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
-    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
-    decltype(&curl_multi_perform) multi_perform = nullptr;
-    decltype(&curl_multi_info_read) multi_info_read = nullptr;
-    decltype(&curl_easy_init) easy_init = nullptr;
-    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
-    decltype(&curl_easy_setopt) easy_setopt = nullptr;
-    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
-    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+#define EMPIRE_CURL_POINTER(name) decltype(&curl_##name) name = nullptr;
+    EMPIRE_CURL_FUNCTIONS(EMPIRE_CURL_POINTER)
+#undef EMPIRE_CURL_POINTER
 
     using Ssh2Start = int (*)(int);
     using Ssh2Stop = void (*)();
@@ -64,19 +60,9 @@ struct Curl {
             fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(library, name));
             if (!fn) complete = false;
         };
-        find(global_init, "curl_global_init");
-        find(global_cleanup, "curl_global_cleanup");
-        find(multi_init, "curl_multi_init");
-        find(multi_cleanup, "curl_multi_cleanup");
-        find(multi_add_handle, "curl_multi_add_handle");
-        find(multi_remove_handle, "curl_multi_remove_handle");
-        find(multi_perform, "curl_multi_perform");
-        find(multi_info_read, "curl_multi_info_read");
-        find(easy_init, "curl_easy_init");
-        find(easy_cleanup, "curl_easy_cleanup");
-        find(easy_setopt, "curl_easy_setopt");
-        find(easy_getinfo, "curl_easy_getinfo");
-        find(easy_strerror, "curl_easy_strerror");
+#define EMPIRE_CURL_FIND(name) find(name, "curl_" #name);
+        EMPIRE_CURL_FUNCTIONS(EMPIRE_CURL_FIND)
+#undef EMPIRE_CURL_FIND
         if (!complete) {
             error = std::string("libcurl could not be loaded: ") + EMPIRE_CURL_SONAME + " lacks a function";
             return;
