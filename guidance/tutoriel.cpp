@@ -294,7 +294,7 @@ engine::Object& panneauVille(engine::Scene& s, engine::Object& ville, const std:
     engine::Object& o = canvas.object();
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta({80, 60});
     o.transform().setPosition(position);
-    o.transform().localScale = glm::vec3(0.012f);
+    o.transform().setLocalScale(glm::vec3(0.012f));
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     decor(s, o, "Fond", ui::fill(), couleur);

@@ -26,7 +26,7 @@ Object& piece(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
               glm::vec4 couleur, glm::vec3 position) {
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.layer = engine::Physics::kIgnoreRaycastLayer;  // never what a tap hits
     return o;
 }
@@ -36,7 +36,7 @@ Object& volume(Scene& s, Object& parent, const std::string& nom, const std::stri
     Object& o = s.create(nom, &parent);
     o.tag = tag;
     o.layer = engine::Physics::kIgnoreRaycastLayer;
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     auto& c = o.addComponent<engine::BoxCollider>();
     c.size = taille;
     c.isTrigger = true;
@@ -71,7 +71,7 @@ void champ(Scene& s, Object& decor) {
     // The ripe field's model is in thousandths of a unit.
     Object& ble = piece(s, decor, "ChampBle", MeshShape::Box, {1200, 60, 1000},
                         {0.45f, 0.62f, 0.25f, 1}, {60, 0.1f, -30});
-    ble.transform().localScale = glm::vec3(0.0018f);
+    ble.transform().setLocalScale(glm::vec3(0.0018f));
     auto& sc = ble.addComponent<scale>();
     Object& fermier = piece(s, decor, "Cultivateur", MeshShape::Capsule, {0.3f, 0.7f, 0.3f},
                             {0.9f, 0.8f, 0.6f, 1}, {60, 0.45f, -30});
@@ -144,7 +144,7 @@ void projectiles(Scene& s, Object& decor) {
     e.bigExploision = eclat();
 
     Object& but = s.create("But", &decor);
-    but.transform().localPosition = {66, 0, 14};
+    but.transform().setLocalPosition({66, 0, 14});
     corps(s, decor, "Caisse3", {67, 0.4f, 14});
     corps(s, decor, "Caisse4", {66, 0.4f, 16});
     Object& boule = piece(s, decor, "Boule", MeshShape::Sphere, glm::vec3(0.6f),
@@ -180,7 +180,7 @@ void ouvriers(Scene& s, Object& decor) {
                           {0.35f, 0.8f, 0.35f}, {0.95f, 0.55f, 0.15f, 1}, places[i]);
         w.tag = "ouvrier";
         Object& main = s.create("Main", &w);
-        main.transform().localPosition = {0.25f, 0.1f, 0.1f};
+        main.transform().setLocalPosition({0.25f, 0.1f, 0.1f});
         auto& a = w.addComponent<engine::Animator>();
         a.controller = ctl;
         auto& cs = w.addComponent<CombatScript>();
@@ -212,7 +212,7 @@ engine::ParticleSystem& effet(Scene& scene, Object& parent, std::string_view gro
         {"Caserne", {1.0f, 0.3f, 0.1f, 1}, 1.8f},   {"Ouvrier", {0.8f, 0.7f, 0.5f, 1}, 0.5f},
     };
     Object& o = scene.create(std::string(groupe), &parent);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     auto& p = o.addComponent<engine::ParticleSystem>();
     p.playOnAwake = false;

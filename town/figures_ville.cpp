@@ -79,7 +79,7 @@ void scale::update() {
     // (common::echeance), the first ripening falls on the frame the clock
     // reaches 30 seconds.
     if (time() - temps >= 30.0) {
-        transform().localScale = kEchelleMure;
+        transform().setLocalScale(kEchelleMure);
         if (auto* m = object().getComponent<engine::Mesh>()) m->color = material1;
         if (cultivateur) cultivateur->setActive(false);
         temps = static_cast<float>(time());
@@ -116,8 +116,8 @@ void CombatScript::DepartAnime(const std::string&) {
     engine::Object* outil = scene().instantiate(arms, mains ? mains.get() : &object());
     if (!outil) return;
     rgid = outil->getComponent<engine::Rigidbody>();
-    outil->transform().localPosition = glm::vec3(0.0f);
-    outil->transform().localRotation = glm::quat(1, 0, 0, 0);
+    outil->transform().setLocalPosition(glm::vec3(0.0f));
+    outil->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 void CombatScript::Addforcefleche(const std::string&) {

@@ -39,7 +39,7 @@ Object& forme(Scene& scene, Object& parent, const std::string& nom, MeshShape sh
               glm::vec3 taille, glm::vec4 couleur, glm::vec3 position = glm::vec3(0.0f)) {
     Object& o = scene.create(nom, &parent);
     o.addComponent<engine::Mesh>(shape, taille, couleur);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     // What the town view places is never what a tap hits.
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     return o;
@@ -147,7 +147,7 @@ Object& panneauMonde(Scene& s, Object& p, const std::string& nom, glm::vec2 tail
     canvas.renderMode = engine::RenderMode::WorldSpace;
     Object& o = canvas.object();
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta(taille);
-    o.transform().localScale = glm::vec3(0.02f);
+    o.transform().setLocalScale(glm::vec3(0.02f));
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     return o;
@@ -321,7 +321,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     sol.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(200, 0, 200),
                                    glm::vec4(0.42f, 0.55f, 0.28f, 1));
     sol.addComponent<engine::GroundCollider>().size = {200, 200};
-    sol.transform().localPosition = {-10, 0, 20};
+    sol.transform().setLocalPosition({-10, 0, 20});
 
     auto& vue = root.addComponent<ExtendedFlycam>();
     vue.empirelogin = pseudo;
@@ -330,7 +330,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     Object& indicateurs = scene.create("Indicateurs", &root);
     for (size_t k = 0; k < kAncresEmplacements.size(); ++k) {
         Object& a = scene.create(std::to_string(k + 1), &ancres);
-        a.transform().localPosition = kAncresEmplacements[k];
+        a.transform().setLocalPosition(kAncresEmplacements[k]);
         auto& c = a.addComponent<engine::BoxCollider>();
         c.size = {4, 1, 4};
         vue.Batiment.push_back(a);
@@ -345,7 +345,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
         for (size_t slot = 0; slot < 6; ++slot) {
             Object& a = scene.create(
                 std::string(common::kTypesRessource[i].lettre) + std::to_string(slot + 1), &champs);
-            a.transform().localPosition = kAncresChamps[i][slot];
+            a.transform().setLocalPosition(kAncresChamps[i][slot]);
             a.addComponent<engine::BoxCollider>().size = {3.4f, 1, 3.4f};
             forme(scene, a, "Sillons", MeshShape::Plane, {3.4f, 0, 3.4f},
                   kCouleursRessource[i] * 0.7f, {0, -0.48f, 0});

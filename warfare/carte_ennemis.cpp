@@ -144,7 +144,7 @@ Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
               glm::vec4 couleur, glm::vec3 position = glm::vec3(0.0f)) {
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     return o;
 }
@@ -176,8 +176,8 @@ engine::Prefab etiquette() {
             canvas.renderMode = engine::RenderMode::WorldSpace;
             Object& c = canvas.object();
             if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({170, 34});
-            c.transform().localPosition = {0, 0, -2.2f};
-            c.transform().localScale = glm::vec3(0.035f);
+            c.transform().setLocalPosition({0, 0, -2.2f});
+            c.transform().setLocalScale(glm::vec3(0.035f));
             c.transform().setLocalEulerAngles(kVueCarte.angles);
             c.layer = engine::Physics::kIgnoreRaycastLayer;
             auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});

@@ -175,8 +175,8 @@ std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, int slot, bool 
     const float recul = joueur ? -2.5f : 2.5f;
     for (int i = 0; i < 6; ++i) {
         Object& a = s.create(noms.ancre[k][static_cast<size_t>(i)], &groupe);
-        a.transform().localPosition = glm::vec3(x0 + 2.0f * static_cast<float>(i % 3) - 2.0f, 1.0f,
-                                                z0 + recul * static_cast<float>(i / 3));
+        a.transform().setLocalPosition(glm::vec3(x0 + 2.0f * static_cast<float>(i % 3) - 2.0f, 1.0f,
+                                                z0 + recul * static_cast<float>(i / 3)));
         out.emplace_back(a);
     }
     return out;
@@ -215,7 +215,7 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     Object& camera = scene.create("CameraCombat", &root);
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-    camera.transform().localPosition = glm::vec3(0.0f, 26.0f, -40.0f);
+    camera.transform().setLocalPosition(glm::vec3(0.0f, 26.0f, -40.0f));
     camera.transform().lookAt(root.transform().position());
     Object& soleil = scene.create("SoleilCombat", &root);
     soleil.addComponent<engine::Light>();

@@ -542,22 +542,22 @@ struct Navigation::Impl {
     // above it, of the next one).
     glm::vec3 standing(const NavAgent& a) {
         const glm::mat4* m = parentMatrix(a);
-        const glm::vec3 local = a.transform().localPosition;
+        const glm::vec3 local = a.transform().localPosition();
         return m ? glm::vec3(*m * glm::vec4(local, 1.0f)) : local;
     }
     void place(NavAgent& a, glm::vec3 p) {
         Transform& t = a.transform();
         const glm::mat4* m = parentMatrix(a);
         if (!m) {
-            t.localPosition = p;
+            t.setLocalPosition(p);
             a.placed_ = p;
         } else {
             if (!parentInverted) {
                 parentInverse = glm::inverse(*m);
                 parentInverted = stepping;
             }
-            t.localPosition = glm::vec3(parentInverse * glm::vec4(p, 1.0f));
-            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition, 1.0f));
+            t.setLocalPosition(glm::vec3(parentInverse * glm::vec4(p, 1.0f)));
+            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition(), 1.0f));
         }
         if (a.object().childCount() > 0) readParent = nullptr;
     }

@@ -230,14 +230,12 @@ bool sameBits(const T& a, const T& b) {
 
 struct PhysicsWorld::Impl {
     struct Body;
-    struct PoseNode;
     struct Entry {
         // What every reading of the transforms looks at comes first, side by
         // side: most colliders have not moved since the last reading.
         Collider* collider = nullptr;
-        // Its object's pose reading (see PoseNode) when the world matrix was
-        // last read; 0 before the first.
-        PoseNode* node = nullptr;
+        // Its transform's version (Transform::version) when its world matrix
+        // was last read; 0 before the first.
         uint64_t seenPose = 0;
         glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
         ShapeKey key;
@@ -267,66 +265,6 @@ struct PhysicsWorld::Impl {
         // tells whether the finding still holds.
         size_t deafToStay = 0, deafToTriggerStay = 0;
     };
-    // The local pose of an object on a collider's way to the root, read at
-    // most once per pass over the colliders: the colliders under one parent
-    // share its reading, and a collider's world matrix is read again only
-    // when its own pose or an ancestor's changed (or it moved under another
-    // parent). `version` changes whenever one of those does.
-    struct PoseNode {
-        Ref<Object> object;
-        Ref<Object> parent;  // when last read
-        PoseNode* parentNode = nullptr;
-        glm::vec3 position{0.0f}, scale{1.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        uint64_t parentVersion = 0;
-        uint64_t version = 0;
-        uint64_t pass = 0;
-    };
-    std::unordered_map<const Object*, PoseNode> poseNodes;
-    uint64_t posePass = 0, poseVersions = 0;
-
-    PoseNode& poseNode(const Object& o) {
-        PoseNode& n = poseNodes[&o];
-        // A new object where a gone one was starts afresh.
-        if (n.object.get() != &o) {
-            n = PoseNode{};
-            n.object = Ref<Object>(const_cast<Object&>(o));
-        }
-        return n;
-    }
-    uint64_t poseVersion(PoseNode& n) {
-        if (n.pass == posePass) return n.version;
-        n.pass = posePass;
-        const Object& o = *n.object.get();
-        Object* parent = o.parent();
-        // A gone parent reads as none, so its node is never reached again.
-        bool changed = n.version == 0;
-        if (n.parent.get() != parent || (parent != nullptr) != (n.parentNode != nullptr)) {
-            n.parent = parent ? Ref<Object>(*parent) : Ref<Object>();
-            n.parentNode = parent ? &poseNode(*parent) : nullptr;
-            changed = true;
-        }
-        const uint64_t above = n.parentNode ? poseVersion(*n.parentNode) : 0;
-        const Transform& t = o.transform();
-        // Compared as stored bits: a value written again unchanged reads as
-        // unchanged, and any other write as a change.
-        if (changed || above != n.parentVersion ||
-            !sameBits(t.localPosition, n.position) || !sameBits(t.localRotation, n.rotation) ||
-            !sameBits(t.localScale, n.scale)) {
-            n.position = t.localPosition;
-            n.rotation = t.localRotation;
-            n.scale = t.localScale;
-            n.parentVersion = above;
-            n.version = ++poseVersions;
-        }
-        return n.version;
-    }
-    // Drops the readings of gone objects once they are most of the table (a
-    // gone object's descendants are gone too, or have another parent).
-    void dropGonePoses() {
-        if (poseNodes.size() < 64 + 4 * entries.size()) return;
-        std::erase_if(poseNodes, [](const auto& kv) { return kv.second.object.get() != kv.first; });
-    }
     struct Body {
         Rigidbody* rigidbody = nullptr;
         Ref<Rigidbody> ref;
@@ -614,13 +552,10 @@ struct PhysicsWorld::Impl {
     // `stepFollows`: the world steps next, and the step itself brings the
     // bounds of the bodies it moves up to date.
     void sync(bool stepFollows = false) {
-        ++posePass;
-        dropGonePoses();
         for (auto& ep : entries) {
             Entry& e = *ep;
             if (e.waiting) enter(e);
-            if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
-            const uint64_t pose = poseVersion(*e.node);
+            const uint64_t pose = e.collider->transform().version();
             const bool same = pose == e.seenPose;
             const bool triggerChanged = e.collider->isTrigger != e.trigger;
             bool moved = false;
@@ -677,6 +612,8 @@ struct PhysicsWorld::Impl {
             }
             applySettings(*b, false);
         }
+        // The versions kept above are told apart from the writes after.
+        Transform::versionsSeen();
     }
 
     // The navigation mesh is remade where an obstacle came, went or moved.
@@ -703,18 +640,14 @@ struct PhysicsWorld::Impl {
             r.inverse = glm::inverse(r.matrix);
             r.rotation = p ? p->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         }
-        const glm::vec3 at = e.centre - (r.rotation * t.localRotation) * e.offset;
-        t.localPosition = glm::vec3(r.inverse * glm::vec4(at, 1.0f));
+        const glm::vec3 at = e.centre - (r.rotation * t.localRotation()) * e.offset;
+        t.setLocalPosition(glm::vec3(r.inverse * glm::vec4(at, 1.0f)));
         e.lastMatrix = r.matrix * t.localMatrix();
         // The world wrote this pose and knows where it puts the body: the
         // next reading of the transforms finds it unchanged unless code moves
-        // it again. Its version still changes, so that colliders on the
-        // objects below it are read again.
-        if (PoseNode* n = e.node; n && n->object.get() == &e.collider->object()) {
-            n->position = t.localPosition;
-            n->version = ++poseVersions;
-            e.seenPose = n->version;
-        }
+        // it again. The colliders on the objects below it were marked by the
+        // write and are read again.
+        e.seenPose = t.version();
     }
 
     // One walk: a body's shape entry is its object's first registered
@@ -734,16 +667,23 @@ struct PhysicsWorld::Impl {
                 const btTransform& pose = e.object->getWorldTransform();
                 glm::quat rot = gl(pose.getRotation());
                 e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
+                e.seenPose = t.version();
                 continue;
             }
             // Followers of a body's object go with it.
             if (e.kind != BodyKind::None || !e.body) continue;
-            glm::mat4 m = e.collider->transform().worldMatrix();
+            const Transform& t = e.collider->transform();
+            if (t.version() == e.seenPose) continue;
+            e.seenPose = t.version();
+            glm::mat4 m = t.worldMatrix();
             if (m == e.lastMatrix) continue;
             e.object->setWorldTransform(shapePose(*e.collider, m));
             world.updateSingleAabb(e.object.get());
             e.lastMatrix = m;
         }
+        // The versions kept above are told apart from the writes of the
+        // contact handlers that follow.
+        Transform::versionsSeen();
     }
 
     // Light bodies are in no broadphase: every query looks at each.
@@ -1427,10 +1367,7 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     steppingHandlers_ = false;
     std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
     // No body, and no contact left to end: the step would change nothing.
-    if (impl_->entries.empty() && impl_->touching.empty()) {
-        impl_->dropGonePoses();
-        return;
-    }
+    if (impl_->entries.empty() && impl_->touching.empty()) return;
     impl_->sync(true);
     // One step of exactly dt: the scene's fixed step decides the rate.
     impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));

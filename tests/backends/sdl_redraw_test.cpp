@@ -31,7 +31,7 @@ struct SdlRedraw : WindowTest {
         if (HasFatalFailure()) return;
         engine::Scene& s = h.scene();
         engine::Object& eye = s.create("Main Camera");
-        eye.transform().localPosition = {0.0f, 2.0f, -8.0f};
+        eye.transform().setLocalPosition({0.0f, 2.0f, -8.0f});
         camera = eye.addComponent<engine::Camera>();
         s.create("Sun").addComponent<engine::Light>();
         engine::Object& b = s.create("Box");
@@ -125,9 +125,14 @@ TEST_F(SdlRedraw, EveryChangeToWhatIsSeenIsDrawnInItsFrame) {
         {"a colour", [&] { panel->color = glm::vec4(0.1f, 0.7f, 0.1f, 1.0f); }},
         {"an activity", [&] { panel->object().setActive(false); }},
         {"a rectangle", [&] { engine::rectOf(label->object())->setAnchoredPosition({10.0f, 150.0f}); }},
-        {"a moving shape", [&] { box->transform().localPosition.x += 0.5f; }},
+        {"a moving shape",
+         [&] { box->transform().setLocalPosition(box->transform().localPosition() + glm::vec3(0.5f, 0, 0)); }},
         {"a shape's colour", [&] { box->getComponent<engine::Mesh>()->color.g = 0.9f; }},
-        {"a moving camera", [&] { camera->transform().localPosition.y += 0.3f; }},
+        {"a moving camera",
+         [&] {
+             engine::Transform& t = camera->transform();
+             t.setLocalPosition(t.localPosition() + glm::vec3(0, 0.3f, 0));
+         }},
         {"the hover look", [&] { mouseMove(centreOf(button->object())); }},
         {"a resize", [&] { window.setSize(1024, 600); }},
     };
@@ -158,10 +163,10 @@ TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
     button->object().setActive(false);
     for (int i = 0; i < 40; ++i) {
         engine::Object& o = s.create("Box" + std::to_string(i));
-        o.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 2.0f};
+        o.transform().setLocalPosition({float(i % 8) - 4.0f, float(i / 8) * 0.5f, 2.0f});
         o.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(0.3f), glm::vec4(0.2f, 0.4f, 0.8f, 1.0f));
         engine::Object& b = s.create("Ball" + std::to_string(i));
-        b.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 4.0f};
+        b.transform().setLocalPosition({float(i % 8) - 4.0f, float(i / 8) * 0.5f, 4.0f});
         b.addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(0.3f), glm::vec4(0.9f, 0.9f, 0.2f, 1.0f));
     }
     frame();
@@ -188,11 +193,11 @@ TEST_F(SdlRedraw, ShapesOutsideTheViewAreNotSent) {
                              glm::vec3(0.0f, 2.0f, 5000.0f + float(i))})
             s.create("Away").addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(1.0f),
                                                         glm::vec4(0.9f, 0.9f, 0.2f, 1.0f))
-                .transform().localPosition = at;
+                .transform().setLocalPosition(at);
     // Its centre lies outside the view, but its near side comes into it:
     // kept, and seen at the right edge.
     engine::Object& wall = s.create("Wall");
-    wall.transform().localPosition = {25.0f, 2.0f, 10.0f};
+    wall.transform().setLocalPosition({25.0f, 2.0f, 10.0f});
     wall.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(30.0f), glm::vec4(0.1f, 0.8f, 0.1f, 1.0f));
     frame();
     EXPECT_EQ(window.stats().shapes, 2u) << "the box in the middle and the wall";

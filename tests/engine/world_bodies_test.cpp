@@ -40,7 +40,7 @@ struct World : ::testing::Test {
 
     Object& at(const char* name, glm::vec3 p) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         o.addComponent<Recorder>().log = &log;
         return o;
     }
@@ -181,7 +181,7 @@ TEST_F(World, OneBeginPerTouchStaysWhileTouchingAndOneEndOnParting) {
     EXPECT_TRUE(only("end").empty());
     // Lifted away: one end each, and no more stays.
     rb.useGravity = false;
-    crate.transform().localPosition = {0, 3, 0};
+    crate.transform().setLocalPosition({0, 3, 0});
     h.runFor(0.5);
     EXPECT_EQ(only("end"), (std::vector<std::string>{"Ground end Crate", "Crate end Ground"}));
     size_t stays = count("Crate stay Ground");
@@ -211,7 +211,7 @@ TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
     EXPECT_GT(count("Crate stay Ground"), 20u);
     EXPECT_EQ(count("Crate stay Ground"), count("Ground stay Crate"));
     rb.useGravity = false;
-    crate.transform().localPosition = {0, 3, 0};
+    crate.transform().setLocalPosition({0, 3, 0});
     h.runFor(0.5);
     EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
 }
@@ -229,7 +229,7 @@ TEST_F(World, CollidersEnterTheWorldWhereTheyStandAtTheNextStep) {
     for (int i = 0; i < 5; ++i) {
         Object& c = box("Crate", {0, 1, 0});
         body(c);
-        c.transform().localPosition = {3.0f * static_cast<float>(i), 1, 0};
+        c.transform().setLocalPosition({3.0f * static_cast<float>(i), 1, 0});
         crates.emplace_back(c);
     }
     auto hit = engine::Physics::raycast(h.scene(), {{6, 5, 0}, {0, -1, 0}});
@@ -247,7 +247,7 @@ TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
     Object& floor = h.scene().create("Floor");
     floor.addComponent<engine::GroundCollider>().size = {50, 50};
     Object& crate = h.scene().create("Crate");
-    crate.transform().localPosition = {0, 1, 0};
+    crate.transform().setLocalPosition({0, 1, 0});
     crate.addComponent<engine::BoxCollider>();
     crate.addComponent<BeginsOnly>().log = &log;
     body(crate);
@@ -282,13 +282,13 @@ TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     EXPECT_TRUE(log.empty());
     // A kinematic body moved by code through the volume (a walker carried by
     // its animation past a marker) enters and exits it.
-    crossing.transform().localPosition = {10, 0, 0};
+    crossing.transform().setLocalPosition({10, 0, 0});
     body(crossing).isKinematic = true;
     h.runFor(0.2);
     EXPECT_TRUE(log.empty());
-    crossing.transform().localPosition = {1.5f, 0, 0};
+    crossing.transform().setLocalPosition({1.5f, 0, 0});
     h.runFor(0.2);
-    crossing.transform().localPosition = {-10, 0, 0};
+    crossing.transform().setLocalPosition({-10, 0, 0});
     h.runFor(0.2);
     EXPECT_EQ(only("enter"),
               (std::vector<std::string>{"Volume enter Crossing", "Crossing enter Volume"}));
@@ -315,7 +315,7 @@ std::string runPile(const std::vector<double>& frameTimes) {
     std::vector<std::string> log;
     auto make = [&](const std::string& name, glm::vec3 p, glm::vec3 size, bool moving) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         o.transform().setLocalEulerAngles({p.x * 7, p.z * 11, 0});
         o.addComponent<Recorder>().log = &log;
         if (moving) {

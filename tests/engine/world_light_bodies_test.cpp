@@ -50,7 +50,7 @@ struct LightFigures : ::testing::Test {
     // Radius 0.5; the capsule is 2 high, upright.
     Object& figure(const std::string& name, glm::vec3 p, Shape shape, bool upright) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         auto& r = o.addComponent<Recorder>();
         r.log = &log;
         r.begins = &begins;
@@ -114,13 +114,13 @@ TEST_F(LightFigures, AFigureFallsRestsOnTheGroundAndReportsItAsAnyBody) {
                     near.end());
         // Lifted off by code: one end each, no more stays.
         rb.useGravity = false;
-        f.transform().localPosition = {1, 5, 2};
+        f.transform().setLocalPosition({1, 5, 2});
         h.runFor(0.5);
         EXPECT_EQ(with("end"), (std::vector<std::string>{"Ground end F", "F end Ground"}));
         EXPECT_NEAR(f.transform().position().y, 5.0f, 1e-4);
         // Past the ground's edge it falls.
         rb.useGravity = true;
-        f.transform().localPosition = {25, 1, 2};
+        f.transform().setLocalPosition({25, 1, 2});
         h.runFor(1.0);
         EXPECT_LT(f.transform().position().y, -2.0f);
         h.scene().destroy(f);
@@ -191,7 +191,9 @@ struct Runner : engine::Component, engine::FixedStepHandler {
     float direction = 1;
     void onEnable() override { engine::PhysicsWorld::of(scene()).addFixedStep(*this, *this); }
     void fixedUpdate(double dt) override {
-        transform().localPosition.x += direction * 4.0f * static_cast<float>(dt);
+        engine::Transform& t = transform();
+        t.setLocalPosition(t.localPosition() +
+                           glm::vec3(direction * 4.0f * static_cast<float>(dt), 0, 0));
     }
 };
 

@@ -21,7 +21,7 @@ struct Town : ::testing::Test {
     Town() { camObject->tag = "MainCamera"; }
     engine::Object& boxAt(const char* name, glm::vec3 at, float side = 2) {
         auto& o = h.scene().create(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<engine::BoxCollider>().size = glm::vec3(side);
         return o;
     }
@@ -67,8 +67,8 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_EQ(hitAt(centre())->name(), "East");
     // Rotated boxes and scaled spheres are hit where they are.
     auto& ball = h.scene().create("Ball");
-    ball.transform().localPosition = {0, 0, -10};
-    ball.transform().localScale = glm::vec3(4);
+    ball.transform().setLocalPosition({0, 0, -10});
+    ball.transform().setLocalScale(glm::vec3(4));
     ball.addComponent<engine::SphereCollider>().radius = 0.5f;  // 2 units
     camObject->transform().setLocalEulerAngles({0, 180, 0});
     auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(centre()));
@@ -106,7 +106,7 @@ TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.shape);
         auto& o = h.scene().create(c.shape);
-        o.transform().localPosition = {3, 0, 10};  // beside the ray through the centre
+        o.transform().setLocalPosition({3, 0, 10});  // beside the ray through the centre
         c.make(o);
         EXPECT_EQ(hitAt(centre()), nullptr);
         c.grow(o);
@@ -153,8 +153,8 @@ TEST(WorldCanvas, AWorldSpaceCanvasIsHitThroughItsCamera) {
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->worldCamera = &cam;
     engine::rectOf(canvasObject)->setSizeDelta({400, 200});
-    canvasObject.transform().localPosition = {0, 0, 10};
-    canvasObject.transform().localScale = glm::vec3(0.01f);
+    canvasObject.transform().setLocalPosition({0, 0, 10});
+    canvasObject.transform().setLocalScale(glm::vec3(0.01f));
     auto& panel = h.scene().create("Panel", &canvasObject);
     panel.addComponent<engine::RectTransform>().stretchToParent();
     panel.addComponent<engine::Image>();

@@ -18,11 +18,11 @@ struct Tree : ::testing::Test {
     engine::Ref<engine::Object> other = h.scene().create("Other");
 
     Tree() {
-        parent->transform().localPosition = {10, 0, 0};
+        parent->transform().setLocalPosition({10, 0, 0});
         parent->transform().setLocalEulerAngles({0, 90, 0});  // its +z is the world's +x
-        parent->transform().localScale = glm::vec3(2);
-        child->transform().localPosition = {0, 0, 1};
-        other->transform().localPosition = {0, 5, 0};
+        parent->transform().setLocalScale(glm::vec3(2));
+        child->transform().setLocalPosition({0, 0, 1});
+        other->transform().setLocalPosition({0, 5, 0});
     }
 };
 
@@ -30,7 +30,7 @@ TEST_F(Tree, WorldPositionGoesThroughTheParents) {
     expectNear(child->transform().position(), {12, 0, 0}, "child");
     expectNear(child->transform().forward(), {1, 0, 0}, "forward");
     child->transform().setPosition({10, 4, 0});
-    expectNear(child->transform().localPosition, {0, 2, 0}, "local after setPosition");
+    expectNear(child->transform().localPosition(), {0, 2, 0}, "local after setPosition");
 }
 
 TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
@@ -40,7 +40,7 @@ TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
     expectNear(child->transform().lossyScale(), glm::vec3(2), "kept scale");
     child->setParent(parent.get(), false);
     // The local values stay as they were under Other, now read under Parent.
-    glm::vec3 local = child->transform().localPosition;
+    glm::vec3 local = child->transform().localPosition();
     expectNear(child->transform().position(), parent->transform().transformPoint(local),
                "local kept");
 }

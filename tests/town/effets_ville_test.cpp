@@ -130,7 +130,7 @@ struct Souffle : Effets {
                          }};
     engine::Rigidbody& corps(const char* nom, glm::vec3 at) {
         Object& o = h.scene().create(nom);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<engine::SphereCollider>().radius = 0.5f;
         auto& rb = o.addComponent<engine::Rigidbody>();
         rb.useGravity = false;
@@ -175,9 +175,9 @@ TEST_F(Souffle, AWalkingProjectileBlastsOnArrival) {
     auto& b = corps("B", {6, 0.5f, -2});
     auto& loin = corps("Loin", {-15, 0.5f, 0});
     Object& cible = h.scene().create("But");
-    cible.transform().localPosition = {5, 0, 0};
+    cible.transform().setLocalPosition({5, 0, 0});
     Object& p = h.scene().create("Marcheuse");
-    p.transform().localPosition = {-5, 0, 0};
+    p.transform().setLocalPosition({-5, 0, 0});
     p.addComponent<engine::NavAgent>().speed = 6;
     auto& proj = p.addComponent<town::ExploisionCollisionAgent>();
     proj.target = cible;

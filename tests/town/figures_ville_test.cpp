@@ -21,7 +21,7 @@ struct Figures : ::testing::Test {
     Object& objet(const char* nom, const char* tag = "Untagged", glm::vec3 at = glm::vec3(0)) {
         Object& o = h.scene().create(nom);
         o.tag = tag;
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         return o;
     }
     engine::Animator& animateur(Object& o) {
@@ -65,11 +65,11 @@ TEST_F(Figures, TheFarmerWalksTurnsAtWallsByTheSeededRandomAndTheFieldRipensEver
     h.scene().destroyImmediate(mur);
     // Ripening: not at 29.x, at exactly 30, then every 30 s.
     while (h.time() < 29.75) h.frame(0.25);
-    EXPECT_EQ(champ.transform().localScale, glm::vec3(1));
+    EXPECT_EQ(champ.transform().localScale(), glm::vec3(1));
     EXPECT_TRUE(fermier.activeSelf());
     h.frame(0.25);
     EXPECT_EQ(h.time(), 30.0);
-    EXPECT_EQ(champ.transform().localScale, town::scale::kEchelleMure);
+    EXPECT_EQ(champ.transform().localScale(), town::scale::kEchelleMure);
     EXPECT_EQ(champ.getComponent<engine::Mesh>()->color, s.material1);
     EXPECT_FALSE(fermier.activeSelf());
     EXPECT_EQ(s.temps, 30.0f);
@@ -141,7 +141,7 @@ TEST_F(Figures, AReturningWalkerThroughTwoPointVolumesTurnsHalfRound) {
     }
     // Carried through both volumes along x, whatever way it faces.
     for (int i = 0; i < 80; ++i) {
-        w.transform().localPosition.x += 0.1f;
+        w.transform().setLocalPosition(w.transform().localPosition() + glm::vec3(0.1f, 0, 0));
         h.frame();
     }
     EXPECT_NEAR(cap(w), 180, 1e-2f);
@@ -150,19 +150,19 @@ TEST_F(Figures, AReturningWalkerThroughTwoPointVolumesTurnsHalfRound) {
 TEST_F(Figures, TheWorkersAnimationHooks) {
     Object& w = objet("Ouvriere", "ouvriere");
     Object& main = h.scene().create("Main", &w);
-    main.transform().localPosition = {0.3f, 1, 0};
+    main.transform().setLocalPosition({0.3f, 1, 0});
     auto& a = animateur(w);
     auto& cs = w.addComponent<town::CombatScript>();
     cs.mains = main;
     cs.arms = engine::Prefab{"Outil", [](engine::Scene& s, Object& p) -> Object& {
                                  Object& o = s.create("Outil", &p);
-                                 o.transform().localPosition = {5, 5, 5};
+                                 o.transform().setLocalPosition({5, 5, 5});
                                  o.addComponent<engine::Rigidbody>().isKinematic = true;
                                  return o;
                              }};
     EXPECT_TRUE(cs.receiveAnimationEvent("DepartAnime", "x"));
     ASSERT_EQ(main.childCount(), 1u);
-    EXPECT_EQ(main.child(0)->transform().localPosition, glm::vec3(0));
+    EXPECT_EQ(main.child(0)->transform().localPosition(), glm::vec3(0));
     EXPECT_EQ(cs.rgid.get(), main.child(0)->getComponent<engine::Rigidbody>());
     a.setBool("courbure", true);
     cs.receiveAnimationEvent("Addforcefleche", "");
@@ -209,7 +209,7 @@ TEST_F(Figures, ALoadInACarriersVolumeSticksToHer) {
     EXPECT_EQ(charge.parent(), &femme);
     EXPECT_NEAR(glm::distance(charge.transform().position(), femme.transform().position()), 0,
                 1e-4f);
-    femme.transform().localPosition = {10, 0.5f, 0};
+    femme.transform().setLocalPosition({10, 0.5f, 0});
     h.frames(3);
     EXPECT_NEAR(glm::distance(charge.transform().position(), femme.transform().position()), 0,
                 1e-4f);
@@ -225,7 +225,7 @@ TEST_F(Figures, AWorkerFacesTheNearestWorkerAndLooksAgainPastThirty) {
     EXPECT_EQ(om.thisTransform.get(), &pres);
     EXPECT_FLOAT_EQ(om.mins, 4);
     EXPECT_NEAR(cap(w), 90, 1e-2f);
-    pres.transform().localPosition = {40, 0, 0};
+    pres.transform().setLocalPosition({40, 0, 0});
     h.frame();
     EXPECT_EQ(om.thisTransform.get(), &loin);
     EXPECT_NEAR(cap(w), 0, 1e-2f);

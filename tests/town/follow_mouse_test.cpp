@@ -23,12 +23,12 @@ struct Monde {
     Object& objet(const char* nom, const char* tag, glm::vec3 at) {
         Object& o = h.scene().create(nom);
         o.tag = tag;
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         return o;
     }
     town::FollowMouse& ouvrier(const std::string& kind, glm::vec3 at, Object* maison = nullptr) {
         Object& o = h.scene().create("Ouvrier");
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<engine::NavAgent>().speed = 8;
         auto& a = o.addComponent<engine::Animator>();
         engine::AnimatorState rester;
@@ -194,7 +194,7 @@ TEST_F(Ouvrier, ThePointerSendsItWhereTheCameraRayHits) {
     Object& cam = h.scene().create("Camera");
     cam.tag = "MainCamera";
     auto& c = cam.addComponent<engine::Camera>();
-    cam.transform().localPosition = {0, 20, 0};
+    cam.transform().setLocalPosition({0, 20, 0});
     cam.transform().lookAt({0, 0, 0}, {0, 0, 1});
     const glm::vec2 centre = c.screenSize() * 0.5f;
     ASSERT_TRUE(f.SetDestinationToMousePosition(centre));

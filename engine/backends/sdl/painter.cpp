@@ -171,7 +171,7 @@ void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     const Rect r = rt ? rt->rect() : Rect{};
     const int premierSommet = list_.VtxBuffer.Size;
     paintOwnAndChildren(object, rt, r, clip);
-    if (rt && tourner) turn(object.transform().localRotation, *rt, r, premierSommet);
+    if (rt && tourner) turn(object.transform().localRotation(), *rt, r, premierSommet);
 }
 
 // A UI object's rotation turns what it and its children drew about its pivot

@@ -32,8 +32,8 @@ class Blast : public Component {
             }
             blown_ = true;
         } else if (t >= period) {
-            body->transform().localPosition = home;
-            body->transform().localRotation = glm::quat(1, 0, 0, 0);
+            body->transform().setLocalPosition(home);
+            body->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
             body->setVelocity(glm::vec3(0.0f));
             last_ = time();
             blown_ = false;
@@ -78,7 +78,7 @@ class Turn : public Component {
 Object& shape(Scene& scene, Object& parent, const char* name, MeshShape s, glm::vec3 at,
               glm::vec3 size, glm::vec4 color) {
     Object& o = scene.create(name, &parent);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     o.addComponent<Mesh>(s, size, color);
     return o;
 }
@@ -91,7 +91,7 @@ WorldGallery buildWorldGallery(Scene& scene) {
 
     Object& cameraObject = scene.create("Main Camera", &world);
     cameraObject.tag = "MainCamera";
-    cameraObject.transform().localPosition = {0.0f, 14.0f, -16.0f};
+    cameraObject.transform().setLocalPosition({0.0f, 14.0f, -16.0f});
     cameraObject.transform().lookAt({0.0f, 0.0f, 2.0f});
     g.camera = Ref<Camera>(cameraObject.addComponent<Camera>());
     Object& sun = scene.create("Directional Light", &world);
@@ -112,7 +112,7 @@ WorldGallery buildWorldGallery(Scene& scene) {
     crate.addComponent<BoxCollider>();
     g.crate = Ref<Rigidbody>(crate.addComponent<Rigidbody>());
     Object& flare = scene.create("Burst", &world);
-    flare.transform().localPosition = {-8.2f, 1.6f, 2};
+    flare.transform().setLocalPosition({-8.2f, 1.6f, 2});
     auto& burst = flare.addComponent<ParticleSystem>();
     burst.playOnAwake = false;
     burst.loop = false;
@@ -142,7 +142,7 @@ WorldGallery buildWorldGallery(Scene& scene) {
     for (int i = 0; i < 3; ++i) {
         glm::vec3 from{0.5f, 0, 0.5f + 1.5f * i};
         Object& w = scene.create("Walker", &world);
-        w.transform().localPosition = from;
+        w.transform().setLocalPosition(from);
         shape(scene, w, "Body", MeshShape::Capsule, {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f}, colours[i]);
         auto& agent = w.addComponent<NavAgent>();
         agent.speed = 2.5f + 0.4f * i;
