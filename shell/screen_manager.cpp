@@ -417,7 +417,10 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     auto& hub = objet.addComponent<ScreenManager>();
     auto& camera = canvasInterface.addComponent<changerCamera>();
 
-    // A column along the right edge, below the header bar.
+    // A column along the right edge, below the header bar, on a backing of
+    // its own (its gaps showed a strip of the town beside every menu screen,
+    // which then had to be drawn every frame).
+    engine::ui::panel(scene, parent, "FondNavigation", bandeNavigation());
     engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
 

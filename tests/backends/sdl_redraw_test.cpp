@@ -1,8 +1,9 @@
 // The window draws a frame only when what it shows changed: a static screen
 // is left as it is, and every kind of change (a text, a colour, an activity,
 // a rectangle, a moving shape or camera, a running puff, the hover look, a
-// resize) is drawn in the frame it happens. The shapes of one kind go in one
-// draw.
+// resize) is drawn in the frame it happens; a world that a screen covers
+// whole is not drawn, and its motion does not change the frame. The shapes
+// of one kind go in one draw.
 #ifdef EMPIRE_SDL_BACKEND
 #include <functional>
 
@@ -154,6 +155,77 @@ TEST_F(SdlRedraw, RunningPuffsAreDrawnEveryFrame) {
     const uint64_t before = drawn();
     frames(10);
     EXPECT_EQ(drawn(), before + 10);
+}
+
+// The world behind opaque panels that together cover the window is left
+// out, as are the canvases drawn before them; it still steps (the box moves,
+// the fire burns) and shows where it is once uncovered. A gap, a see-through
+// cover or a turned one lets it show, and it is drawn.
+TEST_F(SdlRedraw, AScreenThatCoversTheWindowStopsTheWorldsDrawing) {
+    engine::Scene& s = h.scene();
+    s.create("Fire").addComponent<engine::ParticleSystem>().emissionRate = 30.0f;
+    auto moveBox = [&] { box->transform().translate({0.01f, 0, 0}); };
+    // Two halves over everything the window showed, on a canvas of their own.
+    engine::Canvas& over = ui::canvas(s, nullptr, "Over", 1);
+    engine::Image& left = ui::panel(s, over.object(), "Left", ui::Placement{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {}});
+    engine::Image& right = ui::panel(s, over.object(), "Right", ui::Placement{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+    frame();
+    uint64_t before = drawn();
+    for (int i = 0; i < 10; ++i) {
+        moveBox();
+        frame();
+    }
+    EXPECT_EQ(drawn(), before) << "covered: the moving box and the fire change nothing seen";
+    EXPECT_EQ(window.stats().shapes, 0u);
+
+    struct Opening {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Opening openings[] = {
+        {"a gap between the halves",
+         [&] { engine::rectOf(right.object())->setOffsetMin({1.0f, 0.0f}); },
+         [&] { engine::rectOf(right.object())->setOffsetMin({0.0f, 0.0f}); }},
+        {"a see-through half", [&] { left.color.a = 0.9f; }, [&] { left.color.a = 1.0f; }},
+        {"a turned half",
+         [&] { right.transform().setLocalEulerAngles({0, 0, 5}); },
+         [&] { right.transform().setLocalEulerAngles({0, 0, 0}); }},
+        {"a hidden half", [&] { left.object().setActive(false); }, [&] { left.object().setActive(true); }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.what);
+        o.open();
+        frame();
+        before = drawn();
+        moveBox();
+        frame();
+        EXPECT_EQ(drawn(), before + 1) << "the world shows and moves";
+        EXPECT_GT(window.stats().shapes, 0u);
+        o.close();
+        frame();
+        before = drawn();
+        moveBox();
+        frame();
+        EXPECT_EQ(drawn(), before) << "covered again";
+    }
+
+    // A screen canvas drawn by the camera covers that camera's world too.
+    over.object().setActive(false);
+    engine::Canvas& through = ui::canvas(s, nullptr, "Through", 2);
+    through.renderMode = engine::RenderMode::ScreenSpaceCamera;
+    through.worldCamera = camera;
+    ui::panel(s, through.object(), "Fond", ui::fill());
+    frame();
+    before = drawn();
+    moveBox();
+    frame();
+    EXPECT_EQ(drawn(), before);
+    EXPECT_EQ(window.stats().shapes, 0u);
+
+    through.object().setActive(false);
+    frame();
+    EXPECT_EQ(drawn(), before + 1) << "uncovered, the world is drawn where it now is";
+    EXPECT_GT(window.stats().shapes, 0u);
 }
 
 TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
