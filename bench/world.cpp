@@ -46,7 +46,7 @@ class Fighter : public engine::Component, public engine::ContactHandler {
 void BM_BattleOf84FightersPerFixedStep(benchmark::State& state) {
     Bed bed;
     engine::Scene& scene = *bed.scene;
-    scene.create("Ground").addComponent<engine::GroundCollider>().size = {200, 200};
+    scene.create("Ground").addComponent<engine::GroundCollider>().setSize({200, 200});
     auto run = std::make_shared<engine::AnimatorController>();
     run->states = {{"run", 0.6f, true, 4.0f, {}}};
     for (int side = 0; side < 2; ++side)
@@ -78,14 +78,14 @@ struct Town {
     engine::Camera* camera = nullptr;
     Town() {
         engine::Scene& scene = *bed.scene;
-        scene.create("TerrainOri").addComponent<engine::GroundCollider>().size = {160, 160};
+        scene.create("TerrainOri").addComponent<engine::GroundCollider>().setSize({160, 160});
         engine::Object& plots = scene.create("Plots");
         for (int i = 0; i < 113; ++i) {
             engine::Object& p = scene.create("B" + std::to_string(i + 1), &plots);
             p.transform().setLocalPosition({(i % 11) * 13.0f - 65, 1.5f, (i / 11) * 13.0f - 65});
             auto& box = p.addComponent<engine::BoxCollider>();
-            box.size = {6, 3, 6};
-            box.navigationObstacle = true;
+            box.setSize({6, 3, 6});
+            box.setNavigationObstacle(true);
         }
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> across(-75, 75);

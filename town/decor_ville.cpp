@@ -38,15 +38,15 @@ Object& volume(Scene& s, Object& parent, const std::string& nom, const std::stri
     o.layer = engine::Physics::kIgnoreRaycastLayer;
     o.transform().setLocalPosition(position);
     auto& c = o.addComponent<engine::BoxCollider>();
-    c.size = taille;
-    c.isTrigger = true;
+    c.setSize(taille);
+    c.setTrigger(true);
     return o;
 }
 
 Object& corps(Scene& s, Object& parent, const std::string& nom, glm::vec3 position) {
     Object& o = piece(s, parent, nom, MeshShape::Box, glm::vec3(0.8f), {0.6f, 0.45f, 0.3f, 1},
                       position);
-    o.addComponent<engine::BoxCollider>().size = glm::vec3(0.8f);
+    o.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.8f));
     o.addComponent<engine::Rigidbody>().mass = 1;
     return o;
 }
@@ -89,7 +89,7 @@ void champ(Scene& s, Object& decor) {
         Object& b = piece(s, decor, "Cloture" + std::to_string(++i), MeshShape::Box, c.taille, bois,
                           c.position);
         b.layer = 0;
-        b.addComponent<engine::BoxCollider>().size = c.taille;
+        b.addComponent<engine::BoxCollider>().setSize(c.taille);
     }
 }
 
@@ -99,7 +99,7 @@ void marcheur(Scene& s, Object& decor) {
     w.tag = "aller";
     w.transform().setLocalEulerAngles({0, 90, 0});
     auto& c = w.addComponent<engine::SphereCollider>();
-    c.radius = 0.3f;
+    c.setRadius(0.3f);
     w.addComponent<engine::Rigidbody>().isKinematic = true;
     auto& a = w.addComponent<engine::Animator>();
     auto ctl = std::make_shared<engine::AnimatorController>();
@@ -121,13 +121,13 @@ void porteuse(Scene& s, Object& decor) {
                       {0.8f, 0.3f, 0.5f, 1}, {54, 0.55f, -20});
     f.tag = "femme";
     auto& v = f.addComponent<engine::SphereCollider>();
-    v.radius = 0.9f;
-    v.isTrigger = true;
+    v.setRadius(0.9f);
+    v.setTrigger(true);
     f.addComponent<engine::Rigidbody>().isKinematic = true;
     f.addComponent<ObjetRotate>();  // she turns about, her load with her
     Object& charge = piece(s, decor, "Charge", MeshShape::Box, glm::vec3(0.35f),
                            {0.85f, 0.7f, 0.4f, 1}, {54.5f, 0.6f, -20});
-    charge.addComponent<engine::BoxCollider>().size = glm::vec3(0.35f);
+    charge.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.35f));
     charge.addComponent<engine::Rigidbody>().isKinematic = true;
     charge.addComponent<AttacheObjet>();
 }
@@ -138,7 +138,7 @@ void projectiles(Scene& s, Object& decor) {
     corps(s, decor, "Caisse2", {80, 0.4f, 6});  // out of range
     Object& fleche = piece(s, decor, "Fleche", MeshShape::Capsule, {0.2f, 0.8f, 0.2f},
                            {0.8f, 0.8f, 0.8f, 1}, {52, 3, 6});
-    fleche.addComponent<engine::SphereCollider>().radius = 0.3f;
+    fleche.addComponent<engine::SphereCollider>().setRadius(0.3f);
     auto& e = fleche.addComponent<ExploisionCollision>();
     e.target = cible;
     e.bigExploision = eclat();

@@ -78,9 +78,9 @@ constexpr Allure kAllures[] = {
 void emprise(Object& modele, glm::vec2 cote, float hauteur) {
     modele.layer = engine::Physics::kIgnoreRaycastLayer;
     auto& c = modele.addComponent<engine::BoxCollider>();
-    c.size = {cote.x, hauteur + 1, cote.y};
-    c.center = {0, (hauteur - 1) * 0.5f, 0};
-    c.navigationObstacle = true;
+    c.setSize({cote.x, hauteur + 1, cote.y});
+    c.setCenter({0, (hauteur - 1) * 0.5f, 0});
+    c.setNavigationObstacle(true);
 }
 
 // The effects' groups that burn on a kind's model, at the corners of its top
@@ -320,7 +320,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     Object& sol = scene.create("TerrainOri", &root);
     sol.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(200, 0, 200),
                                    glm::vec4(0.42f, 0.55f, 0.28f, 1));
-    sol.addComponent<engine::GroundCollider>().size = {200, 200};
+    sol.addComponent<engine::GroundCollider>().setSize({200, 200});
     sol.transform().setLocalPosition({-10, 0, 20});
 
     auto& vue = root.addComponent<ExtendedFlycam>();
@@ -332,7 +332,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
         Object& a = scene.create(std::to_string(k + 1), &ancres);
         a.transform().setLocalPosition(kAncresEmplacements[k]);
         auto& c = a.addComponent<engine::BoxCollider>();
-        c.size = {4, 1, 4};
+        c.setSize({4, 1, 4});
         vue.Batiment.push_back(a);
         Object& m = forme(scene, indicateurs, "Indicateur" + std::to_string(k + 1),
                           MeshShape::Cylinder, {3.0f, 0.05f, 3.0f}, {0.85f, 0.85f, 0.75f, 1},
@@ -346,7 +346,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
             Object& a = scene.create(
                 std::string(common::kTypesRessource[i].lettre) + std::to_string(slot + 1), &champs);
             a.transform().setLocalPosition(kAncresChamps[i][slot]);
-            a.addComponent<engine::BoxCollider>().size = {3.4f, 1, 3.4f};
+            a.addComponent<engine::BoxCollider>().setSize({3.4f, 1, 3.4f});
             forme(scene, a, "Sillons", MeshShape::Plane, {3.4f, 0, 3.4f},
                   kCouleursRessource[i] * 0.7f, {0, -0.48f, 0});
             listes[i]->push_back(a);
@@ -375,8 +375,8 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
                           {0.35f, 0.2f, 0.45f, 1}, position);
         e.layer = 0;  // unlike the placed decoration, a being takes taps
         auto& c = e.addComponent<engine::CapsuleCollider>();
-        c.radius = 0.5f;
-        c.height = 1.6f;
+        c.setRadius(0.5f);
+        c.setHeight(1.6f);
         for (const Effets& porte : effetsEtres) {
             if (porte.porteur != nom) continue;
             float y = 0.9f;

@@ -98,7 +98,7 @@ engine::Prefab faireModeleCombattant(const std::string& nom, bool joueur) {
             o.addComponent<engine::Mesh>(
                 engine::MeshShape::Capsule, glm::vec3(1.2f, 2.0f, 1.2f),
                 joueur ? glm::vec4(0.2f, 0.4f, 0.9f, 1) : glm::vec4(0.8f, 0.2f, 0.15f, 1));
-            o.addComponent<engine::SphereCollider>().radius = 1.0f;
+            o.addComponent<engine::SphereCollider>().setRadius(1.0f);
             auto& corps = o.addComponent<engine::Rigidbody>();
             corps.mass = 1.0f;
             corps.drag = 0.5f;
@@ -199,7 +199,7 @@ void annuler(Scene& scene, Object& dans, Combat& c, ui::Placement at) {
 // The battlefield: the ground and both sides' places, the camera and the sun.
 void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     Object& champ = scene.create("Terrain", &root);
-    champ.addComponent<engine::GroundCollider>().size = {160.0f, 160.0f};
+    champ.addComponent<engine::GroundCollider>().setSize({160.0f, 160.0f});
     champ.addComponent<engine::Mesh>(engine::MeshShape::Plane, glm::vec3(160.0f, 0, 160.0f),
                                      glm::vec4(0.45f, 0.38f, 0.22f, 1));
     for (const CodeSofas& code : kCodesSofas) {

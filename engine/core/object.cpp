@@ -33,6 +33,11 @@ void Object::notifyChildrenChanged() {
         if (!components_[i]->destroyed_) components_[i]->onChildrenChanged();
 }
 
+void Object::poseChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onPoseChanged();
+}
+
 void Object::notifyParentChanged() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroyed_) components_[i]->onParentChanged();

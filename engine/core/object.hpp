@@ -92,6 +92,13 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // Whether its components hear of changes of its pose (onPoseChanged): a
+    // count of those that asked, as the colliders registered with the
+    // physics world do, so that a pose written elsewhere costs nothing more.
+    void watchPose(bool on) { poseWatchers_ += on ? 1 : -1; }
+    bool poseWatched() const { return poseWatchers_ > 0; }
+    // Tells the components (Transform calls it).
+    void poseChanged();
     Scene& scene() const { return scene_; }
 
     template <class T, class... Args>
@@ -187,6 +194,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    uint16_t poseWatchers_ = 0;  // beside the flags, in room they leave
     Object* parent_ = nullptr;  // the scene's root object above the roots
     // Components in this subtree whose update() or lateUpdate() may still be
     // called; the scene's frame lists are built by a walk that skips a subtree

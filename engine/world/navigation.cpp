@@ -54,7 +54,7 @@ Geometry gather(const PhysicsWorld* world) {
         if (c->shape() == ColliderShape::Ground) {
             auto& ground = static_cast<GroundCollider&>(*c);
             glm::mat4 m = ground.transform().worldMatrix();
-            float x = ground.size.x * 0.5f, z = ground.size.y * 0.5f;
+            float x = ground.size().x * 0.5f, z = ground.size().y * 0.5f;
             const glm::vec3 corners[4] = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
             int base = static_cast<int>(g.verts.size() / 3);
             glm::vec3 lo(INFINITY), hi(-INFINITY);
@@ -75,7 +75,7 @@ Geometry gather(const PhysicsWorld* world) {
             g.grounds.push_back({{lo.x, lo.z}, {hi.x, hi.z}, square ? lo.y : NAN});
             // Counter-clockwise seen from above, as Recast's walkable test wants.
             g.tris.insert(g.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        } else if (c->navigationObstacle && !c->isTrigger) {
+        } else if (c->navigationObstacle() && !c->isTrigger()) {
             Bounds b = c->bounds();
             // Down to the ground it stands on.
             b.min.y -= 0.5f;

@@ -77,51 +77,33 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// A collider's own size fields, unscaled, as one value: when neither they
-// nor its pose changed, neither did its shape. `shape` is the collider's.
-glm::vec4 sizeFields(const Collider& c, ColliderShape shape) {
-    switch (shape) {
-        case ColliderShape::Box:
-            return glm::vec4(static_cast<const BoxCollider&>(c).size, 0);
-        case ColliderShape::Sphere:
-            return glm::vec4(static_cast<const SphereCollider&>(c).radius, 0, 0, 0);
-        case ColliderShape::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(c);
-            return glm::vec4(cap.radius, cap.height, static_cast<float>(cap.direction), 0);
-        }
-        case ColliderShape::Ground:
-            return glm::vec4(static_cast<const GroundCollider&>(c).size, 0, 0);
-    }
-    return glm::vec4(0.0f);
-}
-
 ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
     ShapeKey k{c.shape(), {}};
     glm::vec3 scale = glm::abs(lossyScale);
     switch (c.shape()) {
         case ColliderShape::Box:
-            k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, 0);
+            k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f, 0);
             break;
         case ColliderShape::Sphere:
-            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius *
+            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius() *
                             std::max({scale.x, scale.y, scale.z}));
             break;
         case ColliderShape::Capsule: {
             // As worldSegment() measures it, without the pose.
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.direction(), 0, 2);
             float across = 0;
             for (int i = 0; i < 3; ++i)
                 if (i != axis) across = std::max(across, scale[i]);
-            float r = cap.radius * across;
-            float segment = std::max(cap.height * scale[axis] - 2 * r, 0.0f);
+            float r = cap.radius() * across;
+            float segment = std::max(cap.height() * scale[axis] - 2 * r, 0.0f);
             k.a = glm::vec4(r, segment, static_cast<float>(axis), 0);
             break;
         }
         case ColliderShape::Ground: {
             auto& g = static_cast<const GroundCollider&>(c);
-            k.a = glm::vec4(std::abs(g.size.x) * scale.x * 0.5f, GroundCollider::kThickness * 0.5f,
-                            std::abs(g.size.y) * scale.z * 0.5f, 0);
+            k.a = glm::vec4(std::abs(g.size().x) * scale.x * 0.5f, GroundCollider::kThickness * 0.5f,
+                            std::abs(g.size().y) * scale.z * 0.5f, 0);
             break;
         }
     }
@@ -190,13 +172,13 @@ btTransform shapePose(const Collider& c, const glm::mat4& world) {
     glm::vec3 origin;
     switch (c.shape()) {
         case ColliderShape::Box:
-            origin = at(static_cast<const BoxCollider&>(c).center);
+            origin = at(static_cast<const BoxCollider&>(c).center());
             break;
         case ColliderShape::Sphere:
-            origin = at(static_cast<const SphereCollider&>(c).center);
+            origin = at(static_cast<const SphereCollider&>(c).center());
             break;
         case ColliderShape::Capsule:
-            origin = at(static_cast<const CapsuleCollider&>(c).center);
+            origin = at(static_cast<const CapsuleCollider&>(c).center());
             break;
         case ColliderShape::Ground:
             origin = glm::vec3(world[3]) + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
@@ -237,12 +219,13 @@ struct PhysicsWorld::Impl {
         // Its transform's version (Transform::version) when its world matrix
         // was last read; 0 before the first.
         uint64_t seenPose = 0;
-        glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
         ShapeKey key;
         BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
         // Made but not in Bullet's world yet: it goes in at the next reading
         // of the transforms, where it stands then (see enter()).
         bool waiting = false;
+        bool dirty = false;    // to be read at the next sync (mark())
+        bool reshape = false;  // its collider's fields changed: built again then
         bool trigger = false;   // what the Bullet object was built as
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         bool isController = false;
@@ -269,6 +252,8 @@ struct PhysicsWorld::Impl {
         Rigidbody* rigidbody = nullptr;
         Ref<Rigidbody> ref;
         Entry* shapeEntry = nullptr;
+        // The object's other colliders, which go with the body.
+        std::vector<Entry*> followers;
         float mass = 0, drag = 0, angularDrag = 0;
         bool useGravity = true, kinematic = false, freezeRotation = false, upright = false;
         // A light body's motion: its velocity, and the forces of the next step.
@@ -350,11 +335,6 @@ struct PhysicsWorld::Impl {
             if (!e->waiting && e->object) world.removeCollisionObject(e->object.get());
     }
 
-    Entry* entryOf(const Collider& c) {
-        for (auto& e : entries)
-            if (e->collider == &c) return e.get();
-        return nullptr;
-    }
     Body* bodyOf(const Rigidbody& r) {
         for (auto& b : bodies)
             if (b->rigidbody == &r) return b.get();
@@ -372,6 +352,7 @@ struct PhysicsWorld::Impl {
     // The entry's Bullet object as it should be now: the body's own shape, a
     // follower of a body's object, or a static shape.
     void build(Entry& e) {
+        mark(e);
         glm::vec3 keptVelocity(0.0f), keptSpin(0.0f);
         const bool wasLight = e.kind == BodyKind::Light;
         bool kept = wasLight;
@@ -386,8 +367,7 @@ struct PhysicsWorld::Impl {
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
-        e.sizes = sizeFields(*e.collider, e.key.shape);
-        e.trigger = e.collider->isTrigger;
+        e.trigger = e.collider->isTrigger();
         e.shape = makeShape(e.key);
         btTransform pose = shapePose(*e.collider);
         const Transform& t = e.collider->transform();
@@ -395,7 +375,7 @@ struct PhysicsWorld::Impl {
         e.lastMatrix = t.worldMatrix();
         bool ownBody = e.body && e.body->shapeEntry == &e;
         const bool light =
-            ownBody && e.body->upright && !e.collider->isTrigger &&
+            ownBody && e.body->upright && !e.collider->isTrigger() &&
             (e.key.shape == ColliderShape::Sphere || e.key.shape == ColliderShape::Capsule);
         if (e.kind == BodyKind::Light) --lightEntries;
         e.kind = !ownBody            ? BodyKind::None
@@ -452,7 +432,7 @@ struct PhysicsWorld::Impl {
             }
             e.object = std::move(obj);
         }
-        if (e.collider->isTrigger)
+        if (e.collider->isTrigger())
             e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
         e.object->setUserPointer(&e);
@@ -534,8 +514,12 @@ struct PhysicsWorld::Impl {
         b.shapeEntry = first;
         if (old && old != first) build(*old);
         if (first) build(*first);
+        b.followers.clear();
         for (auto& e : entries)
-            if (e->body == &b && e.get() != first && e.get() != old) build(*e);
+            if (e->body == &b && e.get() != first) {
+                b.followers.push_back(e.get());
+                if (e.get() != old) build(*e);
+            }
     }
 
     void insertSorted(std::unique_ptr<Entry> e) {
@@ -552,54 +536,12 @@ struct PhysicsWorld::Impl {
     // `stepFollows`: the world steps next, and the step itself brings the
     // bounds of the bodies it moves up to date.
     void sync(bool stepFollows = false) {
-        for (auto& ep : entries) {
-            Entry& e = *ep;
-            if (e.waiting) enter(e);
-            const uint64_t pose = e.collider->transform().version();
-            const bool same = pose == e.seenPose;
-            const bool triggerChanged = e.collider->isTrigger != e.trigger;
-            bool moved = false;
-            glm::mat4 m;
-            if (!same) {
-                m = e.collider->transform().worldMatrix();
-                moved = m != e.lastMatrix;
-                e.seenPose = pose;
-                e.lossyScale = e.collider->transform().lossyScale();
-            }
-            bool reshaped = false;
-            if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
-                !same || !sameBits(sizes, e.sizes)) {
-                e.sizes = sizes;
-                reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
-            }
-            if (triggerChanged || reshaped) {
-                build(e);
-                enter(e);
-                moved = true;
-            } else if (moved && e.kind == BodyKind::Light) {
-                e.centre = gl(shapePose(*e.collider, m).getOrigin());
-                e.lastMatrix = m;
-            } else if (moved) {
-                btTransform pose = shapePose(*e.collider, m);
-                e.object->setWorldTransform(pose);
-                const bool dynamicBody = e.kind == BodyKind::Dynamic;
-                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
-                    // Moved by code: the body goes there, keeping its velocity.
-                    rb->setInterpolationWorldTransform(pose);
-                    rb->activate(true);
-                }
-                if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
-                e.lastMatrix = m;
-            }
-            bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
-            if (obstacle != e.obstacle || (obstacle && moved)) {
-                if (e.obstacle) carve(e.obstacleBounds);
-                e.obstacle = obstacle;
-                if (obstacle) {
-                    e.obstacleBounds = e.collider->bounds();
-                    carve(e.obstacleBounds);
-                }
-            }
+        if (!dirty.empty()) {
+            // In registration order, as Bullet's world receives them.
+            std::sort(dirty.begin(), dirty.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+            for (size_t i = 0; i < dirty.size(); ++i) read(*dirty[i], stepFollows);
+            for (Entry* e : dirty) e->dirty = false;
+            dirty.clear();
         }
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic != b->kinematic || b->rigidbody->upright != b->upright) {
@@ -614,6 +556,61 @@ struct PhysicsWorld::Impl {
         }
         // The versions kept above are told apart from the writes after.
         Transform::versionsSeen();
+    }
+
+    // An entry to read again at the next sync: its collider's pose or
+    // fields changed (Collider::changed, onPoseChanged), or it was built.
+    void mark(Entry& e) {
+        if (e.dirty) return;
+        e.dirty = true;
+        dirty.push_back(&e);
+    }
+    std::vector<Entry*> dirty;
+
+    // Reads one marked entry: its matrix if its transform's version moved,
+    // its whole shape again if its fields changed.
+    void read(Entry& e, bool stepFollows) {
+        if (e.waiting) enter(e);
+        const Transform& t = e.collider->transform();
+        const uint64_t pose = t.version();
+        bool moved = false;
+        glm::mat4 m;
+        if (pose != e.seenPose) {
+            m = t.worldMatrix();
+            moved = m != e.lastMatrix;
+            e.seenPose = pose;
+            e.lossyScale = t.lossyScale();
+            if (!(shapeKey(*e.collider, e.lossyScale) == e.key)) e.reshape = true;
+        }
+        if (e.reshape) {
+            e.reshape = false;
+            build(e);
+            enter(e);
+            moved = true;
+        } else if (moved && e.kind == BodyKind::Light) {
+            e.centre = gl(shapePose(*e.collider, m).getOrigin());
+            e.lastMatrix = m;
+        } else if (moved) {
+            btTransform pose = shapePose(*e.collider, m);
+            e.object->setWorldTransform(pose);
+            const bool dynamicBody = e.kind == BodyKind::Dynamic;
+            if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
+                // Moved by code: the body goes there, keeping its velocity.
+                rb->setInterpolationWorldTransform(pose);
+                rb->activate(true);
+            }
+            if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
+            e.lastMatrix = m;
+        }
+        bool obstacle = e.collider->navigationObstacle() && !e.collider->isTrigger();
+        if (obstacle != e.obstacle || (obstacle && moved)) {
+            if (e.obstacle) carve(e.obstacleBounds);
+            e.obstacle = obstacle;
+            if (obstacle) {
+                e.obstacleBounds = e.collider->bounds();
+                carve(e.obstacleBounds);
+            }
+        }
     }
 
     // The navigation mesh is remade where an obstacle came, went or moved.
@@ -650,41 +647,85 @@ struct PhysicsWorld::Impl {
         e.seenPose = t.version();
     }
 
-    // One walk: a body's shape entry is its object's first registered
-    // collider, so it is written before the followers that come after it.
+    // A walk over the bodies, not the colliders (the town's hundreds of
+    // static ones have nothing to write): each body's shape, then the
+    // colliders that follow it.
     void writeBack() {
         parentReading.parent = nullptr;
-        for (auto& ep : entries) {
-            Entry& e = *ep;
-            if (e.kind == BodyKind::Light) {
-                if (!e.waiting && e.centreMoved) placeLight(e);
-                continue;
+        for (auto& bp : bodies) {
+            Body& b = *bp;
+            if (Entry* s = b.shapeEntry; s && !s->waiting) {
+                if (s->kind == BodyKind::Light && s->centreMoved) {
+                    placeLight(*s);
+                } else if (s->kind == BodyKind::Dynamic && s->object->isActive()) {
+                    Transform& t = s->collider->transform();
+                    const btTransform& pose = s->object->getWorldTransform();
+                    glm::quat rot = gl(pose.getRotation());
+                    s->lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * s->offset, rot);
+                    s->seenPose = t.version();
+                }
             }
-            if (e.waiting) continue;
-            if (e.kind == BodyKind::Dynamic) {
-                if (!e.object->isActive()) continue;
-                Transform& t = e.collider->transform();
-                const btTransform& pose = e.object->getWorldTransform();
-                glm::quat rot = gl(pose.getRotation());
-                e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
+            for (Entry* f : b.followers) {
+                Entry& e = *f;
+                const Transform& t = e.collider->transform();
+                if (e.waiting || t.version() == e.seenPose) continue;
                 e.seenPose = t.version();
-                continue;
+                glm::mat4 m = t.worldMatrix();
+                if (m == e.lastMatrix) continue;
+                e.object->setWorldTransform(shapePose(*e.collider, m));
+                world.updateSingleAabb(e.object.get());
+                e.lastMatrix = m;
             }
-            // Followers of a body's object go with it.
-            if (e.kind != BodyKind::None || !e.body) continue;
-            const Transform& t = e.collider->transform();
-            if (t.version() == e.seenPose) continue;
-            e.seenPose = t.version();
-            glm::mat4 m = t.worldMatrix();
-            if (m == e.lastMatrix) continue;
-            e.object->setWorldTransform(shapePose(*e.collider, m));
-            world.updateSingleAabb(e.object.get());
-            e.lastMatrix = m;
         }
         // The versions kept above are told apart from the writes of the
         // contact handlers that follow.
         Transform::versionsSeen();
     }
+
+    // One step of exactly dt: the scene's fixed step decides the rate. While
+    // every general body sleeps (the town's crates at rest) and no active
+    // kinematic shape's bounds reach a sleeping one (which the library's
+    // island pass would wake), its step would change nothing but the
+    // contacts: only those are brought up to date, as its step does first,
+    // and its passes over every object (islands, solver, integration) are
+    // left out.
+    void stepBullet(btScalar dt) {
+        if (mayMove()) {
+            world.stepSimulation(dt, 0, dt);
+            return;
+        }
+        world.performDiscreteCollisionDetection();
+    }
+    bool mayMove() {
+        kinematicProxies.clear();
+        sleepingProxies.clear();
+        auto kinematic = [&](const Entry& e) {
+            const btCollisionObject* o = e.object.get();
+            if (!e.waiting && o && o->isKinematicObject() &&
+                o->getActivationState() != ISLAND_SLEEPING && o->hasContactResponse())
+                kinematicProxies.push_back(o->getBroadphaseHandle());
+        };
+        for (auto& bp : bodies) {
+            const Body& b = *bp;
+            if (const Entry* s = b.shapeEntry; s && !s->waiting && s->kind == BodyKind::Dynamic) {
+                if (s->object->isActive()) return true;
+                sleepingProxies.push_back(s->object->getBroadphaseHandle());
+            } else if (s && s->kind == BodyKind::Kinematic) {
+                kinematic(*s);
+            }
+            for (const Entry* f : b.followers) kinematic(*f);
+        }
+        if (sleepingProxies.empty()) return false;
+        if (controllerEntries > 0)
+            for (auto& e : entries)
+                if (e->isController) kinematic(*e);
+        for (const btBroadphaseProxy* k : kinematicProxies)
+            for (const btBroadphaseProxy* d : sleepingProxies)
+                if (k && d && TestAabbAgainstAabb2(k->m_aabbMin, k->m_aabbMax, d->m_aabbMin, d->m_aabbMax))
+                    return true;
+        return false;
+    }
+    std::vector<const btBroadphaseProxy*> kinematicProxies, sleepingProxies;
 
     // Light bodies are in no broadphase: every query looks at each.
     void addLight(std::vector<Entry*>& found) {
@@ -724,6 +765,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Light> lights;
     size_t lightEntries = 0;  // entries whose kind is Light, waiting or not
+    size_t controllerEntries = 0;
     std::vector<Entry*> grounds;
     std::vector<Touch> touches;
     std::vector<uint32_t> cellStarts, cellOrder;
@@ -758,7 +800,7 @@ struct PhysicsWorld::Impl {
                 }
                 lights.push_back(l);
             } else if (e.kind == BodyKind::None && !e.body && !e.isController &&
-                       e.key.shape == ColliderShape::Ground && !e.collider->isTrigger) {
+                       e.key.shape == ColliderShape::Ground && !e.collider->isTrigger()) {
                 grounds.push_back(&e);
             }
         }
@@ -988,7 +1030,7 @@ struct PhysicsWorld::Impl {
                     break;
                 }
             if (!point) continue;
-            bool trigger = a->collider->isTrigger || b->collider->isTrigger;
+            bool trigger = a->collider->isTrigger() || b->collider->isTrigger();
             if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
             keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
@@ -1188,13 +1230,17 @@ glm::vec3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::add(Collider& c) {
-    if (impl_->entryOf(c)) return;
+    if (c.entry_) return;
     auto e = std::make_unique<Impl::Entry>();
     e->collider = &c;
     e->ref = Ref<Collider>(c);
     e->id = ++impl_->nextId;
     e->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    impl_->controllerEntries += e->isController;
     c.registration_ = e->id;
+    c.world_ = this;
+    c.entry_ = e.get();
+    c.object().watchPose(true);
     Impl::Entry& entry = *e;
     impl_->insertSorted(std::move(e));
     Impl::Body* body = entry.isController ? nullptr : impl_->bodyOnObject(c.object());
@@ -1213,10 +1259,16 @@ void PhysicsWorld::remove(Collider& c) {
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
     c.registration_ = 0;
+    c.world_ = nullptr;
+    c.entry_ = nullptr;
+    c.object().watchPose(false);
+    if (gone->dirty) std::erase(impl_->dirty, gone.get());
     if (!gone->waiting && gone->object) impl_->world.removeCollisionObject(gone->object.get());
     if (gone->kind == BodyKind::Light) --impl_->lightEntries;
+    impl_->controllerEntries -= gone->isController;
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
+        std::erase(b->followers, gone.get());
         if (b->shapeEntry == gone.get()) {
             if (gone->kind == BodyKind::Light) b->rigidbody->velocity_ = b->velocity;
             // The body keeps its motion for the next shape.
@@ -1271,6 +1323,17 @@ void PhysicsWorld::remove(Rigidbody& r) {
             e->body = nullptr;
             impl_->build(*e);
         }
+}
+
+void PhysicsWorld::moved(Collider& c) {
+    if (auto* e = static_cast<Impl::Entry*>(c.entry_)) impl_->mark(*e);
+}
+
+void PhysicsWorld::changed(Collider& c) {
+    if (auto* e = static_cast<Impl::Entry*>(c.entry_)) {
+        e->reshape = true;
+        impl_->mark(*e);
+    }
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -1369,8 +1432,7 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     // No body, and no contact left to end: the step would change nothing.
     if (impl_->entries.empty() && impl_->touching.empty()) return;
     impl_->sync(true);
-    // One step of exactly dt: the scene's fixed step decides the rate.
-    impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    impl_->stepBullet(static_cast<btScalar>(dt));
     impl_->stepLight(static_cast<float>(dt));
     impl_->writeBack();
     impl_->contacts();
@@ -1428,7 +1490,7 @@ float distanceTo(const Collider& c, glm::vec3 p) {
     switch (c.shape()) {
         case ColliderShape::Box: {
             auto& b = static_cast<const BoxCollider&>(c);
-            return distanceToBox(p, b.transform().worldMatrix(), b.center, glm::abs(b.size) * 0.5f);
+            return distanceToBox(p, b.transform().worldMatrix(), b.center(), glm::abs(b.size()) * 0.5f);
         }
         case ColliderShape::Sphere: {
             auto& s = static_cast<const SphereCollider&>(c);
@@ -1448,8 +1510,8 @@ float distanceTo(const Collider& c, glm::vec3 p) {
             m = m * glm::mat4(glm::vec4(1, 0, 0, 0),
                               glm::vec4(0, std::abs(sc.y) > 1e-12f ? 1 / sc.y : 1, 0, 0),
                               glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-            glm::vec3 half(std::abs(g.size.x) * 0.5f, GroundCollider::kThickness * 0.5f,
-                           std::abs(g.size.y) * 0.5f);
+            glm::vec3 half(std::abs(g.size().x) * 0.5f, GroundCollider::kThickness * 0.5f,
+                           std::abs(g.size().y) * 0.5f);
             return distanceToBox(p, m, glm::vec3(0, -half.y, 0), half);
         }
     }
@@ -1524,7 +1586,7 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer());
-        if (!e || &e->collider->object() == self || e->collider->isTrigger) return false;
+        if (!e || &e->collider->object() == self || e->collider->isTrigger()) return false;
         return e->collider->isActiveAndEnabled();
     }
 };
@@ -1539,7 +1601,7 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
         return hits;
     }
     impl_->sync();
-    Impl::Entry* self = impl_->entryOf(cc);
+    auto* self = static_cast<Impl::Entry*>(cc.entry_);
     if (!self) return hits;
     const glm::vec3 direction =
         glm::length(delta) > 1e-9f ? glm::normalize(delta) : glm::vec3(0.0f);

@@ -38,7 +38,7 @@ struct WorldTap : ::testing::Test {
         for (int i = 0; i < 3; ++i) {
             engine::Object& p = h.scene().create("B" + std::to_string(i + 1), &plots);
             p.transform().setLocalPosition({i * 6.0f - 6, 1, 0});
-            p.addComponent<engine::BoxCollider>().size = {3, 2, 3};
+            p.addComponent<engine::BoxCollider>().setSize({3, 2, 3});
         }
         engine::Object& behind = h.scene().create("Behind", &plots);
         behind.transform().setLocalPosition({0, 20, -40});

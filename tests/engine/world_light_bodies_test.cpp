@@ -44,7 +44,7 @@ struct LightFigures : ::testing::Test {
     Object& ground(float side = 40) {
         Object& o = h.scene().create("Ground");
         o.addComponent<Recorder>().log = &log;
-        o.addComponent<engine::GroundCollider>().size = {side, side};
+        o.addComponent<engine::GroundCollider>().setSize({side, side});
         return o;
     }
     // Radius 0.5; the capsule is 2 high, upright.
@@ -56,11 +56,11 @@ struct LightFigures : ::testing::Test {
         r.begins = &begins;
         r.where = &where;
         if (shape == Shape::Sphere) {
-            o.addComponent<engine::SphereCollider>().radius = 0.5f;
+            o.addComponent<engine::SphereCollider>().setRadius(0.5f);
         } else {
             auto& c = o.addComponent<engine::CapsuleCollider>();
-            c.radius = 0.5f;
-            c.height = 2.0f;
+            c.setRadius(0.5f);
+            c.setHeight(2.0f);
         }
         auto& b = o.addComponent<engine::Rigidbody>();
         b.freezeRotation = true;

@@ -17,13 +17,13 @@ struct Walk : ::testing::Test {
     // A system of the harness's scene, which owns it for the scene's whole life.
     engine::Navigation& nav = engine::Navigation::of(h.scene());
 
-    Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40}; }
+    Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().setSize({40, 40}); }
     Object& obstacle(const char* name, glm::vec3 at, glm::vec3 size) {
         Object& o = h.scene().create(name);
         o.transform().setLocalPosition(at);
         auto& box = o.addComponent<engine::BoxCollider>();
-        box.size = size;
-        box.navigationObstacle = true;
+        box.setSize(size);
+        box.setNavigationObstacle(true);
         return o;
     }
     engine::NavAgent& agent(glm::vec3 at) {

@@ -22,7 +22,7 @@ struct Town : ::testing::Test {
     engine::Object& boxAt(const char* name, glm::vec3 at, float side = 2) {
         auto& o = h.scene().create(name);
         o.transform().setLocalPosition(at);
-        o.addComponent<engine::BoxCollider>().size = glm::vec3(side);
+        o.addComponent<engine::BoxCollider>().setSize(glm::vec3(side));
         return o;
     }
     glm::vec2 centre() { return h.scene().input().screenSize * 0.5f; }
@@ -69,7 +69,7 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     auto& ball = h.scene().create("Ball");
     ball.transform().setLocalPosition({0, 0, -10});
     ball.transform().setLocalScale(glm::vec3(4));
-    ball.addComponent<engine::SphereCollider>().radius = 0.5f;  // 2 units
+    ball.addComponent<engine::SphereCollider>().setRadius(0.5f);  // 2 units
     camObject->transform().setLocalEulerAngles({0, 180, 0});
     auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(centre()));
     ASSERT_TRUE(hit);
@@ -77,30 +77,33 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_NEAR(hit->point.z, -8, 1e-3);
 }
 
-// Sizes are plain fields: one changed after the collider was registered,
-// with its pose unchanged, gives the next ray its new shape.
+// A size or a centre changed after the collider was registered, with its
+// pose unchanged, gives the next ray its new shape.
 TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
     struct Cas {
         const char* shape;
         void (*make)(engine::Object&);
         void (*grow)(engine::Object&);
     } cas[] = {
-        {"box", [](engine::Object& o) { o.addComponent<engine::BoxCollider>().size = glm::vec3(2); },
-         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->size = glm::vec3(8); }},
-        {"sphere", [](engine::Object& o) { o.addComponent<engine::SphereCollider>().radius = 1; },
-         [](engine::Object& o) { o.getComponent<engine::SphereCollider>()->radius = 4; }},
+        {"box", [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
+         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->setSize(glm::vec3(8)); }},
+        {"sphere", [](engine::Object& o) { o.addComponent<engine::SphereCollider>().setRadius(1); },
+         [](engine::Object& o) { o.getComponent<engine::SphereCollider>()->setRadius(4); }},
+        {"box moved off its object",
+         [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
+         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->setCenter({-3, 0, 0}); }},
         {"capsule",
          [](engine::Object& o) {
              auto& c = o.addComponent<engine::CapsuleCollider>();
-             c.radius = 0.5f;
-             c.height = 2;
-             c.direction = 1;
+             c.setRadius(0.5f);
+             c.setHeight(2);
+             c.setDirection(1);
          },
          // Lying along x, it reaches across the ray.
          [](engine::Object& o) {
              auto& c = *o.getComponent<engine::CapsuleCollider>();
-             c.height = 10;
-             c.direction = 0;
+             c.setHeight(10);
+             c.setDirection(0);
          }},
     };
     for (const Cas& c : cas) {

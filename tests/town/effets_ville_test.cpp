@@ -131,7 +131,7 @@ struct Souffle : Effets {
     engine::Rigidbody& corps(const char* nom, glm::vec3 at) {
         Object& o = h.scene().create(nom);
         o.transform().setLocalPosition(at);
-        o.addComponent<engine::SphereCollider>().radius = 0.5f;
+        o.addComponent<engine::SphereCollider>().setRadius(0.5f);
         auto& rb = o.addComponent<engine::Rigidbody>();
         rb.useGravity = false;
         return rb;
@@ -149,7 +149,7 @@ TEST_F(Souffle, AFlyingProjectileBlowsAwayTheBodiesInRangeAndLeaves) {
     auto& voisin = corps("Voisin", {6, 0, 3});
     auto& loin = corps("Loin", {30, 0, 0});
     Object& p = h.scene().create("Projectile");
-    p.addComponent<engine::SphereCollider>().radius = 0.3f;
+    p.addComponent<engine::SphereCollider>().setRadius(0.3f);
     auto& proj = p.addComponent<town::ExploisionCollision>();
     proj.target = cible.object();
     proj.bigExploision = eclat;
@@ -170,7 +170,7 @@ TEST_F(Souffle, AFlyingProjectileBlowsAwayTheBodiesInRangeAndLeaves) {
 }
 
 TEST_F(Souffle, AWalkingProjectileBlastsOnArrival) {
-    h.scene().create("Sol").addComponent<engine::GroundCollider>().size = {40, 40};
+    h.scene().create("Sol").addComponent<engine::GroundCollider>().setSize({40, 40});
     auto& a = corps("A", {6, 0.5f, 0});
     auto& b = corps("B", {6, 0.5f, -2});
     auto& loin = corps("Loin", {-15, 0.5f, 0});

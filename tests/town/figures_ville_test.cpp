@@ -57,7 +57,7 @@ TEST_F(Figures, TheFarmerWalksTurnsAtWallsByTheSeededRandomAndTheFieldRipensEver
     EXPECT_NEAR(cap(fermier), 0, 1e-3f);
     // A wall less than one unit ahead turns him by a whole 90 to 179 degrees.
     Object& mur = objet("Mur", "Untagged", {0, 0, 1.5f});
-    mur.addComponent<engine::BoxCollider>().size = {4, 2, 1};
+    mur.addComponent<engine::BoxCollider>().setSize({4, 2, 1});
     engine::Random copie{12345};
     const int attendu = copie.range(90, 180);
     h.frame(0.5);
@@ -130,14 +130,14 @@ TEST_F(Figures, AWalkerMeetingMarkersTurnsFacesSitsLeavesOrComesBack) {
 
 TEST_F(Figures, AReturningWalkerThroughTwoPointVolumesTurnsHalfRound) {
     Object& w = objet("Marcheur", "retour", {0, 0.5f, 0});
-    w.addComponent<engine::SphereCollider>().radius = 0.3f;
+    w.addComponent<engine::SphereCollider>().setRadius(0.3f);
     w.addComponent<engine::Rigidbody>().isKinematic = true;
     w.addComponent<town::marcheScript>();
     for (float x : {2.0f, 6.0f}) {
         Object& p = objet("Point", "point", {x, 0.5f, 0});
         auto& box = p.addComponent<engine::BoxCollider>();
-        box.size = glm::vec3(1);
-        box.isTrigger = true;
+        box.setSize(glm::vec3(1));
+        box.setTrigger(true);
     }
     // Carried through both volumes along x, whatever way it faces.
     for (int i = 0; i < 80; ++i) {
@@ -197,11 +197,11 @@ TEST_F(Figures, TheWorkersAnimationHooks) {
 TEST_F(Figures, ALoadInACarriersVolumeSticksToHer) {
     Object& femme = objet("Femme", "femme", {0, 0.5f, 0});
     auto& v = femme.addComponent<engine::SphereCollider>();
-    v.radius = 1;
-    v.isTrigger = true;
+    v.setRadius(1);
+    v.setTrigger(true);
     femme.addComponent<engine::Rigidbody>().isKinematic = true;
     Object& charge = objet("Charge", "Untagged", {0.5f, 0.5f, 0});
-    charge.addComponent<engine::SphereCollider>().radius = 0.2f;
+    charge.addComponent<engine::SphereCollider>().setRadius(0.2f);
     charge.addComponent<engine::Rigidbody>().isKinematic = true;
     auto& at = charge.addComponent<town::AttacheObjet>();
     h.frames(5);

@@ -19,7 +19,7 @@ struct Monde {
     testing_support::Harness h;
     static constexpr double kDt = 1.0 / 30;
 
-    Monde() { h.scene().create("Sol").addComponent<engine::GroundCollider>().size = {60, 60}; }
+    Monde() { h.scene().create("Sol").addComponent<engine::GroundCollider>().setSize({60, 60}); }
     Object& objet(const char* nom, const char* tag, glm::vec3 at) {
         Object& o = h.scene().create(nom);
         o.tag = tag;
@@ -160,8 +160,8 @@ TEST_F(Ouvrier, AHomeOnAnObstacleIsReachedAtTheSideTheWorkerComesFrom) {
         Monde t;
         Object& maison = t.objet("Maison", "x", {0, 0, 0});
         auto& emprise = maison.addComponent<engine::BoxCollider>();
-        emprise.size = {4, 2, 4};
-        emprise.navigationObstacle = true;
+        emprise.setSize({4, 2, 4});
+        emprise.setNavigationObstacle(true);
         Object& libre = t.objet("Libre", "x", {0, 0, 15});
         auto& f = t.ouvrier("silo", c.depart, &maison);
         auto& ailleurs = t.ouvrier("silo", {10, 0, 15}, &libre);

@@ -100,12 +100,12 @@ WorldGallery buildWorldGallery(Scene& scene) {
 
     Object& ground = shape(scene, world, "Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40},
                            {0.36f, 0.55f, 0.27f, 1});
-    ground.addComponent<GroundCollider>().size = {40, 40};
+    ground.addComponent<GroundCollider>().setSize({40, 40});
 
     // A body blown off a box.
     Object& pedestal = shape(scene, world, "Pedestal", MeshShape::Box, {-7, 0.75f, 2}, {2, 1.5f, 2},
                              {0.6f, 0.55f, 0.5f, 1});
-    pedestal.addComponent<BoxCollider>().size = {2, 1.5f, 2};
+    pedestal.addComponent<BoxCollider>().setSize({2, 1.5f, 2});
     const glm::vec3 home{-7, 2.0f, 2};
     Object& crate =
         shape(scene, world, "Crate", MeshShape::Box, home, glm::vec3(1), {0.75f, 0.5f, 0.25f, 1});
@@ -135,8 +135,8 @@ WorldGallery buildWorldGallery(Scene& scene) {
     Object& wall =
         shape(scene, world, "Wall", MeshShape::Box, {4, 1, 2}, {1, 2, 8}, {0.7f, 0.68f, 0.62f, 1});
     auto& wallCollider = wall.addComponent<BoxCollider>();
-    wallCollider.size = {1, 2, 8};
-    wallCollider.navigationObstacle = true;
+    wallCollider.setSize({1, 2, 8});
+    wallCollider.setNavigationObstacle(true);
     const glm::vec4 colours[] = {
         {0.2f, 0.4f, 0.85f, 1}, {0.85f, 0.25f, 0.25f, 1}, {0.9f, 0.85f, 0.3f, 1}};
     for (int i = 0; i < 3; ++i) {
