@@ -267,7 +267,20 @@ struct PhysicsWorld::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The library's world, but for the bounds its step brings up to date:
+    // only the general bodies', which the step itself moves. Every other
+    // object's bounds change only when the world moves it (a reading of the
+    // transforms, the write-back of a body's followers, a character's move)
+    // and are brought up to date there, so the step need not visit the
+    // town's hundreds of static shapes to find the few that move.
+    struct Bodies : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    };
+    Bodies world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Entry>> entries;  // in registration order
     std::vector<std::unique_ptr<Body>> bodies;
@@ -463,6 +476,9 @@ struct PhysicsWorld::Impl {
             applySettings(*e.body, true);
         } else {
             world.addCollisionObject(e.object.get(), e.group, e.mask);
+            // Bounds with the contact margin, as the step gave those it
+            // visited (Bodies).
+            if (e.object->isActive()) world.updateSingleAabb(e.object.get());
         }
     }
 
