@@ -27,7 +27,7 @@ Object& piece(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
     o.transform().setLocalPosition(position);
-    o.layer = engine::Physics::kIgnoreRaycastLayer;  // never what a tap hits
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);  // never what a tap hits
     return o;
 }
 
@@ -35,7 +35,7 @@ Object& volume(Scene& s, Object& parent, const std::string& nom, const std::stri
                glm::vec3 position, glm::vec3 taille) {
     Object& o = s.create(nom, &parent);
     o.tag = tag;
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     o.transform().setLocalPosition(position);
     auto& c = o.addComponent<engine::BoxCollider>();
     c.setSize(taille);
@@ -88,7 +88,7 @@ void champ(Scene& s, Object& decor) {
     for (const Cote& c : cotes) {
         Object& b = piece(s, decor, "Cloture" + std::to_string(++i), MeshShape::Box, c.taille, bois,
                           c.position);
-        b.layer = 0;
+        b.setLayer(0);
         b.addComponent<engine::BoxCollider>().setSize(c.taille);
     }
 }
@@ -213,7 +213,7 @@ engine::ParticleSystem& effet(Scene& scene, Object& parent, std::string_view gro
     };
     Object& o = scene.create(std::string(groupe), &parent);
     o.transform().setLocalPosition(position);
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     auto& p = o.addComponent<engine::ParticleSystem>();
     p.playOnAwake = false;
     p.emissionRate = 6;

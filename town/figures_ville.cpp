@@ -68,8 +68,7 @@ void scale::update() {
     if (engine::Object* f = cultivateur.get()) {
         engine::Transform& t = f->transform();
         t.translate(t.forward() * (speed * pasDeTemps(*this)));
-        engine::Ray rayon{t.position(), t.forward()};
-        if (engine::Physics::raycast(scene(), rayon, 1.0f)) {
+        if (devant.cast(scene(), engine::Ray{t.position(), t.forward()}, 1.0f)) {
             engine::Random* hasard = services().random;
             const int degres = hasard ? hasard->range(90, 180) : 90;
             t.rotateWorld({0, 1, 0}, static_cast<float>(degres));

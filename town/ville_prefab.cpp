@@ -41,7 +41,7 @@ Object& forme(Scene& scene, Object& parent, const std::string& nom, MeshShape sh
     o.addComponent<engine::Mesh>(shape, taille, couleur);
     o.transform().setLocalPosition(position);
     // What the town view places is never what a tap hits.
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -76,7 +76,7 @@ constexpr Allure kAllures[] = {
 // ray tests (the model's root draws nothing and held no collider). The
 // navigation mesh keeps the walkers' radius clear of it as well.
 void emprise(Object& modele, glm::vec2 cote, float hauteur) {
-    modele.layer = engine::Physics::kIgnoreRaycastLayer;
+    modele.setLayer(engine::Physics::kIgnoreRaycastLayer);
     auto& c = modele.addComponent<engine::BoxCollider>();
     c.setSize({cote.x, hauteur + 1, cote.y});
     c.setCenter({0, (hauteur - 1) * 0.5f, 0});
@@ -149,7 +149,7 @@ Object& panneauMonde(Scene& s, Object& p, const std::string& nom, glm::vec2 tail
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta(taille);
     o.transform().setLocalScale(glm::vec3(0.02f));
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -224,7 +224,7 @@ engine::Prefab chantier(engine::Prefab ouvrier) {
     return engine::Prefab{
         "limModele", [ouvrier](Scene& s, Object& p) -> Object& {
             Object& o = s.create("Chantier", &p);
-            o.layer = engine::Physics::kIgnoreRaycastLayer;
+            o.setLayer(engine::Physics::kIgnoreRaycastLayer);
             auto& site = o.addComponent<ConstructeursEncours>();
             site.followMouse = ouvrier;
             // Workers come out of the granaries.
@@ -373,7 +373,7 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
                           {0.35f, 0.2f, 0.45f, 1}, position);
-        e.layer = 0;  // unlike the placed decoration, a being takes taps
+        e.setLayer(0);  // unlike the placed decoration, a being takes taps
         auto& c = e.addComponent<engine::CapsuleCollider>();
         c.setRadius(0.5f);
         c.setHeight(1.6f);

@@ -145,7 +145,7 @@ Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
     o.transform().setLocalPosition(position);
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -179,7 +179,7 @@ engine::Prefab etiquette() {
             c.transform().setLocalPosition({0, 0, -2.2f});
             c.transform().setLocalScale(glm::vec3(0.035f));
             c.transform().setLocalEulerAngles(kVueCarte.angles);
-            c.layer = engine::Physics::kIgnoreRaycastLayer;
+            c.setLayer(engine::Physics::kIgnoreRaycastLayer);
             auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
             fond.raycastTarget = false;
             auto& t = ui::text(s, c, "NomEmpire", ui::fill(2), "", 24);

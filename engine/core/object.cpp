@@ -33,9 +33,15 @@ void Object::notifyChildrenChanged() {
         if (!components_[i]->destroyed_) components_[i]->onChildrenChanged();
 }
 
-void Object::poseChanged() {
+void Object::placeChanged() {
     for (size_t i = 0; i < components_.size(); ++i)
-        if (!components_[i]->destroyed_) components_[i]->onPoseChanged();
+        if (!components_[i]->destroyed_) components_[i]->onPlaceChanged();
+}
+
+void Object::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (placeWatched()) placeChanged();
 }
 
 void Object::notifyParentChanged() {

@@ -77,7 +77,7 @@ void Collider::onDisable() {
     if (PhysicsWorld* world = PhysicsWorld::find(scene())) world->remove(*this);
 }
 
-void Collider::onPoseChanged() {
+void Collider::onPlaceChanged() {
     if (world_) world_->moved(*this);
 }
 

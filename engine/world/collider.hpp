@@ -58,7 +58,7 @@ class Collider : public Component {
   protected:
     void onEnable() override;
     void onDisable() override;
-    void onPoseChanged() override;
+    void onPlaceChanged() override;
     // A field's new value; the world reads the collider again if it changed.
     template <class T>
     void set(T& field, const T& value) {

@@ -62,7 +62,7 @@ constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kTouching = 0.01f;
 
 bool onLayers(const Collider& c, uint32_t mask) {
-    int layer = c.object().layer;
+    int layer = c.object().layer();
     return layer >= 0 && layer <= 31 && (mask & (1u << layer));
 }
 
@@ -226,6 +226,7 @@ struct PhysicsWorld::Impl {
         bool waiting = false;
         bool dirty = false;    // to be read at the next sync (mark())
         bool reshape = false;  // its collider's fields changed: built again then
+        int layer = 0;         // its object's, when it entered or was last read
         bool trigger = false;   // what the Bullet object was built as
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         bool isController = false;
@@ -462,6 +463,8 @@ struct PhysicsWorld::Impl {
     void enter(Entry& e) {
         if (!e.waiting) return;
         e.waiting = false;
+        e.layer = e.collider->object().layer();
+        changedOnLayer(e.layer);
         const btTransform pose = shapePose(*e.collider);
         e.lastMatrix = e.collider->transform().worldMatrix();
         if (e.kind == BodyKind::Light) {
@@ -583,6 +586,13 @@ struct PhysicsWorld::Impl {
     }
     std::vector<Entry*> dirty;
 
+    // What a query on a layer can meet changed: a collider on it came, went,
+    // moved, or changed its shape, trigger flag or layer (queryVersion()).
+    void changedOnLayer(int layer) {
+        if (layer >= 0 && layer < 32) ++layerChanges[layer];
+    }
+    uint64_t layerChanges[32] = {};
+
     // Reads one marked entry: its matrix if its transform's version moved,
     // its whole shape again if its fields changed.
     void read(Entry& e, bool stepFollows) {
@@ -617,6 +627,13 @@ struct PhysicsWorld::Impl {
             }
             if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
             e.lastMatrix = m;
+        }
+        if (const int layer = e.collider->object().layer(); layer != e.layer) {
+            changedOnLayer(e.layer);
+            e.layer = layer;
+            changedOnLayer(layer);
+        } else if (moved) {
+            changedOnLayer(layer);
         }
         bool obstacle = e.collider->navigationObstacle() && !e.collider->isTrigger();
         if (obstacle != e.obstacle || (obstacle && moved)) {
@@ -661,6 +678,7 @@ struct PhysicsWorld::Impl {
         // it again. The colliders on the objects below it were marked by the
         // write and are read again.
         e.seenPose = t.version();
+        changedOnLayer(e.layer);
     }
 
     // A walk over the bodies, not the colliders (the town's hundreds of
@@ -679,6 +697,7 @@ struct PhysicsWorld::Impl {
                     glm::quat rot = gl(pose.getRotation());
                     s->lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * s->offset, rot);
                     s->seenPose = t.version();
+                    changedOnLayer(s->layer);
                 }
             }
             for (Entry* f : b.followers) {
@@ -691,6 +710,7 @@ struct PhysicsWorld::Impl {
                 e.object->setWorldTransform(shapePose(*e.collider, m));
                 world.updateSingleAabb(e.object.get());
                 e.lastMatrix = m;
+                changedOnLayer(e.layer);
             }
         }
         // The versions kept above are told apart from the writes of the
@@ -1256,7 +1276,7 @@ void PhysicsWorld::add(Collider& c) {
     c.registration_ = e->id;
     c.world_ = this;
     c.entry_ = e.get();
-    c.object().watchPose(true);
+    c.object().watchPlace(true);
     Impl::Entry& entry = *e;
     impl_->insertSorted(std::move(e));
     Impl::Body* body = entry.isController ? nullptr : impl_->bodyOnObject(c.object());
@@ -1277,9 +1297,10 @@ void PhysicsWorld::remove(Collider& c) {
     c.registration_ = 0;
     c.world_ = nullptr;
     c.entry_ = nullptr;
-    c.object().watchPose(false);
+    c.object().watchPlace(false);
     if (gone->dirty) std::erase(impl_->dirty, gone.get());
     if (!gone->waiting && gone->object) impl_->world.removeCollisionObject(gone->object.get());
+    if (!gone->waiting) impl_->changedOnLayer(gone->layer);
     if (gone->kind == BodyKind::Light) --impl_->lightEntries;
     impl_->controllerEntries -= gone->isController;
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
@@ -1339,6 +1360,14 @@ void PhysicsWorld::remove(Rigidbody& r) {
             e->body = nullptr;
             impl_->build(*e);
         }
+}
+
+uint64_t PhysicsWorld::queryVersion(uint32_t layerMask) {
+    impl_->sync();
+    uint64_t sum = 0;
+    for (int l = 0; l < 32; ++l)
+        if (layerMask & (1u << l)) sum += impl_->layerChanges[l];
+    return sum;
 }
 
 void PhysicsWorld::moved(Collider& c) {
@@ -1658,6 +1687,7 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
     self->object->setWorldTransform(shapePose(cc));
     impl_->world.updateSingleAabb(self->object.get());
     self->lastMatrix = t.worldMatrix();
+    impl_->changedOnLayer(self->layer);
     // The hits go to the controller's object; a handler may move or hide it.
     Ref<Object> me(&cc.object());
     for (const ControllerColliderHit& h : hits) {

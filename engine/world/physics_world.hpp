@@ -70,6 +70,11 @@ class PhysicsWorld : public SceneSystem {
     std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                     bool all);
     std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask);
+    // A number that changes whenever what a query on the mask's layers can
+    // meet may have changed: a live collider on one of them came, went,
+    // moved, or changed its shape, its trigger flag or its layer. A query's
+    // answer kept with it holds while it is the same (RayAhead).
+    uint64_t queryVersion(uint32_t layerMask);
 
     // Registration, by the components themselves.
     void add(Collider& collider);

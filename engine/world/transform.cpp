@@ -54,7 +54,7 @@ void Transform::setLocalScale(const glm::vec3& scale) {
 
 void Transform::mark() {
     version_ = epoch_;
-    if (owner_.poseWatched()) owner_.poseChanged();
+    if (owner_.placeWatched()) owner_.placeChanged();
     for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().touch();
 }
 

@@ -97,7 +97,7 @@ TEST_F(World, ASphereOverlapFindsTheLiveCollidersWithinItsRadius) {
         EXPECT_EQ(names, c.found);
     }
     // Layers leave colliders out as they do for rays.
-    h.scene().findPath("Box")->layer = 5;
+    h.scene().findPath("Box")->setLayer(5);
     EXPECT_EQ(engine::Physics::overlapSphere(h.scene(), {0, 0, 0}, 2.6f, ~(1u << 5)).size(), 2u);
 }
 

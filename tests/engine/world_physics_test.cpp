@@ -48,7 +48,7 @@ TEST_F(Town, TheRayThroughTheScreenCentreHitsTheNearerBoxAndSkipsAHiddenOne) {
     // layer ray casts leave out.
     near.getComponent<engine::BoxCollider>()->setEnabled(false);
     EXPECT_EQ(hitAt(centre())->name(), "Far");
-    h.scene().findPath("Far")->layer = engine::Physics::kIgnoreRaycastLayer;
+    h.scene().findPath("Far")->setLayer(engine::Physics::kIgnoreRaycastLayer);
     EXPECT_EQ(hitAt(centre()), nullptr);
     EXPECT_EQ(hitAt(centre(), engine::Physics::kAllLayers)->name(), "Far");
 }
@@ -116,6 +116,54 @@ TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
         EXPECT_EQ(hitAt(centre()), &o);
         h.scene().destroyImmediate(o);
     }
+}
+
+// A walker's look ahead gives what a ray cast afresh at every step gives,
+// from far fewer rays: one while it walks on, another once it turned, once
+// something a ray on its layers can meet moved, came or changed layer, and
+// none for what moves on a layer it leaves out.
+TEST_F(Town, ARayAheadAnswersAsAFreshRayFromFewerRays) {
+    engine::RayAhead ahead;
+    glm::vec3 at{0, 0, 0}, facing{0, 0, 1};
+    auto step = [&](const char* what, int steps) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < steps; ++i) {
+            at += facing * 0.01f;
+            const engine::Ray ray{at, facing};
+            const auto fresh = engine::Physics::raycast(h.scene(), ray, 1.0f);
+            const auto kept = ahead.cast(h.scene(), ray, 1.0f);
+            ASSERT_EQ(kept.has_value(), fresh.has_value()) << i;
+            if (!fresh) continue;
+            EXPECT_EQ(kept->collider.get(), fresh->collider.get());
+            EXPECT_NEAR(kept->distance, fresh->distance, 1e-4f);
+        }
+    };
+    auto& wall = boxAt("Wall", {0, 0, 3}, 1);  // its near face at z 2.5
+    auto& drifter = boxAt("Drifter", {5, 0, 0}, 1);
+    drifter.setLayer(engine::Physics::kIgnoreRaycastLayer);
+    step("walking up to the wall", 180);  // the wall within reach from z 1.5 on
+    EXPECT_EQ(ahead.casts(), 2u) << "one ray of two units, then another from z 1";
+
+    facing = {1, 0, 0};
+    step("turned", 50);
+    const uint64_t turned = ahead.casts();
+    EXPECT_EQ(turned, 3u);
+    for (int i = 0; i < 20; ++i) {
+        drifter.transform().translate({0, 0.1f, 0});
+        step("beside a figure moving on a layer rays leave out", 1);
+    }
+    EXPECT_EQ(ahead.casts(), turned);
+
+    auto& post = boxAt("Post", {at.x + 0.8f, 0, at.z}, 0.4f);
+    step("a post set down ahead", 1);
+    post.transform().translate({0, 5, 0});
+    step("and lifted away", 1);
+    drifter.transform().setLocalPosition({at.x + 0.9f, 0, at.z});
+    step("the drifter ahead, on its own layer", 1);
+    drifter.setLayer(0);
+    step("then on a layer rays meet", 30);
+    EXPECT_EQ(ahead.casts(), turned + 3);
+    (void)wall;
 }
 
 TEST_F(Town, AnOrthographicCameraCastsParallelRays) {
