@@ -15,9 +15,7 @@
 
 namespace social_test {
 
-inline std::string url(const std::string& pathAndQuery) {
-    return std::string(testing_support::Harness::kBase) + pathAndQuery;
-}
+using testing_support::url;
 
 // Stands for a row or a screen that opens a popup.
 struct Ouvreur : engine::Component {};

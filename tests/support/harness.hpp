@@ -52,4 +52,8 @@ private:
     engine::LayoutSystem* layout_ = nullptr;
 };
 
+// The address of a request to the tests' server: its base, then the path and
+// query the test names.
+inline std::string url(const std::string& cheminEtRequete) { return std::string(Harness::kBase) + cheminEtRequete; }
+
 }  // namespace testing_support

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+using testing_support::url;
 
 struct Ouvreur : engine::Component {};
 
