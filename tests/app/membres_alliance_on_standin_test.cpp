@@ -44,6 +44,23 @@ class MembresAllianceOnStandin : public ClientOnStandin {
         h.frame();
         return true;
     }
+    // From the hub without an alliance: "Les Lions" founded from the creation
+    // panel, its own view shown and the server's message closed.
+    ::testing::AssertionResult fonder() {
+        if (!attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }))
+            return ::testing::AssertionFailure() << "no button to found an alliance";
+        const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
+        if (auto r = joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
+                          "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
+                          "/CreeationAllianceCreerButton\nframes 1\n");
+            !r)
+            return r;
+        if (!attendre([&] { return isShown(h, kVue); }))
+            return ::testing::AssertionFailure() << "the alliance's own view did not show";
+        if (!message("L'alliance est fondée."))
+            return ::testing::AssertionFailure() << "no founding message";
+        return ::testing::AssertionSuccess();
+    }
     size_t recusGet(const std::string& cible) {
         size_t n = 0;
         for (const auto& r : server->requests()) n += r.method == "GET" && r.target == cible;
@@ -74,13 +91,7 @@ TEST_F(MembresAllianceOnStandin,
         joue("press " + kHub + "/InvitationListeAlliancePanel/BtnCloseInvitation\nframes 1\n"));
 
     // 2. An alliance of his own.
-    ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
-    const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
-    ASSERT_TRUE(joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
-                     "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
-                     "/CreeationAllianceCreerButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return isShown(h, kVue); }));
-    ASSERT_TRUE(message("L'alliance est fondée."));
+    ASSERT_TRUE(fonder());
 
     // 3. The members page: its rows at the refresh, the founder's without
     // the expel button.
@@ -121,13 +132,7 @@ TEST_F(MembresAllianceOnStandin,
 TEST_F(MembresAllianceOnStandin, ARankChosenOutlivesAnotherMemberLeaving) {
     ASSERT_TRUE(ouvrirJeuDemo());
     ASSERT_TRUE(joue("press Canvas/Header/Menu/AllianceButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
-    const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
-    ASSERT_TRUE(joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
-                     "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
-                     "/CreeationAllianceCreerButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return isShown(h, kVue); }));
-    ASSERT_TRUE(message("L'alliance est fondée."));
+    ASSERT_TRUE(fonder());
     auto* hub = h.scene().findComponent<social::AlliancesBehaviourScript>();
     ASSERT_NE(hub, nullptr);
     const engine::Ref<engine::Dropdown> membre = hub->AppliquerRangsAllianceNomDropdown;
