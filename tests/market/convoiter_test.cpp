@@ -18,7 +18,7 @@ using testing_support::PressMode;
 using testing_support::url;
 
 // An opener, as a list row would be: it opens the card.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct ConvoiterFixture : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;

@@ -18,7 +18,7 @@ namespace social_test {
 using testing_support::url;
 
 // Stands for a row or a screen that opens a popup.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct ContexteSocial : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;  // "Canvas/Row"

@@ -14,7 +14,7 @@ namespace {
 using testing_support::url;
 
 // Opens popups as the map does: their fetch is its routine.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct CombattantFixture : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;

@@ -15,7 +15,7 @@ namespace {
 
 using testing_support::url;
 
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 std::string bandes(const std::string& verrous = "", const std::string& messages = "") {
     std::string r = R"({"colonie":"c 9",)";

@@ -14,7 +14,7 @@ namespace {
 
 using testing_support::url;
 
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct EspionnageTest : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;
