@@ -96,7 +96,7 @@ void BonusHebdomadaires::BtnBonusHebdomadaires(std::string titre) {
 }
 
 void BonusHebdomadaires::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- requests ----

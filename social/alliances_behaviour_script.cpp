@@ -117,13 +117,6 @@ void H::update() {
     recreerListes();
 }
 
-void H::detruire() {
-    engine::Object& objet = object();
-    common::afficher(SettingsAlliances, false);
-    objet.setActive(false);
-    if (!objet.destroyPending()) scene().destroy(objet);
-}
-
 void H::recreerListes() {
     struct Liste {
         Objet H::*page;
@@ -304,11 +297,13 @@ void H::BtnAllianceTchat() {
 }
 
 void H::FermerAlliance() {
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
+// The root too (SettingsAlliances), which builds a fresh hub when it is next
+// shown.
 void H::DestroyScriptInstance() {
-    detruire();
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void H::fermerZimor() {

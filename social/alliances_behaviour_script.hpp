@@ -62,6 +62,9 @@ class AlliancesBehaviourScript : public engine::Component {
     static constexpr long long kDiamants = 10;
     static constexpr long long kGuerriers = 50;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
+    // Its close button hides its root (SettingsAlliances) alone
+    // (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::CacherRacine;
 
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
@@ -182,8 +185,6 @@ class AlliancesBehaviourScript : public engine::Component {
     bool rangParmi(std::initializer_list<const char*> noms) const;
     // The fifteen pages the own view's switch touches, in its order.
     std::array<Objet*, 15> pages();
-    // Closes the screen: the root hidden, this object destroyed.
-    void detruire();
 };
 
 // What the hub's lists hand their rows.

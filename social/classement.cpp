@@ -270,7 +270,7 @@ void Classement::BtnClassementAlliancesterritoire() {
 }
 
 void Classement::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 engine::Routine Classement::Classements(std::string url) {

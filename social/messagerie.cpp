@@ -54,7 +54,7 @@ void Messagerie::NouveauM() {
     shell::ouvrirPopup(*this, Messagess, parents.get(), adresse());
 }
 
-void Messagerie::DestroyScriptInstance() { object().setActive(false); }
+void Messagerie::DestroyScriptInstance() { common::fermer(*this); }
 
 engine::Routine Messagerie::Messageries(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));

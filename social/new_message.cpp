@@ -42,8 +42,7 @@ void NewMessage::BtnEnvoyerMessage() {
 }
 
 void NewMessage::DestroyScriptInstance() {
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }

@@ -63,8 +63,7 @@ void Pacte::BtnAjouterPacte() {
 // Each opening makes a copy: closing one takes it away.
 void Pacte::BtnFermerPacte() {
     common::afficher(PactePanel, false);
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Pacte::BtnFermerZimor() {

@@ -75,8 +75,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
 
 void ViewMessage::fermer() {
     common::afficher(ViewParent, false);
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void ViewMessage::ClosViewParent() { fermer(); }

@@ -60,11 +60,11 @@ void FinirConctruction::collecter() {
                               .litteral("&id_construction=")
                               .valeur(texteId(Tableau["id"]))
                               .adresse()));
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void FinirConctruction::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------

@@ -89,7 +89,7 @@ void MenuBatiment::FermerZimor() {
     common::afficher(MessageSuccessPanel, false);
 }
 void MenuBatiment::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void MenuBatiment::Btnescription() {
@@ -191,7 +191,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
     }
     // Unbuilt for the taps until the next snapshot brings the server's state.
     if (vue && n > 0) vue->enregistrement(n).definirEntier("executer", 0);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // ---- prefab ----

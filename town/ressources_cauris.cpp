@@ -150,7 +150,7 @@ void RessourcesCauris::FermerZimor() {
 }
 
 void RessourcesCauris::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
+    common::fermer(*this);
 }
 
 // ---- requests ------------------------------------------------------------

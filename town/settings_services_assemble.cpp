@@ -35,12 +35,11 @@ void SettingsServicesAssemble::BteAssemblee(const std::string& cle) {
 }
 
 void SettingsServicesAssemble::Detruire() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void SettingsServicesAssemble::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, common::Fermeture::Detruire);
 }
 
 // ---- request ----

@@ -110,7 +110,9 @@ engine::Routine AttaqueMessageBehaviourScript::annuler(std::string url) {
     common::appliquerMessages(obj, MessageSuccessPanel, MessageSuccessTexts);
 }
 
-void AttaqueMessageBehaviourScript::DestroyScriptInstance() { object().setActive(false); }
+void AttaqueMessageBehaviourScript::DestroyScriptInstance() {
+    common::fermer(*this);
+}
 
 AttaqueMessagePrefab buildAttaqueMessage(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> login) {
     using N = AttaqueMessageBehaviourScript;

@@ -163,7 +163,7 @@ void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
     for (const auto& [cle, champ] : textes) copie(this->*champ, e, cle);
 }
 
-void SettingsMesColonies::DestroyScriptInstance() { object().setActive(false); }
+void SettingsMesColonies::DestroyScriptInstance() { common::fermer(*this); }
 
 // ---- the holder of the liberations' list ----
 

@@ -78,7 +78,7 @@ void DecoloniserBehaviour::BtnDecoloniser(const std::string&) {
     startRoutine(Decoloniser(r.adresse()));
 }
 
-void DecoloniserBehaviour::DestroyScriptInstance() { object().setActive(false); }
+void DecoloniserBehaviour::DestroyScriptInstance() { common::fermer(*this); }
 void DecoloniserBehaviour::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
 DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> login) {
@@ -208,7 +208,7 @@ engine::Routine DecolonisationMessageBehaviourScript::annuler(std::string url) {
     common::cacherChargement(Chargement);
 }
 
-void DecolonisationMessageBehaviourScript::DestroyScriptInstance() { object().setActive(false); }
+void DecolonisationMessageBehaviourScript::DestroyScriptInstance() { common::fermer(*this); }
 
 DecolonisationMessagePrefab buildDecolonisationMessage(engine::Scene& s, engine::Object& parent,
                                                        engine::Ref<engine::Text> login) {

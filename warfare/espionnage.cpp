@@ -99,7 +99,7 @@ void Espionnage::BtnFigure(const std::string& titre) {
 }
 
 void Espionnage::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Espionnage::FermerZimor() {

@@ -55,7 +55,7 @@ void Vorkhal::Attaquer() {
 }
 
 void Vorkhal::DestroyScriptInstance() {
-    common::afficher(object(), false);
+    common::fermer(*this);
 }
 
 // ---- the prefab ----
