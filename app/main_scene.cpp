@@ -219,8 +219,9 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
                  ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
     a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     // The shared construction-gift popup, before every screen that watches it.
-    a.contexte.finirConstruction =
-        construireEcran(ecran("FinirConctruction"), scene, c, a.contexte).racine;
+    const Construit cadeau = construireEcran(ecran("FinirConctruction"), scene, c, a.contexte);
+    a.contexte.finirConstruction = cadeau.racine;
+    a.construits.push_back({&ecran("FinirConctruction"), cadeau});
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;

@@ -180,7 +180,6 @@ engine::Object* ExtendedFlycam::ancreChamp(std::string_view cle, long long slot)
 
 void ExtendedFlycam::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(Instantane(true));
     // So that the first refresh follows more than 5 seconds after the start.
     temps = time();

@@ -62,7 +62,7 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     bool instantaneRecu = false;  // false until a first snapshot reply
     bool construite = false;      // the town's objects were built
     double temps = 0;             // engine time of the last snapshot request
-    engine::Ref<shell::Header> header;
+    engine::Ref<shell::Header> header;  // handed by its row (Contexte::entete)
     glm::vec3 current_position{0.0f};
     std::string noms, Types;
 

@@ -32,7 +32,6 @@ using shell::ecrire;
 
 void FinirConctruction::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(tutoriel(adresse()));
 }
 

@@ -41,7 +41,7 @@ class FinirConctruction : public engine::Component {
     common::ReponseServeur Tableau;
     // Engine seconds of the last fetch.
     double temps = 0;
-    // The header bar, found when the popup starts.
+    // The header bar, handed by its row's wiring step (Contexte::entete).
     engine::Ref<shell::Header> header;
 
     // The collect button: sends the gift's id and hides the popup. Nothing

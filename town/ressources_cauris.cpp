@@ -86,10 +86,6 @@ int numeroChamp(const std::string& texte) {
 
 // ---- lifecycle -----------------------------------------------------------
 
-void RessourcesCauris::start() {
-    header = scene().findComponent<shell::Header>();
-}
-
 void RessourcesCauris::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     compteRebours();

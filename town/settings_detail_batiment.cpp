@@ -275,7 +275,6 @@ void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
 
 void SettingsDetailBatiment::start() {
     test = true;
-    if (!header) header = scene().findComponent<shell::Header>();
     // A template that brings its own sources keeps them.
     ajouterSources();
 }
@@ -437,7 +436,6 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
         if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
-        if (!header) header = scene().findComponent<shell::Header>();
         if (header) header->ecrireStocks(batiment, {"boiss", "terres", "pierres", "nourritures"});
     }
     common::cacherChargement(Chargement);

@@ -11,6 +11,7 @@
 #include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -46,8 +47,12 @@ class Cadeau : public ::testing::Test {
     void SetUp() override {
         app::Contexte contexte;
         contexte.pseudo = pseudo;
-        app::Construit c =
-            app::construireEcran(app::ecran("FinirConctruction"), h.scene(), canvas, contexte);
+        const app::Ecran& e = app::ecran("FinirConctruction");
+        app::Construit c = app::construireEcran(e, h.scene(), canvas, contexte);
+        // The header bar joins the context after the popup is built: its
+        // row's wiring step hands it over.
+        testing_support::donnerEntete(contexte, *bar.header);
+        e.cabler(contexte, c);
         racine = c.racine;
         popup = engine::Ref<town::FinirConctruction>(
             dynamic_cast<town::FinirConctruction*>(c.composant.get()));

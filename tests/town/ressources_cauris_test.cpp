@@ -12,6 +12,7 @@
 #include "common/messages_statut.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "tests/town/ville_fixture.hpp"
 
@@ -62,6 +63,7 @@ struct Champ : ::testing::Test, town_tests::VilleSeule {
             h.scene().findPath("Canvas/Pseudo")->getComponent<engine::Text>());
         c.finirConstruction = cadeau;
         c.popups = *popups;
+        testing_support::donnerEntete(c, *bar.header);
         vue().RessourcesCauriss = app::modele(app::ecran("RessourcesCauris"), c);
         vue().parents = *popups;
         for (auto* t : {&bar.header->CaurisText, &bar.header->OrText, &bar.header->FerText,
