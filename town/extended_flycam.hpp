@@ -31,8 +31,10 @@ class Header;
 
 namespace town {
 
+class ChoixBatiements;
 class LesParticules;
 class NiveaubatiementScript;
+class SettingsDetailBatimentMin;
 class TimerBatment;
 
 class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
@@ -105,6 +107,9 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     // workers would otherwise send the next one through the whole tree
     // again. Valid until the next call.
     const std::vector<engine::Ref<engine::Object>>& tagues(std::string_view tag);
+    // Closes every building ring this view opened, by the ring's own close:
+    // a new tap, a press that opens nothing, and the camera switch do.
+    void fermerAnneaux();
 
   protected:
     void start() override;
@@ -126,7 +131,6 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void ouvrirChamp();
     void ouvrirAnneau(const std::string& plot, glm::vec3 positions, const std::string& kind);
     void ouvrirChoix(const std::string& plot, glm::vec3 positions);
-    void fermerAnneaux();
     void recolter(const common::TypeRessource& kind, int slot, glm::vec3 ancre);
     void construire();
     engine::Object* copier(const engine::Prefab& modele, engine::Object* parent, glm::vec3 position,
@@ -138,6 +142,10 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void champObjet(const common::TypeRessource& kind, int slot, glm::vec3 ancre,
                     NiveaubatiementScript* label);
 
+    // The menus this view opened, until they close: the build menu (at most
+    // one) and the rings.
+    engine::Ref<ChoixBatiements> choix_;
+    std::vector<engine::Ref<SettingsDetailBatimentMin>> anneaux_;
     // One countdown per plot under construction (the sites are "CC" + plot).
     std::map<long long, engine::Ref<TimerBatment>> comptesConstruction_;
     struct Tagues {
