@@ -284,7 +284,7 @@ void H::Aller(const std::string& lieu) {
     if (lieu != "am" && lieu != "s" && lieu != "d") return;
     common::afficher(SettingsArmees, lieu == "s");
     common::afficher(SettingsAchatDiamant, lieu == "d");
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
     common::afficher(CreationAlliancePanel, false);
 }
 
@@ -293,7 +293,7 @@ void H::BtnAllianceTchat() {
     // hub's place.
     if (!tchat) return;
     tchat->ouvrirSurAlliance();
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
 void H::FermerAlliance() {
@@ -802,7 +802,6 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.FinirConctruction1 = liens.FinirConctruction1;
     h.SettingsArmees = liens.SettingsArmees;
     h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
-    h.SettingsAlliances = liens.SettingsAlliances;
     h.tchat = liens.tchat;
 
     h.NomAllianceHeader =

@@ -62,8 +62,8 @@ class AlliancesBehaviourScript : public engine::Component {
     static constexpr long long kDiamants = 10;
     static constexpr long long kGuerriers = 50;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
-    // Its close button hides its root (SettingsAlliances) alone
-    // (common/fermeture_cadeau.hpp).
+    // Its close button, and a way to another screen, hide its root
+    // (SettingsAlliances) alone (common/fermeture_cadeau.hpp).
     static constexpr common::Fermeture kFermeture = common::Fermeture::CacherRacine;
 
     using Objet = engine::Ref<engine::Object>;
@@ -138,8 +138,8 @@ class AlliancesBehaviourScript : public engine::Component {
     Objet InvitationIndividuelparents, AllianceInvitationparents, MembreAllianceparents,
         PacteAllianceparents;
 
-    // Other screens' objects.
-    Objet SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    // Other screens' objects (its own root, SettingsAlliances, is its parent).
+    Objet SettingsArmees, SettingsAchatDiamant;
     // The chat screen, which the chat button opens on its alliance tab.
     engine::Ref<Tchat> tchat;
 
@@ -196,7 +196,7 @@ struct AllianceLiens {
     // The directory's popups: the pact proposal and the alliance attack.
     engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
-    engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant;
     engine::Ref<Tchat> tchat;
 };
 

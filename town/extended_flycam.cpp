@@ -656,6 +656,13 @@ void ExtendedFlycam::AfficherRessources(std::string_view kind, long long slot) {
     champObjet(*r, static_cast<int>(slot), current_position, nullptr);
 }
 
+bool ExtendedFlycam::champPlace(std::string_view lettre, long long slot) const {
+    if (!RessourceParent) return false;
+    for (const RessourcesScript* f : RessourceParent->getComponentsInChildren<RessourcesScript>())
+        if (f->types == lettre && f->j == slot) return true;
+    return false;
+}
+
 void ExtendedFlycam::AffichesRessources(std::string_view lettre, long long slot,
                                         NiveaubatiementScript* label) {
     if (!instantaneRecu) return;

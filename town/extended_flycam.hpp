@@ -97,6 +97,8 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void AfficherBatiments(long long plot, std::string_view kind);
     void AfficherConstruction(long long plot, long long secondes);
     void AfficherRessources(std::string_view kind, long long slot);
+    // Whether this view's field object of kind `lettre` stands, shown, on `slot`.
+    bool champPlace(std::string_view lettre, long long slot) const;
     void AffichesRessources(std::string_view lettre, long long slot, NiveaubatiementScript* label);
     void EntrainementAffiche(long long plot, std::string_view cle, long long secondes);
     bool Entrainement(long long plot) const;

@@ -255,8 +255,7 @@ void RessourcesCauris::placerChamp(const common::ReponseServeur& reponse) {
         return;
     const common::TypeRessource* kind = common::typeRessource(Types);
     if (!kind || !common::NumeroEmplacement::champValide(emplacement) || !ExtendedFlycams) return;
-    for (RessourcesScript* f : scene().findComponents<RessourcesScript>())
-        if (f->types == kind->lettre && f->j == emplacement) return;
+    if (ExtendedFlycams->champPlace(kind->lettre, emplacement)) return;
     ExtendedFlycams->AfficherRessources(Types, emplacement);
 }
 
