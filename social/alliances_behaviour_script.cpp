@@ -117,13 +117,6 @@ void H::update() {
     recreerListes();
 }
 
-void H::detruire() {
-    engine::Object& objet = object();
-    common::afficher(SettingsAlliances, false);
-    objet.setActive(false);
-    if (!objet.destroyPending()) scene().destroy(objet);
-}
-
 void H::recreerListes() {
     struct Liste {
         Objet H::*page;
@@ -291,7 +284,7 @@ void H::Aller(const std::string& lieu) {
     if (lieu != "am" && lieu != "s" && lieu != "d") return;
     common::afficher(SettingsArmees, lieu == "s");
     common::afficher(SettingsAchatDiamant, lieu == "d");
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
     common::afficher(CreationAlliancePanel, false);
 }
 
@@ -300,15 +293,17 @@ void H::BtnAllianceTchat() {
     // hub's place.
     if (!tchat) return;
     tchat->ouvrirSurAlliance();
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
 void H::FermerAlliance() {
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
+// The root too (SettingsAlliances), which builds a fresh hub when it is next
+// shown.
 void H::DestroyScriptInstance() {
-    detruire();
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void H::fermerZimor() {
@@ -800,7 +795,6 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.FinirConctruction1 = liens.FinirConctruction1;
     h.SettingsArmees = liens.SettingsArmees;
     h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
-    h.SettingsAlliances = liens.SettingsAlliances;
     h.tchat = liens.tchat;
 
     h.NomAllianceHeader =

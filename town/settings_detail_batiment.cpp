@@ -275,7 +275,6 @@ void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
 
 void SettingsDetailBatiment::start() {
     test = true;
-    if (!header) header = scene().findComponent<shell::Header>();
     // A template that brings its own sources keeps them.
     ajouterSources();
 }
@@ -437,7 +436,6 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
         if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
-        if (!header) header = scene().findComponent<shell::Header>();
         if (header) header->ecrireStocks(batiment, {"boiss", "terres", "pierres", "nourritures"});
     }
     common::cacherChargement(Chargement);
@@ -566,23 +564,14 @@ void construirePageAmelioration(engine::Scene& scene, engine::Object& root,
         ui::text(scene, amelioration, "BatimentHeader", ui::at(60, 195, 500, 36), "", 22);
     p.BatimentText =
         ui::text(scene, amelioration, "BatimentText", ui::at(60, 140, 500, 60), "", 15);
-    const char* lettres = "COFN";
-    const char* ressources[] = {"Cauris", "Or", "Fer", "Nourriture"};
-    const char* couts[] = {"BatimentTextCoutCauris", "BatimentTextCoutOr", "BatimentTextCoutFer",
-                           "BatimentTextCoutNourriture"};
-    for (size_t i = 0; i < 4; ++i) {
-        const float y = 80.0f - 40.0f * static_cast<float>(i);
-        const std::string lettre(1, lettres[i]);
-        // The marks the field panel shows for the same costs.
-        p.ValideBatimentRessource[i] =
-            marque(scene, amelioration, "ValideBatimentRessource" + lettre, ui::at(-290, y, 28, 28),
-                   P::kVert, std::string("Valide") + ressources[i]);
-        p.NonValideBatimentRessource[i] =
-            marque(scene, amelioration, "NonValideBatimentRessource" + lettre,
-                   ui::at(-290, y, 28, 28), P::kRouge, std::string("NonValide") + ressources[i]);
-        p.BatimentTextCout[i] =
-            ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
-    }
+    // The marks the field panel shows for the same costs.
+    LignesCouts couts = construireCouts(scene, amelioration, "Batiment",
+                                        {"BatimentTextCoutCauris", "BatimentTextCoutOr",
+                                         "BatimentTextCoutFer", "BatimentTextCoutNourriture"},
+                                        {-290, 80}, P::kVert, P::kRouge);
+    p.BatimentTextCout = couts.couts;
+    p.ValideBatimentRessource = couts.valide;
+    p.NonValideBatimentRessource = couts.nonValide;
     const shell::LigneValeur horloge =
         shell::ligneValeur(scene, amelioration, "BatimentTextHorlogeTitre", "BatimentTextHorloge",
                            ui::at(140, 80, 360, 32), {0.45f, 18}, P::kLegendeDuree);

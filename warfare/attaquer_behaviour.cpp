@@ -179,7 +179,7 @@ void AttaquerBehaviour::Fermer() {
         combat->AnnulerAttaque();
         return;
     }
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- the slider popup ----
@@ -203,8 +203,7 @@ void PanelDetailSofas::Quitter() {
             if (auto& compteur = c->SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)])
                 compteur->text = texteCompte();
     }
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Object& parent) {

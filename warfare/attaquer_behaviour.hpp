@@ -45,6 +45,8 @@ inline constexpr std::array<BandeChoix, 7> kBandesChoix{{
 
 class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
   public:
+    // Without a battle beside it, its close hides it (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Lock markers and band buttons, in the order soldate, fugasse, feu,
     // concierge, barbare, tueuse (KelbrunLock, RikkamLock, OlbarekLock,
     // VenhaldLock, BremutoLock, YoltanLock; tank has none).

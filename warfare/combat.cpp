@@ -319,8 +319,7 @@ void Combat::AnnulerAttaque() {
         if (typecombat != kRoiRival) common::afficher(Camera2, true);
     }
     detruireCombattants();
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Combat::Afficher() {

@@ -319,6 +319,8 @@ struct TapsEntete : TapsVille {
             *t = x.addComponent<engine::Text>();
             (*t)->text = "avant";
         }
+        // As the town's row hands it over (Contexte::entete).
+        vue().header = *entete;
     }
 };
 
