@@ -16,9 +16,9 @@ constexpr int kSsh2NoCrypto = 0x0001;
 
 // Every libcurl function the transport calls, by its name after "curl_".
 #define EMPIRE_CURL_FUNCTIONS(X)                                                        \
-    X(global_init) X(global_cleanup) X(multi_init) X(multi_cleanup) X(multi_add_handle) \
-    X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(easy_init)            \
-    X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
+    X(global_init) X(global_cleanup) X(multi_init) X(multi_cleanup) X(multi_setopt)    \
+    X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)     \
+    X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
 
 // libcurl is opened at the first exchange, not linked into the program. It
 // brings in a long chain of libraries (TLS, SSH, LDAP, Kerberos, IDN, ...)
@@ -158,7 +158,18 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
         failedAtStart_.push_back({id, std::move(failed)});
         return id;
     }
-    if (!multi_) multi_ = api.multi_init();
+    if (!multi_) {
+        multi_ = api.multi_init();
+        // A few connections at a time, the rest of the exchanges queued in
+        // libcurl until one ends: without a time limit, a server that accepts
+        // and never answers would otherwise cost one more socket at every
+        // poll, without bound. Six, as browsers allow a host; the client
+        // speaks to one server, so the total is the same.
+        if (multi_) {
+            api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnections);
+            api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+        }
+    }
     exchange->easy = api.easy_init();
     CURL* easy = exchange->easy;
     if (!multi_ || !easy) {
