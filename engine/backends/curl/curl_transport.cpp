@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <type_traits>
 
@@ -119,8 +122,39 @@ struct CurlTransport::Exchange {
             exchange->tooLarge = true;
             return 0;
         }
-        exchange->reply.append(data, n);
+        // An exception must not cross libcurl: memory that cannot be had
+        // ends the exchange with a write error instead.
+        try {
+            if (exchange->reply.empty()) exchange->reserveBuffer();
+            exchange->reply.append(data, n);
+        } catch (const std::exception&) {
+            return 0;
+        }
         return n;
+    }
+
+    // The reply is received into one buffer taken at its first bytes, never
+    // grown: a buffer grown as the bytes come is copied at each doubling, and
+    // the heap keeps the smaller ones it left, so that a large reply would
+    // cost some three times its size before it is even parsed. A reply that
+    // announces its length gets that length (libcurl has already refused one
+    // past the cap); one that does not gets the cap, which costs memory only
+    // as the bytes fill it, and is copied into a buffer of its size at the
+    // end when it filled less than half (see trimmed()).
+    void reserveBuffer() {
+        curl_off_t announced = -1;
+        if (curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0 && static_cast<uint64_t>(announced) <= maxReply) {
+            reply.reserve(static_cast<size_t>(announced));
+        } else {
+            reply.reserve(std::min(maxReply, kDefaultMaxReplyBytes));
+        }
+    }
+
+    // The reply text, in a buffer not much larger than itself.
+    std::string trimmed() {
+        if (reply.capacity() / 2 > reply.size()) return std::string(reply);
+        return std::move(reply);
     }
 
     // Header lines arrive one at a time; a status line starts every response
@@ -259,7 +293,7 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
                                                         : exchange->statusLine;
         } else {
             result.ok = true;
-            result.text = std::move(exchange->reply);
+            result.text = exchange->trimmed();
         }
         finished.push_back({exchange->id, std::move(result)});
     }
