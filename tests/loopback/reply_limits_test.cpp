@@ -119,20 +119,26 @@ TEST(ReponsesHostiles, UnNombreQuiFaisaitTomberLeClientSeLitEtLeSondageContinue)
     server->stop();
 }
 
+// A socket listening on a free port of 127.0.0.1 (written to `port`).
+int ecouter(int options, int file, int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | options, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    listen(fd, file);
+    return fd;
+}
+
 // Answers every connection with a status line and headers, then body bytes
 // without end, until the peer goes away.
 class ServeurSansFin {
   public:
     ServeurSansFin() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-        listen(fd_, 8);
+        fd_ = ecouter(0, 8, port_);
         fil_ = std::thread([this] { servir(); });
     }
     ~ServeurSansFin() {
@@ -217,15 +223,7 @@ int socketsOuverts() {
 class ServeurMuet {
   public:
     ServeurMuet() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-        listen(fd_, 64);
+        fd_ = ecouter(SOCK_NONBLOCK, 64, port_);
         fil_ = std::thread([this] { servir(); });
     }
     ~ServeurMuet() {
