@@ -142,7 +142,8 @@ using Membre = Noeud::Member;
 // The first member of that name (a linear walk from the first member: the
 // first of a duplicated name wins); nullptr when there is none.
 Membre* membreNomme(Noeud* n, std::string_view cle) {
-    if (!n || !n->IsObject()) return nullptr;
+    // An empty object may have no member storage at all.
+    if (!n || !n->IsObject() || n->MemberCount() == 0) return nullptr;
     Membre* const premier = &*n->MemberBegin();
     Membre* const fin = premier + n->MemberCount();
     for (Membre* m = premier; m != fin; ++m) {
