@@ -419,8 +419,9 @@ void H::appliquer(const common::ReponseServeur& reponse) {
 void H::appliquerPropre(const common::Valeur& a) {
     common::copierLibelle(a, "NomAlliance", NomAllianceHeader);
 
-    // A choice not yet sent survives a reply that offers the same options;
-    // a changed list of members or ranks puts both back on the blank entry.
+    // A choice not yet sent survives a reply that offers the same options in
+    // its own list; only a list whose options changed goes back to the blank
+    // entry (a member joining leaves the rank the player picked).
     std::vector<std::string> rangs{""};
     for (const char* r : kRangs) rangs.push_back(a[r].texte());
     std::vector<std::string> membres{""};
@@ -431,16 +432,8 @@ void H::appliquerPropre(const common::Valeur& a) {
         if (!m.existe()) break;
         membres.push_back(m["Membres"].texte());
     }
-    const bool rangsGardes = common::remplirListeEnGardant(AppliquerRangsAllianceDropdown, rangs);
-    const bool membresGardes =
-        common::remplirListeEnGardant(AppliquerRangsAllianceNomDropdown, membres);
-    if (!rangsGardes || !membresGardes) {
-        // A choice of a rank for a member is one choice: one half gone, both go.
-        if (AppliquerRangsAllianceDropdown)
-            AppliquerRangsAllianceDropdown->setValueWithoutNotify(0);
-        if (AppliquerRangsAllianceNomDropdown)
-            AppliquerRangsAllianceNomDropdown->setValueWithoutNotify(0);
-    }
+    common::remplirListeEnGardant(AppliquerRangsAllianceDropdown, rangs);
+    common::remplirListeEnGardant(AppliquerRangsAllianceNomDropdown, membres);
 
     for (const Libelle& l : kLibellesPropres)
         if (l.texte) common::copierLibelle(a, l.cle, this->*l.texte);

@@ -58,6 +58,12 @@ bool AttaquerBehaviour::dejaDemande(const std::string& adresse) const {
     return adresse == fetchAdresse_ && (fetchEnCours_ || fetchApplique_);
 }
 
+bool AttaquerBehaviour::prendreFetchOuvreur(const std::string& adresse) {
+    const bool sert = fetchOuvreur_ && dejaDemande(adresse);
+    fetchOuvreur_ = false;
+    return sert;
+}
+
 engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::Ref<AttaquerBehaviour> self(this);
     engine::Ref<engine::Object> chargement = Chargement;
