@@ -26,7 +26,7 @@ namespace guidance {
 
 namespace {
 
-constexpr double kIntervalle = 8.0;  // seconds between polls, strictly more
+constexpr double kIntervalleTutoriel = 8.0;  // seconds between polls, strictly more
 
 // Read, then incremented: true on the first read. The count stops at its
 // largest value instead of wrapping back to a first time.
@@ -58,7 +58,7 @@ void Tutoriel::start() {
 }
 
 void Tutoriel::update() {
-    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(tutoriel(adresse()));
+    if (common::echeance(time(), temps, test, kIntervalleTutoriel)) startRoutine(tutoriel(adresse()));
 }
 
 // ---- buttons -------------------------------------------------------------

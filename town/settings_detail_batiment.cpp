@@ -261,10 +261,6 @@ std::string partieEntiere(float v) {
     return "0";
 }
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
     if (vue != Vue::Garder) common::afficher(objet, vue == Vue::Oui);
 }

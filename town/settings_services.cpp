@@ -21,10 +21,6 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 using shell::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
