@@ -1,11 +1,14 @@
 #include "tests/support/ui_driver.hpp"
 
+#include <cmath>
+
 #include "engine/core/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
@@ -35,6 +38,23 @@ AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centr
                << path << " is on a world-space canvas; press it with PressMode::DirectClick";
     engine::LayoutSystem::layoutNow(h.scene());
     centre = canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
+    return AssertionSuccess();
+}
+
+AssertionResult besideItsLabel(Harness& h, std::string_view label, std::string_view value) {
+    engine::Object* l = objectAt(h, label);
+    engine::Object* v = objectAt(h, value);
+    if (!l || !v) return AssertionFailure() << "no object at " << (l ? value : label);
+    if (!engine::rectOf(*l) || !engine::rectOf(*v)) return AssertionFailure() << "no RectTransform";
+    engine::LayoutSystem::layoutNow(h.scene());
+    const engine::Rect t = engine::rectOf(*l)->rect(), r = engine::rectOf(*v)->rect();
+    if (t.width <= 0 || r.width <= 0) return AssertionFailure() << "an empty rectangle";
+    if (std::abs(t.center().y - r.center().y) > 0.5f)
+        return AssertionFailure() << value << " at y " << r.center().y << ", its label at "
+                                  << t.center().y;
+    if (std::abs(r.xMin() - t.xMax()) > 0.5f)
+        return AssertionFailure() << value << " starts at x " << r.xMin() << ", its label ends at "
+                                  << t.xMax();
     return AssertionSuccess();
 }
 
