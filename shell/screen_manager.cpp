@@ -1,13 +1,14 @@
 // Sections: helpers; toggles; buttons; changerCamera; prefab.
-#include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 
 #include <array>
 #include <functional>
 #include <utility>
 
+#include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
@@ -420,6 +421,9 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     // A column along the right edge, below the header bar.
     engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
+    // Opaque, as every panel: the town never shows through the gaps, nor
+    // through the buttons the tutorial dims.
+    boutons.addComponent<engine::Image>().color = engine::ui::kPanel;
 
     engine::Ref<ScreenManager> h(hub);
     engine::Ref<changerCamera> c(camera);
