@@ -17,7 +17,7 @@ namespace {
 
 using engine::Object;
 
-struct Recorder : engine::Component, engine::ContactHandler {
+struct RecorderLeger : engine::Component, engine::ContactHandler {
     std::vector<std::string>* log = nullptr;
     std::vector<engine::Collision>* begins = nullptr;
     std::vector<glm::vec3>* where = nullptr;  // its own place at each begin
@@ -43,7 +43,7 @@ struct LightFigures : ::testing::Test {
 
     Object& ground(float side = 40) {
         Object& o = h.scene().create("Ground");
-        o.addComponent<Recorder>().log = &log;
+        o.addComponent<RecorderLeger>().log = &log;
         o.addComponent<engine::GroundCollider>().size = {side, side};
         return o;
     }
@@ -51,7 +51,7 @@ struct LightFigures : ::testing::Test {
     Object& figure(const std::string& name, glm::vec3 p, Shape shape, bool upright) {
         Object& o = h.scene().create(name);
         o.transform().localPosition = p;
-        auto& r = o.addComponent<Recorder>();
+        auto& r = o.addComponent<RecorderLeger>();
         r.log = &log;
         r.begins = &begins;
         r.where = &where;

@@ -13,9 +13,7 @@ namespace {
 
 using social::AlliancesBehaviourScript;
 
-std::string url(const std::string& suite) {
-    return std::string(testing_support::Harness::kBase) + suite;
-}
+using testing_support::url;
 const std::string kFetch = url("/alliance?id=zo%C3%A9");
 
 struct AllianceHub : testing_support::ContexteEcrans {

@@ -15,9 +15,7 @@
 
 namespace carte_test {
 
-inline std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 inline const std::string kCarte = url("/conquerants?id=zo%C3%A9");
 
 struct CarteFixture : testing_support::ContexteEcrans {
