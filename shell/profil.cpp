@@ -145,7 +145,7 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     p.FinirConctruction1 = liens.FinirConctruction1;
     p.Avatars = portraitsJoueur();
     // The card is 560 high, so that it lies inside the screens' area at 1280 x 720.
-    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 210, 110, 110), "Avatar1");
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 216, 100, 100), "Avatar1");
 
     auto texte = [&](const char* nom, engine::Object& dans, const ui::Placement& ou, int taille,
                      engine::TextAnchor alignement = engine::TextAnchor::MiddleLeft) {

@@ -5,8 +5,6 @@
 
 #include "common/reponse_serveur.hpp"
 #include "engine/ui/builder.hpp"
-#include "engine/ui/layout_system.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -83,8 +81,6 @@ TEST_F(MonPropreProfilFixture, EachValueStandsBesideItsLabelAndNoTextCoversAnoth
         "nombreOrDefense":"1","nombreArgentDefense":"3","nombreBronzeDefense":"0",
         "nombreOrPillage":"0","nombreArgentPillage":"1","nombreBronzePillage":"5","avatar":0}})");
     h.frames(2);
-    engine::LayoutSystem::layoutNow(h.scene());
-    auto rect = [&](const std::string& nom) { return engine::rectOf(*p.root->find(nom))->rect(); };
     auto text = [&](const std::string& nom) {
         return p.root->find(nom)->getComponent<engine::Text>()->text;
     };
@@ -119,21 +115,9 @@ TEST_F(MonPropreProfilFixture, EachValueStandsBesideItsLabelAndNoTextCoversAnoth
     EXPECT_EQ(p.profil->m_avatar->sprite, "Avatar1");
 
     // Every text that shows something, the portrait among them, on a place of its own.
-    std::vector<std::pair<std::string, engine::Rect>> places{{"m_avatar", rect("m_avatar")}};
-    for (engine::Text* t : p.root->getComponentsInChildren<engine::Text>())
-        if (!t->text.empty() && t->object().activeInHierarchy() &&
-            t->object().parent() != nullptr &&
-            !t->object().parent()->getComponent<engine::Button>())
-            places.emplace_back(t->object().path(), engine::rectOf(t->object())->rect());
-    auto chevauchent = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.xMin() < b.xMax() - 0.5f && b.xMin() < a.xMax() - 0.5f &&
-               a.yMin() < b.yMax() - 0.5f && b.yMin() < a.yMax() - 0.5f;
-    };
-    EXPECT_GE(places.size(), 30u);
-    for (size_t i = 0; i < places.size(); ++i)
-        for (size_t j = i + 1; j < places.size(); ++j)
-            EXPECT_FALSE(chevauchent(places[i].second, places[j].second))
-                << places[i].first << " and " << places[j].first;
+    size_t montres = 0;
+    EXPECT_TRUE(testing_support::nothingShownOverlaps(h, *p.root, &montres));
+    EXPECT_GE(montres, 30u);
 }
 
 TEST_F(MonPropreProfilFixture, EditShowsTheSettingsAndTheGiftPopupHidesTheScreen) {

@@ -55,5 +55,10 @@ bool isShown(Harness& h, std::string_view path);
 // shell::ligneValeur lays them out; the layout is brought up to date first.
 ::testing::AssertionResult besideItsLabel(Harness& h, std::string_view label,
                                           std::string_view value);
+// Under `root`, no two of what a card shows lie over one another: its shown
+// texts that hold something (button captions aside, their button counts)
+// and its shown pictures. `shown` receives how many were compared.
+::testing::AssertionResult nothingShownOverlaps(Harness& h, engine::Object& root,
+                                                size_t* shown = nullptr);
 
 }  // namespace testing_support
