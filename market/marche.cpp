@@ -142,7 +142,7 @@ void Marche::fermer() {
 }
 
 void Marche::fermer1() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Marche::fermerZimor() {

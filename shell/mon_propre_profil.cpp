@@ -75,7 +75,7 @@ void MonPropreProfil::modifierProfil() {
     common::ouvrir(ParametrePanel);
 }
 
-void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }
+void MonPropreProfil::DestroyScriptInstance() { common::fermer(*this); }
 
 namespace {
 

@@ -185,6 +185,32 @@ TEST_F(LightFigures, TwoFiguresMeetArePartedByThePushAndNeverTurn) {
     }
 }
 
+// Sent along the ground at 6 units a second, a figure slides to a stop on the
+// friction of the two surfaces, as far whether its body is light or ordinary.
+TEST_F(LightFigures, ALightFigureSlidesAsFarAsAnOrdinaryOne) {
+    ground(80);
+    float arret[std::size(kKinds)] = {};
+    for (size_t i = 0; i < std::size(kKinds); ++i) {
+        const Kind& k = kKinds[i];
+        SCOPED_TRACE(k.name);
+        const float z = 4.0f * static_cast<float>(i) - 6.0f;
+        Object& f = figure(k.name, {-20, k.restHeight, z}, k.shape, k.upright);
+        auto& rb = *f.getComponent<engine::Rigidbody>();
+        h.runFor(0.5);  // at rest on the ground
+        rb.setVelocity({6, 0, 0});
+        h.runFor(4.0);
+        EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 0.01f);
+        arret[i] = f.transform().position().x + 20;
+        h.scene().destroy(f);
+        h.frame();
+    }
+    // v² / (2 µ g) with µ 0.25 and g 9.81 is 7.34; the steps take a little off.
+    for (size_t i = 0; i < std::size(kKinds); ++i) {
+        SCOPED_TRACE(kKinds[i].name);
+        EXPECT_NEAR(arret[i], 7.28f, 0.01f);
+    }
+}
+
 // Runs along x at 4 units a second in fixed steps, as a figure's run
 // animation carries it: by moving its transform, not its body.
 struct Runner : engine::Component, engine::FixedStepHandler {
