@@ -8,7 +8,6 @@
 #include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
@@ -416,12 +415,16 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     auto& hub = objet.addComponent<ScreenManager>();
     auto& camera = canvasInterface.addComponent<changerCamera>();
 
-    // A column along the right edge, below the header bar.
+    // A column along the right edge, below the header bar, on an opaque band
+    // as every panel is: the town shows neither around nor between its
+    // buttons, nor through those the tutorial dims.
+    const float bande = kLargeurNavigation + 2 * kMargeNavigation;
+    engine::ui::panel(
+        scene, parent, "FondNavigation",
+        engine::ui::Placement{
+            {1, 0}, {1, 1}, {1, 0.5f}, {0, -kHauteurEntete / 2}, {bande, -kHauteurEntete}});
     engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
-    // Opaque, as every panel: the town never shows through the gaps, nor
-    // through the buttons the tutorial dims.
-    boutons.addComponent<engine::Image>().color = engine::ui::kPanel;
 
     engine::Ref<ScreenManager> h(hub);
     engine::Ref<changerCamera> c(camera);

@@ -109,10 +109,13 @@ TEST_F(SdlEcrans, TheHubsColumnHidesTheTownBehindItEvenWithItsButtonsDimmed) {
         b->interactable = false;
     frames(2);
     const engine::sdl::Picture p = window.lastFrame();
-    const engine::Rect colonne = engine::rectOf(*hub.boutons)->rect();
+    // The band right of the screens' area, from the header down.
+    const engine::Rect zone = engine::rectOf(*this->zone)->rect();
+    const engine::Rect colonne{zone.xMax(), 0, kWidth - zone.xMax(), zone.yMax()};
     int points = 0, verts = 0;
     for (float y = colonne.yMin() + 1; y < colonne.yMax() - 1; y += 1)
-        for (float x : {colonne.xMin() + 2, colonne.center().x - 60, colonne.xMax() - 2}) {
+        for (float x : {colonne.xMin() + 1, colonne.xMin() + 6, colonne.center().x - 60,
+                        colonne.xMax() - 1}) {
             const glm::u8vec4 c = p.at({x, y});
             ++points;
             // Green above the other two channels: the town, whole or blended.
