@@ -115,7 +115,10 @@ AchatDiamantPrefab buildAchatDiamant(engine::Scene& scene, engine::Object& paren
     ui::panel(scene, root, "Fond", ui::fill());
     auto& a = root.addComponent<AchatDiamant>();
 
-    auto& diamant = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 80, 80));
+    // It turns about its centre, which lies far enough from the screen's
+    // edges that its corners stay inside at every angle.
+    auto& diamant = ui::image(scene, root, "ImageDi",
+                              ui::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, {64, -64}, {80, 80}});
     diamant.placeholder = {
         engine::Placeholder::Shape::Initial, {0.35f, 0.75f, 1.0f, 1.0f}, "Diamant"};
     diamant.raycastTarget = false;

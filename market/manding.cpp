@@ -126,7 +126,10 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
         return t;
     };
 
-    auto& image = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 70, 70));
+    // It turns about its centre, which lies far enough from the screen's
+    // edges and the texts beside it that its corners stay clear at every angle.
+    auto& image = ui::image(scene, root, "ImageDi",
+                            ui::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, {58, -58}, {70, 70}});
     image.placeholder = {
         engine::Placeholder::Shape::Initial, {0.95f, 0.75f, 0.2f, 1.0f}, "Manding"};
     image.raycastTarget = false;

@@ -328,6 +328,8 @@ void rangeesObjectifs(Fabrique& f, Header& h, engine::Object& racine) {
     for (size_t i = 0; i < paliers.size(); ++i) {
         engine::Object& palier = f.image("lok0" + std::to_string(i + 1), marqueurs).object();
         Fabrique::largeur(palier, 76);
+        // No tier is reached until a home reply says which.
+        palier.setActive(false);
         h.*paliers[i] = palier;
     }
     engine::Object& ecart = f.objet("Ecart", marqueurs);

@@ -1,11 +1,11 @@
 // Sections: helpers; toggles; buttons; changerCamera; prefab.
-#include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 
 #include <array>
 #include <functional>
 #include <utility>
 
+#include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -415,7 +415,14 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     auto& hub = objet.addComponent<ScreenManager>();
     auto& camera = canvasInterface.addComponent<changerCamera>();
 
-    // A column along the right edge, below the header bar.
+    // A column along the right edge, below the header bar, on an opaque band
+    // as every panel is: the town shows neither around nor between its
+    // buttons, nor through those the tutorial dims.
+    const float bande = kLargeurNavigation + 2 * kMargeNavigation;
+    engine::ui::panel(
+        scene, parent, "FondNavigation",
+        engine::ui::Placement{
+            {1, 0}, {1, 1}, {1, 0.5f}, {0, -kHauteurEntete / 2}, {bande, -kHauteurEntete}});
     engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
 

@@ -239,7 +239,7 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
 void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
     Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
     ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
-    const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
+    const char* nomsLieux[3] = {"Terrain", "Dôme", "Loge"};
     for (int l = 1; l <= 3; ++l)
         bouton(scene, lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
                ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
@@ -338,7 +338,7 @@ void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
 
     Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
     // The loot, each figure beside what it is, in two columns of three.
-    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvriers"};
+    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvrières"};
     for (size_t i = 0; i < 6; ++i) {
         const float x = i < 3 ? -180.0f : 180.0f;
         const float y = 200.0f - 30.0f * static_cast<float>(i % 3);

@@ -13,7 +13,7 @@ namespace {
 
 using namespace town_tests;
 
-constexpr const char* kService = "http://jeu.test/assemblee/detailserviceassemblee";
+constexpr const char* kDetailService = "http://jeu.test/assemblee/detailserviceassemblee";
 constexpr const char* kListe = "http://jeu.test/assemblee/listeserviceassemblee?id=zo%C3%A9";
 constexpr const char* kDescription = "http://jeu.test/batiments/description?id=zo%C3%A9&nom=";
 
@@ -43,12 +43,12 @@ struct Service : PanneauxVilleSeuls {
     // with `json` (none when empty).
     void ouvrir(const std::string& cle, const std::string& json = "") {
         town::ouvrirPanneau(*ouvreur, app::modele(app::ecran("SettingsServices"), c), popups,
-                            std::string(kService) + "?id=zo%C3%A9", cle, "", true);
+                            std::string(kDetailService) + "?id=zo%C3%A9", cle, "", true);
         ASSERT_NE(panneau(), nullptr);
         if (!json.empty()) repondreService(json);
     }
     void repondreService(const std::string& json) {
-        ASSERT_TRUE(h.transport.reply(kService, json));
+        ASSERT_TRUE(h.transport.reply(kDetailService, json));
         h.frame();
     }
     std::vector<std::string> envoyes(const std::string& prefixe) const {
@@ -71,14 +71,14 @@ TEST_F(ServiceTest, TheThreeAddressesPutTheFlagBeforeIdAndTheKeyLast) {
     repondreService(reponse("genetique", kRecherche));
     panneau()->BteInstantane();
     repondreService(reponse("genetique", kRecherche));
-    EXPECT_EQ(envoyes(kService),
+    EXPECT_EQ(envoyes(kDetailService),
               (std::vector<std::string>{
-                  std::string(kService) + "?id=zo%C3%A9&nom=genetique",
-                  std::string(kService) + "?action=construction&id=zo%C3%A9&nom=genetique",
-                  std::string(kService) + "?instantane=construction&id=zo%C3%A9&nom=genetique"}));
+                  std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique",
+                  std::string(kDetailService) + "?action=construction&id=zo%C3%A9&nom=genetique",
+                  std::string(kDetailService) + "?instantane=construction&id=zo%C3%A9&nom=genetique"}));
     // Every request of the panel is a POST with an empty form.
     for (const auto& r : h.transport.requests())
-        if (r.url.rfind(kService, 0) == 0) {
+        if (r.url.rfind(kDetailService, 0) == 0) {
             EXPECT_EQ(r.method, engine::HttpMethod::Post);
             EXPECT_EQ(r.body, "");
         }
@@ -240,7 +240,7 @@ TEST_F(ServiceTest, TheDescriptionAsksForTheKeyShownOrKeepsThePreviousOne) {
 TEST_F(ServiceTest, AFailureKeepsWhatIsShownAndTheOverlay) {
     ouvrir("genetique", reponse("genetique", kRecherche));
     panneau()->BteAssemblee();
-    ASSERT_TRUE(h.transport.fail(kService, "délai dépassé"));
+    ASSERT_TRUE(h.transport.fail(kDetailService, "délai dépassé"));
     h.frame();
     EXPECT_TRUE(h.log.contains("Error downloading: délai dépassé"));
     EXPECT_TRUE(montre(panneau()->Chargement));
@@ -287,9 +287,9 @@ TEST_F(ServiceTest, TheRingsWeaponButtonAndTheDetailPanelsGatingResearchOpenIt) 
     auto* detail = ouvert<town::SettingsDetailBatiment>();
     ASSERT_NE(detail, nullptr);
     detail->BtService();
-    EXPECT_EQ(envoyes(kService),
-              (std::vector<std::string>{std::string(kService) + "?id=zo%C3%A9&nom=arme_kelbrun_patrev",
-                                        std::string(kService) + "?id=zo%C3%A9&nom=genetique"}));
+    EXPECT_EQ(envoyes(kDetailService),
+              (std::vector<std::string>{std::string(kDetailService) + "?id=zo%C3%A9&nom=arme_kelbrun_patrev",
+                                        std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique"}));
 }
 
 // ---- the laboratory's list ----
@@ -329,7 +329,7 @@ TEST_F(ListeTest, TheRingsResearchButtonShowsItAndItsFirstShowingAloneFetchesThe
     ASSERT_TRUE(clic(recherches->path() + "/genetique"));
     ASSERT_NE(panneau(), nullptr);
     EXPECT_EQ(panneau()->object().parent(), popups);
-    EXPECT_EQ(envoyes(kService), std::vector<std::string>{std::string(kService) + "?id=zo%C3%A9&nom=genetique"});
+    EXPECT_EQ(envoyes(kDetailService), std::vector<std::string>{std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique"});
 
     // Hidden and shown again: the titles stay, nothing is sent.
     ASSERT_TRUE(clic(recherches->path() + "/Detruire"));
