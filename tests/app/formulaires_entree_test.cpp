@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/mot_passe_perdu.hpp"
 #include "shell/register.hpp"
@@ -112,6 +113,18 @@ TEST_F(FormsSendOnEnter, EnterInAnyFieldOfAFormPressesItsSendButton) {
             // The field's panel as the player reaches it (a tab, a reply box).
             for (Object* o = champ; o && o != racine; o = o->parent()) o->setActive(true);
             ASSERT_NE(champ->getComponent<engine::InputField>(), nullptr);
+            // What the screen's last answer put over the form (its overlay, its
+            // message box, which take the keys as they take taps) goes first,
+            // as the player waits for it or closes it.
+            for (int i = 0; i < 8 && h.events().isCovered(h.scene(), *champ); ++i) {
+                engine::LayoutSystem::layoutNow(h.scene());
+                engine::RectTransform* rt = engine::rectOf(*champ);
+                Object* dessus = h.events().hitObject(
+                    h.scene(), rt->rootCanvas()->canvasToScreen(rt->rect().center()));
+                while (dessus && dessus->parent() && !champ->isChildOf(*dessus->parent()))
+                    dessus = dessus->parent();
+                if (dessus) dessus->setActive(false);
+            }
             const int avant = pressions;
             h.events().setSelected(champ);
             h.scene().input().pressKey(engine::Key::Enter);
