@@ -485,8 +485,7 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         fermerAnneaux();
         // The ring opened last stands in front: an open build menu, which the
         // interface draws over the town's rings, closes as its X closes it.
-        for (ChoixBatiements* menu : scene().findComponents<ChoixBatiements>())
-            common::fermer(*menu, ChoixBatiements::kFermeture);
+        if (choix_) common::fermer(*choix_);
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
         clic();
