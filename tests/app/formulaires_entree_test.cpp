@@ -22,10 +22,10 @@ namespace {
 using engine::Object;
 
 // The first object named `nom` under `racine`, active or not.
-Object* sous(Object& racine, const std::string& nom) {
+Object* objetSous(Object& racine, const std::string& nom) {
     if (racine.name() == nom) return &racine;
     for (size_t i = 0; i < racine.childCount(); ++i)
-        if (Object* o = sous(*racine.child(i), nom)) return o;
+        if (Object* o = objetSous(*racine.child(i), nom)) return o;
     return nullptr;
 }
 
@@ -99,7 +99,7 @@ TEST_F(FormsSendOnEnter, EnterInAnyFieldOfAFormPressesItsSendButton) {
         SCOPED_TRACE(f.envoi);
         Object* racine = construire(f.ecran);
         ASSERT_NE(racine, nullptr);
-        Object* envoi = sous(*racine, f.envoi);
+        Object* envoi = objetSous(*racine, f.envoi);
         ASSERT_NE(envoi, nullptr);
         auto* bouton = envoi->getComponent<engine::Button>();
         ASSERT_NE(bouton, nullptr);
@@ -108,7 +108,7 @@ TEST_F(FormsSendOnEnter, EnterInAnyFieldOfAFormPressesItsSendButton) {
         bouton->onClick.addListener([&pressions] { ++pressions; });
         for (const char* nom : f.champs) {
             SCOPED_TRACE(nom);
-            Object* champ = sous(*racine, nom);
+            Object* champ = objetSous(*racine, nom);
             ASSERT_NE(champ, nullptr);
             // The field's panel as the player reaches it (a tab, a reply box).
             for (Object* o = champ; o && o != racine; o = o->parent()) o->setActive(true);
