@@ -110,7 +110,7 @@ engine::Routine Header::Accueil(std::string url) {
     engine::HttpResult resultat = co_await engine::send(requete);
     // The bar keeps the last reply's figures; the next poll tries again.
     if (common::echouerEnSilence(resultat)) co_return;
-    appliquerAccueil(common::ReponseServeur(resultat.text));
+    appliquerAccueil(common::ReponseServeur(std::move(resultat.text)));
 }
 
 engine::Routine Header::VorkhalAttaque(std::string url) {

@@ -201,7 +201,7 @@ engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     instantaneRecu = true;
     // Built from the first reply that holds a snapshot, whichever request
     // brought it; a reply that is no JSON object builds nothing.
@@ -574,7 +574,7 @@ engine::Routine ExtendedFlycam::MyRessources(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     // Only what the reply carries: a refusal without `Stock` leaves the
     // header's figures as they were.
-    if (header) header->ecrireStocks(common::ReponseServeur(resultat.text)["Stock"]);
+    if (header) header->ecrireStocks(common::ReponseServeur(std::move(resultat.text))["Stock"]);
 }
 
 void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) { jouerSurSourceLibre(m_AudioSource, clip); }

@@ -378,7 +378,7 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = time();
     Listebatiments(kind, plot);
     if (niveauInstantane < 0) co_return;

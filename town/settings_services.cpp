@@ -80,7 +80,7 @@ engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cl
     engine::HttpRequest requete = requeteCle(url, cle);
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     recu_ = true;
     temps = time();
     afficherReponse();

@@ -88,7 +88,7 @@ engine::Routine CarteEnnemis::Myconquerants(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     // A reply that is no JSON leaves the map as empty as a failure does.
     recu = Tableau.valide();
     placer();
