@@ -9,6 +9,7 @@
 #include "common/appui_monde.hpp"
 #include "common/champs.hpp"
 #include "common/etres_ville.hpp"
+#include "common/fermeture_cadeau.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -482,6 +483,9 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         if (estEntrainement(r["entr_type"].texte())) return;
         clic();
         fermerAnneaux();
+        // The ring opened last stands in front: an open build menu, which the
+        // interface draws over the town's rings, closes as its X closes it.
+        if (choix_) common::fermer(*choix_);
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
         clic();

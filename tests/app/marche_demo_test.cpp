@@ -123,11 +123,12 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
         },
         0.25));
 
-    // The hub's home leaves the market open; its own close button hides it.
+    // The hub's home closes the market, which the building panel opened, as
+    // the market's own close button does.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMenu\nframes 1\n"));
-    EXPECT_TRUE(isShown(h, kMarche));
-    ASSERT_TRUE(joue("press " + kMarche + "/fermer\nframes 1\n"));
     EXPECT_FALSE(isShown(h, kMarche));
+    for (const char* onglet : {"/MarcheEchangesParent", "/MarcheVentesParent", "/MarcheAchatParent"})
+        EXPECT_FALSE(objectAt(h, kMarche + onglet)->activeSelf()) << onglet;
     for (const std::string& line : h.log.texts())
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
 }

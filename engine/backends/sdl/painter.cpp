@@ -855,10 +855,12 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         plan_.steps.push_back(s);
         i = j;
     }
-    // Farthest first, so that nearer labels come over farther ones.
+    // By sorting order, then farthest first, so that nearer labels come over
+    // farther ones: the order the event system hits them in.
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return glm::distance(a->transform().position(), eye) >
                glm::distance(b->transform().position(), eye);
     });
