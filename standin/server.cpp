@@ -96,8 +96,8 @@ struct Server::Impl {
     mutable std::mutex recordMutex;
     std::deque<RecordedRequest> records;
     size_t recordedBytes = 0;
-    size_t keepCount = 2000;
-    size_t keepBytes = size_t{8} << 20;
+    size_t keepCount = 1000;
+    size_t keepBytes = size_t{4} << 20;
     std::ofstream log;
 
     static size_t sizeOf(const RecordedRequest& r) {

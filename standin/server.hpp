@@ -48,7 +48,7 @@ class Server {
 
     // The requests received so far, in arrival order: the latest ones, at
     // most `count` of them and `bytes` of targets, bodies and headers
-    // together (by default 2000 and 8 MiB), the oldest dropped first.
+    // together (by default 1000 and 4 MiB), the oldest dropped first.
     std::vector<RecordedRequest> requests() const;
     void clearRequests();
     // The bound of the record; 0 keeps none. Takes effect from the next request.
