@@ -1,5 +1,6 @@
 // Sections: families; one screen, kept between inputs; the reply document alone;
 // the families and targets by name.
+#include "empire_paths.hpp"
 #include "fuzz/targets.hpp"
 
 #include <algorithm>
