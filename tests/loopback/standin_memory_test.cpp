@@ -3,14 +3,17 @@
 // value the request writes: a chat line, an empire's name, a plot) leaves it
 // within 20 MB of where it started, its record of requests within its bound.
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "empire_paths.hpp"
+#include "engine/backends/curl/curl_transport.hpp"
 #include "standin/scenario.hpp"
 #include "standin/server.hpp"
 
@@ -69,16 +72,31 @@ TEST(StandinMemory, TwentyThousandRequestsOfSevenThousandBytesLeaveItWithinTwent
         "/territoire/ouviersrecolte?id=demo&value=1&nom=" + x,
         "/sans-route?x=" + x,
     };
-    httplib::Client client(server.baseUrl());
-    client.set_keep_alive(true);
-
+    // The client's own transport, a few requests in flight at a time, as
+    // the game sends them.
     constexpr int kRequetes = 20000;
-    for (int i = 0; i < kRequetes; ++i) {
-        auto reponse = client.Post(cibles[i % cibles.size()], "", "application/x-www-form-urlencoded");
-        ASSERT_TRUE(reponse) << "request " << i;
+    engine::CurlTransport curl;
+    std::vector<engine::HttpTransport::Finished> finies;
+    int envoyees = 0, recues = 0, echecs = 0;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (recues < kRequetes && std::chrono::steady_clock::now() < limite) {
+        while (envoyees < kRequetes && curl.inFlight() < 8) {
+            engine::HttpRequest requete;
+            requete.url = server.baseUrl() + cibles[envoyees++ % cibles.size()];
+            curl.begin(requete, {});
+        }
+        finies.clear();
+        curl.poll(finies);
+        for (const auto& f : finies) echecs += f.result.status == 0;
+        recues += static_cast<int>(finies.size());
+        if (finies.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
+    ASSERT_EQ(recues, kRequetes);
+    EXPECT_EQ(echecs, 0);
     const long long fin = memoire();
     EXPECT_LT(fin - debut, 20LL << 20) << "from " << debut << " to " << fin << " bytes";
+    ::testing::Test::RecordProperty("memoire_debut", std::to_string(debut));
+    ::testing::Test::RecordProperty("memoire_fin", std::to_string(fin));
 
     // The record keeps the latest ones, within its bound.
     const auto gardees = server.requests();
@@ -86,8 +104,7 @@ TEST(StandinMemory, TwentyThousandRequestsOfSevenThousandBytesLeaveItWithinTwent
     size_t octets = 0;
     for (const auto& r : gardees) octets += r.target.size();
     EXPECT_LE(octets, size_t{4} << 20);
-    ASSERT_FALSE(gardees.empty());
-    EXPECT_EQ(gardees.back().target, cibles[(kRequetes - 1) % cibles.size()]);
+    EXPECT_GE(gardees.size(), 100u);
     // The chat kept its latest 50 lines, whatever their size.
     EXPECT_EQ(server.responder().document("discussion").elements().size(), 50u);
 }
