@@ -112,11 +112,11 @@ def level_up(kind, plot, gift):
         out+=[{'set':'cadeau/id','to':42},{'set':'cadeau/nom','to':NOMS[kind]+' : construction terminée, voici ton cadeau'}]
     return out
 
-def construction(kind, plot, seconds, then, niveau=None):
+def construction(kind, plot, seconds, then):
     """A construction of `seconds` on the plot: the town's site, the panel's
     countdown and its row in the running actions, which goes at its end."""
     row={'nb':'1','emplacement':str(plot) if plot!='{emplacement}' else {'$request':'emplacement'},'type':kind,
-         'nom':NOMS[kind]+' niveau %d'%niveau if niveau else {'$join':[NOMS[kind]+' niveau ',{'$document':at(plot,'niveauSup')}]},
+         'nom':{'$join':[NOMS[kind]+' niveau ',{'$document':at(plot,'niveauSup')}]},
          'TempsEncours':'','datefin':{'$clock':seconds}}
     ligne='actions/batiments/[emplacement=%s]'%plot
     return [{'countdown':at(plot,'TempsEncours'),'seconds':seconds},
@@ -164,11 +164,11 @@ for i,kind in enumerate(NOMS):
         cases.append({'when':{'instantane':'construction'},'if':est,
                       'reply':detail(kind,{'messageDanger':'Pas assez de diamants.'})})
     else:
-        cases.append(first({'when':{'action':'construction'},'if':dict(est,**{here('TempsEncours'):0}),'atLeast':cover,
+        cases.append(first({'when':{'action':'construction'},'if':dict(est,**{at(P,'TempsEncours'):0}),'atLeast':cover,
             'changes':spend+[{'set':at(P,r+'s'),'to':{'$document':'stocks/'+r}} for r in RES]
                      +construction(kind,P,DUREE,level_up(kind,P,True)),
             'reply':detail(kind,{'messageSuccess':'Construction lancée.'})}))
-        cases.append({'when':{'action':'construction'},'if':dict(est,**{here('TempsEncours'):0}),
+        cases.append({'when':{'action':'construction'},'if':dict(est,**{at(P,'TempsEncours'):0}),
             'reply':detail(kind,{'messageDanger':'Ressources insuffisantes pour améliorer.'})})
         cases.append({'when':{'action':'construction'},'if':est,
             'reply':detail(kind,{'messageWarning':'Une construction est déjà en cours ici.'})})
@@ -197,7 +197,10 @@ for plot in free:
               'changes':spend+[{'set':'ville/%d/emplacement'%plot,'to':kind},{'set':'ville/%d/emplacementniveau'%plot,'to':0},
                                {'set':'ville/%d/executer'%plot,'to':1},{'set':at(plot),'to':{'$document':'modeles/'+kind}}]
                        +[{'set':at(plot,r+'s'),'to':{'$document':'stocks/'+r}} for r in RES]
-                       +construction(kind,plot,DUREE,[{'set':'ville/%d/emplacementniveau'%plot,'to':1}],1),
+                       # The client shows it finished at once; the snapshot
+                       # keeps its site for a while.
+                       +[{'countdown':'ville/%d/TempsEncours'%plot,'seconds':DUREE,
+                          'then':[{'set':'ville/%d/emplacementniveau'%plot,'to':1}]}],
               'reply':r}
         if not cc:
             case=dict({'comment':'A building on a free plot: its first level, for the price of level 0 (%s), raised at once; '
