@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/slider.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/header.hpp"
 #include "social/lignes_tchat.hpp"
@@ -206,6 +207,194 @@ TEST_F(SuiviJoueur, AChatLineSentJoinsTheListAndARenamedEmpireShowsInTheHeader) 
     }));
     ASSERT_TRUE(prochainAccueil());
     EXPECT_EQ(header()->NomEmpireText->text, "Royaume de Kaabu");
+}
+
+
+// ---- targets, spies and convoys ----
+
+// Soumaoro's marker: the espionage screen and the convoy name his own colony,
+// asked for and sent under its own identifier; the spies sent leave the
+// count and come back; a convoy within the stocks and the capacity leaves.
+TEST_F(SuiviJoueur, TheTargetTappedIsTheOneSpiedOnAndSentAConvoy) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string marqueurs = "ConquerantCarte/conquerantMarents";
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/ConquerantButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return objectAt(h, marqueurs + "/Soumaoro") != nullptr; }));
+    ASSERT_TRUE(joue("tapworld " + marqueurs + "/Soumaoro\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, "Combattant/Canvas2/EspionnerButton"); }));
+    ASSERT_TRUE(joue("press Combattant/Canvas2/EspionnerButton\nframes 1\n"));
+    const std::string espion = "Canvas/Popups/Espionnage";
+    ASSERT_TRUE(attendre([&] { return textAt(h, espion + "/EspionnageEmpireText") == "Colonie Sosso de l'empire Soumaoro"; }));
+    EXPECT_EQ(recus("/espionner?id=demo&colonie=40"), 1u);
+    EXPECT_EQ(textAt(h, espion + "/EspionnagePointText"), "Vous possédez 12 espions");
+    ASSERT_TRUE(joue("type " + espion + "/EspionnageInput 5\npress " + espion + "/LancerEspionnageButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, espion + "/EspionnagePointText") == "Vous possédez 7 espions"; }));
+    EXPECT_EQ(recus("/espionner?id=demo&colonie=40&envoyer&nombre=5"), 1u);
+    // More than are left: refused, none taken.
+    ASSERT_TRUE(joue("press " + espion + "/MessageSuccessPanel/Fermer\nframes 1\n"));
+    ASSERT_TRUE(testing_support::replaceText(h, espion + "/EspionnageInput", "9"));
+    ASSERT_TRUE(joue("press " + espion + "/LancerEspionnageButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, espion + "/MessageSuccessPanel/MessageSuccessTexts") == "Vous n'avez pas autant d'espions.";
+    }));
+    EXPECT_EQ(textAt(h, espion + "/EspionnagePointText"), "Vous possédez 7 espions");
+    // They come back a minute later.
+    server->responder().advanceClock(seconds(60));
+    EXPECT_EQ(server->responder().document("espions/nombre").dump(), "12");
+    ASSERT_TRUE(joue("press " + espion + "/MessageSuccessPanel/Fermer\npress " + espion + "/DestroyScriptInstance\nframes 1\n"));
+
+    // The convoy from the same marker: opened and sent for colony 40.
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/ConquerantButton\nframes 1\n"));
+    if (!isShown(h, "ConquerantCarte")) {
+        ASSERT_TRUE(joue("press Canvas/Header/Menu/ConquerantButton\nframes 1\n"));
+    }
+    ASSERT_TRUE(attendre([&] { return objectAt(h, marqueurs + "/Soumaoro") != nullptr; }));
+    ASSERT_TRUE(joue("tapworld " + marqueurs + "/Soumaoro\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, "Combattant/Canvas2/ConvoiterButton"); }));
+    ASSERT_TRUE(joue("press Combattant/Canvas2/ConvoiterButton\nframes 1\n"));
+    const std::string convoi = "Canvas/Popups/Convoiter";
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, convoi + "/EnvoyerRessourcessNomEmpireHeader") == "Colonie de Sosso" &&
+               !isShown(h, convoi + "/Chargement");
+    }));
+    EXPECT_EQ(recus("/marche/convoiter?id=demo&colonie=40"), 1u);
+    EXPECT_EQ(textAt(h, convoi + "/EnvoyerRessourcessQuantiteRessource"), "Capacité restante : 5000");
+    ASSERT_TRUE(joue("type " + convoi + "/EnvoyerRessourcessQuantitedeCaurisInput 150\npress " + convoi +
+                     "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, convoi + "/MessageSuccessPanel/MessageSuccessTexts") == "Votre convoi est en route vers Sosso.";
+    }));
+    EXPECT_EQ(recus("/marche/convoiter?id=demo&convois&colonie=40&id_colonie=40&bois=150&terre=&pierre=&nourriture="), 1u);
+    EXPECT_EQ(textAt(h, convoi + "/EnvoyerRessourcessQuantiteRessource"), "Capacité restante : 4850");
+    // Its wood left the stocks: the next home poll shows it.
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->CaurisText->text, "1050");
+}
+
+// ---- the army and the workers ----
+
+TEST_F(SuiviJoueur, RecruitsJoinTheCountAtTheirEndAndWorkersSetToAHarvestLeaveTheFreeOnes) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string ecran = "Canvas/Ecrans/armeeParent";
+    const std::string detail = "Canvas/Popups/SettingdetailarmeeBehaviourScript";
+    ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/ArmeeButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return !isShown(h, ecran + "/Chargement"); }));
+    ASSERT_TRUE(joue("press " + ecran + "/OuvriersPanel\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/SofasInputHeader") == "Ouvrière"; }));
+    EXPECT_EQ(textAt(h, detail + "/nombretotalText"), "48 / 120");
+    EXPECT_EQ(textAt(h, detail + "/SofasTextCoutNour"), "Coût en nourriture : 30");
+    ASSERT_TRUE(joue("press " + detail + "/Bte\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/MessageSuccessPanel/MessageSuccessTexts") == "Recrutement lancé."; }));
+    // The header's food, and the next poll's, less the 30 shown.
+    EXPECT_EQ(header()->NourritureText->text, "2070");
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NourritureText->text, "2070");
+    // Its end: ten more.
+    server->responder().advanceClock(seconds(90));
+    ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/nombretotalText") == "58 / 120"; }, 0.25));
+    ASSERT_TRUE(joue("press " + detail + "/DestroyScriptInstance\nframes 1\n"));
+
+    // The wood harvest set from 5 to 18 workers: the territory counts 13 fewer free.
+    const std::string territoire = "Canvas/Ecrans/TerritoireParent/TrerritoireParent";
+    ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/TerritoireButton\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, territoire + "/ouvrieresLibresText") == "Ouvrières libres : 40"; }));
+    ASSERT_TRUE(joue("press " + territoire + "/BtnOuvrierRecolte_bois\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, "Canvas/Popups/OuviersRecolte/NombresText") == " 5 / 20"; }));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }));
+    auto* curseur = objectAt(h, "Canvas/Popups/OuviersRecolte/mainSlider")->getComponent<engine::Slider>();
+    ASSERT_NE(curseur, nullptr);
+    curseur->setValue(18);
+    ASSERT_TRUE(joue("press Canvas/Popups/OuviersRecolte/Valider\n"));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, "Canvas/Popups/OuviersRecolte/MessageSuccessPanel/MessageSuccessTexts") ==
+               "18 ouvrières récoltent désormais cette ressource.";
+    }));
+    ASSERT_TRUE(attendre([&] { return textAt(h, territoire + "/ouvrieresLibresText") == "Ouvrières libres : 27"; },
+                         0.25));
+}
+
+// ---- the diamonds ----
+
+TEST_F(SuiviJoueur, ASubscriptionAndATicketTakeTheirDiamondsFromTheHeader) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NombreDeDiamantText->text, "350");
+    const std::string abo = "Canvas/Ecrans/AbonnementParent/Abonnement";
+    ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, abo + "/Pages/PageBronze/AbonnementBronzeText") == "Bronze"; }));
+    ASSERT_TRUE(joue("press " + abo + "/Suivant\npress " + abo + "/Pages/PageArgent/RegisterAbonnementArgentButton\n"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, abo + "/MessageSuccessPanel/MessageSuccessTexts") == "Abonnement argent activé."; }));
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NombreDeDiamantText->text, "150");
+    // A second one: 150 do not cover 200.
+    ASSERT_TRUE(joue("press " + abo + "/MessageSuccessPanel/Fermer\npress " + abo +
+                     "/Pages/PageArgent/RegisterAbonnementArgentButton\n"));
+    ASSERT_TRUE(attendre([&] {
+        return textAt(h, abo + "/MessageSuccessPanel/MessageSuccessTexts") == "Pas assez de diamants pour cet abonnement.";
+    }));
+    ASSERT_TRUE(joue("press " + abo + "/MessageSuccessPanel/Fermer\n"));
+
+    const std::string tirage = "Canvas/Ecrans/MandingParent";
+    ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/MandingButton\n"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, tirage + "/AchatTicketMandingButton") && curl.inFlight() == 0; }));
+    if (isShown(h, tirage + "/MandingGagnantsInfoPanel")) {
+        ASSERT_TRUE(joue("press " + tirage + "/MandingGagnantsInfoPanel/DestroyScriptInstance\n"));
+    }
+    ASSERT_TRUE(joue("press " + tirage + "/AchatTicketMandingButton\n"));
+    ASSERT_TRUE(attendre([&] { return recus("/manding?id=demo&play=acheter") == 1 && curl.inFlight() == 0; }));
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NombreDeDiamantText->text, "140");
+}
+
+// ---- who plays ----
+
+// A new player signs up as kandia and founds "Empire de Kandia": the header
+// names it and every request names kandia. Logged out, demo logs in and
+// finds demo's empire.
+TEST_F(SuiviJoueur, ANewPlayerPlaysUnderItsOwnPseudoAndDemoKeepsItsEmpire) {
+    start();
+    ASSERT_TRUE(attendre([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); }));
+    const std::string inscription = kRegisterPanel, creation = kCreationPanel;
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kLoginPanel) + "/Btnregister"));
+    ASSERT_TRUE(attendre([&] { return textAt(h, inscription + "/RegisterTitle") == "Inscription"; }));
+    ASSERT_TRUE(testing_support::typeInto(h, inscription + "/RegisterUsernameInput", "kandia"));
+    ASSERT_TRUE(testing_support::typeInto(h, inscription + "/RegisterMailInput", "kandia@exemple.ml"));
+    ASSERT_TRUE(testing_support::typeInto(h, inscription + "/RegisterNewPasswordInput", "s3cret"));
+    ASSERT_TRUE(testing_support::typeInto(h, inscription + "/RegisterConfirmPasswordInput", "s3cret"));
+    ASSERT_TRUE(testing_support::pressButton(h, inscription + "/RegisterRegisterButton"));
+    ASSERT_TRUE(attendre([&] { return isShown(h, creation) && textAt(h, kPseudo) == "kandia" && curl.inFlight() == 0; }));
+    EXPECT_GE(recus("/Empire/creerEmpire?id=kandia"), 1u);
+    ASSERT_TRUE(testing_support::typeInto(h, creation + "/CreerEmpireInput", "Empire de Kandia"));
+    ASSERT_TRUE(testing_support::pressButton(h, creation + "/CreerEmpireButton"));
+    ASSERT_TRUE(attendre([&] { return gameOpen(); }));
+    ASSERT_TRUE(attendre([&] { return recus("/Empire/creerEmpire?first_colony&nom=Empire%20de%20Kandia&id=kandia") == 1; }));
+    pseudo_ = "kandia";
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NomEmpireText->text, "Empire de Kandia");
+    EXPECT_EQ(textAt(h, kPseudo), "kandia");
+    for (const auto& r : server->requests())
+        if (r.target.rfind("/connexion/Accueil", 0) == 0) {
+            EXPECT_EQ(r.target, "/connexion/Accueil?id=kandia");
+        }
+
+    // Logged out; demo logs in: demo's empire.
+    const std::string parametres = "Canvas/Ecrans/ParametreParent";
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kHeaderMenu) + "/ParametreButton"));
+    ASSERT_TRUE(attendre([&] { return !isShown(h, parametres + "/Chargement") && curl.inFlight() == 0; }));
+    if (isShown(h, parametres + "/MessageSuccessPanel")) {
+        ASSERT_TRUE(testing_support::pressButton(h, parametres + "/MessageSuccessPanel/Fermer"));
+    }
+    ASSERT_TRUE(testing_support::pressButton(h, parametres + "/Deconnexion"));
+    ASSERT_FALSE(gameOpen());
+    ASSERT_TRUE(testing_support::pressButton(h, "CanvasLogin/LoginParent/HistoirePanel/RetourConnexion"));
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kLoginPanel) + "/connexionButton"));
+    ASSERT_TRUE(testing_support::replaceText(h, std::string(kLoginForm) + "/LoginUsernameInput", "demo"));
+    ASSERT_TRUE(testing_support::replaceText(h, std::string(kLoginForm) + "/LoginPasswordInput", "demo"));
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kLoginForm) + "/LoginLoginButton"));
+    ASSERT_TRUE(attendre([&] { return gameOpen() && textAt(h, kPseudo) == "demo"; }));
+    pseudo_ = "demo";
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NomEmpireText->text, "Empire du Mandé");
 }
 
 }  // namespace
