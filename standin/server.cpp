@@ -209,6 +209,10 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
     // server binds a port that one is listening on, and both report success.
     // SO_REUSEADDR alone lets a port be taken again right after its server
     // ended, and refuses one in use.
+    // A reply goes out as its header and then its body: without this, the
+    // body waits for the client's delayed acknowledgement of the header
+    // (40 ms on Linux) whenever the client sends its request in two parts.
+    d.http->set_tcp_nodelay(true);
     d.http->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
