@@ -78,7 +78,7 @@ void AchatDiamant::pageNonOuverte(const std::string& ligne) {
 }
 
 void AchatDiamant::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- requests ----
@@ -94,7 +94,7 @@ engine::Routine AchatDiamant::AchatPossible(std::string url) {
     // Never the overlay: the shop's requests are its polls.
     engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void AchatDiamant::appliquer(const common::ReponseServeur& reponse) {

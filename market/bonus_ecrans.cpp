@@ -246,14 +246,11 @@ void BonusEcran::Precedent() {
 }
 
 void BonusEcran::DestroyScriptInstance() {
-    fermerRacine();
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void BonusEcran::fermerRacine() {
-    // The root alone: the screen stays active under it, so that the hub
-    // finds it shown again with the root.
-    if (engine::Object* racine = object().parent()) racine->setActive(false);
+    common::fermer(*this);
 }
 
 void BonusEcran::activer(const std::string& titre) {
@@ -286,7 +283,7 @@ engine::Routine BonusEcran::Liste(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- showing a reply ----

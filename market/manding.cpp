@@ -57,7 +57,7 @@ void Manding::BtnManding(std::string titre) {
 }
 
 void Manding::Fermer() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Manding::DestroyScriptInstance() {
@@ -76,7 +76,7 @@ engine::Routine Manding::JeuManding(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Manding::appliquer(const common::ReponseServeur& reponse) {

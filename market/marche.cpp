@@ -132,7 +132,7 @@ void Marche::fermer() {
 }
 
 void Marche::fermer1() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Marche::fermerZimor() {
@@ -145,7 +145,7 @@ engine::Routine Marche::Marches(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Marche::appliquer(const common::ReponseServeur& reponse) {

@@ -110,7 +110,7 @@ engine::Routine Header::Accueil(std::string url) {
     engine::HttpResult resultat = co_await engine::send(requete);
     // The bar keeps the last reply's figures; the next poll tries again.
     if (common::echouerEnSilence(resultat)) co_return;
-    appliquerAccueil(common::ReponseServeur(resultat.text));
+    appliquerAccueil(common::ReponseServeur(std::move(resultat.text)));
 }
 
 engine::Routine Header::VorkhalAttaque(std::string url) {
@@ -192,7 +192,7 @@ void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles, S
                                                      {cles.bois, &CaurisText}};
     for (const auto& [cle, texte] : textes) {
         const common::Valeur v = stock[cle];
-        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texteOuNombre());
+        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texte());
     }
 }
 

@@ -227,8 +227,8 @@ engine::HttpRequest Login::connexion() const {
 engine::Routine Login::Tologin(engine::HttpRequest requete, Envoi envoi) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
     log().debug(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
 
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
@@ -262,7 +262,7 @@ engine::Routine Login::InscriptionFacebook(engine::HttpRequest requete, std::str
     engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     // Empire creation opens only for an account the server has made.
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur message = reponse["message"];
     std::string refus = message["messageDanger"].texte();
     if (refus.empty()) refus = message["messageWarning"].texte();

@@ -60,7 +60,7 @@ engine::Routine MonPropreProfil::MonProfil(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void MonPropreProfil::appliquer(const common::ReponseServeur& reponse) {
@@ -74,7 +74,7 @@ void MonPropreProfil::modifierProfil() {
     common::ouvrir(ParametrePanel);
 }
 
-void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }
+void MonPropreProfil::DestroyScriptInstance() { common::fermer(*this); }
 
 MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;

@@ -39,7 +39,7 @@ engine::Routine MotPassePerdu::Recuperation() {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur textes = reponse["recuperation"];
     common::copierLibelle(textes, "MotDePassePerdu", MotdePassePerduText);
     common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduInputPlaceholder);
