@@ -468,7 +468,7 @@ std::optional<Path> Documents::canonical(const Path& resolved) const {
 }
 
 bool Documents::reaches(const Path& place, const Json* node) const {
-    if (place.empty() || place.front().pick) return false;
+    if (place.empty() || place.front().pick || place.front().last) return false;
     auto doc = docs_.find(place.front().text);
     if (doc == docs_.end()) return false;
     Json* at = const_cast<Json*>(&doc->second);
@@ -523,7 +523,7 @@ bool Documents::holds(const std::vector<Condition>& conditions, const Values& va
             const auto want = amountOf(c.value, values);
             if (!have || !want || *have < *want) return false;
         } else {
-            if (!found || found->dump() != render(c.value, values).dump()) return false;
+            if (!found || found->isNull() || found->dump() != render(c.value, values).dump()) return false;
         }
     }
     return true;

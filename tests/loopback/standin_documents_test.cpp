@@ -230,6 +230,7 @@ const char* const kEmpire = R"({
     {"path": "/accueil",
      "cases": [{"if": {"empire/pseudo": {"$request": "id"}}, "reply": {"MonEmpire": {"$document": "empire/nom"}}}],
      "reply": {"MonEmpire": "Nouvel empire"}},
+    {"path": "/oublier", "changes": [{"set": "empire/pseudo", "to": null}], "reply": {}},
     {"path": "/plus-tard", "changes": [{"after": 60, "then": [{"set": "empire/nom", "to": {"$request": "nom"}}]}],
      "reply": {}}
   ]
@@ -291,6 +292,10 @@ TEST_F(StandinEmpire, AListKeepsItsLatestRowsUpToItsBound) {
 TEST_F(StandinEmpire, ACaseCanAskWhatTheDocumentsHold) {
     EXPECT_EQ(corps("/accueil?id=demo"), R"({"MonEmpire":"Empire du Mandé"})");
     EXPECT_EQ(corps("/accueil?id=kandia"), R"({"MonEmpire":"Nouvel empire"})");
+    EXPECT_EQ(corps("/accueil"), R"({"MonEmpire":"Nouvel empire"})");
+    // A member that holds null matches nothing, not even a request's missing value.
+    corps("/oublier");
+    EXPECT_EQ(doc("empire/pseudo"), "null");
     EXPECT_EQ(corps("/accueil"), R"({"MonEmpire":"Nouvel empire"})");
 }
 

@@ -18,13 +18,16 @@
 #include "standin/server.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 #define STANDIN_MEMORY_HEAP 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#include <sanitizer/allocator_interface.h>
 #define STANDIN_MEMORY_HEAP 1
 #endif
+#endif
+
+#ifdef STANDIN_MEMORY_HEAP
+// The sanitizer runtime's own count (its header is not always installed).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
