@@ -144,8 +144,9 @@ int campaign(fuzz::Target& target, const Options& o) {
         mutator.remember(reply);
     }
     struct Count {
-        uint64_t inputs = 0, delivered = 0;
+        uint64_t inputs = 0, delivered = 0, demo = 0;
         double seconds = 0;  // processor seconds
+        std::map<std::string, uint64_t> paths;  // replies delivered, by path
     };
     std::map<std::string, Count> perScreen;
     std::vector<std::string> epoch;
@@ -158,7 +159,7 @@ int campaign(fuzz::Target& target, const Options& o) {
     // Every screen as often as the others, whatever the number of its replies.
     std::map<std::string, std::vector<const std::string*>> byScreen;
     for (const std::string& i : inputs) {
-        std::string screen = screens ? i.substr(0, i.find('\n')) : "";
+        std::string screen = screens ? i.substr(0, std::min(i.find('\n'), i.find(' '))) : "";
         if (o.screen.empty() || screen == o.screen) byScreen[screen].push_back(&i);
     }
     if (byScreen.empty()) {
@@ -175,12 +176,25 @@ int campaign(fuzz::Target& target, const Options& o) {
         const std::string& base = *group[mutator.below(group.size())];
         std::string input;
         if (screens) {
-            std::string_view screen, reply;
-            fuzz::splitInput(base, screen, reply);
-            // A quarter of the time the reply of another address: what the
-            // screen's buttons ask is answered from the whole demo too.
-            if (mutator.below(4) == 0) reply = anyReply[mutator.below(anyReply.size())];
-            input = std::string(screen) + "\n" + mutator.mutate(reply);
+            std::string_view header, screen, path, reply;
+            fuzz::splitInput(base, header, reply);
+            fuzz::splitHeader(header, screen, path);
+            // Half the time a path the screen asked on its own (a button's,
+            // a poll's, a later stage's), from the demo's answer to it; a
+            // quarter of the rest the reply of another address; now and then
+            // no path, so that the reply answers everything in flight.
+            const std::vector<fuzz::Asked>* asked = target.asked(screen);
+            if (asked && !asked->empty() && mutator.below(2) == 0) {
+                const fuzz::Asked& a = (*asked)[mutator.below(asked->size())];
+                path = a.path;
+                reply = a.reply.empty() ? anyReply[mutator.below(anyReply.size())] : a.reply;
+            } else if (mutator.below(4) == 0) {
+                reply = anyReply[mutator.below(anyReply.size())];
+            }
+            if (mutator.below(16) == 0) path = {};
+            input = std::string(screen);
+            if (!path.empty()) input.append(" ").append(path);
+            input.append("\n").append(mutator.mutate(reply));
         } else {
             input = mutator.mutate(base);
         }
@@ -201,6 +215,8 @@ int campaign(fuzz::Target& target, const Options& o) {
         Count& c = perScreen[r.screen];
         ++c.inputs;
         c.delivered += r.delivered;
+        c.demo += r.demo;
+        for (const std::string& p : r.paths) ++c.paths[p];
         c.seconds += cpuSeconds() - began;
         if (r.slowestFrame > o.timeout) {
             std::printf("slow frame: %.3f s on %s (input kept in %s)\n", r.slowestFrame,
@@ -242,12 +258,20 @@ int campaign(fuzz::Target& target, const Options& o) {
         static_cast<unsigned long long>(delivered), t, t > 0 ? static_cast<double>(done) / t : 0.0,
         cpu > 0 ? static_cast<double>(delivered) / cpu : 0.0,
         static_cast<unsigned long long>(o.seed));
-    for (const auto& [screen, c] : perScreen)
-        std::printf("  %-36s %10llu inputs %10llu replies %8.0f replies per processor second\n",
-                    screen.empty() ? "(none)" : screen.c_str(),
-                    static_cast<unsigned long long>(c.inputs),
-                    static_cast<unsigned long long>(c.delivered),
-                    c.seconds > 0 ? static_cast<double>(c.delivered) / c.seconds : 0.0);
+    // Each screen, then the paths its replies went to; the demo's answers
+    // are those of the requests on the way.
+    for (const auto& [screen, c] : perScreen) {
+        std::printf(
+            "  %-36s %10llu inputs %10llu replies %8.0f replies per processor second %10llu "
+            "demo answers\n",
+            screen.empty() ? "(none)" : screen.c_str(), static_cast<unsigned long long>(c.inputs),
+            static_cast<unsigned long long>(c.delivered),
+            c.seconds > 0 ? static_cast<double>(c.delivered) / c.seconds : 0.0,
+            static_cast<unsigned long long>(c.demo));
+        for (const auto& [path, n] : c.paths)
+            std::printf("      %-48s %10llu replies\n", path.c_str(),
+                        static_cast<unsigned long long>(n));
+    }
     if (status == 0 && fuzz::leakCheck()) {
         std::puts("leak: found by the final check");
         status = 1;

@@ -59,6 +59,54 @@ TEST(FuzzMutations, EachKindChangesTheReplyAsItSays) {
     EXPECT_TRUE(common::ReponseServeur(deep).valide());
 }
 
+size_t keys(std::string_view text) {
+    size_t n = 0;
+    for (const Span& s : fuzz::valueSpans(text)) n += s.kind == Span::Kind::Key;
+    return n;
+}
+
+size_t longestString(const common::Valeur& v) {
+    size_t most = v.estTexte() ? v.texte().size() : 0;
+    for (long long i = 0; i < v.taille(); ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (v.estObjet()) most = std::max(most, v.cle(at).size());
+        most = std::max(most, longestString(v.estObjet() ? v.membre(at) : v[i]));
+    }
+    return most;
+}
+
+TEST(FuzzMutations, MembersAreDroppedAddedAndRepeatedStringsGrowAndRepliesAreSwapped) {
+    const std::string reply =
+        R"({"liste":[{"id":3,"nom":"Kéla"},{"id":4,"nom":"Sira"}],"niveau":12,"vide":{},"ok":true})";
+    const size_t before = keys(reply);
+    std::set<std::string> swaps;
+    for (uint64_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        Mutator m(seed);
+        const std::string dropped = m.apply(Mutator::Kind::DropMember, reply);
+        EXPECT_TRUE(common::ReponseServeur(dropped).valide()) << dropped;
+        EXPECT_EQ(keys(dropped), before - 1) << dropped;
+        const std::string extra = m.apply(Mutator::Kind::ExtraMember, reply);
+        EXPECT_TRUE(common::ReponseServeur(extra).valide()) << extra;
+        EXPECT_EQ(keys(extra), before + 1) << extra;
+        const std::string twice = m.apply(Mutator::Kind::DuplicateMember, reply);
+        EXPECT_TRUE(common::ReponseServeur(twice).valide()) << twice;
+        EXPECT_EQ(keys(twice), before + 1) << twice;
+        const std::string longer = m.apply(Mutator::Kind::LongString, reply);
+        common::ReponseServeur parsed(longer);
+        ASSERT_TRUE(parsed.valide());
+        EXPECT_GE(longestString(parsed.racine()), Mutator::kLongString);
+        const std::string swapped = m.apply(Mutator::Kind::WholeSwap, reply);
+        if (swapped.starts_with("\xef\xbb\xbf"))
+            EXPECT_EQ(swapped.substr(3), reply);
+        else
+            swaps.insert(swapped.starts_with("<!DOCTYPE html>") ? "html" : swapped);
+    }
+    // Over the seeds, every swap shows: the page, null and the empty body
+    // (the byte-order mark checked above).
+    EXPECT_EQ(swaps, (std::set<std::string>{"html", "null", ""}));
+}
+
 TEST(FuzzMutations, ValuesAreFoundInBrokenTextAndKeysAreToldApart) {
     const std::string text = R"({"a" : [1, "b"], "c": {"d": nul)";
     std::vector<Span> spans = fuzz::valueSpans(text);
@@ -135,26 +183,60 @@ TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
     }
 }
 
-TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressed) {
+TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressedAndTheirPathsAreLearned) {
     // The army list makes its rows in the frame after its reply, and their
     // buttons (attack, spy, free...) ask the server: presses that reach them
-    // show as more replies delivered than inputs. Trailing spaces keep the
-    // reply valid and vary the buttons chosen.
+    // show as more requests answered than inputs, and their paths join the
+    // screen's. An input aimed at one of these walks there on the demo's
+    // answers and delivers its reply to it. Trailing spaces keep the reply
+    // valid and vary the buttons chosen.
     std::unique_ptr<fuzz::Target> warfare = fuzz::makeTarget("warfare");
     ASSERT_TRUE(warfare);
     std::string input;
     for (const std::string& i : fuzz::startingInputs("warfare"))
-        if (i.starts_with("TableView\n")) input = i;
+        if (i.starts_with("TableView ")) input = i;
     ASSERT_FALSE(input.empty());
     constexpr size_t kInputs = 30;
-    size_t delivered = 0;
+    size_t answered = 0;
     for (size_t i = 0; i < kInputs; ++i) {
         input += ' ';
         fuzz::Outcome o = warfare->run(input);
         ASSERT_EQ(o.screen, "TableView");
-        delivered += o.delivered;
+        answered += o.delivered + o.demo;
     }
-    EXPECT_GT(delivered, kInputs);
+    EXPECT_GT(answered, kInputs);
+    const std::vector<fuzz::Asked>* asked = warfare->asked("TableView");
+    ASSERT_TRUE(asked);
+    const std::vector<std::string>& first = app::ecran("TableView").requetes;
+    std::string later;
+    for (const fuzz::Asked& a : *asked)
+        if (std::find(first.begin(), first.end(), a.path) == first.end()) later = a.path;
+    ASSERT_FALSE(later.empty()) << "no request of the rows' buttons was learned";
+    size_t reached = 0;
+    for (int i = 0; i < 5 && reached == 0; ++i) {
+        const fuzz::Outcome o =
+            warfare->run("TableView " + later + "\n{}" + std::string(static_cast<size_t>(i), ' '));
+        reached += static_cast<size_t>(std::count(o.paths.begin(), o.paths.end(), later));
+    }
+    EXPECT_GT(reached, 0u) << later;
+}
+
+TEST(FuzzTargets, TheBattleTakesItsPowerReplyAndItsVerdict) {
+    // The battle walks on the demo's answers from its place and attack to
+    // its power request, and after the 20 seconds of the fight to its
+    // verdict: inputs aimed at them deliver their replies there.
+    std::unique_ptr<fuzz::Target> warfare = fuzz::makeTarget("warfare");
+    ASSERT_TRUE(warfare);
+    for (const char* path : {"/conquerants/Puisasances", "/conquerants/validercombat"}) {
+        SCOPED_TRACE(path);
+        size_t reached = 0;
+        for (int i = 0; i < 3 && reached == 0; ++i) {
+            const fuzz::Outcome o =
+                warfare->run(std::string("Combat ") + path + "\n{\"etatAttaque\":1}");
+            reached += static_cast<size_t>(std::count(o.paths.begin(), o.paths.end(), path));
+        }
+        EXPECT_GT(reached, 0u);
+    }
 }
 
 }  // namespace
