@@ -11,6 +11,7 @@
 // peak resident set (the kernel's high-water mark, VmHWM), the median of the
 // runs. Target: at most 13.6 MiB, a quarter of the peer engine's empty
 // server build (54.5 MiB).
+#include "empire_paths.hpp"
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>

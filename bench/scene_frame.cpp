@@ -99,8 +99,14 @@ struct PlainSpinner : Plain {
 };
 
 // A real call through the table: the compiler, which sees every class here,
-// would otherwise guess the target and inline it.
-__attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+// would otherwise guess the target and inline it (clang has no such
+// attribute).
+#if defined(__clang__)
+#define EMPIRE_APPEL_VIRTUEL __attribute__((noinline))
+#else
+#define EMPIRE_APPEL_VIRTUEL __attribute__((noinline, optimize("no-devirtualize", "no-devirtualize-speculatively")))
+#endif
+EMPIRE_APPEL_VIRTUEL void
 updateAll(const std::vector<std::unique_ptr<Plain>>& items) {
     for (const auto& p : items) p->update();
 }

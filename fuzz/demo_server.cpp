@@ -1,3 +1,4 @@
+#include "empire_paths.hpp"
 #include "fuzz/demo_server.hpp"
 
 #include <stdexcept>

@@ -1,5 +1,6 @@
 // Sections: building the screen; asking again; walking to a path; answering;
 // working the controls; frames and tidying; one input.
+#include "empire_paths.hpp"
 #include "fuzz/screen_bench.hpp"
 
 #include <algorithm>

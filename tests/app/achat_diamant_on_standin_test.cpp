@@ -4,6 +4,7 @@
 // stand-in hears nothing; the draw opened from the menu with its last winner,
 // whose panel closes; a ticket bought, with its message and its countdown.
 // And the demo's payment setting names a page the stand-in serves.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,7 +22,6 @@ namespace app_test {
 namespace {
 
 using std::chrono::seconds;
-constexpr double kDt = 1.0 / 60;
 constexpr const char* kBoutique = "Canvas/Ecrans/AchatDiamantParent";
 constexpr const char* kTirage = "Canvas/Ecrans/MandingParent";
 

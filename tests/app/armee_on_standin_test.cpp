@@ -4,6 +4,7 @@
 // recruitment goes out and counts down 90 seconds, and its end asks the
 // server once; the detail's moves choose an origin and a destination, and a
 // move sent after a periodic refresh carries the places chosen before it.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -4,6 +4,7 @@
 // panel and a slaughter refills it; a training ground raised on a free plot
 // orders a band's training from its ring, the band's figure and countdown
 // stand on the plot, and a tap on the plot then opens nothing.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -17,7 +17,6 @@ namespace app_test {
 namespace {
 
 using std::chrono::seconds;
-constexpr double kDt = 1.0 / 60;
 constexpr const char* kEcran = "Canvas/Ecrans/MesColoniesParent";
 constexpr const char* kInfo = "Canvas/Ecrans/InfColonisationParent";
 

@@ -1,6 +1,7 @@
 // The assembled main scene with the client's own captions file: every button
 // reads as a French word or is captioned by the server, and every picture
 // that has no image file has a placeholder.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 // The registry of screens: each screen's prefab builds alone, the assembled
 // main scene holds every screen at its path and nothing that the registry
 // does not list, and the demo scenario answers every screen's first requests.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <set>

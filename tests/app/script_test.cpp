@@ -1,6 +1,7 @@
 // Scripted runs of the assembled client: a script replayed against the
 // scripted transport from the client's first frame, and the steps that fail
 // the run with a message naming the line and the object.
+#include "empire_paths.hpp"
 #include "app/script.hpp"
 
 #include <gtest/gtest.h>

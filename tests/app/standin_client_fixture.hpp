@@ -1,6 +1,7 @@
 #pragma once
 // The assembled client on the real transport, against an in-process stand-in
 // server with the demo scenario.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

@@ -5,6 +5,7 @@
 // panel's upgrade places the construction site and writes the header's stocks;
 // the next home poll reports the finished construction, the gift popup shows
 // and the open panel gives way to it, and collect hands the gift over.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

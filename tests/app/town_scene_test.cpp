@@ -2,6 +2,7 @@
 // scenario: the demo login opens the town from "/empire", and its running
 // construction ends with the building one level higher; taps, the harvest
 // and the beings, scripted.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

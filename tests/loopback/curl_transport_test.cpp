@@ -1,6 +1,7 @@
 // The libcurl transport against the stand-in server on 127.0.0.1, driven the
 // way the game drives it: a component's routine awaits engine::send() and the
 // scene polls the transport once per frame.
+#include "empire_paths.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
 
 #include <arpa/inet.h>

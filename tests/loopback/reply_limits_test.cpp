@@ -1,6 +1,7 @@
 // Replies a hostile or broken server may send, through the real transport:
 // numbers that once crashed the reply parser, and a reply that never ends.
 // In both the polling screen writes at most its failure line and polls on.
+#include "empire_paths.hpp"
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>

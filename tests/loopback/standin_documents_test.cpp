@@ -2,6 +2,7 @@
 // with the request's own values, countdowns on the stand-in's clock, the
 // faults a route file can make with them, and the one list of secret keys
 // that the stand-in's log and the client's addresses share.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

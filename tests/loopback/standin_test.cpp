@@ -1,5 +1,6 @@
 // The stand-in server: its scenario format, how it picks an answer, its request
 // log, and the demo scenario read the way the client reads it.
+#include "empire_paths.hpp"
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -1,5 +1,6 @@
 // The header bar and the description popup against the demo scenario's
 // replies, answered in process by the stand-in's responder.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -1,6 +1,7 @@
 // The start-up screens against the demo scenario's replies (the stand-in's
 // responder, without a network): every road that the demo offers ends where
 // the player would expect.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include "standin/scenario.hpp"

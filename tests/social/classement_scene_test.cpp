@@ -1,6 +1,7 @@
 // The rankings end to end: the assembled client on the real transport against
 // the stand-in's demo scenario, driven by a script from the header's button
 // through every tab and list to two ranked players' cards and a scroll.
+#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
 #include <chrono>

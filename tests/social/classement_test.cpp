@@ -84,7 +84,6 @@ const char* const kPanneaux[] = {
     "ClassementJoueurPilleurParent",      "ClassementAlliancesAttaquantParent",
     "ClassementAlliancesDefenseurParent", "ClassementAlliancesPilleurParent",
     "ClassementAlliancesterritoireParent"};
-const char* const kOnglets[] = {"ClassementJoueur", "ClassementEmpires", "ClassementAlliances"};
 
 const char* const kReponseLegendes = R"({"classer":{
     "classementJoueur":"Joueur·s","classementPoint":"Pts","classementPlace":"Rang",
