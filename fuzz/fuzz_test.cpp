@@ -65,6 +65,18 @@ size_t keys(std::string_view text) {
     return n;
 }
 
+// Whether `shorter` is `longer` with one stretch of it taken out.
+bool oneStretchLess(std::string_view longer, std::string_view shorter) {
+    if (shorter.size() >= longer.size()) return false;
+    size_t prefix = 0;
+    while (prefix < shorter.size() && longer[prefix] == shorter[prefix]) ++prefix;
+    size_t suffix = 0;
+    while (suffix < shorter.size() - prefix &&
+           longer[longer.size() - 1 - suffix] == shorter[shorter.size() - 1 - suffix])
+        ++suffix;
+    return prefix + suffix == shorter.size();
+}
+
 size_t longestString(const common::Valeur& v) {
     size_t most = v.estTexte() ? v.texte().size() : 0;
     for (long long i = 0; i < v.taille(); ++i) {
@@ -85,13 +97,16 @@ TEST(FuzzMutations, MembersAreDroppedAddedAndRepeatedStringsGrowAndRepliesAreSwa
         Mutator m(seed);
         const std::string dropped = m.apply(Mutator::Kind::DropMember, reply);
         EXPECT_TRUE(common::ReponseServeur(dropped).valide()) << dropped;
-        EXPECT_EQ(keys(dropped), before - 1) << dropped;
+        EXPECT_LT(keys(dropped), before) << dropped;
+        EXPECT_TRUE(oneStretchLess(reply, dropped)) << dropped;
         const std::string extra = m.apply(Mutator::Kind::ExtraMember, reply);
         EXPECT_TRUE(common::ReponseServeur(extra).valide()) << extra;
-        EXPECT_EQ(keys(extra), before + 1) << extra;
+        EXPECT_GT(keys(extra), before) << extra;
+        EXPECT_TRUE(oneStretchLess(extra, reply)) << extra;
         const std::string twice = m.apply(Mutator::Kind::DuplicateMember, reply);
         EXPECT_TRUE(common::ReponseServeur(twice).valide()) << twice;
-        EXPECT_EQ(keys(twice), before + 1) << twice;
+        EXPECT_GT(keys(twice), before) << twice;
+        EXPECT_TRUE(oneStretchLess(twice, reply)) << twice;
         const std::string longer = m.apply(Mutator::Kind::LongString, reply);
         common::ReponseServeur parsed(longer);
         ASSERT_TRUE(parsed.valide());
@@ -160,26 +175,29 @@ TEST(FuzzTargets, AScreensRepliesReachItAndItIsKeptBetweenInputs) {
 TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
     for (const fuzz::Family& f : fuzz::families()) {
         std::unique_ptr<fuzz::Target> t = fuzz::makeTarget(f.name);
-        std::set<std::string> done;
+        std::set<std::string> screens, headers;
         for (const std::string& input : fuzz::startingInputs(f.name)) {
-            std::string_view screen, reply;
-            ASSERT_TRUE(fuzz::splitInput(input, screen, reply));
-            if (!done.insert(std::string(screen)).second) continue;
-            SCOPED_TRACE(std::string(screen));
-            // A screen with first requests gets its reply within a few
-            // inputs, templates too: each is opened the way its opener opens it.
+            std::string_view header, screen, path, reply;
+            ASSERT_TRUE(fuzz::splitInput(input, header, reply));
+            fuzz::splitHeader(header, screen, path);
+            screens.insert(std::string(screen));
+            if (!headers.insert(std::string(header)).second) continue;
+            SCOPED_TRACE(std::string(header));
+            // Each first request, and each request a walk leads to, gets
+            // its reply within a few inputs, templates' too: each is opened
+            // the way its opener opens it.
             size_t delivered = 0;
-            for (int i = 0; i < 3; ++i) {
+            for (int i = 0; i < 8 && delivered == 0; ++i) {
                 fuzz::Outcome o = t->run(input);
                 EXPECT_TRUE(o.known);
                 EXPECT_LT(o.slowestFrame, 1.0);
-                delivered += o.delivered;
+                delivered += static_cast<size_t>(std::count(o.paths.begin(), o.paths.end(), path));
             }
-            if (!app::ecran(screen).requetes.empty()) {
+            if (!path.empty()) {
                 EXPECT_GT(delivered, 0u);
             }
         }
-        EXPECT_EQ(done.size(), f.screens.size()) << f.name;
+        EXPECT_EQ(screens.size(), f.screens.size()) << f.name;
     }
 }
 
@@ -212,6 +230,7 @@ TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressedAndThei
     for (const fuzz::Asked& a : *asked)
         if (std::find(first.begin(), first.end(), a.path) == first.end()) later = a.path;
     ASSERT_FALSE(later.empty()) << "no request of the rows' buttons was learned";
+    for (const fuzz::Asked& a : *asked) std::printf("learned %s\n", a.path.c_str());
     size_t reached = 0;
     for (int i = 0; i < 5 && reached == 0; ++i) {
         const fuzz::Outcome o =

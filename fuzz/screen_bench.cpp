@@ -4,6 +4,8 @@
 #include "fuzz/screen_bench.hpp"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -30,6 +32,8 @@
 #include "town/ressources_cauris.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "warfare/combat.hpp"
+#include "warfare/combat_prefab.hpp"
 #include "warfare/my_armees.hpp"
 #include "warfare/setting_detail_armee.hpp"
 
@@ -254,6 +258,23 @@ void ScreenBench::chooseOpener() {
     };
     engine::Object* sonde = h_->scene().instantiate(modele_, popups_.get());
     if (!sonde) return;
+    // The battle, started as the map's target popup starts it: a colony
+    // the demo knows, for the purpose the input's path needs.
+    if (sonde->getComponent<warfare::Combat>()) {
+        open_ = [this](const std::string&) {
+            warfare::CombatLiens liens;
+            liens.parents = popups_;
+            liens.Combats = modele_;
+            warfare::Combat* c = warfare::demarrerCombat(h_->scene(), modele_, liens);
+            if (!c) return;
+            c->login = "demo";
+            c->idcolonie = "100";
+            c->typecombat = typeCombatPour(focus_, seed_);
+            if (c->typecombat == warfare::kValidationEnnemi) c->id_attaque = 1;
+        };
+        h_->scene().destroy(*sonde);
+        return;
+    }
     if (!chooseRoutine(*sonde) && sonde->getComponentInChildren<town::PanneauBatiment>(true))
         open_ = [this](const std::string& url) {
             town::ouvrirPanneau(*opener_, modele_, popups_.get(), url + "?id=zoé", "silo", "1",
@@ -309,17 +330,29 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
     const bool first =
         std::find(row_.requetes.begin(), row_.requetes.end(), focus) != row_.requetes.end();
     const Walk* walk = walkTo(rowName(row_), focus);
-    // A walk starts from a fresh copy when its first step's buttons show
-    // nowhere (the screen is past that stage, or closed).
-    if (walk && !walk->steps.empty() && !pressNamed(walk->steps.front(), rng, false)) {
-        way_ = 1;
+    // A walk starts from a fresh screen when it is past every step of it,
+    // or took its request already; so does a random walk that missed its
+    // request twice in a row (a list that asks once for the screen's life).
+    bool afresh = false;
+    if (walk) {
+        bool shows = false;
+        for (const auto& names : walk->steps) shows = shows || pressNamed(names, rng, false);
+        afresh = !shows || lastDelivered_ == focus;
+    }
+    int& misses = misses_[std::string(focus)];
+    if (misses >= 2) {
+        afresh = true;
+        misses = 0;
+    }
+    if (afresh) {
         if (modele_) {
+            way_ = 1;
             provoke(o);
-        } else if (!shown_) {
-            provoke(o);
-        } else if (root_) {
-            root_->setActive(false);
-            root_->setActive(true);
+        } else {
+            if (root_) h_->scene().destroy(*root_);
+            root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
+            if (root_) root_->setActive(true);
+            shown_ = true;
             frame(engine::Scene::kFixedStep, o);
         }
     }
@@ -327,31 +360,43 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
     int idle = 0;
     const int rounds = walk ? walk->rounds : kRandomWalk;
     for (int round = 0; round < rounds; ++round) {
-        if (inFlight(focus)) return true;
-        if (h_->transport.held().empty()) {
-            // A first request is asked again at once; a later one is
-            // walked to, and the screen asks again only when it is gone or
-            // has been still for a while.
-            if (first || !shown() || ++idle >= kIdleRounds) {
-                idle = 0;
-                provoke(o);
-                if (inFlight(focus)) return true;
-            }
-        } else {
-            idle = 0;
+        if (inFlight(focus)) {
+            misses = 0;
+            return true;
         }
-        if (answerHeld(focus, {}, o) > 0 || !h_->transport.held().empty()) {
+        if (getenv("FUZZ_DEBUG")) {
+            std::fprintf(stderr, "round %d step %zu shown %d held:", round, step, shown());
+            for (const auto* r : h_->transport.held()) std::fprintf(stderr, " %s", r->url.c_str());
+            std::fprintf(stderr, "\n");
+        }
+        if (!h_->transport.held().empty()) {
+            idle = 0;
+            answerHeld(focus, {}, o);
             frame(engine::Scene::kFixedStep, o);
             continue;
         }
+        // Nothing in flight: a first request is asked again at once; a
+        // later one is walked to, and the screen asks again only when it is
+        // gone or, off a walk, has been still for a while.
+        if (!shown() || (first && round == 0) || (!walk && ++idle >= kIdleRounds)) {
+            idle = 0;
+            provoke(o);
+            continue;
+        }
         if (walk) {
-            if (step < walk->steps.size() && pressNamed(walk->steps[step], rng)) ++step;
+            for (size_t i = step; i < walk->steps.size(); ++i)
+                if (pressNamed(walk->steps[i], rng)) {
+                    step = i + 1;
+                    break;
+                }
         } else {
-            work(rng);
+            work(rng, true);
         }
         frame(walk ? kWalkFrame : engine::Scene::kFixedStep, o);
     }
-    return inFlight(focus);
+    const bool reached = inFlight(focus);
+    misses = reached ? 0 : misses + 1;
+    return reached;
 }
 
 // ---- answering ------------------------------------------------------------------
@@ -377,6 +422,7 @@ size_t ScreenBench::answerHeld(std::string_view focus, std::string_view reply, O
         if (focus.empty() || path == focus) {
             if (!askedPaths_.count(path)) learn(path, demo_->answer(*record));
             o.paths.emplace_back(path);
+            if (!focus.empty()) lastDelivered_ = std::string(focus);
             result.ok = true;
             result.status = 200;
             result.text = std::string(reply);
@@ -446,10 +492,11 @@ bool ScreenBench::pressNamed(const std::vector<std::string>& names, std::mt19937
     return true;
 }
 
-// Works a few of the screen's controls: presses buttons, now and then after
-// typing into its fields, moving its sliders and dropdowns or scrolling its
-// lists, and works the pointer over the world.
-void ScreenBench::work(std::mt19937_64& rng) {
+// Works a few of the screen's controls: presses buttons (on a walk, the one
+// pressed least), now and then after typing into its fields, moving its
+// sliders and dropdowns or scrolling its lists, and works the pointer over
+// the world.
+void ScreenBench::work(std::mt19937_64& rng, bool explore) {
     engine::Scene& scene = h_->scene();
     if (rng() % 4 == 0) {
         const auto& texts = typedTexts();
@@ -471,6 +518,34 @@ void ScreenBench::work(std::mt19937_64& rng) {
     for (engine::Button* b : scene.findComponents<engine::Button>())
         if (b->interactable) buttons_.emplace_back(b);
     if (buttons_.empty()) return;
+    if (explore) {
+        // The button pressed least so far (by name; the first of them
+        // chosen from the input): a walk goes through every tab and list
+        // of its screen before it presses one again. Mostly the screen's
+        // own, not those of the popups it opened.
+        engine::Object* own = modele_ ? (popups_ && popups_->childCount() ? popups_->child(0) : nullptr)
+                                      : root_.get();
+        if (own && rng() % 4 != 0) {
+            std::erase_if(buttons_, [own](const engine::Ref<engine::Button>& b) {
+                return &b->object() != own && !b->object().isChildOf(*own);
+            });
+            if (buttons_.empty()) return;
+        }
+        size_t fewest = SIZE_MAX;
+        std::vector<size_t> least;
+        for (size_t i = 0; i < buttons_.size(); ++i) {
+            const size_t n = pressed_[buttons_[i]->object().name()];
+            if (n < fewest) least.clear();
+            if (n <= fewest) {
+                fewest = n;
+                least.push_back(i);
+            }
+        }
+        engine::Ref<engine::Button> b = buttons_[least[rng() % least.size()]];
+        ++pressed_[b->object().name()];
+        b->click();
+        return;
+    }
     const size_t presses = 1 + rng() % 3;
     for (size_t p = 0; p < presses; ++p) {
         engine::Ref<engine::Button> b = buttons_[rng() % buttons_.size()];
@@ -549,6 +624,8 @@ Outcome ScreenBench::feed(std::string_view focus, std::string_view reply, uint64
     const double cpuStart = cpuSeconds();
     if (++feeds_ % kRebuildEvery == 0 || (!modele_ && !root_) || !canvas_) build();
     std::mt19937_64 rng(seed);
+    focus_ = std::string(focus);
+    seed_ = seed;
     if (!focus.empty()) {
         reach(focus, rng, o);
     } else if (h_->transport.held().empty() &&

@@ -20,6 +20,7 @@
 // is answered the same way: its graph requests are the paths "graph:<path>".
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -76,7 +77,7 @@ class ScreenBench {
                       bool demoToo = true);
     size_t answerSocial(std::string_view focus, std::string_view reply, Outcome& o);
     void learn(std::string_view path, const engine::HttpResult& demo);
-    void work(std::mt19937_64& rng);
+    void work(std::mt19937_64& rng, bool explore = false);
     void gesture(std::mt19937_64& rng);
     // Presses one of the named buttons that shows and takes a press (none
     // when `press` is false); false when none does.
@@ -99,6 +100,8 @@ class ScreenBench {
     std::set<engine::Object*> baseline_;
     std::vector<Asked> asked_;
     std::set<std::string, std::less<>> askedPaths_;
+    std::map<std::string, size_t, std::less<>> pressed_;  // presses on walks, by button name
+    std::map<std::string, int, std::less<>> misses_;      // walks in a row that missed, by path
     // Kept for their storage.
     std::vector<engine::Ref<engine::Button>> buttons_;
     std::vector<engine::HttpTransport::Id> ids_;
@@ -109,6 +112,9 @@ class ScreenBench {
     size_t provokes_ = 0;
     size_t silent_ = 0;
     size_t graphsAnswered_ = 0;  // of social_.graphPaths
+    std::string focus_;          // the input's path, for the openers
+    uint64_t seed_ = 0;          // the input's seed, for the openers
+    std::string lastDelivered_;  // the path that took the last reply
 };
 
 }  // namespace fuzz
