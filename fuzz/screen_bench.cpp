@@ -21,17 +21,24 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
+#include "engine/world/camera.hpp"
 #include "engine/world/input.hpp"
+#include "engine/world/light.hpp"
 #include "shell/informations.hpp"
 #include "shell/legendes.hpp"
 #include "shell/loading.hpp"
 #include "shell/popup_requete.hpp"
+#include "shell/screen_manager.hpp"
 #include "town/choix_batiments.hpp"
+#include "town/effets_ville.hpp"
+#include "town/extended_flycamera2.hpp"
 #include "town/ouviers_recolte.hpp"
 #include "town/panneaux_ville.hpp"
 #include "town/ressources_cauris.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
+#include "warfare/camera_conpuerant.hpp"
+#include "warfare/carte_ennemis.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
 #include "warfare/my_armees.hpp"
@@ -148,6 +155,7 @@ void ScreenBench::build() {
     app::installSystems(scene);
     namespace ui = engine::ui;
     contexte_ = app::Contexte{};
+    buildWorld();
     canvas_ = ui::canvas(scene, nullptr, "Canvas").object();
     contexte_.pseudo = ui::text(scene, *canvas_, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
     popups_ = ui::element(scene, *canvas_, "Popups", ui::fill());
@@ -173,7 +181,7 @@ void ScreenBench::build() {
     if (row_.chemin.empty() && row_.construire) {
         modele_ = app::modele(row_, contexte_);
     } else {
-        root_ = app::construireEcran(row_, scene, *canvas_, contexte_).racine;
+        root_ = construireRacine();
         if (root_) root_->setActive(false);
     }
     // The captions pass the main scene ends with.
@@ -184,6 +192,58 @@ void ScreenBench::build() {
     h_->frame();
     baseline_.clear();
     for (engine::Object* o : scene.roots()) baseline_.insert(o);
+}
+
+// The world the main scene opens with: the town camera (which flies over
+// the town), the map's camera, off, the sun, and the town's and the
+// battles' roots.
+void ScreenBench::buildWorld() {
+    engine::Scene& scene = h_->scene();
+    engine::Object& camera = scene.create("Main Camera");
+    camera.tag = "MainCamera";
+    auto& cam = camera.addComponent<engine::Camera>();
+    camera.transform().setPosition(shell::kVueDefaut.position);
+    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    cam.fieldOfView = shell::kVueDefaut.champ;
+    camera.addComponent<town::ExtendedFlycamera2>();
+    engine::Object& carte = scene.create("CameraCarte");
+    carte.tag = "MainCamera";
+    auto& camCarte = carte.addComponent<engine::Camera>();
+    carte.transform().setPosition(warfare::kVueCarte.position);
+    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
+    camCarte.fieldOfView = warfare::kVueCarte.champ;
+    carte.addComponent<warfare::CameraConpuerant>();
+    engine::Object& soleil = scene.create("Directional Light");
+    auto& lumiere = soleil.addComponent<engine::Light>();
+    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    soleil.addComponent<town::DayNuit>().sun = lumiere;
+    engine::Object& empire = scene.create("Empire");
+    engine::Object& combats = scene.create("Combats");
+    // The map's screen flies its own camera; every other screen the town's.
+    const bool surCarte = row_.chemin == "ConquerantCarte";
+    camera.setActive(!surCarte);
+    carte.setActive(surCarte);
+    empire.setActive(!surCarte);
+    app::Contexte::Monde& monde = *contexte_.monde;
+    monde.cameraVille = camera;
+    monde.cameraCarte = carte;
+    monde.empire = empire;
+    monde.combats = combats;
+}
+
+// The screen's root where the main scene puts it: the town's rows in the
+// town's root, the map beside it, the others in the interface.
+engine::Ref<engine::Object> ScreenBench::construireRacine() {
+    engine::Object* parent = canvas_.get();
+    if (row_.chemin.rfind("Empire/", 0) == 0 && contexte_.monde->empire)
+        parent = contexte_.monde->empire.get();
+    else if (row_.chemin == "ConquerantCarte")
+        parent = nullptr;
+    if (!parent) {
+        engine::Object& monde = h_->scene().create("Monde");
+        return app::construireEcran(row_, h_->scene(), monde, contexte_).racine;
+    }
+    return app::construireEcran(row_, h_->scene(), *parent, contexte_).racine;
 }
 
 // ---- asking again -------------------------------------------------------------
@@ -226,7 +286,7 @@ void ScreenBench::provoke(Outcome& o) {
             frame(engine::Scene::kFixedStep, o);  // its start() and first update
         } else {
             if (root_) h_->scene().destroy(*root_);
-            root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
+            root_ = construireRacine();
             if (root_) root_->setActive(true);
             frame(engine::Scene::kFixedStep, o);
         }
@@ -350,7 +410,7 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
             provoke(o);
         } else {
             if (root_) h_->scene().destroy(*root_);
-            root_ = app::construireEcran(row_, h_->scene(), *canvas_, contexte_).racine;
+            root_ = construireRacine();
             if (root_) root_->setActive(true);
             shown_ = true;
             frame(engine::Scene::kFixedStep, o);

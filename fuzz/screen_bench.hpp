@@ -58,6 +58,8 @@ class ScreenBench {
 
   private:
     void build();
+    void buildWorld();
+    engine::Ref<engine::Object> construireRacine();
     void provoke(Outcome& o);
     void open(const std::string& url);
     void chooseOpener();

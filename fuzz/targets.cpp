@@ -173,20 +173,37 @@ std::vector<std::string> unassignedRows() {
 
 const Seeds& demoSeeds() {
     static const Seeds seeds = [] {
-        const standin::Scenario* demo = &demoScenario();
+        const standin::Scenario& demo = demoScenario();
+        // A reply drawn from the demo's documents (the player's town) is
+        // the one a request of the route gets: asked of the demo itself,
+        // with the values the case waits for.
+        standin::Responder responder(demo);
         Seeds s;
-        auto add = [&](const std::string& path, const standin::Answer& a) {
+        auto add = [&](const standin::Route& r, const standin::Case* c) {
+            standin::Answer a = c ? c->answer : r.fallback;
+            if (a.templ) {
+                standin::Incoming in;
+                in.method = r.method.value_or("POST");
+                in.target = r.path;
+                char sep = '?';
+                if (c)
+                    for (const auto& [key, value] : c->when) {
+                        in.target += sep + key + "=" + value.value_or("1");
+                        sep = '&';
+                    }
+                a = responder.answer(in);
+            }
             // Only JSON replies: the pages and plain texts of the demo are
             // no reply document.
             if (a.failure != standin::FailureMode::None ||
                 a.contentType.find("json") == std::string::npos)
                 return;
-            s.byPath[path].push_back(a.body);
+            s.byPath[r.path].push_back(a.body);
             s.all.push_back(a.body);
         };
-        for (const standin::Route& r : demo->routes()) {
-            for (const standin::Case& c : r.cases) add(r.path, c.answer);
-            add(r.path, r.fallback);
+        for (const standin::Route& r : demo.routes()) {
+            for (const standin::Case& c : r.cases) add(r, &c);
+            add(r, nullptr);
         }
         return s;
     }();
