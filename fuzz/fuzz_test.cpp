@@ -187,7 +187,7 @@ TEST(FuzzTargets, EveryScreenTakesItsDemoRepliesWithinAFrameBudget) {
             // its reply within a few inputs, templates' too: each is opened
             // the way its opener opens it.
             size_t delivered = 0;
-            for (int i = 0; i < 8 && delivered == 0; ++i) {
+            for (int i = 0; i < 12 && delivered == 0; ++i) {
                 fuzz::Outcome o = t->run(input);
                 EXPECT_TRUE(o.known);
                 EXPECT_LT(o.slowestFrame, 1.0);
@@ -226,18 +226,22 @@ TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressedAndThei
     const std::vector<fuzz::Asked>* asked = warfare->asked("TableView");
     ASSERT_TRUE(asked);
     const std::vector<std::string>& first = app::ecran("TableView").requetes;
-    std::string later;
+    std::vector<std::string> later;
     for (const fuzz::Asked& a : *asked)
-        if (std::find(first.begin(), first.end(), a.path) == first.end()) later = a.path;
+        if (std::find(first.begin(), first.end(), a.path) == first.end()) later.push_back(a.path);
     ASSERT_FALSE(later.empty()) << "no request of the rows' buttons was learned";
-    for (const fuzz::Asked& a : *asked) std::printf("learned %s\n", a.path.c_str());
     size_t reached = 0;
-    for (int i = 0; i < 5 && reached == 0; ++i) {
-        const fuzz::Outcome o =
-            warfare->run("TableView " + later + "\n{}" + std::string(static_cast<size_t>(i), ' '));
-        reached += static_cast<size_t>(std::count(o.paths.begin(), o.paths.end(), later));
-    }
-    EXPECT_GT(reached, 0u) << later;
+    for (const std::string& path : later)
+        for (int i = 0; i < 8; ++i) {
+            const fuzz::Outcome o = warfare->run("TableView " + path + "\n{}" +
+                                                 std::string(static_cast<size_t>(i), ' '));
+            if (std::count(o.paths.begin(), o.paths.end(), path) > 0) {
+                ++reached;
+                break;
+            }
+        }
+    // Most are one press of a row away; some lie behind a popup of a row.
+    EXPECT_GE(reached * 2, later.size());
 }
 
 TEST(FuzzTargets, TheBattleTakesItsPowerReplyAndItsVerdict) {

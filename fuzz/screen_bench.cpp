@@ -26,6 +26,7 @@
 #include "engine/world/light.hpp"
 #include "shell/informations.hpp"
 #include "shell/legendes.hpp"
+#include "shell/list_view/table_view_cell.hpp"
 #include "shell/loading.hpp"
 #include "shell/popup_requete.hpp"
 #include "shell/screen_manager.hpp"
@@ -77,8 +78,10 @@ constexpr size_t kSilentEvery = 64;
 constexpr double kPollJump = 61.0;
 // A walk by random presses: its rounds at most, and the rounds in a row with
 // nothing in flight after which its screen is made to ask again.
-constexpr int kRandomWalk = 16;
+constexpr int kRandomWalk = 24;
 constexpr int kIdleRounds = 3;
+// The frames of kWalkFrame seconds that pass now and then after a reply.
+constexpr int kIdleFrames = 8;
 
 // What the typing puts into a field: plausible values (a name, a number, an
 // address, a password), an empty text, and odd ones.
@@ -574,6 +577,19 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
                                           static_cast<float>(rng() % 3) / 2.0f});
     }
     if (rng() % 3 == 0) gesture(rng);
+    if (rng() % 4 == 0) {
+        // A list row chosen as the player chooses one: selected, then
+        // tapped (for the next frame) through the event system.
+        std::vector<shell::TableViewCell*> rows = scene.findComponents<shell::TableViewCell>();
+        if (!rows.empty()) {
+            shell::TableViewCell* row = rows[rng() % rows.size()];
+            h_->events().setSelected(&row->object());
+            if (auto aim = h_->events().aimAt(scene, row->object()); aim.point) {
+                scene.input().pressPointer(*aim.point);
+                scene.input().releasePointer(*aim.point);
+            }
+        }
+    }
     buttons_.clear();
     for (engine::Button* b : scene.findComponents<engine::Button>())
         if (b->interactable) buttons_.emplace_back(b);
@@ -704,6 +720,10 @@ Outcome ScreenBench::feed(std::string_view focus, std::string_view reply, uint64
     frame(engine::Scene::kFixedStep, o);
     work(rng);
     if (answerHeld(focus, reply, o, false) > 0) frame(engine::Scene::kFixedStep, o);
+    // Now and then a second or so passes: the town's figures walk and meet,
+    // effects and countdowns run out.
+    if (rng() % 8 == 0)
+        for (int i = 0; i < kIdleFrames; ++i) frame(kWalkFrame, o);
     tidy();
     // A frame takes no more processor time than its wall-clock time, nor
     // than the whole input: the lesser is what a frame cost at most.

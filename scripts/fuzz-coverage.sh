@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The lines of the game's folders that the fuzz targets reach:
 #   scripts/fuzz-coverage.sh SECONDS [TARGET...]
+#   scripts/fuzz-coverage.sh --report
 #   scripts/fuzz-coverage.sh --lines FILE...
 # The first builds the plain driver with gcc's coverage counters
 # (build/coverage), runs each target (all of them by default) for SECONDS
@@ -8,7 +9,7 @@
 # number), then prints, for every source file of shell/, town/, warfare/,
 # market/, social/, guidance/ and common/ that holds code, its lines of code
 # and the share of them that ran, and the total; a file under 60 % is
-# marked. The second prints the lines of the files named (shell/loading.cpp)
+# marked. --report prints that table again for the last run; --lines prints the lines of the files named (shell/loading.cpp)
 # that the last run did not reach. The counters are read with gcov, which
 # comes with gcc; nothing else is needed.
 set -euo pipefail
@@ -46,6 +47,37 @@ for rel in sorted(lines):
         print(f"{rel}\t{n}\t{int(lines[rel][n])}")
 ' "$report" "$PWD"
 }
+
+# The share of each file's lines of code that ran, and the total.
+summary() {
+  lines | python3 -c '
+import sys
+files = {}
+for line in sys.stdin:
+    rel, n, ran = line.rstrip("\n").split("\t")
+    f = files.setdefault(rel, [0, 0])
+    f[0] += 1
+    f[1] += int(ran)
+total = reached = 0
+under = []
+print("%-52s %6s %8s %7s" % ("file", "lines", "reached", "share"))
+for rel in sorted(files):
+    n, r = files[rel]
+    total += n
+    reached += r
+    share = 100.0 * r / n
+    if share < 60:
+        under.append(rel)
+    print("%-52s %6d %8d %6.1f%%%s" % (rel, n, r, share, "  < 60 %" if share < 60 else ""))
+print("%-52s %6d %8d %6.1f%%" % ("total", total, reached, 100.0 * reached / total if total else 0.0))
+print("%d file(s) under 60 %%%s" % (len(under), ": " + ", ".join(under) if under else ""))
+'
+}
+
+if [ "${1:-}" = "--report" ]; then
+  summary
+  exit 0
+fi
 
 if [ "${1:-}" = "--lines" ]; then
   shift
@@ -96,25 +128,4 @@ mkdir -p "$report"
 (cd "$report" && find "$OLDPWD/$build" -name '*.gcda' -print0 |
   xargs -0 -n 64 gcov --json-format --preserve-paths >/dev/null 2>&1 || true)
 
-lines | python3 -c '
-import sys
-files = {}
-for line in sys.stdin:
-    rel, n, ran = line.rstrip("\n").split("\t")
-    f = files.setdefault(rel, [0, 0])
-    f[0] += 1
-    f[1] += int(ran)
-total = reached = 0
-under = []
-print(f"{\"file\":52} {\"lines\":>6} {\"reached\":>8} {\"share\":>7}")
-for rel in sorted(files):
-    n, r = files[rel]
-    total += n
-    reached += r
-    share = 100.0 * r / n
-    if share < 60:
-        under.append(rel)
-    print(f"{rel:52} {n:6} {r:8} {share:6.1f}%" + ("  < 60 %" if share < 60 else ""))
-print(f"{\"total\":52} {total:6} {reached:8} {100.0 * reached / total if total else 0.0:6.1f}%")
-print(f"{len(under)} file(s) under 60 %" + (": " + ", ".join(under) if under else ""))
-'
+summary
