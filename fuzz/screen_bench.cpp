@@ -65,7 +65,7 @@ double wallSeconds() {
 // How many inputs a screen takes before it is built afresh: what a long run
 // leaves behind (popups, rows, records, the demo's documents) stays bounded,
 // and a fault that needs a fresh screen is still reached.
-constexpr size_t kRebuildEvery = 10000;
+constexpr size_t kRebuildEvery = 2000;
 // A screen whose popups parent holds more copies than this has them destroyed.
 constexpr size_t kMaxPopups = 6;
 // A screen is made to ask again at most this many times in a row in vain,
@@ -158,6 +158,11 @@ void ScreenBench::build() {
     app::installSystems(scene);
     namespace ui = engine::ui;
     contexte_ = app::Contexte{};
+    assembled_ = row_.composant == "ScreenManager";
+    if (assembled_) {
+        buildAssembled();
+        return;
+    }
     buildWorld();
     canvas_ = ui::canvas(scene, nullptr, "Canvas").object();
     contexte_.pseudo = ui::text(scene, *canvas_, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
@@ -190,11 +195,33 @@ void ScreenBench::build() {
     // The captions pass the main scene ends with.
     shell::appliquerLegendes(scene);
     shown_ = false;
+    settle();
+}
+
+// What every build ends with: one frame, and the scene's top level as it
+// stands, which tidy() keeps.
+void ScreenBench::settle() {
     way_ = 0;
     std::fill(std::begin(failed_), std::end(failed_), 0);
     h_->frame();
     baseline_.clear();
-    for (engine::Object* o : scene.roots()) baseline_.insert(o);
+    for (engine::Object* o : h_->scene().roots()) baseline_.insert(o);
+}
+
+// The navigation hub switches between the screens of the whole client,
+// through references and buttons the main scene wires: it is fed in the
+// assembled main scene, which opens on the login canvas, as the client does.
+void ScreenBench::buildAssembled() {
+    engine::Scene& scene = h_->scene();
+    app::buildMainScene(scene, scene.root());
+    shell::ScreenManager* hub = scene.root().getComponentInChildren<shell::ScreenManager>(true);
+    root_ = hub ? engine::Ref<engine::Object>(hub->object()) : engine::Ref<engine::Object>();
+    for (engine::Object* o : scene.roots())
+        if (o->name() == "Canvas") canvas_ = *o;
+    if (canvas_)
+        if (engine::Object* p = canvas_->find("Popups")) popups_ = *p;
+    shown_ = true;
+    settle();
 }
 
 // The world the main scene opens with: the town camera (which flies over
@@ -287,6 +314,9 @@ void ScreenBench::provoke(Outcome& o) {
             root_->setActive(false);
             root_->setActive(true);
             frame(engine::Scene::kFixedStep, o);  // its start() and first update
+        } else if (assembled_) {
+            build();
+            frame(engine::Scene::kFixedStep, o);
         } else {
             if (root_) h_->scene().destroy(*root_);
             root_ = construireRacine();
@@ -403,14 +433,21 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
         afresh = !shows || lastDelivered_ == focus;
     }
     int& misses = misses_[std::string(focus)];
-    if (misses >= 2) {
-        afresh = true;
+    if (misses >= 2) afresh = true;
+    // Missed more often than that, the walk is stuck on what the screen
+    // keeps outside itself (the login file, the demo's documents): the
+    // whole bench starts afresh.
+    if (misses >= 4) {
         misses = 0;
+        build();
+        afresh = false;
     }
     if (afresh) {
         if (modele_) {
             way_ = 1;
             provoke(o);
+        } else if (assembled_) {
+            build();
         } else {
             if (root_) h_->scene().destroy(*root_);
             root_ = construireRacine();

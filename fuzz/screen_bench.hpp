@@ -59,6 +59,8 @@ class ScreenBench {
   private:
     void build();
     void buildWorld();
+    void buildAssembled();
+    void settle();
     engine::Ref<engine::Object> construireRacine();
     void provoke(Outcome& o);
     void open(const std::string& url);
@@ -109,6 +111,7 @@ class ScreenBench {
     std::vector<engine::HttpTransport::Id> ids_;
     size_t feeds_ = 0;
     bool shown_ = false;
+    bool assembled_ = false;  // the screen is fed in the whole main scene
     int way_ = 0;
     size_t failed_[3] = {0, 0, 0};  // the ways' failures in a row
     size_t provokes_ = 0;
