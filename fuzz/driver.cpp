@@ -194,6 +194,12 @@ int campaign(fuzz::Target& target, const Options& o) {
             if (mutator.below(16) == 0) path = {};
             input = std::string(screen);
             if (!path.empty()) input.append(" ").append(path);
+            // Now and then the exchange fails: a refused connection or an
+            // error status, the mutated reply its error text.
+            if (mutator.below(32) == 0) {
+                static constexpr int kFailures[] = {0, 404, 500, 502, 503};
+                input.append(" !").append(std::to_string(kFailures[mutator.below(5)]));
+            }
             input.append("\n").append(mutator.mutate(reply));
         } else {
             input = mutator.mutate(base);

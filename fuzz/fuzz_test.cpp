@@ -87,7 +87,7 @@ size_t longestString(const common::Valeur& v) {
     return most;
 }
 
-TEST(FuzzMutations, MembersAreDroppedAddedAndRepeatedStringsGrowAndRepliesAreSwapped) {
+TEST(FuzzMutations, MembersAreDroppedAddedAndRepeatedRowsAndStringsGrowAndRepliesAreSwapped) {
     const std::string reply =
         R"({"liste":[{"id":3,"nom":"Kéla"},{"id":4,"nom":"Sira"}],"niveau":12,"vide":{},"ok":true})";
     const size_t before = keys(reply);
@@ -111,6 +111,11 @@ TEST(FuzzMutations, MembersAreDroppedAddedAndRepeatedStringsGrowAndRepliesAreSwa
         common::ReponseServeur parsed(longer);
         ASSERT_TRUE(parsed.valide());
         EXPECT_GE(longestString(parsed.racine()), Mutator::kLongString);
+        const std::string more = m.apply(Mutator::Kind::MoreRows, reply);
+        common::ReponseServeur rows(more);
+        ASSERT_TRUE(rows.valide()) << more;
+        EXPECT_GE(rows["liste"].taille(), 4) << more;
+        EXPECT_LE(rows["liste"].taille(), static_cast<long long>(2 * Mutator::kMoreRows)) << more;
         const std::string swapped = m.apply(Mutator::Kind::WholeSwap, reply);
         if (swapped.starts_with("\xef\xbb\xbf"))
             EXPECT_EQ(swapped.substr(3), reply);

@@ -184,7 +184,7 @@ std::string Mutator::mutate(std::string_view reply) {
         Kind kind;
         int weight;
     };
-    static constexpr std::array<Weighted, 12> kWeights = {{{Kind::TypeSwap, 1200},
+    static constexpr std::array<Weighted, 13> kWeights = {{{Kind::TypeSwap, 1200},
                                                            {Kind::OddNumber, 900},
                                                            {Kind::InvalidUtf8, 500},
                                                            {Kind::Cut, 300},
@@ -194,6 +194,7 @@ std::string Mutator::mutate(std::string_view reply) {
                                                            {Kind::DuplicateMember, 300},
                                                            {Kind::WholeSwap, 120},
                                                            {Kind::LongString, 12},
+                                                           {Kind::MoreRows, 150},
                                                            {Kind::HugeArray, 1},
                                                            {Kind::DeepNesting, 1}}};
     int total = 0;
@@ -421,6 +422,25 @@ std::string Mutator::apply(Kind kind, std::string_view text) {
                 long_.append(pattern);
             long_ += '"';
             return replaced(text, *pool[below(pool.size())], long_);
+        }
+        case Kind::MoreRows: {
+            std::vector<const Span*> arrays = ofKind(spans, Span::Kind::Array);
+            std::erase_if(arrays, [&](const Span* a) {
+                return text.find_first_not_of(" \t\r\n", a->begin + 1) == a->end - 1;
+            });
+            if (arrays.empty()) break;
+            const Span& a = *arrays[below(arrays.size())];
+            const std::string_view inner = text.substr(a.begin + 1, a.end - a.begin - 2);
+            // Kept to about a megabyte: the rows, not the bytes, are tried.
+            const size_t times =
+                std::min<size_t>(2 + below(kMoreRows - 1), 1 + (1u << 20) / (inner.size() + 1));
+            std::string rows = "[";
+            for (size_t t = 0; t < times; ++t) {
+                if (t) rows += ',';
+                rows.append(inner);
+            }
+            rows += ']';
+            return replaced(text, a, rows);
         }
         case Kind::Cut:
         case Kind::Flip:

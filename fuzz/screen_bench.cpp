@@ -523,9 +523,14 @@ size_t ScreenBench::answerHeld(std::string_view focus, std::string_view reply, O
             if (!askedPaths_.count(path)) learn(path, demo_->answer(*record));
             o.paths.emplace_back(path);
             if (!focus.empty()) lastDelivered_ = std::string(focus);
-            result.ok = true;
-            result.status = 200;
-            result.text = std::string(reply);
+            if (failure_ >= 0) {
+                result.status = failure_;
+                result.error = std::string(reply);
+            } else {
+                result.ok = true;
+                result.status = 200;
+                result.text = std::string(reply);
+            }
             if (h_->transport.replyId(id, std::move(result))) ++answered;
         } else if (demoToo) {
             result = demo_->answer(*record);
@@ -559,7 +564,12 @@ size_t ScreenBench::answerSocial(std::string_view focus, std::string_view reply,
             asked_.push_back({path, demo.rawResult});
         }
         if (focus.empty() || path == focus) {
-            if (social_.answerGraph(asked, graphResult(reply))) {
+            engine::SocialGraphResult r;
+            if (failure_ >= 0)
+                r.error = reply.empty() ? std::string("failed") : std::string(reply);
+            else
+                r = graphResult(reply);
+            if (social_.answerGraph(asked, r)) {
                 o.paths.push_back(path);
                 ++answered;
             }
@@ -614,6 +624,12 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
                                           static_cast<float>(rng() % 3) / 2.0f});
     }
     if (rng() % 3 == 0) gesture(rng);
+    // The construction gift shows now and then, or goes: the screens that
+    // watch it give way to it.
+    if (engine::Object* cadeau = contexte_.finirConstruction.get()) {
+        if (cadeau->activeSelf() ? rng() % 2 == 0 : rng() % 32 == 0)
+            cadeau->setActive(!cadeau->activeSelf());
+    }
     if (rng() % 4 == 0) {
         // A list row chosen as the player chooses one: selected, then
         // tapped (for the next frame) through the event system.
@@ -621,7 +637,10 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
         if (!rows.empty()) {
             shell::TableViewCell* row = rows[rng() % rows.size()];
             h_->events().setSelected(&row->object());
-            if (auto aim = h_->events().aimAt(scene, row->object()); aim.point) {
+            if (rng() % 2 == 0) {
+                scene.input().pressKey(engine::Key::Enter);
+                scene.input().releaseKey(engine::Key::Enter);
+            } else if (auto aim = h_->events().aimAt(scene, row->object()); aim.point) {
                 scene.input().pressPointer(*aim.point);
                 scene.input().releasePointer(*aim.point);
             }
@@ -730,7 +749,8 @@ void ScreenBench::tidy() {
 
 // ---- one input -------------------------------------------------------------------
 
-Outcome ScreenBench::feed(std::string_view focus, std::string_view reply, uint64_t seed) {
+Outcome ScreenBench::feed(std::string_view focus, std::string_view reply, int failure,
+                          uint64_t seed) {
     Outcome o;
     o.known = true;
     o.screen = rowName(row_);
@@ -739,6 +759,7 @@ Outcome ScreenBench::feed(std::string_view focus, std::string_view reply, uint64
     std::mt19937_64 rng(seed);
     focus_ = std::string(focus);
     seed_ = seed;
+    failure_ = failure;
     if (!focus.empty()) {
         reach(focus, rng, o);
     } else if (h_->transport.held().empty() &&

@@ -11,6 +11,7 @@
 // afresh), and a later one is reached through the screen's own controls,
 // pressed at random or along a walk the screen's table gives
 // (fuzz/walks.hpp). Without a path, the reply answers everything in flight.
+// An input may fail its exchanges instead (fuzz/targets.hpp).
 // Then its frames run and a few of its controls, chosen from the input, are
 // worked: buttons pressed, fields typed into, sliders moved, lists
 // scrolled, and the pointer tapped, dragged, pinched and wheeled over the
@@ -52,7 +53,9 @@ class ScreenBench {
     explicit ScreenBench(const app::Ecran& row);
     ~ScreenBench();
 
-    Outcome feed(std::string_view focus, std::string_view reply, uint64_t seed);
+    // `failure`: the HTTP status of a failed exchange (0 for a connection
+    // that failed), the reply then its error text; -1 for a reply.
+    Outcome feed(std::string_view focus, std::string_view reply, int failure, uint64_t seed);
     // Every path the screen asked so far, with the demo's answer to it.
     const std::vector<Asked>& asked() const { return asked_; }
 
@@ -120,6 +123,7 @@ class ScreenBench {
     std::string focus_;          // the input's path, for the openers
     uint64_t seed_ = 0;          // the input's seed, for the openers
     std::string lastDelivered_;  // the path that took the last reply
+    int failure_ = -1;           // the input's failed exchange, if any
 };
 
 }  // namespace fuzz

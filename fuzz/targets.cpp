@@ -3,6 +3,7 @@
 #include "fuzz/targets.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -65,7 +66,8 @@ class FamilyTarget : public Target {
     Outcome run(std::string_view input) override {
         std::string_view header, screen, path, reply;
         if (!splitInput(input, header, reply)) return {};
-        splitHeader(header, screen, path);
+        int failure = -1;
+        splitHeader(header, screen, path, failure);
         auto it = benches_.find(screen);
         if (it == benches_.end()) {
             bool member = false;
@@ -76,7 +78,7 @@ class FamilyTarget : public Target {
                     .emplace(std::string(screen), std::make_unique<ScreenBench>(app::ecran(screen)))
                     .first;
         }
-        return it->second->feed(path, reply, hashOf(input));
+        return it->second->feed(path, reply, failure, hashOf(input));
     }
 
     const std::vector<Asked>* asked(std::string_view screen) const override {
@@ -255,10 +257,26 @@ bool splitInput(std::string_view input, std::string_view& screen, std::string_vi
     return true;
 }
 
-void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path) {
+void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path,
+                 int& failure) {
+    failure = -1;
+    if (const size_t bang = header.rfind(" !"); bang != std::string_view::npos) {
+        const std::string_view status = header.substr(bang + 2);
+        int n = 0;
+        auto [end, ec] = std::from_chars(status.data(), status.data() + status.size(), n);
+        if (ec == std::errc() && end == status.data() + status.size() && n >= 0 && n < 1000) {
+            failure = n;
+            header = header.substr(0, bang);
+        }
+    }
     const size_t cut = header.find(' ');
     screen = header.substr(0, cut);
     path = cut == std::string_view::npos ? std::string_view() : header.substr(cut + 1);
+}
+
+void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path) {
+    int failure = -1;
+    splitHeader(header, screen, path, failure);
 }
 
 }  // namespace fuzz

@@ -2,8 +2,11 @@
 // The fuzz targets: one per family of screens (shell, town, warfare, market,
 // social, guidance), and one for the reply document alone. A screen target's
 // input is a screen's registry name, optionally a space and the server path
-// the reply is for ("Combat /conquerants/Puisasances"), a newline, and the
-// reply; the document target's input is the reply alone.
+// the reply is for ("Combat /conquerants/Puisasances"), optionally a space,
+// "!" and an HTTP status for a failed exchange ("!500", "!0" for a
+// connection that failed), a newline, and the reply (the failure's error
+// text for a failed exchange); the document target's input is the reply
+// alone.
 //
 // A screen is built once, alone, from its registry row (as the main scene
 // builds it), and kept from one input to the next (fuzz/screen_bench.hpp):
@@ -80,7 +83,10 @@ std::vector<std::string> targetNames();
 // Splits a screen input into its header line (the screen's name, and the
 // path when there is one) and its reply.
 bool splitInput(std::string_view input, std::string_view& screen, std::string_view& reply);
-// Splits a header line into the screen's name and the path ("" for none).
+// Splits a header line into the screen's name, the path ("" for none) and
+// the status of a failed exchange (-1 for none).
+void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path,
+                 int& failure);
 void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path);
 
 }  // namespace fuzz
