@@ -6,7 +6,7 @@
 //
 // A run stops at N inputs or S seconds, whichever comes first, or at SIGINT
 // or SIGTERM, and prints how many inputs each screen took. A crash or a sanitizer report keeps its
-// input in DIR as crash-<hash>; a frame slower than the timeout (1 s) keeps it as slow-<hash>; an
+// input in DIR as crash-<hash> (and the inputs before it in crash-<hash>.before/); a frame slower than the timeout (1 s) keeps it as slow-<hash>; an
 // input that runs ten times the timeout keeps it as hang-<hash>; a leak keeps the inputs since the
 // last leak check in DIR/leak-<n>/. The exit code is 0 when nothing was found.
 #include <algorithm>
@@ -95,6 +95,8 @@ void keepHeap() {
 
 // Inputs run between two leak checks, kept to be written if one finds a leak.
 constexpr uint64_t kLeakEpoch = 5000;
+// Inputs kept to be written beside the input of a crash.
+constexpr size_t kRecent = 256;
 
 int replay(fuzz::Target& target, const Options& o) {
     std::vector<std::filesystem::path> files;
@@ -171,6 +173,10 @@ int campaign(fuzz::Target& target, const Options& o) {
     for (const auto& [screen, group] : byScreen) groups.push_back(&group);
     std::signal(SIGINT, onStop);
     std::signal(SIGTERM, onStop);
+    // The inputs before the current one, which a crash keeps beside it.
+    std::vector<std::string> recent(kRecent);
+    size_t recentNext = 0;
+    fuzz::setRecentInputs(&recent, &recentNext);
     while (done < o.runs && elapsed() < o.seconds && !stopping) {
         const std::vector<const std::string*>& group = *groups[mutator.below(groups.size())];
         const std::string& base = *group[mutator.below(group.size())];
@@ -230,6 +236,8 @@ int campaign(fuzz::Target& target, const Options& o) {
             status = 1;
             break;
         }
+        recent[recentNext] = input;
+        recentNext = (recentNext + 1) % recent.size();
         epoch.push_back(std::move(input));
         if (epoch.size() == kLeakEpoch) {
             if (fuzz::leakCheck()) {

@@ -173,6 +173,10 @@ TEST(FuzzTargets, AScreensRepliesReachItAndItIsKeptBetweenInputs) {
         EXPECT_EQ(o.screen, "Marche");
         EXPECT_GE(o.delivered, 1u) << "input " << i;
     }
+    // A failed exchange reaches it too, the reply its error text.
+    size_t failed = 0;
+    for (int i = 0; i < 3; ++i) failed += market->run("Marche !503\nService Unavailable").delivered;
+    EXPECT_GT(failed, 0u);
     EXPECT_FALSE(market->run("Tchat\n{}").known);  // another family's screen
     EXPECT_FALSE(market->run("no header").known);
 }
