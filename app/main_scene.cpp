@@ -50,11 +50,10 @@
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 #include "town/effets_ville.hpp"
+#include "town/extended_flycam.hpp"
 #include "town/extended_flycamera2.hpp"
-#include "town/settings_detail_batiment_min.hpp"
 #include "warfare/camera_conpuerant.hpp"
 #include "warfare/carte_ennemis.hpp"
-#include "warfare/combattant.hpp"
 
 namespace app {
 
@@ -85,6 +84,7 @@ struct Assembly {
     Ref<Object> empire;
     Ref<Object> conquerantCarte;
     Ref<Object> conquerantCartePanel;
+    Ref<warfare::CarteEnnemis> carteEnnemis;
 
     shell::LoginWiring login;
     shell::RegisterWiring inscription;
@@ -219,8 +219,9 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
                  ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
     a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     // The shared construction-gift popup, before every screen that watches it.
-    a.contexte.finirConstruction =
-        construireEcran(ecran("FinirConctruction"), scene, c, a.contexte).racine;
+    const Construit cadeau = construireEcran(ecran("FinirConctruction"), scene, c, a.contexte);
+    a.contexte.finirConstruction = cadeau.racine;
+    a.construits.push_back({&ecran("FinirConctruction"), cadeau});
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;
@@ -272,6 +273,8 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     // template can be made.
     const Construit carte = construireEcran(ecran("CarteEnnemis"), scene, *a.empire->parent(), a.contexte);
     a.conquerantCarte = carte.racine;
+    a.carteEnnemis =
+        Ref<warfare::CarteEnnemis>(dynamic_cast<warfare::CarteEnnemis*>(carte.composant.get()));
     a.construits.push_back({&ecran("CarteEnnemis"), carte});
     // The map's side panel belongs to the interface.
     a.conquerantCartePanel = a.contexte.racine("ConauerantcartePanel");
@@ -289,8 +292,12 @@ void sectionLiens(Scene& scene, Assembly& a) {
     camera.cameraCarte = a.cameraCarte;
     // A menu button closes the building rings, then the map's target popups,
     // hidden ones too.
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<warfare::Combattant>(true));
+    camera.fermetures.push_back([ville = *ctx.ville] {
+        if (ville) ville->fermerAnneaux();
+    });
+    camera.fermetures.push_back([carte = a.carteEnnemis] {
+        if (carte) carte->fermerCibles();
+    });
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
 
     // Each screen's own wiring step.

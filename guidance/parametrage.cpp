@@ -157,7 +157,7 @@ void Parametrage::Deconnexion() {
 }
 
 void Parametrage::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- requests ----

@@ -55,10 +55,10 @@ void Quiz::Fermer() {
 }
 
 void Quiz::Terminer() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 void Quiz::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 engine::Routine Quiz::QuizEnCours(std::string url) {

@@ -38,7 +38,7 @@ void RenommerEmpire::BtnRenommer() {
 }
 
 void RenommerEmpire::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 engine::Routine RenommerEmpire::Renommer(std::string url) {

@@ -93,7 +93,7 @@ void Tutoriel::BtnSuivant() {
 
 void Tutoriel::collecter() { common::afficher(CadeauPanel, false); }
 
-void Tutoriel::DestroyScriptInstance() { object().setActive(false); }
+void Tutoriel::DestroyScriptInstance() { common::fermer(*this); }
 
 void Tutoriel::reinitialiser() {
     for (std::int32_t* n : {&i0, &i01, &i02, &i03, &i, &i2, &i4, &i5, &i6, &c, &c2, &c4, &c5}) *n = 0;

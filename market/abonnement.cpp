@@ -123,14 +123,11 @@ void Abonnement::BtnAbonnement(std::string titre) {
 }
 
 void Abonnement::fermer() {
-    // The root alone: the screen stays active under it, so that the hub
-    // finds it shown again with the root.
-    if (engine::Object* racine = object().parent()) racine->setActive(false);
+    common::fermer(*this);
 }
 
 void Abonnement::DestroyScriptInstance() {
-    fermer();
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void Abonnement::BtnBonusHebdomadaires() {

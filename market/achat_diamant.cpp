@@ -78,7 +78,7 @@ void AchatDiamant::pageNonOuverte(const std::string& ligne) {
 }
 
 void AchatDiamant::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- requests ----

@@ -246,14 +246,11 @@ void BonusEcran::Precedent() {
 }
 
 void BonusEcran::DestroyScriptInstance() {
-    fermerRacine();
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void BonusEcran::fermerRacine() {
-    // The root alone: the screen stays active under it, so that the hub
-    // finds it shown again with the root.
-    if (engine::Object* racine = object().parent()) racine->setActive(false);
+    common::fermer(*this);
 }
 
 void BonusEcran::activer(const std::string& titre) {

@@ -57,7 +57,7 @@ void Manding::BtnManding(std::string titre) {
 }
 
 void Manding::Fermer() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Manding::DestroyScriptInstance() {

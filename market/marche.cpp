@@ -132,7 +132,7 @@ void Marche::fermer() {
 }
 
 void Marche::fermer1() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Marche::fermerZimor() {

@@ -17,6 +17,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/component.hpp"
@@ -49,6 +50,8 @@ extern const std::array<RessourceMarche, 4> kRessourcesMarche;
 
 class Marche : public engine::Component {
   public:
+    // fermer1 hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock.
     static constexpr double kIntervalle = 18.0;
     static constexpr double kVieListe = 20.0;

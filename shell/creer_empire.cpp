@@ -98,7 +98,7 @@ engine::Routine CreerEmpire::Creer(engine::HttpRequest requete) {
 
 void CreerEmpire::ouvrirJeu() {
     // Hiding the panel ends this routine after this step.
-    object().setActive(false);
+    common::fermer(*this);
     common::afficher(canvanasParent, true);
     common::afficher(empireParent, true);
     common::afficher(loginParent, false);

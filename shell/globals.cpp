@@ -96,8 +96,8 @@ void Globals::BtnAfficher(const std::string& titre) {
     if (titre == "NomEmpire") common::ouvrir(RenommerPanel);
 }
 
-void Globals::BtnClose() { object().setActive(false); }
-void Globals::DestroyScriptInstance() { object().setActive(false); }
+void Globals::BtnClose() { common::fermer(*this); }
+void Globals::DestroyScriptInstance() { common::fermer(*this); }
 
 engine::Routine Globals::ListeGlobal(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));

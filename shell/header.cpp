@@ -192,7 +192,7 @@ void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles, S
                                                      {cles.bois, &CaurisText}};
     for (const auto& [cle, texte] : textes) {
         const common::Valeur v = stock[cle];
-        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texteOuNombre());
+        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texte());
     }
 }
 

@@ -32,7 +32,7 @@ void Informations::update() {
 }
 
 void Informations::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------

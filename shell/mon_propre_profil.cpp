@@ -74,7 +74,7 @@ void MonPropreProfil::modifierProfil() {
     common::ouvrir(ParametrePanel);
 }
 
-void MonPropreProfil::DestroyScriptInstance() { object().setActive(false); }
+void MonPropreProfil::DestroyScriptInstance() { common::fermer(*this); }
 
 MonPropreProfilPrefab buildMonPropreProfil(engine::Scene& scene, engine::Object& parent) {
     namespace ui = engine::ui;

@@ -58,8 +58,7 @@ void Profil::update() {
 }
 
 void Profil::DestroyScriptInstance() {
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // Runs on the opener: the card may be closed before the reply comes.

@@ -70,7 +70,7 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
     if (!succes.empty()) {
         common::afficher(MessageSuccessPanel, true);
         // Hiding this panel ends the routine after this step.
-        object().setActive(false);
+        common::fermer(*this);
         if (MessageSuccessTexts) MessageSuccessTexts->text = succes;
 
         const std::string pseudo = common::lire(RegisterUsernameInput);

@@ -381,10 +381,8 @@ void ScreenManager::DestroyScriptInstance() {
 // ---- changerCamera -------------------------------------------------------
 
 void changerCamera::DetruireObjets() {
-    for (const RechercheObjets& recherche : objetsADetruire) {
-        if (!recherche) continue;
-        for (engine::Object* objet : recherche(scene())) scene().destroy(objet);
-    }
+    for (const std::function<void()>& fermer : fermetures)
+        if (fermer) fermer();
 }
 
 void changerCamera::rendreA(const engine::Ref<engine::Camera>& camera) {

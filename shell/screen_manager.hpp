@@ -198,24 +198,11 @@ class changerCamera : public engine::Component {
     engine::Ref<engine::Camera> cameras;
     engine::Ref<engine::Camera> cameraCarte;
 
-    // The popups a camera switch closes, searched in this order when it runs
-    // (the building menus first, then the map target popups). Their areas
-    // build on the shell, so the main scene registers them here; each search
-    // returns the objects to destroy, valid for the current frame.
-    using RechercheObjets = std::function<std::vector<engine::Object*>(const engine::Scene&)>;
-    std::vector<RechercheObjets> objetsADetruire;
-
-    // A search for the objects that carry a component of type T: active ones,
-    // as every lookup of the scene, or hidden ones too when `inactifs`.
-    template <class T>
-    static RechercheObjets objetsPortant(bool inactifs = false) {
-        return [inactifs](const engine::Scene& scene) {
-            std::vector<engine::Object*> objets;
-            for (T* c : const_cast<engine::Scene&>(scene).root().getComponentsInChildren<T>(inactifs))
-                objets.push_back(&c->object());
-            return objets;
-        };
-    }
+    // What a camera switch closes, run in this order (the town view's
+    // building rings first, then the map's target popups). The screens that
+    // opened those popups live in areas that build on the shell, so the main
+    // scene hands their closes over here, bound to them by handles.
+    std::vector<std::function<void()>> fermetures;
 
     void BtnMenu();
     void BtnConquerant();

@@ -80,8 +80,7 @@ void A::BtnAttaquer(const std::string&) {
 
 // Each opening makes a copy: closing one takes it away.
 void A::BtnClose() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this);
 }
 
 void A::FermerZimor() {

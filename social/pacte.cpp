@@ -63,8 +63,7 @@ void Pacte::BtnAjouterPacte() {
 // Each opening makes a copy: closing one takes it away.
 void Pacte::BtnFermerPacte() {
     common::afficher(PactePanel, false);
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Pacte::BtnFermerZimor() {
@@ -162,7 +161,7 @@ engine::Prefab ligneDiplomatiePactePrefab() {
             const glm::vec4 encre = shell::kEncreLigne;
             engine::Object& row = s.create("DiplomatiePacteTableView", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<DiplomatiePacteTableView>();
             auto zone = [](float x0, float x1) {
                 return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -12}};

@@ -83,7 +83,7 @@ void Tchat::BtnEnvoyer(const std::string&) {
 }
 
 void Tchat::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- the request ----

@@ -32,7 +32,7 @@ void ChoixBatiements::FermerZimor() {
     common::afficher(MessageSuccessPanel, false);
 }
 void ChoixBatiements::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void ConditionBatiments::onEnable() {

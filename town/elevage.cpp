@@ -36,7 +36,7 @@ void Elevage::fermerZimor() {
 }
 
 void Elevage::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // ---- request ----

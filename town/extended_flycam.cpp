@@ -180,7 +180,6 @@ engine::Object* ExtendedFlycam::ancreChamp(std::string_view cle, long long slot)
 
 void ExtendedFlycam::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(Instantane(true));
     // So that the first refresh follows more than 5 seconds after the start.
     temps = time();
@@ -486,8 +485,8 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
         clic();
-        for (ChoixBatiements* menu : scene().findComponents<ChoixBatiements>())
-            scene().destroy(menu->object());
+        // At most one build menu: the one open goes first.
+        if (choix_) common::fermer(*choix_);
         ouvrirChoix(nom, positions);
     } else if (possible == 0) {
         clic();
@@ -495,8 +494,9 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
 }
 
 void ExtendedFlycam::fermerAnneaux() {
-    for (SettingsDetailBatimentMin* anneau : scene().findComponents<SettingsDetailBatimentMin>())
-        scene().destroy(anneau->object());
+    for (const engine::Ref<SettingsDetailBatimentMin>& anneau : anneaux_)
+        if (anneau) common::fermer(*anneau);
+    anneaux_.clear();
 }
 
 void ExtendedFlycam::ouvrirChamp() {
@@ -510,26 +510,36 @@ void ExtendedFlycam::ouvrirChamp() {
 
 void ExtendedFlycam::ouvrirChoix(const std::string& plot, glm::vec3 positions) {
     if (!parents) return;
-    shell::ouvrirPopup<ChoixBatiements>(
-        *this, ChoixBatiement, {parents.get(), false},
-        [this, positions](ChoixBatiements& menu) {
-            menu.positions = positions;
-            menu.ExtendedFlycams = *this;
-        },
-        common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).adresse(), plot);
+    choix_ = shell::ouvrirPopup<ChoixBatiements>(
+                 *this, ChoixBatiement, {parents.get(), false},
+                 [this, positions](ChoixBatiements& menu) {
+                     menu.positions = positions;
+                     menu.ExtendedFlycams = *this;
+                 },
+                 common::RequeteServeur(*this, "/batiments/choixbatiment?id=")
+                     .valeur(pseudo())
+                     .adresse(),
+                 plot)
+                 .popup;
 }
 
 void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
                                   const std::string& kind) {
     // A world-space ring at the scene's top level, beside the plot.
-    shell::ouvrirPopup<SettingsDetailBatimentMin>(
-        *this, SettingsDetailBatiments, {nullptr, false},
-        [this, positions](SettingsDetailBatimentMin& anneau) {
-            anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
-            anneau.ExtendedFlycams = *this;
-            anneau.Assembleelogin = empirelogin;
-        },
-        common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse(), kind, plot);
+    SettingsDetailBatimentMin* anneau =
+        shell::ouvrirPopup<SettingsDetailBatimentMin>(
+            *this, SettingsDetailBatiments, {nullptr, false},
+            [this, positions](SettingsDetailBatimentMin& anneau) {
+                anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
+                anneau.ExtendedFlycams = *this;
+                anneau.Assembleelogin = empirelogin;
+            },
+            common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
+                .valeur(pseudo())
+                .adresse(),
+            kind, plot)
+            .popup;
+    if (anneau) anneaux_.emplace_back(*anneau);
 }
 
 void ExtendedFlycam::recolter(const common::TypeRessource& kind, int slot, glm::vec3 a) {
@@ -644,6 +654,13 @@ void ExtendedFlycam::AfficherRessources(std::string_view kind, long long slot) {
     if (!a) return;
     current_position = a->transform().position();
     champObjet(*r, static_cast<int>(slot), current_position, nullptr);
+}
+
+bool ExtendedFlycam::champPlace(std::string_view lettre, long long slot) const {
+    if (!RessourceParent) return false;
+    for (const RessourcesScript* f : RessourceParent->getComponentsInChildren<RessourcesScript>())
+        if (f->types == lettre && f->j == slot) return true;
+    return false;
 }
 
 void ExtendedFlycam::AffichesRessources(std::string_view lettre, long long slot,

@@ -32,7 +32,6 @@ using shell::ecrire;
 
 void FinirConctruction::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(tutoriel(adresse()));
 }
 
@@ -60,11 +59,11 @@ void FinirConctruction::collecter() {
                               .litteral("&id_construction=")
                               .valeur(texteId(Tableau["id"]))
                               .adresse()));
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void FinirConctruction::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------

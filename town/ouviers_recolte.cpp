@@ -50,7 +50,7 @@ void OuviersRecolte::fermerZimor() {
 }
 
 void OuviersRecolte::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
+    common::fermer(*this);
 }
 
 engine::Routine OuviersRecolte::ouviersrecolte(std::string url, std::string nom) {

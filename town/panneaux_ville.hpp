@@ -64,6 +64,20 @@ void marquerCouts(const common::Valeur& figures, const std::array<engine::Ref<en
                   const std::array<engine::Ref<engine::Image>, 4>& nonValide, glm::vec4 paye,
                   glm::vec4 manque);
 
+// The four cost lines of the building and service panels, as marquerCouts
+// reads them: wood, earth, stone, food.
+struct LignesCouts {
+    std::array<engine::Ref<engine::Text>, 4> couts;
+    std::array<engine::Ref<engine::Image>, 4> valide, nonValide;
+};
+// Lays them out under `parent`, one line each from `premiere` (the marks'
+// centre) down by 40: the can-pay mark "Valide" + `panneau` + "Ressource" and
+// the letter C, O, F or N, in `paye`, the cannot-pay mark "NonValide..." in
+// `manque` at the same place, and the cost's text `textes[i]` 120 to the right.
+LignesCouts construireCouts(engine::Scene& s, engine::Object& parent, const std::string& panneau,
+                            const std::array<std::string, 4>& textes, glm::vec2 premiere,
+                            glm::vec4 paye, glm::vec4 manque);
+
 // A mark or a lock: a picture that lets the pointer through.
 engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,
                       engine::ui::Placement p, glm::vec4 couleur, const std::string& sprite = "");

@@ -115,7 +115,7 @@ void TerritoireBehaviourScript::BtnAfficherTerritoire() {
 }
 
 void TerritoireBehaviourScript::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------

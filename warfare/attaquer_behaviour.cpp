@@ -58,6 +58,12 @@ bool AttaquerBehaviour::dejaDemande(const std::string& adresse) const {
     return adresse == fetchAdresse_ && (fetchEnCours_ || fetchApplique_);
 }
 
+bool AttaquerBehaviour::prendreFetchOuvreur(const std::string& adresse) {
+    const bool sert = fetchOuvreur_ && dejaDemande(adresse);
+    fetchOuvreur_ = false;
+    return sert;
+}
+
 engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::Ref<AttaquerBehaviour> self(this);
     engine::Ref<engine::Object> chargement = Chargement;
@@ -173,7 +179,7 @@ void AttaquerBehaviour::Fermer() {
         combat->AnnulerAttaque();
         return;
     }
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- the slider popup ----
@@ -197,8 +203,7 @@ void PanelDetailSofas::Quitter() {
             if (auto& compteur = c->SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)])
                 compteur->text = texteCompte();
     }
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Object& parent) {

@@ -51,7 +51,7 @@ void MonArmees::BteArmee(const std::string& nomconquerant) {
 }
 
 void MonArmees::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------

@@ -89,7 +89,7 @@ void MyArmees::FermerZimor() {
 }
 
 void MyArmees::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
+    common::fermer(*this);
 }
 
 // ---- request ----

@@ -151,8 +151,7 @@ void Combat::Re_attaquer() {
         }
     }
     detruireCombattants();
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 }  // namespace warfare

@@ -11,7 +11,7 @@
 namespace app_test {
 namespace {
 
-const std::string kProfil = "Canvas/Popups/Profil";
+const std::string kProfilConvoi = "Canvas/Popups/Profil";
 const std::string kConvoi = "Canvas/Popups/Convoiter";
 
 TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce) {
@@ -22,12 +22,12 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     ASSERT_TRUE(joue("press " + cite(offre + "/nomJoueur") + "\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
-        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" &&
-               !isShown(h, kProfil + "/Chargement");
+        return textAt(h, kProfilConvoi + "/ProfilNomJoueurText") == "Soundjata" &&
+               !isShown(h, kProfilConvoi + "/Chargement");
     }));
 
     // 2. Its convoy popup, opened for the card's colony, then 300 wood sent.
-    ASSERT_TRUE(joue("press " + kProfil + "/Actions/ConvoiterButton\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + kProfilConvoi + "/Actions/ConvoiterButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
         return textAt(h, kConvoi + "/EnvoyerRessourcessNomEmpireHeader") == "Colonie de Niani" &&
                !isShown(h, kConvoi + "/Chargement");
@@ -59,7 +59,7 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     // The card closed, the building's detail panel, opened in the town, lies
     // over the market again; it is closed too.
     ASSERT_TRUE(
-        joue("press " + kProfil +
+        joue("press " + kProfilConvoi +
              "/Fermer\nframes 2\n"
              "press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\nframes 2\n"));
 

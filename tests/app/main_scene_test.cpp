@@ -541,7 +541,7 @@ TEST_P(ControlsWithinReach, OnTheTabsOfTheGameInformationMenuAndBesideTheQuizVer
 // ---- no popup traps the player ---------------------------------------------------
 
 // Owns the first requests of the popups the walk opens, as an opener would.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 // The popups whose first request takes more than its address, opened with
 // their arguments as the town and the army open them; the others are opened

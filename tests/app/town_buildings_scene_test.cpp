@@ -147,6 +147,14 @@ TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
     EXPECT_EQ(arme->arme_arc_pontes, "arme_kelbrun_patrev");
     EXPECT_EQ(arme->ServiceTitreText->text, "Lance de Kelbrun 1");
     EXPECT_TRUE(testing_support::isShown(h, "Canvas/Popups/SettingsServices/ServiceButton"));
+
+    // A new tap on the building replaces its ring; a menu button closes the
+    // ring the town view opened.
+    ASSERT_NO_FATAL_FAILURE(jouer("press Canvas/Popups/SettingsServices/DestroyScriptInstance\nframes 2\n"
+                                  "tapworld Empire/Ville/Emplacements/69\nframes 2\n"));
+    EXPECT_EQ(h.scene().findComponents<town::SettingsDetailBatimentMin>().size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(jouer("press Canvas/Navigation/BtnMenu\nframes 2\n"));
+    EXPECT_TRUE(h.scene().findComponents<town::SettingsDetailBatimentMin>().empty());
 }
 
 }  // namespace

@@ -215,6 +215,34 @@ TEST(StandinDemoBattle, AttacksMeetTroopsButOnColony113) {
     }
 }
 
+// The demo's stocks are texts, as the game server sends them (the client
+// reads a stock sent as a number as empty text), from the start and after each
+// kind of change the run makes to them: a harvest, a building's and a field's
+// construction.
+TEST(StandinDemoStocks, StayTextsThroughTheRunsChanges) {
+    std::string error;
+    auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", error);
+    ASSERT_TRUE(scenario) << error;
+    standin::Responder demo(std::move(*scenario));
+    const char* const etapes[] = {
+        "/connexion/Accueil?id=demo",
+        "/ressources/recolteressources?id=demo&type=bois&emplacement=1",
+        "/ressources/recolteressources?id=demo&type=nourriture&emplacement=2",
+        "/batiments/detailbatiments?id=demo&action=construction&emplacement=3",
+        "/ressources/cauris?id=demo&action=construction&type=terre&emplacement=4",
+    };
+    for (const char* etape : etapes) {
+        SCOPED_TRACE(etape);
+        const common::ReponseServeur reponse(demo.answer(post(etape)).body);
+        for (const char* stock : {"bois", "terre", "pierre", "nourriture"}) {
+            EXPECT_TRUE(demo.document(std::string("stocks/") + stock).isString()) << stock;
+            if (reponse["Stock"].existe()) {
+                EXPECT_FALSE(reponse["Stock"][stock].texte().empty()) << stock;
+            }
+        }
+    }
+}
+
 // A secret field added to the one list is masked by both the stand-in's log
 // and the client's own log lines.
 TEST(SecretKeys, TheStandinsLogAndTheClientsAddressesMaskEveryKeyOfTheOneList) {

@@ -379,27 +379,20 @@ TEST_F(HubNavigation, LoginPanelsAdvisorAndMapClose) {
     EXPECT_TRUE(carte->object().activeSelf());
 }
 
-// Stand-ins for the town's building menu and the map's target popup.
-struct MenuBatiment : engine::Component {};
-struct PopupCible : engine::Component {};
-
 TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
+    // Stand-ins for the town's building menus and the map's target popup,
+    // closed by the closes the main scene hands over, in their order.
+    engine::Ref<engine::Object> r1(h.scene().create("Menu1")), r2(h.scene().create("Menu2")),
+        r3(h.scene().create("Popup"));
     std::vector<std::string> detruits;
-    hub.camera->objetsADetruire = {[&](const engine::Scene& s) {
-                                      detruits.push_back("menus");
-                                      return shell::changerCamera::objetsPortant<MenuBatiment>()(s);
-                                  },
-                                  [&](const engine::Scene& s) {
-                                      detruits.push_back("popups");
-                                      return shell::changerCamera::objetsPortant<PopupCible>()(s);
-                                  }};
-    engine::Object& menu1 = h.scene().create("Menu1");
-    menu1.addComponent<MenuBatiment>();
-    engine::Object& menu2 = h.scene().create("Menu2");
-    menu2.addComponent<MenuBatiment>();
-    engine::Object& popup = h.scene().create("Popup");
-    popup.addComponent<PopupCible>();
-    engine::Ref<engine::Object> r1(menu1), r2(menu2), r3(popup);
+    hub.camera->fermetures = {[&] {
+                                  detruits.push_back("menus");
+                                  for (auto* r : {&r1, &r2}) h.scene().destroy(r->get());
+                              },
+                              [&] {
+                                  detruits.push_back("popups");
+                                  h.scene().destroy(r3.get());
+                              }};
 
     // The map button runs the switch, then the hub.
     ASSERT_NE(hub.bouton("BtnMenu"), nullptr);

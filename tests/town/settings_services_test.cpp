@@ -33,7 +33,7 @@ const std::string kRecherche =
     R"("boiss":"900","terres":"710","pierres":"620","nourritures":"1380")";
 
 // Stands for any opener: the unit detail, a building menu.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct Service : PanneauxVilleSeuls {
     Ouvreur* ouvreur = nullptr;

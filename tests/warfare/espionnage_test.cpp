@@ -12,9 +12,9 @@
 
 namespace {
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+using testing_support::url;
 
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct EspionnageTest : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;
