@@ -253,6 +253,19 @@ TEST(FuzzTargets, TheRowsAListMakesAfterItsReplyAreAmongTheButtonsPressedAndThei
     EXPECT_GE(reached * 2, later.size());
 }
 
+TEST(FuzzTargets, TheHubIsFedInTheAssembledMainScene) {
+    // The hub's buttons are wired by the main scene: it is fed there, and
+    // the client's login canvas asks its first request beside it.
+    std::unique_ptr<fuzz::Target> shell = fuzz::makeTarget("shell");
+    ASSERT_TRUE(shell);
+    size_t reached = 0;
+    for (int i = 0; i < 3 && reached == 0; ++i) {
+        const fuzz::Outcome o = shell->run("ScreenManager /connexion\n{}");
+        reached += static_cast<size_t>(std::count(o.paths.begin(), o.paths.end(), "/connexion"));
+    }
+    EXPECT_GT(reached, 0u);
+}
+
 TEST(FuzzTargets, TheBattleTakesItsPowerReplyAndItsVerdict) {
     // The battle walks on the demo's answers from its place and attack to
     // its power request, and after the 20 seconds of the fight to its
