@@ -4,8 +4,6 @@
 #include "fuzz/screen_bench.hpp"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -21,9 +19,7 @@
 #include "engine/ui/input_field.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "engine/ui/slider.hpp"
-#include "engine/world/camera.hpp"
 #include "engine/world/input.hpp"
-#include "engine/world/light.hpp"
 #include "shell/informations.hpp"
 #include "shell/legendes.hpp"
 #include "shell/list_view/table_view_cell.hpp"
@@ -31,15 +27,11 @@
 #include "shell/popup_requete.hpp"
 #include "shell/screen_manager.hpp"
 #include "town/choix_batiments.hpp"
-#include "town/effets_ville.hpp"
-#include "town/extended_flycamera2.hpp"
 #include "town/ouviers_recolte.hpp"
 #include "town/panneaux_ville.hpp"
 #include "town/ressources_cauris.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
-#include "warfare/camera_conpuerant.hpp"
-#include "warfare/carte_ennemis.hpp"
 #include "warfare/combat.hpp"
 #include "warfare/combat_prefab.hpp"
 #include "warfare/my_armees.hpp"
@@ -224,41 +216,17 @@ void ScreenBench::buildAssembled() {
     settle();
 }
 
-// The world the main scene opens with: the town camera (which flies over
-// the town), the map's camera, off, the sun, and the town's and the
-// battles' roots.
+// The world the main scene opens with (the town's camera and roots, the
+// map's camera, the sun).
 void ScreenBench::buildWorld() {
-    engine::Scene& scene = h_->scene();
-    engine::Object& camera = scene.create("Main Camera");
-    camera.tag = "MainCamera";
-    auto& cam = camera.addComponent<engine::Camera>();
-    camera.transform().setPosition(shell::kVueDefaut.position);
-    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    cam.fieldOfView = shell::kVueDefaut.champ;
-    camera.addComponent<town::ExtendedFlycamera2>();
-    engine::Object& carte = scene.create("CameraCarte");
-    carte.tag = "MainCamera";
-    auto& camCarte = carte.addComponent<engine::Camera>();
-    carte.transform().setPosition(warfare::kVueCarte.position);
-    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
-    camCarte.fieldOfView = warfare::kVueCarte.champ;
-    carte.addComponent<warfare::CameraConpuerant>();
-    engine::Object& soleil = scene.create("Directional Light");
-    auto& lumiere = soleil.addComponent<engine::Light>();
-    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
-    soleil.addComponent<town::DayNuit>().sun = lumiere;
-    engine::Object& empire = scene.create("Empire");
-    engine::Object& combats = scene.create("Combats");
-    // The map's screen flies its own camera; every other screen the town's.
+    app::construireMonde(h_->scene(), h_->scene().root(), contexte_);
+    // The map's screen flies its own camera over its root; every other
+    // screen the town's, over the town's root, shown.
+    const app::Contexte::Monde& monde = *contexte_.monde;
     const bool surCarte = row_.chemin == "ConquerantCarte";
-    camera.setActive(!surCarte);
-    carte.setActive(surCarte);
-    empire.setActive(!surCarte);
-    app::Contexte::Monde& monde = *contexte_.monde;
-    monde.cameraVille = camera;
-    monde.cameraCarte = carte;
-    monde.empire = empire;
-    monde.combats = combats;
+    monde.cameraVille->setActive(!surCarte);
+    monde.cameraCarte->setActive(surCarte);
+    monde.empire->setActive(!surCarte);
 }
 
 // The screen's root where the main scene puts it: the town's rows in the
@@ -463,11 +431,6 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
         if (inFlight(focus)) {
             misses = 0;
             return true;
-        }
-        if (getenv("FUZZ_DEBUG")) {
-            std::fprintf(stderr, "round %d step %zu shown %d held:", round, step, shown());
-            for (const auto* r : h_->transport.held()) std::fprintf(stderr, " %s", r->url.c_str());
-            std::fprintf(stderr, "\n");
         }
         if (!h_->transport.held().empty()) {
             idle = 0;
