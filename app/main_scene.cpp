@@ -106,46 +106,11 @@ struct Assembly {
 };
 
 void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
-    Object& camera = scene.create("Main Camera", &parent);
-    camera.tag = "MainCamera";
-    auto& cam = camera.addComponent<engine::Camera>();
-    camera.transform().setPosition(shell::kVueDefaut.position);
-    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    cam.fieldOfView = shell::kVueDefaut.champ;
-    camera.addComponent<town::ExtendedFlycamera2>();
-    a.cameraVille = cam;
-
-    // The map's camera is the main camera too: only one of the two is on.
-    Object& carte = scene.create("CameraCarte", &parent);
-    carte.tag = "MainCamera";
-    auto& camCarte = carte.addComponent<engine::Camera>();
-    carte.transform().setPosition(warfare::kVueCarte.position);
-    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
-    camCarte.fieldOfView = warfare::kVueCarte.champ;
-    carte.addComponent<warfare::CameraConpuerant>();
-    // The hub switches the cameras by their objects: the map's starts off.
-    carte.setActive(false);
-    a.cameraCarte = camCarte;
-
-    Object& soleil = scene.create("Directional Light", &parent);
-    auto& lumiere = soleil.addComponent<engine::Light>();
-    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
-    soleil.addComponent<town::DayNuit>().sun = lumiere;
-
-    // The town root is filled with the town's rows once the interface exists,
-    // and the map root is built then from its row (sectionInterface). Both
-    // stay hidden until the game opens.
-    Object& empire = scene.create("Empire", &parent);
-    empire.setActive(false);
-    a.empire = empire;
-    // Where a battle started from the map or the rival king is created.
-    Object& combats = scene.create("Combats", &parent);
-
-    Contexte::Monde& monde = *a.contexte.monde;
-    monde.cameraVille = camera;
-    monde.cameraCarte = carte;
-    monde.empire = empire;
-    monde.combats = combats;
+    construireMonde(scene, parent, a.contexte);
+    const Contexte::Monde& monde = *a.contexte.monde;
+    a.cameraVille = monde.cameraVille->getComponent<engine::Camera>();
+    a.cameraCarte = monde.cameraCarte->getComponent<engine::Camera>();
+    a.empire = monde.empire;
 }
 
 void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
@@ -456,6 +421,46 @@ void cablerEntete(shell::Header& header, const Contexte& ctx) {
     header.MesColonies = ctx.racine("MesColoniesParent");
     header.InfosColonisation = ctx.racine("InfColonisationParent");
     header.Tchat = ctx.racine("TchatParent");
+}
+
+void construireMonde(Scene& scene, Object& parent, Contexte& contexte) {
+    Object& camera = scene.create("Main Camera", &parent);
+    camera.tag = "MainCamera";
+    auto& cam = camera.addComponent<engine::Camera>();
+    camera.transform().setPosition(shell::kVueDefaut.position);
+    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    cam.fieldOfView = shell::kVueDefaut.champ;
+    camera.addComponent<town::ExtendedFlycamera2>();
+
+    // The map's camera is the main camera too: only one of the two is on.
+    Object& carte = scene.create("CameraCarte", &parent);
+    carte.tag = "MainCamera";
+    auto& camCarte = carte.addComponent<engine::Camera>();
+    carte.transform().setPosition(warfare::kVueCarte.position);
+    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
+    camCarte.fieldOfView = warfare::kVueCarte.champ;
+    carte.addComponent<warfare::CameraConpuerant>();
+    // The hub switches the cameras by their objects: the map's starts off.
+    carte.setActive(false);
+
+    Object& soleil = scene.create("Directional Light", &parent);
+    auto& lumiere = soleil.addComponent<engine::Light>();
+    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    soleil.addComponent<town::DayNuit>().sun = lumiere;
+
+    // The town root is filled with the town's rows once the interface exists,
+    // and the map root is built then from its row (sectionInterface). Both
+    // stay hidden until the game opens.
+    Object& empire = scene.create("Empire", &parent);
+    empire.setActive(false);
+    // Where a battle started from the map or the rival king is created.
+    Object& combats = scene.create("Combats", &parent);
+
+    Contexte::Monde& monde = *contexte.monde;
+    monde.cameraVille = camera;
+    monde.cameraCarte = carte;
+    monde.empire = empire;
+    monde.combats = combats;
 }
 
 void installSystems(Scene& scene) {
