@@ -151,8 +151,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     canvas.renderMode = engine::RenderMode::WorldSpace;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
-    c.transform().localPosition = {-6, 5, 4};
-    c.transform().localScale = glm::vec3(0.014f);
+    c.transform().setLocalPosition({-6, 5, 4});
+    c.transform().setLocalScale(glm::vec3(0.014f));
     c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     c.setActive(false);
     // Wherever the plot lies on the screen, the title and the close button

@@ -175,8 +175,8 @@ TEST_F(SdlWindow, AMenuDrawnOverATownsRingTakesTheClickWhereItIsDrawn) {
     anneau.renderMode = engine::RenderMode::WorldSpace;
     anneau.worldCamera = &cam;
     engine::rectOf(anneau.object())->setSizeDelta({400, 400});
-    anneau.object().transform().localPosition = {0, 0, 10};
-    anneau.object().transform().localScale = glm::vec3(0.01f);
+    anneau.object().transform().setLocalPosition({0, 0, 10});
+    anneau.object().transform().setLocalScale(glm::vec3(0.01f));
     ui::button(s, anneau.object(), "Bouton", "", ui::fill(), [&] { clics.push_back("anneau"); });
     engine::Canvas& menu = ui::canvas(s, nullptr, "Menu", 0);
     menu.object().setAsFirstSibling();

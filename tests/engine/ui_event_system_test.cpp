@@ -83,8 +83,8 @@ TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOr
         c->renderMode = engine::RenderMode::WorldSpace;
         c->worldCamera = &cam;
         engine::rectOf(o)->setSizeDelta({400, 400});
-        o.transform().localPosition = {0, 0, z};
-        o.transform().localScale = glm::vec3(0.01f);
+        o.transform().setLocalPosition({0, 0, z});
+        o.transform().setLocalScale(glm::vec3(0.01f));
         button(name, o, {0, 0}, {400, 400});
         return o;
     };

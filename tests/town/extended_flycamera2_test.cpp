@@ -47,7 +47,7 @@ struct CameraSeule {
     void obstacle(const std::string& nom) {
         engine::Object& o = h.scene().create(nom);
         o.transform().setPosition(cam->screenPointToRay(kCentre).at(20));
-        o.addComponent<engine::BoxCollider>().size = vec3(0.5f);
+        o.addComponent<engine::BoxCollider>().setSize(vec3(0.5f));
         h.frame();
     }
 };

@@ -205,7 +205,7 @@ TEST_F(TapsVille, WhatTheTownsControllerWalksIntoIsDispatchedOnAPress) {
     Object& ville = vue().object();
     auto& marcheur = ville.addComponent<engine::CharacterController>();
     Object& plot = h.scene().create("4");
-    plot.transform().localPosition = ville.transform().position() + vec3(0, 50, 0);
+    plot.transform().setLocalPosition(ville.transform().position() + vec3(0, 50, 0));
     plot.addComponent<engine::BoxCollider>();
     auto marcher = [&](bool presse) {
         if (presse) h.scene().input().pressPointer({5, 5});

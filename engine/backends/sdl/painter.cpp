@@ -88,26 +88,17 @@ const Graphic* stateGraphic(const Selectable& s) {
 
 // ---- Painting a canvas ------------------------------------------------------
 
-struct Clip {
-    ImVec2 min{-FLT_MAX, -FLT_MAX};
-    ImVec2 max{FLT_MAX, FLT_MAX};
-    bool empty() const { return max.x <= min.x || max.y <= min.y; }
-    Clip intersect(const Clip& o) const {
-        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
-                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
-    }
-    ImVec4 asVec4() const { return {min.x, min.y, max.x, max.y}; }
-};
-
 class CanvasPaint {
   public:
     // Draw coordinates: x as on the canvas times `scale`, y downwards from
     // `top` (the screen's height for screen canvases, 0 for world canvases).
     // `scale` is the canvas's screen pixels per canvas pixel; the sizes of
-    // texts, strokes and handles follow it.
+    // texts, strokes and handles follow it. `fills`, when given, receives the
+    // opaque plain fills as they show on the screen (clipped, unturned).
     CanvasPaint(ImDrawList& list, const FontSet& fonts, const Looks& looks, float top, bool snap,
-                float scale = 1.0f)
-        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap), scale_(scale) {}
+                float scale = 1.0f, std::vector<Clip>* fills = nullptr)
+        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap), scale_(scale),
+          fills_(fills) {}
 
     void paintTree(Object& object, Clip clip);
 
@@ -157,6 +148,8 @@ class CanvasPaint {
     float top_;
     bool snap_;
     float scale_;
+    std::vector<Clip>* fills_;
+    int turned_ = 0;  // turned objects around the one painted: its fills are not where noted
 };
 
 template <class T>
@@ -176,14 +169,17 @@ void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     RectTransform* rt = rectOf(object);
     const Rect r = rt ? rt->rect() : Rect{};
     const int premierSommet = list_.VtxBuffer.Size;
-    const glm::quat& rotation = object.transform().localRotation;
-    if (rt && tourner && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+    const glm::quat rotation = object.transform().localRotation();
+    const bool turned = rt && tourner && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    turned_ += turned;
+    if (turned) {
         const Box tournee = turnedBounds(rotation, *rt, r);
         paintOwnAndChildren(object, rt, r, clip, &tournee);
-        turn(rotation, *rt, r, premierSommet);
     } else {
         paintOwnAndChildren(object, rt, r, clip);
     }
+    turned_ -= turned;
+    if (turned) turn(rotation, *rt, r, premierSommet);
 }
 
 CanvasPaint::Box CanvasPaint::turnedBounds(const glm::quat& rotation, const RectTransform& rt,
@@ -274,9 +270,13 @@ void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip
     // A filled image shows its first part, left to right.
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     ImVec2 max{b.min.x + (b.max.x - b.min.x) * fill, b.max.y};
-    if (fill > 0.0f)
-        list_.AddRectFilled({snap(b.min.x), snap(b.min.y)}, {snap(max.x), snap(max.y)},
-                            toColor(color));
+    if (fill <= 0.0f) return;
+    const ImVec2 from{snap(b.min.x), snap(b.min.y)}, to{snap(max.x), snap(max.y)};
+    list_.AddRectFilled(from, to, toColor(color));
+    if (fills_ && !turned_ && color.a >= 1.0f) {
+        const Clip shown = clip.intersect({from, to});
+        if (!shown.empty()) fills_->push_back(shown);
+    }
 }
 
 // The first UTF-8 character of a text, upper-cased when it is a plain letter.
@@ -726,6 +726,50 @@ Painter::Canvases Painter::shownCanvases(Scene& scene) {
     return out;
 }
 
+namespace {
+
+// Whether the fills together cover the whole w x h window. The largest few
+// decide: the interface's backgrounds are what covers the world, and leaving
+// out a small fill can only make the answer no, which draws the world as
+// before. A cover is found strip by strip between the fills' vertical edges.
+bool coverWindow(std::vector<Clip> fills, float w, float h) {
+    constexpr size_t kMost = 24;
+    std::erase_if(fills, [&](Clip& c) {
+        c = c.intersect({{0, 0}, {w, h}});
+        return c.empty();
+    });
+    auto area = [](const Clip& c) { return (c.max.x - c.min.x) * (c.max.y - c.min.y); };
+    if (fills.size() > kMost) {
+        std::nth_element(fills.begin(), fills.begin() + kMost, fills.end(),
+                         [&](const Clip& a, const Clip& b) { return area(a) > area(b); });
+        fills.resize(kMost);
+    }
+    float total = 0;
+    for (const Clip& c : fills) total += area(c);
+    if (total < w * h) return false;
+    std::vector<float> edges{0.0f, w};
+    for (const Clip& c : fills) edges.insert(edges.end(), {c.min.x, c.max.x});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float x0 = edges[i], x1 = edges[i + 1];
+        spans.clear();
+        for (const Clip& c : fills)
+            if (c.min.x <= x0 && c.max.x >= x1) spans.emplace_back(c.min.y, c.max.y);
+        std::sort(spans.begin(), spans.end());
+        float reached = 0;
+        for (const auto& [y0, y1] : spans) {
+            if (y0 > reached) break;
+            reached = std::max(reached, y1);
+        }
+        if (reached < h) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Painter::record(Scene& scene, int width, int height) {
     planWidth_ = width;
     planHeight_ = height;
@@ -744,31 +788,59 @@ void Painter::record(Scene& scene, int width, int height) {
                 static_cast<float>(std::max(height, 1)), glm::mat4(1.0f)};
     frame.screenToClip = screenToClipOf(frame.w, frame.h);
 
+    // The screen canvases are painted first, so that their opaque fills tell
+    // what of the world shows. What the canvases drawn after it cover whole
+    // is left out: the overlays, and each camera's canvases with the
+    // cameras' after it, cover what was drawn before them. So a screen that
+    // covers the window stops the world's drawing, and the world's changes
+    // (walkers, particles) no longer change the frame.
+    const size_t n = cameras.size();
+    std::vector<std::vector<std::pair<Canvas*, size_t>>> byCamera(n);
+    std::vector<size_t> overlays;
+    std::vector<std::vector<Clip>> fills(n + 1);
+    for (Canvas* c : canvases.overlays) overlays.push_back(paintScreenCanvas(*c, frame, fills[n]));
+    for (size_t i = 0; i < n; ++i)
+        for (Canvas* c : canvases.camera)
+            if (c->worldCamera.get() == cameras[i])
+                byCamera[i].emplace_back(c, paintScreenCanvas(*c, frame, fills[i]));
+    // Cameras from shapesFrom on draw their shapes and world canvases, from
+    // canvasesFrom on their screen canvases.
+    size_t shapesFrom = 0, canvasesFrom = 0;
+    std::vector<Clip> after;
+    for (size_t g = n + 1; g-- > 0;) {
+        after.insert(after.end(), fills[g].begin(), fills[g].end());
+        if (fills[g].empty() || !coverWindow(after, frame.w, frame.h)) continue;
+        shapesFrom = g == n ? n : g + 1;
+        canvasesFrom = g;
+        break;
+    }
+
     recordLights(scene);
-    if (!cameras.empty()) recordShapes(scene);
+    if (shapesFrom < n) recordShapes(scene);
     bool first = true;
-    for (Camera* camera : cameras) {
+    for (size_t i = canvasesFrom; i < n; ++i) {
         if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
         first = false;
-        recordCamera(*camera, canvases, frame);
+        if (i >= shapesFrom) recordCamera(*cameras[i], canvases, frame);
+        for (const auto& [canvas, list] : byCamera[i]) addList(list, frame.screenToClip, true);
     }
-    for (Canvas* c : canvases.overlays) recordScreenCanvas(*c, frame);
+    for (size_t list : overlays) addList(list, frame.screenToClip, true);
 }
 
-void Painter::addList(const glm::mat4& toClip, bool scissor) {
+void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor) {
     Step s;
     s.kind = Step::Kind::List;
-    s.first = listsUsed_ - 1;
+    s.first = list;
     s.matrix = toClip;
     s.scissor = scissor;
     plan_.steps.push_back(s);
 }
 
-void Painter::recordScreenCanvas(Canvas& canvas, const Frame& frame) {
+size_t Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills) {
     ImDrawList& list = nextList();
-    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor())
+    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor(), &fills)
         .paintTree(canvas.object(), Clip{{0, 0}, {frame.w, frame.h}});
-    addList(frame.screenToClip, true);
+    return listsUsed_ - 1;
 }
 
 void Painter::recordLights(Scene& scene) {
@@ -870,10 +942,8 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
         glm::mat4 toWorld =
             canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-        addList(viewProjection * toWorld, false);
+        addList(listsUsed_ - 1, viewProjection * toWorld, false);
     }
-    for (Canvas* c : canvases.camera)
-        if (c->worldCamera.get() == &camera) recordScreenCanvas(*c, frame);
 }
 
 uint64_t Painter::digestOfPlan(int width, int height) const {
