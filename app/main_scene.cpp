@@ -50,11 +50,10 @@
 #include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 #include "town/effets_ville.hpp"
+#include "town/extended_flycam.hpp"
 #include "town/extended_flycamera2.hpp"
-#include "town/settings_detail_batiment_min.hpp"
 #include "warfare/camera_conpuerant.hpp"
 #include "warfare/carte_ennemis.hpp"
-#include "warfare/combattant.hpp"
 
 namespace app {
 
@@ -85,6 +84,7 @@ struct Assembly {
     Ref<Object> empire;
     Ref<Object> conquerantCarte;
     Ref<Object> conquerantCartePanel;
+    Ref<warfare::CarteEnnemis> carteEnnemis;
 
     shell::LoginWiring login;
     shell::RegisterWiring inscription;
@@ -106,46 +106,11 @@ struct Assembly {
 };
 
 void sectionMonde(Scene& scene, Object& parent, Assembly& a) {
-    Object& camera = scene.create("Main Camera", &parent);
-    camera.tag = "MainCamera";
-    auto& cam = camera.addComponent<engine::Camera>();
-    camera.transform().setPosition(shell::kVueDefaut.position);
-    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    cam.fieldOfView = shell::kVueDefaut.champ;
-    camera.addComponent<town::ExtendedFlycamera2>();
-    a.cameraVille = cam;
-
-    // The map's camera is the main camera too: only one of the two is on.
-    Object& carte = scene.create("CameraCarte", &parent);
-    carte.tag = "MainCamera";
-    auto& camCarte = carte.addComponent<engine::Camera>();
-    carte.transform().setPosition(warfare::kVueCarte.position);
-    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
-    camCarte.fieldOfView = warfare::kVueCarte.champ;
-    carte.addComponent<warfare::CameraConpuerant>();
-    // The hub switches the cameras by their objects: the map's starts off.
-    carte.setActive(false);
-    a.cameraCarte = camCarte;
-
-    Object& soleil = scene.create("Directional Light", &parent);
-    auto& lumiere = soleil.addComponent<engine::Light>();
-    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
-    soleil.addComponent<town::DayNuit>().sun = lumiere;
-
-    // The town root is filled with the town's rows once the interface exists,
-    // and the map root is built then from its row (sectionInterface). Both
-    // stay hidden until the game opens.
-    Object& empire = scene.create("Empire", &parent);
-    empire.setActive(false);
-    a.empire = empire;
-    // Where a battle started from the map or the rival king is created.
-    Object& combats = scene.create("Combats", &parent);
-
-    Contexte::Monde& monde = *a.contexte.monde;
-    monde.cameraVille = camera;
-    monde.cameraCarte = carte;
-    monde.empire = empire;
-    monde.combats = combats;
+    construireMonde(scene, parent, a.contexte);
+    const Contexte::Monde& monde = *a.contexte.monde;
+    a.cameraVille = monde.cameraVille->getComponent<engine::Camera>();
+    a.cameraCarte = monde.cameraCarte->getComponent<engine::Camera>();
+    a.empire = monde.empire;
 }
 
 void sectionLogin(Scene& scene, Object& parent, Assembly& a) {
@@ -219,8 +184,9 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
                  ui::Placement{{0, 1}, {0, 1}, {0, 1}, {240, -76}, {300, 20}}, "", 14);
     a.contexte.pseudo->object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     // The shared construction-gift popup, before every screen that watches it.
-    a.contexte.finirConstruction =
-        construireEcran(ecran("FinirConctruction"), scene, c, a.contexte).racine;
+    const Construit cadeau = construireEcran(ecran("FinirConctruction"), scene, c, a.contexte);
+    a.contexte.finirConstruction = cadeau.racine;
+    a.construits.push_back({&ecran("FinirConctruction"), cadeau});
 
     shell::HubPrefab hub = shell::buildScreenManager(scene, c, c);
     a.hub = hub.hub;
@@ -272,6 +238,8 @@ void sectionInterface(Scene& scene, Object& parent, Assembly& a) {
     // template can be made.
     const Construit carte = construireEcran(ecran("CarteEnnemis"), scene, *a.empire->parent(), a.contexte);
     a.conquerantCarte = carte.racine;
+    a.carteEnnemis =
+        Ref<warfare::CarteEnnemis>(dynamic_cast<warfare::CarteEnnemis*>(carte.composant.get()));
     a.construits.push_back({&ecran("CarteEnnemis"), carte});
     // The map's side panel belongs to the interface.
     a.conquerantCartePanel = a.contexte.racine("ConauerantcartePanel");
@@ -289,8 +257,12 @@ void sectionLiens(Scene& scene, Assembly& a) {
     camera.cameraCarte = a.cameraCarte;
     // A menu button closes the building rings, then the map's target popups,
     // hidden ones too.
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<town::SettingsDetailBatimentMin>());
-    camera.objetsADetruire.push_back(shell::changerCamera::objetsPortant<warfare::Combattant>(true));
+    camera.fermetures.push_back([ville = *ctx.ville] {
+        if (ville) ville->fermerAnneaux();
+    });
+    camera.fermetures.push_back([carte = a.carteEnnemis] {
+        if (carte) carte->fermerCibles();
+    });
     shell::lierBoutonsHeader(*a.headerPrefab, hub, &camera);
 
     // Each screen's own wiring step.
@@ -316,6 +288,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
     hub.registerParent = a.inscription.root;
     hub.MotDePassePerduParent = a.motDePassePerdu.root;
     hub.ConquerantCarte = a.conquerantCarte;
+    hub.popups = ctx.popups;
+    hub.ecransDesPopups = {ctx.racine("MarcheParent")};
     using R = Ref<Object> shell::ScreenManager::*;
     const std::pair<R, const char*> racines[] = {
         {&shell::ScreenManager::BonusPredictionParent, "BonusPredictionParent"},
@@ -447,6 +421,46 @@ void cablerEntete(shell::Header& header, const Contexte& ctx) {
     header.MesColonies = ctx.racine("MesColoniesParent");
     header.InfosColonisation = ctx.racine("InfColonisationParent");
     header.Tchat = ctx.racine("TchatParent");
+}
+
+void construireMonde(Scene& scene, Object& parent, Contexte& contexte) {
+    Object& camera = scene.create("Main Camera", &parent);
+    camera.tag = "MainCamera";
+    auto& cam = camera.addComponent<engine::Camera>();
+    camera.transform().setPosition(shell::kVueDefaut.position);
+    camera.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+    cam.fieldOfView = shell::kVueDefaut.champ;
+    camera.addComponent<town::ExtendedFlycamera2>();
+
+    // The map's camera is the main camera too: only one of the two is on.
+    Object& carte = scene.create("CameraCarte", &parent);
+    carte.tag = "MainCamera";
+    auto& camCarte = carte.addComponent<engine::Camera>();
+    carte.transform().setPosition(warfare::kVueCarte.position);
+    carte.transform().setLocalEulerAngles(warfare::kVueCarte.angles);
+    camCarte.fieldOfView = warfare::kVueCarte.champ;
+    carte.addComponent<warfare::CameraConpuerant>();
+    // The hub switches the cameras by their objects: the map's starts off.
+    carte.setActive(false);
+
+    Object& soleil = scene.create("Directional Light", &parent);
+    auto& lumiere = soleil.addComponent<engine::Light>();
+    soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
+    soleil.addComponent<town::DayNuit>().sun = lumiere;
+
+    // The town root is filled with the town's rows once the interface exists,
+    // and the map root is built then from its row (sectionInterface). Both
+    // stay hidden until the game opens.
+    Object& empire = scene.create("Empire", &parent);
+    empire.setActive(false);
+    // Where a battle started from the map or the rival king is created.
+    Object& combats = scene.create("Combats", &parent);
+
+    Contexte::Monde& monde = *contexte.monde;
+    monde.cameraVille = camera;
+    monde.cameraCarte = carte;
+    monde.empire = empire;
+    monde.combats = combats;
 }
 
 void installSystems(Scene& scene) {

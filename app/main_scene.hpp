@@ -55,6 +55,11 @@ inline constexpr const char* kMainScene = "DemoSceneFree - Copie";
 inline constexpr int kInterfaceWidth = 1280, kInterfaceHeight = 720;
 inline constexpr int kMinimumWindowWidth = 800, kMinimumWindowHeight = 450;
 
+// The world the main scene opens with, under `parent`: the town camera, the
+// map's camera (off), the sun, the town's root "Empire" (hidden until the
+// game opens) and the battles' root "Combats", handed to the context's world.
+void construireMonde(engine::Scene& scene, engine::Object& parent, shell::Contexte& contexte);
+
 // The engine systems every client scene runs with (events, layout, canvas
 // scaling, scene loads, the social service).
 void installSystems(engine::Scene& scene);

@@ -6,7 +6,7 @@
 //
 // A run stops at N inputs or S seconds, whichever comes first, or at SIGINT
 // or SIGTERM, and prints how many inputs each screen took. A crash or a sanitizer report keeps its
-// input in DIR as crash-<hash>; a frame slower than the timeout (1 s) keeps it as slow-<hash>; an
+// input in DIR as crash-<hash> (and the inputs before it in crash-<hash>.before/); a frame slower than the timeout (1 s) keeps it as slow-<hash>; an
 // input that runs ten times the timeout keeps it as hang-<hash>; a leak keeps the inputs since the
 // last leak check in DIR/leak-<n>/. The exit code is 0 when nothing was found.
 #include <algorithm>
@@ -95,6 +95,8 @@ void keepHeap() {
 
 // Inputs run between two leak checks, kept to be written if one finds a leak.
 constexpr uint64_t kLeakEpoch = 5000;
+// Inputs kept to be written beside the input of a crash.
+constexpr size_t kRecent = 256;
 
 int replay(fuzz::Target& target, const Options& o) {
     std::vector<std::filesystem::path> files;
@@ -144,8 +146,9 @@ int campaign(fuzz::Target& target, const Options& o) {
         mutator.remember(reply);
     }
     struct Count {
-        uint64_t inputs = 0, delivered = 0;
+        uint64_t inputs = 0, delivered = 0, demo = 0;
         double seconds = 0;  // processor seconds
+        std::map<std::string, uint64_t> paths;  // replies delivered, by path
     };
     std::map<std::string, Count> perScreen;
     std::vector<std::string> epoch;
@@ -158,7 +161,7 @@ int campaign(fuzz::Target& target, const Options& o) {
     // Every screen as often as the others, whatever the number of its replies.
     std::map<std::string, std::vector<const std::string*>> byScreen;
     for (const std::string& i : inputs) {
-        std::string screen = screens ? i.substr(0, i.find('\n')) : "";
+        std::string screen = screens ? i.substr(0, std::min(i.find('\n'), i.find(' '))) : "";
         if (o.screen.empty() || screen == o.screen) byScreen[screen].push_back(&i);
     }
     if (byScreen.empty()) {
@@ -170,17 +173,40 @@ int campaign(fuzz::Target& target, const Options& o) {
     for (const auto& [screen, group] : byScreen) groups.push_back(&group);
     std::signal(SIGINT, onStop);
     std::signal(SIGTERM, onStop);
+    // The inputs before the current one, which a crash keeps beside it.
+    std::vector<std::string> recent(kRecent);
+    size_t recentNext = 0;
+    fuzz::setRecentInputs(&recent, &recentNext);
     while (done < o.runs && elapsed() < o.seconds && !stopping) {
         const std::vector<const std::string*>& group = *groups[mutator.below(groups.size())];
         const std::string& base = *group[mutator.below(group.size())];
         std::string input;
         if (screens) {
-            std::string_view screen, reply;
-            fuzz::splitInput(base, screen, reply);
-            // A quarter of the time the reply of another address: what the
-            // screen's buttons ask is answered from the whole demo too.
-            if (mutator.below(4) == 0) reply = anyReply[mutator.below(anyReply.size())];
-            input = std::string(screen) + "\n" + mutator.mutate(reply);
+            std::string_view header, screen, path, reply;
+            fuzz::splitInput(base, header, reply);
+            fuzz::splitHeader(header, screen, path);
+            // Half the time a path the screen asked on its own (a button's,
+            // a poll's, a later stage's), from the demo's answer to it; a
+            // quarter of the rest the reply of another address; now and then
+            // no path, so that the reply answers everything in flight.
+            const std::vector<fuzz::Asked>* asked = target.asked(screen);
+            if (asked && !asked->empty() && mutator.below(2) == 0) {
+                const fuzz::Asked& a = (*asked)[mutator.below(asked->size())];
+                path = a.path;
+                reply = a.reply.empty() ? anyReply[mutator.below(anyReply.size())] : a.reply;
+            } else if (mutator.below(4) == 0) {
+                reply = anyReply[mutator.below(anyReply.size())];
+            }
+            if (mutator.below(16) == 0) path = {};
+            input = std::string(screen);
+            if (!path.empty()) input.append(" ").append(path);
+            // Now and then the exchange fails: a refused connection or an
+            // error status, the mutated reply its error text.
+            if (mutator.below(32) == 0) {
+                static constexpr int kFailures[] = {0, 404, 500, 502, 503};
+                input.append(" !").append(std::to_string(kFailures[mutator.below(5)]));
+            }
+            input.append("\n").append(mutator.mutate(reply));
         } else {
             input = mutator.mutate(base);
         }
@@ -201,6 +227,8 @@ int campaign(fuzz::Target& target, const Options& o) {
         Count& c = perScreen[r.screen];
         ++c.inputs;
         c.delivered += r.delivered;
+        c.demo += r.demo;
+        for (const std::string& p : r.paths) ++c.paths[p];
         c.seconds += cpuSeconds() - began;
         if (r.slowestFrame > o.timeout) {
             std::printf("slow frame: %.3f s on %s (input kept in %s)\n", r.slowestFrame,
@@ -208,6 +236,8 @@ int campaign(fuzz::Target& target, const Options& o) {
             status = 1;
             break;
         }
+        recent[recentNext] = input;
+        recentNext = (recentNext + 1) % recent.size();
         epoch.push_back(std::move(input));
         if (epoch.size() == kLeakEpoch) {
             if (fuzz::leakCheck()) {
@@ -242,12 +272,20 @@ int campaign(fuzz::Target& target, const Options& o) {
         static_cast<unsigned long long>(delivered), t, t > 0 ? static_cast<double>(done) / t : 0.0,
         cpu > 0 ? static_cast<double>(delivered) / cpu : 0.0,
         static_cast<unsigned long long>(o.seed));
-    for (const auto& [screen, c] : perScreen)
-        std::printf("  %-36s %10llu inputs %10llu replies %8.0f replies per processor second\n",
-                    screen.empty() ? "(none)" : screen.c_str(),
-                    static_cast<unsigned long long>(c.inputs),
-                    static_cast<unsigned long long>(c.delivered),
-                    c.seconds > 0 ? static_cast<double>(c.delivered) / c.seconds : 0.0);
+    // Each screen, then the paths its replies went to; the demo's answers
+    // are those of the requests on the way.
+    for (const auto& [screen, c] : perScreen) {
+        std::printf(
+            "  %-36s %10llu inputs %10llu replies %8.0f replies per processor second %10llu "
+            "demo answers\n",
+            screen.empty() ? "(none)" : screen.c_str(), static_cast<unsigned long long>(c.inputs),
+            static_cast<unsigned long long>(c.delivered),
+            c.seconds > 0 ? static_cast<double>(c.delivered) / c.seconds : 0.0,
+            static_cast<unsigned long long>(c.demo));
+        for (const auto& [path, n] : c.paths)
+            std::printf("      %-48s %10llu replies\n", path.c_str(),
+                        static_cast<unsigned long long>(n));
+    }
     if (status == 0 && fuzz::leakCheck()) {
         std::puts("leak: found by the final check");
         status = 1;

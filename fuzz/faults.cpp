@@ -1,10 +1,12 @@
 #include "fuzz/faults.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +31,48 @@ const char* volatile currentData_ = nullptr;
 volatile size_t currentSize_ = 0;
 std::atomic<int64_t> startedAt_{0};  // steady-clock milliseconds; 0 between inputs
 std::atomic<bool> written_{false};
+const std::vector<std::string>* volatile ring_ = nullptr;
+const size_t* volatile ringNext_ = nullptr;
+
+// Writes one file; async-signal-safe.
+void writeFile(const char* path, const char* data, size_t size) {
+    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    size_t done = 0;
+    while (done < size) {
+        ssize_t w = ::write(fd, data + done, size - done);
+        if (w <= 0) break;
+        done += static_cast<size_t>(w);
+    }
+    ::close(fd);
+}
+
+// The inputs before the current one, into <path>.before/; async-signal-safe.
+void writeRecent(char* path, size_t n, size_t room) {
+    const std::vector<std::string>* ring = ring_;
+    const size_t* next = ringNext_;
+    if (!ring || !next || ring->empty()) return;
+    const char suffix[] = ".before";
+    if (n + sizeof suffix + 8 >= room) return;
+    for (size_t i = 0; i < sizeof suffix - 1; ++i) path[n++] = suffix[i];
+    path[n] = '\0';
+    if (::mkdir(path, 0755) != 0 && errno != EEXIST) return;
+    path[n++] = '/';
+    size_t written = 0;
+    for (size_t k = 0; k < ring->size(); ++k) {
+        const std::string& input = (*ring)[(*next + k) % ring->size()];
+        if (input.empty()) continue;
+        size_t m = n;
+        for (int shift = 5; shift >= 0; --shift) {
+            size_t d = written;
+            for (int s = 0; s < shift; ++s) d /= 10;
+            path[m++] = static_cast<char>('0' + d % 10);
+        }
+        path[m] = '\0';
+        writeFile(path, input.data(), input.size());
+        ++written;
+    }
+}
 
 uint64_t fnv(const char* data, size_t size) {
     uint64_t h = 1469598103934665603ull;
@@ -57,19 +101,12 @@ void writeCurrent(const char* prefix) {
         if (n + 1 < sizeof path) path[n++] = "0123456789abcdef"[(h >> shift) & 0xf];
     }
     path[n] = '\0';
-    int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return;
-    size_t done = 0;
-    while (done < size) {
-        ssize_t w = ::write(fd, data + done, size - done);
-        if (w <= 0) break;
-        done += static_cast<size_t>(w);
-    }
-    ::close(fd);
+    writeFile(path, data, size);
     const char note[] = "fuzz: the input is kept in ";
     (void)!::write(2, note, sizeof note - 1);
     (void)!::write(2, path, n);
     (void)!::write(2, "\n", 1);
+    writeRecent(path, n, sizeof path);
 }
 
 void onSignal(int sig) {
@@ -98,6 +135,11 @@ void setFaultFolder(std::string folder) {
 
 const std::string& faultFolder() {
     return folder_;
+}
+
+void setRecentInputs(const std::vector<std::string>* ring, const size_t* next) {
+    ring_ = ring;
+    ringNext_ = next;
 }
 
 void setCurrentInput(std::string_view input) {

@@ -6,6 +6,7 @@
 // the driver itself.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -14,6 +15,12 @@ void setFaultFolder(std::string folder);
 const std::string& faultFolder();
 // The input being run; the view must stay valid until the next call.
 void setCurrentInput(std::string_view input);
+// The inputs run before it, oldest first from `next` round the ring: a crash
+// also writes them to <folder>/<prefix>-<hash>.before/ (000000, 000001...),
+// since a screen kept between inputs may fail on what earlier ones left;
+// `--replay` on that folder, then on the input, runs them again in order.
+// Both must stay valid, and the ring its size, while inputs run.
+void setRecentInputs(const std::vector<std::string>* ring, const size_t* next);
 // Writes `input` to <folder>/<prefix>-<hash>; the path written, or "" on failure.
 std::string saveInput(std::string_view prefix, std::string_view input);
 // Installs the crash handlers (signals, the sanitizers' death callback,

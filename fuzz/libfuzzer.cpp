@@ -26,7 +26,9 @@ std::unique_ptr<fuzz::Target> target;
 std::vector<std::string> starts;
 constexpr bool kScreens = std::string_view(EMPIRE_FUZZ_TARGET) != "document";
 
-bool known(std::string_view screen) {
+bool known(std::string_view header) {
+    std::string_view screen, path;
+    fuzz::splitHeader(header, screen, path);
     const fuzz::Family* f = fuzz::family(EMPIRE_FUZZ_TARGET);
     if (!f) return false;
     for (const std::string& s : f->screens)

@@ -97,6 +97,40 @@ std::string shortRow(std::string_view text, const std::vector<Span>& spans, cons
     return "0";
 }
 
+// The members of a text: each key with the value after it.
+struct Member {
+    const Span* key;
+    const Span* value;
+};
+std::vector<Member> members(const std::vector<Span>& spans) {
+    std::vector<Member> out;
+    for (size_t i = 0; i + 1 < spans.size(); ++i)
+        if (spans[i].kind == Span::Kind::Key && spans[i + 1].kind != Span::Kind::Key &&
+            spans[i + 1].begin >= spans[i].end)
+            out.push_back({&spans[i], &spans[i + 1]});
+    return out;
+}
+
+std::string_view textOf(std::string_view text, const Span& s) {
+    return text.substr(s.begin, s.end - s.begin);
+}
+
+// Names no demo reply uses, or ones that read oddly: the empty name, a
+// number, a name of the language runtimes' objects.
+constexpr std::array<const char*, 5> kOtherNames = {"\"inconnu\"", "\"\"", "\"0\"",
+                                                    "\"__proto__\"", "\"constructor\""};
+
+// What a broken server or a proxy on the way sends in place of the reply.
+constexpr const char* kHtmlPage =
+    "<!DOCTYPE html>\n<html><head><title>502 Bad Gateway</title></head>\n<body><h1>Bad "
+    "Gateway</h1><p>The proxy server received an invalid response from an upstream "
+    "server.</p></body></html>\n";
+constexpr const char* kByteOrderMark = "\xef\xbb\xbf";
+
+// The patterns of a long string: plain letters, two-byte letters, digits
+// (a number written as text), and words that wrap.
+constexpr std::array<const char*, 4> kLongPatterns = {"a", "\xc3\xa9", "9", "mot "};
+
 }  // namespace
 
 std::vector<Span> valueSpans(std::string_view t) {
@@ -150,13 +184,19 @@ std::string Mutator::mutate(std::string_view reply) {
         Kind kind;
         int weight;
     };
-    static constexpr std::array<Weighted, 7> kWeights = {{{Kind::TypeSwap, 1200},
-                                                          {Kind::OddNumber, 900},
-                                                          {Kind::InvalidUtf8, 500},
-                                                          {Kind::Cut, 300},
-                                                          {Kind::Flip, 600},
-                                                          {Kind::HugeArray, 1},
-                                                          {Kind::DeepNesting, 1}}};
+    static constexpr std::array<Weighted, 13> kWeights = {{{Kind::TypeSwap, 1200},
+                                                           {Kind::OddNumber, 900},
+                                                           {Kind::InvalidUtf8, 500},
+                                                           {Kind::Cut, 300},
+                                                           {Kind::Flip, 600},
+                                                           {Kind::DropMember, 800},
+                                                           {Kind::ExtraMember, 300},
+                                                           {Kind::DuplicateMember, 300},
+                                                           {Kind::WholeSwap, 120},
+                                                           {Kind::LongString, 12},
+                                                           {Kind::MoreRows, 150},
+                                                           {Kind::HugeArray, 1},
+                                                           {Kind::DeepNesting, 1}}};
     int total = 0;
     for (const auto& w : kWeights) total += w.weight;
     std::string text;
@@ -174,8 +214,11 @@ std::string Mutator::mutate(std::string_view reply) {
         // The first mutation reads the reply itself, whose values may be known.
         text = apply(kind, m == 0 ? reply : std::string_view(text));
         // A reply made big is not scanned again: one is enough to cost as
-        // much as hundreds of ordinary replies.
-        if (kind == Kind::HugeArray || kind == Kind::DeepNesting) break;
+        // much as hundreds of ordinary replies. A reply swapped whole is no
+        // longer the reply: what it became is the test.
+        if (kind == Kind::HugeArray || kind == Kind::DeepNesting || kind == Kind::LongString ||
+            kind == Kind::WholeSwap)
+            break;
     }
     return text;
 }
@@ -200,6 +243,18 @@ std::string Mutator::apply(Kind kind, std::string_view text) {
                 out[at] = static_cast<char>(below(256));
         }
         return out;
+    }
+    if (kind == Kind::WholeSwap) {
+        switch (below(4)) {
+            case 0:
+                return kHtmlPage;
+            case 1:
+                return "null";
+            case 2:
+                return kByteOrderMark + std::string(text);
+            default:
+                return "";
+        }
     }
     std::vector<Span> found;
     auto known = remembered_.find(Key{text.data(), text.size()});
@@ -283,8 +338,113 @@ std::string Mutator::apply(Kind kind, std::string_view text) {
             out.insert(s.begin + 1 + below(s.end - s.begin - 1), kBadUtf8[below(kBadUtf8.size())]);
             return out;
         }
+        case Kind::DropMember: {
+            const std::vector<Member> ms = members(spans);
+            if (ms.empty()) break;
+            const Member& m = ms[below(ms.size())];
+            size_t b = m.key->begin, e = m.value->end;
+            // Its comma goes with it: the one after it, or for the last
+            // member the one before.
+            size_t after = e;
+            while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after])))
+                ++after;
+            if (after < text.size() && text[after] == ',') {
+                e = after + 1;
+            } else {
+                size_t before = b;
+                while (before > 0 && std::isspace(static_cast<unsigned char>(text[before - 1])))
+                    --before;
+                if (before > 0 && text[before - 1] == ',') b = before - 1;
+            }
+            std::string out(text.substr(0, b));
+            out.append(text.substr(e));
+            return out;
+        }
+        case Kind::ExtraMember: {
+            const std::vector<const Span*> objects = ofKind(spans, Span::Kind::Object);
+            if (objects.empty()) break;
+            const Span& o = *objects[below(objects.size())];
+            const std::vector<const Span*> keys = ofKind(spans, Span::Kind::Key);
+            const std::string key(keys.empty() || below(2) == 0
+                                      ? std::string_view(kOtherNames[below(kOtherNames.size())])
+                                      : textOf(text, *keys[below(keys.size())]));
+            std::string value(below(2) == 0 || vals.empty()
+                                  ? std::string_view(kOtherTypes[below(kOtherTypes.size())])
+                                  : textOf(text, *vals[below(vals.size())]));
+            size_t inner = o.begin + 1;
+            while (inner < o.end && std::isspace(static_cast<unsigned char>(text[inner]))) ++inner;
+            const bool empty = text[inner] == '}';
+            // First (read before a member of the same name) or last (ignored then).
+            std::string out(text);
+            if (empty || below(2) == 0)
+                out.insert(o.begin + 1, key + ":" + value + (empty ? "" : ","));
+            else
+                out.insert(o.end - 1, "," + key + ":" + value);
+            return out;
+        }
+        case Kind::DuplicateMember: {
+            const std::vector<Member> ms = members(spans);
+            if (ms.empty()) break;
+            const Member& m = ms[below(ms.size())];
+            const std::string_view key = textOf(text, *m.key);
+            std::string value;
+            switch (below(3)) {
+                case 0:
+                    value = textOf(text, *m.value);  // the same member twice
+                    break;
+                case 1:
+                    value = textOf(text, *vals[below(vals.size())]);
+                    break;
+                default:
+                    value = kOtherTypes[below(kOtherTypes.size())];
+            }
+            std::string out(text);
+            if (below(2) == 0)
+                out.insert(m.key->begin, std::string(key) + ":" + value + ",");
+            else
+                out.insert(m.value->end, "," + std::string(key) + ":" + value);
+            return out;
+        }
+        case Kind::LongString: {
+            std::vector<const Span*> strings = ofKind(spans, Span::Kind::String);
+            if (below(8) == 0)
+                for (const Span* k : ofKind(spans, Span::Kind::Key)) strings.push_back(k);
+            const std::vector<const Span*>& pool = strings.empty() ? vals : strings;
+            if (pool.empty()) break;
+            const std::string_view pattern = kLongPatterns[below(kLongPatterns.size())];
+            std::string long_;
+            long_.reserve(kLongString * 2 + 2);
+            long_ += '"';
+            // A pattern of one character or one two-byte letter repeats to
+            // kLongString characters; the words, to as many bytes.
+            for (size_t written = 0; written < kLongString;
+                 written += pattern.size() > 2 ? pattern.size() : 1)
+                long_.append(pattern);
+            long_ += '"';
+            return replaced(text, *pool[below(pool.size())], long_);
+        }
+        case Kind::MoreRows: {
+            std::vector<const Span*> arrays = ofKind(spans, Span::Kind::Array);
+            std::erase_if(arrays, [&](const Span* a) {
+                return text.find_first_not_of(" \t\r\n", a->begin + 1) == a->end - 1;
+            });
+            if (arrays.empty()) break;
+            const Span& a = *arrays[below(arrays.size())];
+            const std::string_view inner = text.substr(a.begin + 1, a.end - a.begin - 2);
+            // Kept to about a megabyte: the rows, not the bytes, are tried.
+            const size_t times =
+                std::min<size_t>(2 + below(kMoreRows - 1), 1 + (1u << 20) / (inner.size() + 1));
+            std::string rows = "[";
+            for (size_t t = 0; t < times; ++t) {
+                if (t) rows += ',';
+                rows.append(inner);
+            }
+            rows += ']';
+            return replaced(text, a, rows);
+        }
         case Kind::Cut:
         case Kind::Flip:
+        case Kind::WholeSwap:
             break;  // done above
     }
     return std::string(text);

@@ -3,8 +3,14 @@
 // valid reply and changes it the ways a faulty or hostile server could: a
 // value of another type, an odd number (huge, tiny, negative zero, the texts
 // of NaN and infinity, integers past 64 bits), an array of 10^5 rows, 100,000
-// levels of nesting, invalid UTF-8 inside a string, a reply cut short, and
-// flipped bytes. The same seed gives the same mutations.
+// levels of nesting, an array's rows repeated a few times over (a list longer
+// than its view), invalid UTF-8 inside a string, a reply cut short,
+// flipped bytes, a member dropped, a member added (a name the reply uses
+// elsewhere or one it never uses), a member repeated with another value
+// (before its first: the repeat is the one read; after it: ignored), a string
+// of 10^5 characters, and the whole reply swapped for what a broken server or
+// a proxy sends instead (an HTML page, `null`, the reply behind a byte-order
+// mark, an empty body). The same seed gives the same mutations.
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -38,7 +44,21 @@ class Mutator {
     // find them again.
     void remember(std::string_view text);
 
-    enum class Kind { TypeSwap, OddNumber, HugeArray, DeepNesting, InvalidUtf8, Cut, Flip };
+    enum class Kind {
+        TypeSwap,
+        OddNumber,
+        HugeArray,
+        DeepNesting,
+        InvalidUtf8,
+        Cut,
+        Flip,
+        DropMember,
+        ExtraMember,
+        DuplicateMember,
+        LongString,
+        WholeSwap,
+        MoreRows,
+    };
     // One mutation of that kind (for tests of the mutations themselves).
     std::string apply(Kind kind, std::string_view reply);
 
@@ -49,6 +69,8 @@ class Mutator {
     static constexpr size_t kHugeRows = 100000;
     static constexpr size_t kDeepLevels = 100000;
     static constexpr size_t kLongRow = 80;  // bytes
+    static constexpr size_t kLongString = 100000;  // characters
+    static constexpr size_t kMoreRows = 30;         // times at most
 
   private:
     struct Key {

@@ -1,16 +1,19 @@
 #pragma once
 // The fuzz targets: one per family of screens (shell, town, warfare, market,
 // social, guidance), and one for the reply document alone. A screen target's
-// input is a screen's registry name, a newline, and the reply its requests
-// get; the document target's input is the reply alone.
+// input is a screen's registry name, optionally a space and the server path
+// the reply is for ("Combat /conquerants/Puisasances"), optionally a space,
+// "!" and an HTTP status for a failed exchange ("!500", "!0" for a
+// connection that failed), a newline, and the reply (the failure's error
+// text for a failed exchange); the document target's input is the reply
+// alone.
 //
-// A screen is built once, alone, from its registry row (as the registry's
-// test builds it, with the shared context the tests give it), and kept from
-// one input to the next: each input answers every request the screen has in
-// flight, then runs its frames and presses some of its buttons, chosen by a
-// seed taken from the input. A screen with nothing in flight is made to ask
-// again: by its poll (a long frame), by showing it again, or, for a popup
-// template, by opening a fresh copy.
+// A screen is built once, alone, from its registry row (as the main scene
+// builds it), and kept from one input to the next (fuzz/screen_bench.hpp):
+// the input's reply answers the screen's requests to its path, once the
+// screen has walked there on the demo's answers to the others, or, with no
+// path, every request in flight; then its frames run and some of its
+// controls are worked, chosen by a seed taken from the input.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,23 +52,41 @@ struct Outcome {
     bool known = false;       // the input named a screen of the family (always, for the document)
     std::string screen;       // that screen
     size_t delivered = 0;     // requests answered with the input's reply
+    size_t demo = 0;          // requests answered with the demo's answer
+    std::vector<std::string> paths;  // the path of each request that got the input's reply
     // Seconds of its slowest frame: for a screen, the lesser of that frame's
     // wall-clock time and the whole input's processor time, both at least
     // the frame's processor time.
     double slowestFrame = 0;
 };
 
+// A path a screen asked, with the demo's answer to it: what a campaign
+// mutates to aim at that request.
+struct Asked {
+    std::string path;
+    std::string reply;
+};
+
 class Target {
   public:
     virtual ~Target() = default;
     virtual Outcome run(std::string_view input) = 0;
+    // The paths the screen asked so far (none for the document, nor for a
+    // screen not fed yet); valid until the next run.
+    virtual const std::vector<Asked>* asked(std::string_view /*screen*/) const { return nullptr; }
 };
 
 // The named target ("document" or a family's name); null for an unknown name.
 std::unique_ptr<Target> makeTarget(std::string_view name);
 std::vector<std::string> targetNames();
 
-// Splits a screen input into its screen name and its reply.
+// Splits a screen input into its header line (the screen's name, and the
+// path when there is one) and its reply.
 bool splitInput(std::string_view input, std::string_view& screen, std::string_view& reply);
+// Splits a header line into the screen's name, the path ("" for none) and
+// the status of a failed exchange (-1 for none).
+void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path,
+                 int& failure);
+void splitHeader(std::string_view header, std::string_view& screen, std::string_view& path);
 
 }  // namespace fuzz

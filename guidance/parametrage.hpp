@@ -8,6 +8,7 @@
 // login and goes back to the story and login panels, sending nothing.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -23,6 +24,8 @@ class Tutoriel;
 
 class Parametrage : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> ParametreLogin;  // the shared current-pseudo text
 
     // The screen and its tabs.

@@ -70,7 +70,7 @@ void ParametreJeu::BtnObjectif4() {
 }
 
 void ParametreJeu::DestroyScriptInstance1() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 ParametreJeuPrefab buildParametreJeu(engine::Scene& scene, engine::Object& parent) {

@@ -13,6 +13,8 @@ namespace guidance {
 
 class ParametreJeu : public engine::Component {
   public:
+    // DestroyScriptInstance1 hides the menu (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Object> ParametreJeuPanel;  // the information panel
     engine::Ref<engine::Object> ObjectifsPanel;
     engine::Ref<engine::Object> Objectif1;

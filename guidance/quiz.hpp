@@ -9,6 +9,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -19,6 +20,8 @@ namespace guidance {
 
 class Quiz : public engine::Component {
   public:
+    // Terminer and its close button hide the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // The verdict of a lost answer, exactly; any other verdict is a win.
     static constexpr const char* kPerdu = "Perdu !";
 

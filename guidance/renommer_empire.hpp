@@ -18,6 +18,8 @@ namespace guidance {
 
 class RenommerEmpire : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> EmpireLoginText;  // the shared current-pseudo text
     engine::Ref<engine::Text> RenommerEmpireText;
     engine::Ref<engine::InputField> EmpirenameInput;

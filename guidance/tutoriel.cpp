@@ -26,7 +26,7 @@ namespace guidance {
 
 namespace {
 
-constexpr double kIntervalle = 8.0;  // seconds between polls, strictly more
+constexpr double kIntervalleTutoriel = 8.0;  // seconds between polls, strictly more
 
 // Read, then incremented: true on the first read. The count stops at its
 // largest value instead of wrapping back to a first time.
@@ -58,7 +58,7 @@ void Tutoriel::start() {
 }
 
 void Tutoriel::update() {
-    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(tutoriel(adresse()));
+    if (common::echeance(time(), temps, test, kIntervalleTutoriel)) startRoutine(tutoriel(adresse()));
 }
 
 // ---- buttons -------------------------------------------------------------
@@ -93,7 +93,7 @@ void Tutoriel::BtnSuivant() {
 
 void Tutoriel::collecter() { common::afficher(CadeauPanel, false); }
 
-void Tutoriel::DestroyScriptInstance() { object().setActive(false); }
+void Tutoriel::DestroyScriptInstance() { common::fermer(*this); }
 
 void Tutoriel::reinitialiser() {
     for (std::int32_t* n : {&i0, &i01, &i02, &i03, &i, &i2, &i4, &i5, &i6, &c, &c2, &c4, &c5}) *n = 0;
@@ -245,7 +245,7 @@ engine::Routine Tutoriel::tutoriel(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- prefab --------------------------------------------------------------

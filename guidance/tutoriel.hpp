@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/requete_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
@@ -31,6 +32,8 @@ namespace guidance {
 
 class Tutoriel : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
     using Bouton = engine::Ref<engine::Button>;

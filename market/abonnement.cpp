@@ -123,14 +123,11 @@ void Abonnement::BtnAbonnement(std::string titre) {
 }
 
 void Abonnement::fermer() {
-    // The root alone: the screen stays active under it, so that the hub
-    // finds it shown again with the root.
-    if (engine::Object* racine = object().parent()) racine->setActive(false);
+    common::fermer(*this);
 }
 
 void Abonnement::DestroyScriptInstance() {
-    fermer();
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void Abonnement::BtnBonusHebdomadaires() {
@@ -153,7 +150,7 @@ engine::Routine Abonnement::Login(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- showing a reply ----

@@ -43,6 +43,9 @@ extern const std::array<TexteAbonnement, 29> kTextesAbonnement;
 
 class Abonnement : public engine::Component {
   public:
+    // Its close button hides the root alone: the hub finds the screen shown again with it
+    // (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::CacherRacine;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
     static constexpr double kIntervalle = 5.0;  // seconds between two polls
 

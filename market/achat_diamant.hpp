@@ -24,6 +24,8 @@ namespace market {
 
 class AchatDiamant : public engine::Component {
   public:
+    // Its close button hides the shop (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
     static constexpr double kIntervalle = 5.0;
     static constexpr float kDegresParSeconde = 10.0f;

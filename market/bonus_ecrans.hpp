@@ -53,6 +53,9 @@ struct ElementsBonus {
 
 class BonusEcran : public engine::Component {
   public:
+    // Its close buttons hide the root alone: the hub finds the screen shown again with it
+    // (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::CacherRacine;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
     static constexpr double kIntervalle = 60.0;
     static constexpr float kDegresParSeconde = 10.0f;

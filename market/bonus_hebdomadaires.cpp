@@ -13,6 +13,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 
 namespace market {
@@ -96,7 +97,7 @@ void BonusHebdomadaires::BtnBonusHebdomadaires(std::string titre) {
 }
 
 void BonusHebdomadaires::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- requests ----
@@ -111,7 +112,7 @@ engine::Routine BonusHebdomadaires::ListeBonusHebdomadaires(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- showing a reply ----
@@ -121,15 +122,12 @@ void BonusHebdomadaires::appliquer(const common::ReponseServeur& reponse) {
     arrivee = time();
     recu = true;
     const common::Valeur section = Tableau["bonus"];
-    const auto ecrire = [](const engine::Ref<engine::Text>& texte, std::string valeur) {
-        if (texte) texte->text = std::move(valeur);
-    };
-    ecrire(BonusHebdomadairesTextHeader, section["bonusHebdomadaire"].texte());
+    shell::ecrire(BonusHebdomadairesTextHeader, section, "bonusHebdomadaire");
     for (size_t i = 0; i < bonus.size(); ++i) {
         const BonusHebdomadaire& b = kBonusHebdomadaires[i];
-        ecrire(bonus[i].description, section[b.cleDescription].texte());
-        ecrire(bonus[i].activerTexte, section[b.cleActiver].texte());
-        ecrire(bonus[i].prolongerTexte, section[b.cleProlonger].texte());
+        shell::ecrire(bonus[i].description, section, b.cleDescription);
+        shell::ecrire(bonus[i].activerTexte, section, b.cleActiver);
+        shell::ecrire(bonus[i].prolongerTexte, section, b.cleProlonger);
     }
     // In table order, which is the key order "message1", "message2",
     // "message4", "message3", ...: a number, 0 included, is not empty text.

@@ -12,6 +12,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -44,6 +45,8 @@ extern const std::array<BonusHebdomadaire, 7> kBonusHebdomadaires;
 
 class BonusHebdomadaires : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     static constexpr double kIntervalle = 5.0;  // seconds between two polls
 
     engine::Ref<engine::Text> abonnementlogin;  // the shared current-pseudo text

@@ -36,7 +36,7 @@ void Convoiter::Btnconvoiter(const std::string&) {
 }
 
 void Convoiter::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Convoiter::FermerZimor() {

@@ -150,7 +150,7 @@ Ligne& ligneVide(engine::Scene& scene, engine::Object& parent, const char* nom,
                  engine::Object*& row) {
     row = &scene.create(nom, &parent);
     row->addComponent<engine::RectTransform>();
-    row->addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+    row->addComponent<engine::Image>().color = shell::kFondLigne;
     return row->addComponent<Ligne>();
 }
 

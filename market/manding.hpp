@@ -26,6 +26,8 @@ namespace market {
 
 class Manding : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
     static constexpr double kIntervalle = 60.0;
     static constexpr float kDegresParSeconde = 10.0f;

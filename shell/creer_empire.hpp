@@ -5,6 +5,7 @@
 // the typed name and "&id=" with the reply's pseudo from the create button.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -18,6 +19,8 @@ namespace shell {
 
 class CreerEmpire : public engine::Component {
   public:
+    // The empire made, the panel hides (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::InputField> CreerEmpireInput;
     engine::Ref<engine::Text> CreerEmpireHeader;
     engine::Ref<engine::Text> CreerEmpireText;

@@ -96,14 +96,14 @@ void Globals::BtnAfficher(const std::string& titre) {
     if (titre == "NomEmpire") common::ouvrir(RenommerPanel);
 }
 
-void Globals::BtnClose() { object().setActive(false); }
-void Globals::DestroyScriptInstance() { object().setActive(false); }
+void Globals::BtnClose() { common::fermer(*this); }
+void Globals::DestroyScriptInstance() { common::fermer(*this); }
 
 engine::Routine Globals::ListeGlobal(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Globals::appliquer(const common::ReponseServeur& reponse) {

@@ -36,6 +36,8 @@ public:
     engine::Ref<engine::Object> FinirConctruction1;
     // How it gives way to the gift (common/fermeture_cadeau.hpp).
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
+    // Its close buttons hide the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
 
     void BtnAfficher(const std::string& titre);
     void BtnClose();

@@ -126,9 +126,9 @@ class Header : public engine::Component {
     void appliquerAccueil(const common::ReponseServeur& reponse);
 
     // What a reply's `Stock` writes into the four stock texts (`bois`,
-    // `terre`, `pierre`, `nourriture`), each a text or a number as the server
-    // sends it. The home reply writes all four, a stock it lacks showing
-    // empty; other screens, after a spend or a gain, write only the stocks
+    // `terre`, `pierre`, `nourriture`), each read as text: the server sends
+    // texts, and a number, like a stock it lacks, shows empty. The home reply
+    // writes all four; other screens, after a spend or a gain, write only the stocks
     // their reply carries (a reply without `Stock` leaves the texts as they
     // were until the next home reply).
     enum class Stocks { Tous, Presents };

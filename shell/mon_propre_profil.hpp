@@ -35,6 +35,8 @@ public:
     engine::Ref<engine::Object> FinirConctruction1;
     // How it gives way to the gift (common/fermeture_cadeau.hpp).
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
 
     engine::Routine MonProfil(std::string url);
     void appliquer(const common::ReponseServeur& reponse);

@@ -5,6 +5,7 @@
 // is none) and opens empire creation for it.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
@@ -19,6 +20,8 @@ class CreerEmpire;
 
 class Register : public engine::Component {
   public:
+    // A registration accepted hides the panel (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::InputField> RegisterUsernameInput;
     engine::Ref<engine::InputField> RegisterMailInput;
     engine::Ref<engine::InputField> RegisterNewPasswordInput;

@@ -4,6 +4,7 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/coquille.hpp"
 #include "shell/listes_ecrans.hpp"
 
 namespace shell {
@@ -14,6 +15,10 @@ using engine::Scene;
 
 void Contexte::enregistrer(const std::string& nom, engine::Ref<Object> racine) {
     racines_[nom] = std::move(racine);
+}
+
+engine::Ref<Header> Contexte::entete() const {
+    return coquille ? coquille->entete : engine::Ref<Header>{};
 }
 
 engine::Ref<Object> Contexte::racine(std::string_view nom) const {

@@ -29,6 +29,7 @@ class ExtendedFlycam;
 
 namespace shell {
 
+class Header;
 class ScreenManager;
 struct Coquille;
 
@@ -93,6 +94,9 @@ struct Contexte : std::enable_shared_from_this<Contexte> {
     // (shell/coquille.hpp), for the screens that point at or switch them;
     // set by the main scene before the wiring steps run.
     std::shared_ptr<const Coquille> coquille;
+    // The header bar, from `coquille`: the screens that write its stocks
+    // take it from their row. Null while there is no `coquille`.
+    engine::Ref<Header> entete() const;
 
     // The roots built so far, by name. racine() fails loudly (it throws) on a
     // name that was never registered: a misspelt root is a build error of

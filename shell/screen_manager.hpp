@@ -82,6 +82,15 @@ class ScreenManager : public engine::Component {
     Racine NourritureFleche;
     Racine ArmeeFleche;
     Racine TerritoireFleche;
+    // A menu screen stands in front of whatever was open before it: every
+    // button that switches the screens (a screen, a resource view, home,
+    // back to the town, close) first closes, as its own close button does,
+    // each popup shown in the popups' parent `popups`, and each screen of
+    // `ecransDesPopups` still shown, the screens that popups open and that
+    // no menu button shows or hides (the market, which the building panel
+    // opens).
+    Racine popups;
+    std::vector<Racine> ecransDesPopups;
 
     // A menu screen that destroys itself while the construction gift shows
     // (common/fermeture_cadeau.hpp) is built afresh from `prefab` under
@@ -190,6 +199,7 @@ class ScreenManager : public engine::Component {
     void placerCameraVille(const VueCamera& vue);
     void allumerCameras(bool ville, bool carte);
     void fermerLes25();
+    void fermerPopups();
 };
 
 // Lives on the interface canvas, whose canvas it turns to the chosen camera.
@@ -198,24 +208,11 @@ class changerCamera : public engine::Component {
     engine::Ref<engine::Camera> cameras;
     engine::Ref<engine::Camera> cameraCarte;
 
-    // The popups a camera switch closes, searched in this order when it runs
-    // (the building menus first, then the map target popups). Their areas
-    // build on the shell, so the main scene registers them here; each search
-    // returns the objects to destroy, valid for the current frame.
-    using RechercheObjets = std::function<std::vector<engine::Object*>(const engine::Scene&)>;
-    std::vector<RechercheObjets> objetsADetruire;
-
-    // A search for the objects that carry a component of type T: active ones,
-    // as every lookup of the scene, or hidden ones too when `inactifs`.
-    template <class T>
-    static RechercheObjets objetsPortant(bool inactifs = false) {
-        return [inactifs](const engine::Scene& scene) {
-            std::vector<engine::Object*> objets;
-            for (T* c : const_cast<engine::Scene&>(scene).root().getComponentsInChildren<T>(inactifs))
-                objets.push_back(&c->object());
-            return objets;
-        };
-    }
+    // What a camera switch closes, run in this order (the town view's
+    // building rings first, then the map's target popups). The screens that
+    // opened those popups live in areas that build on the shell, so the main
+    // scene hands their closes over here, bound to them by handles.
+    std::vector<std::function<void()>> fermetures;
 
     void BtnMenu();
     void BtnConquerant();

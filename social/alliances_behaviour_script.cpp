@@ -117,13 +117,6 @@ void H::update() {
     recreerListes();
 }
 
-void H::detruire() {
-    engine::Object& objet = object();
-    common::afficher(SettingsAlliances, false);
-    objet.setActive(false);
-    if (!objet.destroyPending()) scene().destroy(objet);
-}
-
 void H::recreerListes() {
     struct Liste {
         Objet H::*page;
@@ -291,7 +284,7 @@ void H::Aller(const std::string& lieu) {
     if (lieu != "am" && lieu != "s" && lieu != "d") return;
     common::afficher(SettingsArmees, lieu == "s");
     common::afficher(SettingsAchatDiamant, lieu == "d");
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
     common::afficher(CreationAlliancePanel, false);
 }
 
@@ -300,15 +293,17 @@ void H::BtnAllianceTchat() {
     // hub's place.
     if (!tchat) return;
     tchat->ouvrirSurAlliance();
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
 void H::FermerAlliance() {
-    common::afficher(SettingsAlliances, false);
+    common::fermer(*this);
 }
 
+// The root too (SettingsAlliances), which builds a fresh hub when it is next
+// shown.
 void H::DestroyScriptInstance() {
-    detruire();
+    common::fermer(*this, kFermetureCadeau);
 }
 
 void H::fermerZimor() {
@@ -363,7 +358,7 @@ engine::Routine H::ListeAlliance(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void H::appliquer(const common::ReponseServeur& reponse) {
@@ -419,8 +414,9 @@ void H::appliquer(const common::ReponseServeur& reponse) {
 void H::appliquerPropre(const common::Valeur& a) {
     common::copierLibelle(a, "NomAlliance", NomAllianceHeader);
 
-    // A choice not yet sent survives a reply that offers the same options;
-    // a changed list of members or ranks puts both back on the blank entry.
+    // A choice not yet sent survives a reply that offers the same options in
+    // its own list; only a list whose options changed goes back to the blank
+    // entry (a member joining leaves the rank the player picked).
     std::vector<std::string> rangs{""};
     for (const char* r : kRangs) rangs.push_back(a[r].texte());
     std::vector<std::string> membres{""};
@@ -431,16 +427,8 @@ void H::appliquerPropre(const common::Valeur& a) {
         if (!m.existe()) break;
         membres.push_back(m["Membres"].texte());
     }
-    const bool rangsGardes = common::remplirListeEnGardant(AppliquerRangsAllianceDropdown, rangs);
-    const bool membresGardes =
-        common::remplirListeEnGardant(AppliquerRangsAllianceNomDropdown, membres);
-    if (!rangsGardes || !membresGardes) {
-        // A choice of a rank for a member is one choice: one half gone, both go.
-        if (AppliquerRangsAllianceDropdown)
-            AppliquerRangsAllianceDropdown->setValueWithoutNotify(0);
-        if (AppliquerRangsAllianceNomDropdown)
-            AppliquerRangsAllianceNomDropdown->setValueWithoutNotify(0);
-    }
+    common::remplirListeEnGardant(AppliquerRangsAllianceDropdown, rangs);
+    common::remplirListeEnGardant(AppliquerRangsAllianceNomDropdown, membres);
 
     for (const Libelle& l : kLibellesPropres)
         if (l.texte) common::copierLibelle(a, l.cle, this->*l.texte);
@@ -807,7 +795,6 @@ AlliancePrefab buildAlliances(Scene& s, Object& parent, const AllianceLiens& lie
     h.FinirConctruction1 = liens.FinirConctruction1;
     h.SettingsArmees = liens.SettingsArmees;
     h.SettingsAchatDiamant = liens.SettingsAchatDiamant;
-    h.SettingsAlliances = liens.SettingsAlliances;
     h.tchat = liens.tchat;
 
     h.NomAllianceHeader =

@@ -62,6 +62,9 @@ class AlliancesBehaviourScript : public engine::Component {
     static constexpr long long kDiamants = 10;
     static constexpr long long kGuerriers = 50;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::DetruireSousRacine;
+    // Its close button, and a way to another screen, hide its root
+    // (SettingsAlliances) alone (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::CacherRacine;
 
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
@@ -135,8 +138,8 @@ class AlliancesBehaviourScript : public engine::Component {
     Objet InvitationIndividuelparents, AllianceInvitationparents, MembreAllianceparents,
         PacteAllianceparents;
 
-    // Other screens' objects.
-    Objet SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    // Other screens' objects (its own root, SettingsAlliances, is its parent).
+    Objet SettingsArmees, SettingsAchatDiamant;
     // The chat screen, which the chat button opens on its alliance tab.
     engine::Ref<Tchat> tchat;
 
@@ -182,8 +185,6 @@ class AlliancesBehaviourScript : public engine::Component {
     bool rangParmi(std::initializer_list<const char*> noms) const;
     // The fifteen pages the own view's switch touches, in its order.
     std::array<Objet*, 15> pages();
-    // Closes the screen: the root hidden, this object destroyed.
-    void detruire();
 };
 
 // What the hub's lists hand their rows.
@@ -195,7 +196,7 @@ struct AllianceLiens {
     // The directory's popups: the pact proposal and the alliance attack.
     engine::Prefab pacte, AttaquerAlliance;
     engine::Ref<engine::Object> parents;
-    engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant, SettingsAlliances;
+    engine::Ref<engine::Object> SettingsArmees, SettingsAchatDiamant;
     engine::Ref<Tchat> tchat;
 };
 

@@ -270,7 +270,7 @@ void Classement::BtnClassementAlliancesterritoire() {
 }
 
 void Classement::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 engine::Routine Classement::Classements(std::string url) {
@@ -284,7 +284,7 @@ engine::Routine Classement::Classements(std::string url) {
         common::cacherChargement(Chargement);
         co_return;
     }
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Classement::appliquer(const common::ReponseServeur& reponse) {
@@ -296,7 +296,6 @@ void Classement::appliquer(const common::ReponseServeur& reponse) {
 
 namespace {
 
-const glm::vec4 kFondLigne{0.93f, 0.89f, 0.80f, 1.0f};
 const glm::vec4 kTexteLigne = shell::kEncreLigne;
 constexpr int kTailleLigne = 20;
 
@@ -341,7 +340,7 @@ engine::Prefab lignePrefab(const char* nom) {
     return engine::Prefab{nom, [nom](Scene& scene, Object& parent) -> Object& {
                               Object& row = scene.create(nom, &parent);
                               row.addComponent<engine::RectTransform>();
-                              row.addComponent<engine::Image>().color = kFondLigne;
+                              row.addComponent<engine::Image>().color = shell::kFondLigne;
                               construireLigne(scene, row, row.addComponent<Ligne>());
                               return row;
                           }};

@@ -158,6 +158,8 @@ extern const std::array<ListeClassement, 8> kListes;
 
 class Classement : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // The captions the reply's `classer` fills: key, then the text's name.
     static const std::array<shell::ChampTexte, 26> kLegendes;
 

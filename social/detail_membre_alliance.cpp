@@ -44,9 +44,7 @@ void D::appliquer(const common::ReponseServeur& reponse) {
 void D::ferme() {
     // Every opening makes a copy: closing one takes it away.
     common::afficher(detailPanel, false);
-    engine::Object& objet = object();
-    objet.setActive(false);
-    if (!objet.destroyPending()) scene().destroy(objet);
+    common::fermer(*this);
 }
 
 DetailMembreAlliancePrefab buildDetailMembreAlliance(engine::Scene& s, engine::Object& parent) {

@@ -72,7 +72,6 @@ void ajouterEcransMenu(std::vector<Ecran>& e) {
                      liens->pacte = modele(ligne("Pacte"), c);
                      liens->AttaquerAlliance = modele(ligne("AttaquerAllianceBehaviour"), c);
                      liens->parents = c.popups;
-                     liens->SettingsAlliances = racine;
                      auto& reconstruit = racine.addComponent<shell::EcranReconstruit>();
                      reconstruit.modele = engine::Prefab{
                          "AlliancesBehaviourScript", [liens](Scene& s2, Object& p2) -> Object& {

@@ -11,7 +11,7 @@
 
 namespace social {
 
-using lignes::ecrire;
+using shell::ecrireApresBlanc;
 
 // ---- what the three rows share ----
 
@@ -45,17 +45,17 @@ void InviterJoueurAlliance::remplir() {
     if (e["nb"].texte() != "0") {
         common::afficher(InviterPanel, false);
         common::afficher(AucunJoueurPanel, true);
-        ecrire(AucunJoueurText, e["aucune"].texte());
+        ecrireApresBlanc(AucunJoueurText, e["aucune"].texte());
         return;
     }
     common::afficher(InviterPanel, true);
     common::afficher(AucunJoueurPanel, false);
-    ecrire(NomJoueur, e["nom"].texte());
-    ecrire(TerritoireJoueur, e["territoire"].texte());
+    ecrireApresBlanc(NomJoueur, e["nom"].texte());
+    ecrireApresBlanc(TerritoireJoueur, e["territoire"].texte());
     const bool invitable = e["nombre"].entier() != 0;
-    if (invitable) ecrire(InviterJoueurButtonText, e["inviter"].texte());
+    if (invitable) ecrireApresBlanc(InviterJoueurButtonText, e["inviter"].texte());
     common::afficher(InviterJoueurButton, invitable);
-    ecrire(Encours, e["encours"].texte());
+    ecrireApresBlanc(Encours, e["encours"].texte());
     common::afficher(Encours, !invitable);
     shell::appliquerAvatar(m_avatar, Avatars, e["avatar"].entier());
 }
@@ -77,13 +77,13 @@ void InviterJoueurAlliance::DestroyScriptInstance() {
 void InvitationAllianceTableView::remplir() {
     if (!Tableau) return;
     const common::Valeur e = Element();
-    ecrire(NomAllianceText, e["alliance"].texte());
-    ecrire(NomFondateurText, e["nomFondateur"].texte());
-    ecrire(NombreMembreText, common::texteEntier(e["nbMembre"].entier()));
-    ecrire(PuissanseText, common::texteEntier(e["puissance"].entier()));
-    ecrire(TerritoireText, e["territoire"].texte());
-    ecrire(AccepterButtonText, e["accepter"].texte());
-    ecrire(RefuserButtonText, e["refuser"].texte());
+    ecrireApresBlanc(NomAllianceText, e["alliance"].texte());
+    ecrireApresBlanc(NomFondateurText, e["nomFondateur"].texte());
+    ecrireApresBlanc(NombreMembreText, common::texteEntier(e["nbMembre"].entier()));
+    ecrireApresBlanc(PuissanseText, common::texteEntier(e["puissance"].entier()));
+    ecrireApresBlanc(TerritoireText, e["territoire"].texte());
+    ecrireApresBlanc(AccepterButtonText, e["accepter"].texte());
+    ecrireApresBlanc(RefuserButtonText, e["refuser"].texte());
     // A player in an alliance can only refuse. Set both ways, so that a
     // reused row follows the row it shows.
     if (engine::Button* b = Accepter.get()) b->interactable = e["possederAlliance"].entier() != 1;
@@ -110,7 +110,7 @@ void InvitationDelAlliance::remplir() {
     common::afficher(AccepterNonButton, !vide);
     common::afficher(AucuneInvitation, vide);
     if (vide) return;
-    ecrire(NomJoueur, e["pseudo_invite"].texte());
+    ecrireApresBlanc(NomJoueur, e["pseudo_invite"].texte());
     shell::appliquerAvatar(m_avatar, Avatars, e["avatar"].entier());
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// What the message view and the compose popup share: what every copy is wired
-// to, and how they write a reply's text into one of theirs.
-#include "common/reponse_serveur.hpp"
+// What the message view and the compose popup share: what every copy is
+// wired to. They write a reply's texts through shell::ecrire.
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/text.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 
 namespace social {
 
@@ -12,10 +12,5 @@ struct LiensMessagerie {
     engine::Ref<engine::Text> Messagerielogin;        // the current pseudo
     engine::Ref<engine::Object> FinirConctruction1;  // the construction gift
 };
-
-// The value's text (empty for anything but a string); nothing once the text is gone.
-inline void ecrireTexte(const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
-    if (texte) texte->text = valeur.texte();
-}
 
 }  // namespace social

@@ -20,11 +20,6 @@ namespace ui = engine::ui;
 
 inline constexpr glm::vec4 kEncre = shell::kEncreLigne;
 
-// What a row shows of a value: a blank, then the value.
-inline void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) {
-    if (texte) texte->text = " " + valeur;
-}
-
 // The part of the row between fractions of its width and height.
 inline ui::Placement zone(float x0, float x1, float y0, float y1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
@@ -68,7 +63,7 @@ template <class Ligne>
 Ligne& ligne(engine::Scene& scene, engine::Object& parent, const char* nom, engine::Object*& row) {
     row = &scene.create(nom, &parent);
     row->addComponent<engine::RectTransform>();
-    row->addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+    row->addComponent<engine::Image>().color = shell::kFondLigne;
     return row->addComponent<Ligne>();
 }
 

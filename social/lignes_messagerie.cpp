@@ -10,12 +10,8 @@
 
 namespace social {
 
-namespace {
-
 // Row texts start one space in from the row's edge.
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) { shell::ecrire(texte, " " + valeur); }
-
-}  // namespace
+using shell::ecrireApresBlanc;
 
 void LigneMessagerie::remplir() {
     if (!Tableau) return;
@@ -23,15 +19,15 @@ void LigneMessagerie::remplir() {
     if (element["nb"].texte() == "0") {
         common::afficher(panneauLigne, false);
         common::afficher(panneauVide, true);
-        ecrire(texteVide, element["aucun"].texte());
+        ecrireApresBlanc(texteVide, element["aucun"].texte());
         return;
     }
     common::afficher(panneauLigne, true);
     common::afficher(panneauVide, false);
     const std::string titre = element[type_.cleTitre].texte();
-    ecrire(titreNonLu, titre);
-    ecrire(date, element[type_.cleDate].texte());
-    ecrire(titreLu, titre);
+    ecrireApresBlanc(titreNonLu, titre);
+    ecrireApresBlanc(date, element[type_.cleDate].texte());
+    ecrireApresBlanc(titreLu, titre);
     const bool nonLu = element["statut"].texte() == "NonLu";
     common::afficher(boutonNonLu, nonLu);
     common::afficher(boutonLu, !nonLu);
@@ -89,7 +85,7 @@ engine::Prefab ligneMessageriePrefab(std::size_t k) {
                               namespace ui = engine::ui;
                               engine::Object& row = scene.create(t.ligne, &parent);
                               row.addComponent<engine::RectTransform>();
-                              row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+                              row.addComponent<engine::Image>().color = shell::kFondLigne;
                               LigneMessagerie& ligne = composantDe(sorte, row);
 
                               engine::Object& panneau = ui::element(scene, row, t.panneauLigne, ui::fill());

@@ -15,12 +15,8 @@ namespace ui = engine::ui;
 using engine::Object;
 using engine::Scene;
 
-namespace {
-
 // Row texts start one space in from the row's edge.
-void ecrire(const engine::Ref<engine::Text>& texte, const std::string& valeur) { shell::ecrire(texte, " " + valeur); }
-
-}  // namespace
+using shell::ecrireApresBlanc;
 
 // ---- the line rows ----
 
@@ -33,9 +29,9 @@ void LigneTchat::remplir() {
     const common::Valeur element = Element();
     const bool aMoi = estAMoi(element);
     const Cote& cote = aMoi ? moi : autre;
-    ecrire(cote.nom, element["pseudo"].texte());
-    ecrire(cote.date, element["date"].texte());
-    ecrire(cote.texte, element["contenu"].texte());
+    ecrireApresBlanc(cote.nom, element["pseudo"].texte());
+    ecrireApresBlanc(cote.date, element["date"].texte());
+    ecrireApresBlanc(cote.texte, element["contenu"].texte());
     // A portrait sent as text, or not sent, reads 0.
     shell::appliquerAvatar(cote.avatar, Avatars, element["avatar"].entier());
     common::afficher(autre.panel, !aMoi);
@@ -56,22 +52,20 @@ void LigneTchat::voirProfil() {
 
 void TchatAllianceJoueurEnLigne::remplir() {
     if (!Tableau) return;
-    ecrire(TchatAllianceNomJoueurEnLigne, Element()["pseudo"].texte());
+    ecrireApresBlanc(TchatAllianceNomJoueurEnLigne, Element()["pseudo"].texte());
 }
 
 // ---- the row templates ----
 
 namespace {
 
-const glm::vec4 kFondLigne{0.93f, 0.89f, 0.80f, 1.0f};
 const glm::vec4 kFondMoi{0.85f, 0.92f, 0.80f, 1.0f};
-const glm::vec4 kTexteLigne = shell::kEncreLigne;
 constexpr float kPortrait = 80;
 
 Object& ligne(Scene& scene, Object& parent, const char* nom) {
     Object& row = scene.create(nom, &parent);
     row.addComponent<engine::RectTransform>();
-    row.addComponent<engine::Image>().color = kFondLigne;
+    row.addComponent<engine::Image>().color = shell::kFondLigne;
     return row;
 }
 
@@ -83,7 +77,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     LigneTchat::Cote& cote = aMoi ? l.moi : l.autre;
     const std::string qui = aMoi ? "Moi" : "Autre";
     Object& panel = ui::panel(scene, row, aMoi ? "Paneoi" : "PanelAutre", ui::fill(),
-                              aMoi ? kFondMoi : kFondLigne)
+                              aMoi ? kFondMoi : shell::kFondLigne)
                         .object();
     cote.panel = panel;
     const float cote0 = aMoi ? 1.0f : 0.0f;  // the portrait's side
@@ -103,7 +97,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
         cote.bouton = b;
     } else {
         // The name itself takes the tap.
-        texteNom = &ui::text(scene, panel, nom, placeNom, "", 18, kTexteLigne);
+        texteNom = &ui::text(scene, panel, nom, placeNom, "", 18, shell::kEncreLigne);
         texteNom->raycastTarget = true;
         auto& b = texteNom->object().addComponent<engine::Button>();
         b.targetGraphic = engine::Ref<engine::Graphic>(*texteNom);
@@ -114,7 +108,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     cote.nom = *texteNom;
 
     auto& date = ui::text(scene, panel, qui + espece + "DiscussionDate",
-                          ui::corner({1 - cote0, 1}, -sens * 10, -6, 220, 30), "", 14, kTexteLigne);
+                          ui::corner({1 - cote0, 1}, -sens * 10, -6, 220, 30), "", 14, shell::kEncreLigne);
     date.alignment = aMoi ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
     cote.date = date;
 
@@ -122,7 +116,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     ui::Placement placeTexte{
         {0, 0}, {1, 1}, {0.5f, 0.5f}, {sens * (kPortrait + 20) / 2, -18}, {-(kPortrait + 40), -44}};
     auto& texte =
-        ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, kTexteLigne);
+        ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, shell::kEncreLigne);
     texte.alignment = aMoi ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
     cote.texte = texte;
 }
@@ -159,7 +153,7 @@ engine::Prefab ligneJoueurEnLignePrefab() {
                               Object& row = ligne(scene, parent, "TchatAllianceJoueurEnLigne");
                               auto& l = row.addComponent<TchatAllianceJoueurEnLigne>();
                               auto& nom = ui::text(scene, row, "TchatAllianceNomJoueurEnLigne",
-                                                   ui::fill(8), "", 18, kTexteLigne);
+                                                   ui::fill(8), "", 18, shell::kEncreLigne);
                               nom.alignment = engine::TextAnchor::MiddleLeft;
                               l.TchatAllianceNomJoueurEnLigne = nom;
                               return row;

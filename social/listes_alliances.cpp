@@ -107,7 +107,7 @@ engine::Prefab ligneListesAlliancesPrefab() {
             const glm::vec4 encre = shell::kEncreLigne;
             engine::Object& row = s.create("ListesAlliances", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<ListesAlliances>();
             // A part of the row between fractions of its width and height.
             auto zone = [](float x0, float x1, float y0 = 0, float y1 = 1) {

@@ -17,22 +17,22 @@
 
 namespace social {
 
-using lignes::ecrire;
+using shell::ecrireApresBlanc;
 
 // ---- the members page's row ----
 
 void MembreAllianceBehaviourScript::remplir() {
     if (!Tableau) return;
     const common::Valeur e = Element();
-    ecrire(NomJoueurData, e["pseudoUser"].texte());
-    ecrire(EmpireData, e["empire"].texte());
-    ecrire(RangData, e["rang"].texte());
-    ecrire(ContributionJoueurData, e["contribution"].texte());
-    ecrire(EmpireLabel, e["empireLabel"].texte());
-    ecrire(RangLabel, e["rangLabel"].texte());
-    ecrire(ContributionJoueurLabel, e["contributionLabel"].texte());
-    ecrire(VirerJoueurButtonText, e["virer"].texte());
-    ecrire(DetailJoueurButtonText, e["detail"].texte());
+    ecrireApresBlanc(NomJoueurData, e["pseudoUser"].texte());
+    ecrireApresBlanc(EmpireData, e["empire"].texte());
+    ecrireApresBlanc(RangData, e["rang"].texte());
+    ecrireApresBlanc(ContributionJoueurData, e["contribution"].texte());
+    ecrireApresBlanc(EmpireLabel, e["empireLabel"].texte());
+    ecrireApresBlanc(RangLabel, e["rangLabel"].texte());
+    ecrireApresBlanc(ContributionJoueurLabel, e["contributionLabel"].texte());
+    ecrireApresBlanc(VirerJoueurButtonText, e["virer"].texte());
+    ecrireApresBlanc(DetailJoueurButtonText, e["detail"].texte());
     shell::appliquerAvatar(m_avatar, Avatars, e["avatar"].entier());
 
     // The viewer's rank number against the member's rank name: a founder
@@ -82,8 +82,8 @@ void MembreAllianceBehaviourScript::BtnVirer() {
 void LigneMembre::remplir() {
     if (!Tableau) return;
     const common::Valeur e = Element();
-    ecrire(NomJoueur, e[clePseudo_].texte());
-    ecrire(TitreJoueur, e[cleRang_].texte());
+    ecrireApresBlanc(NomJoueur, e[clePseudo_].texte());
+    ecrireApresBlanc(TitreJoueur, e[cleRang_].texte());
 }
 
 // ---- the members panel ----
@@ -93,7 +93,7 @@ engine::Routine AlliancesMembres::Alliances(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void AlliancesMembres::appliquer(const common::ReponseServeur& reponse) {

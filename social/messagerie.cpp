@@ -54,13 +54,13 @@ void Messagerie::NouveauM() {
     shell::ouvrirPopup(*this, Messagess, parents.get(), adresse());
 }
 
-void Messagerie::DestroyScriptInstance() { object().setActive(false); }
+void Messagerie::DestroyScriptInstance() { common::fermer(*this); }
 
 engine::Routine Messagerie::Messageries(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Messagerie::appliquer(const common::ReponseServeur& reponse) {
@@ -69,7 +69,7 @@ void Messagerie::appliquer(const common::ReponseServeur& reponse) {
         const TypeRapport& t = kTypesRapport[k];
         const Onglet& o = onglets[k];
         const std::string compteur = message[t.cleCompteur].texte();
-        ecrireTexte(o.legende, message[t.cleLegende]);
+        shell::ecrire(o.legende, message, t.cleLegende);
         if (o.compteur) o.compteur->text = compteur;
         // Compared as text: only an exact "0" means none.
         common::afficher(o.badge, compteur != "0");

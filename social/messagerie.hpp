@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -24,6 +25,8 @@ namespace social {
 
 class Messagerie : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock.
     static constexpr double kIntervalle = 18.0;
     static constexpr double kVieListe = 20.0;

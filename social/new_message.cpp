@@ -18,10 +18,10 @@ engine::Routine NewMessage::NouveauMessage(std::string url) { return shell::requ
 
 void NewMessage::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur messagerie = reponse["messagerie"];
-    ecrireTexte(DestinateurNouveauMessageInputPlaceholder, messagerie["pseudoDestinateur"]);
-    ecrireTexte(SujetNouveauMessageInputPlaceholder, messagerie["titreMessageInputPlaceholder"]);
-    ecrireTexte(NouveauMessageInputPlaceholder, reponse["message"]["sujet"]);
-    ecrireTexte(EnvoyerNouveauMessageButtonText, messagerie["envoyerMessage"]);
+    shell::ecrire(DestinateurNouveauMessageInputPlaceholder, messagerie, "pseudoDestinateur");
+    shell::ecrire(SujetNouveauMessageInputPlaceholder, messagerie, "titreMessageInputPlaceholder");
+    shell::ecrire(NouveauMessageInputPlaceholder, reponse["message"], "sujet");
+    shell::ecrire(EnvoyerNouveauMessageButtonText, messagerie, "envoyerMessage");
     // The recipient comes from the server only: an opener that names one
     // sends it as "&destinataire=" and the reply gives it back here.
     const std::string destinataire = messagerie["destinateurInput"].texte();
@@ -42,8 +42,7 @@ void NewMessage::BtnEnvoyerMessage() {
 }
 
 void NewMessage::DestroyScriptInstance() {
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }

@@ -30,7 +30,7 @@ engine::Routine Pacte::PacteAlliance(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Pacte::appliquer(const common::ReponseServeur& reponse) {
@@ -63,8 +63,7 @@ void Pacte::BtnAjouterPacte() {
 // Each opening makes a copy: closing one takes it away.
 void Pacte::BtnFermerPacte() {
     common::afficher(PactePanel, false);
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Pacte::BtnFermerZimor() {
@@ -162,7 +161,7 @@ engine::Prefab ligneDiplomatiePactePrefab() {
             const glm::vec4 encre = shell::kEncreLigne;
             engine::Object& row = s.create("DiplomatiePacteTableView", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<DiplomatiePacteTableView>();
             auto zone = [](float x0, float x1) {
                 return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -12}};

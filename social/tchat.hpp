@@ -35,6 +35,8 @@ class TchatAlliance;
 
 class Tchat : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock.
     static constexpr double kIntervalle = 18.0;
     static constexpr double kVieListe = 20.0;

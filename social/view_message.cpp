@@ -19,11 +19,11 @@ engine::Routine ViewMessage::Contenue(std::string url) { return shell::requetePo
 void ViewMessage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     const common::Valeur message = reponse["message"];
-    ecrireTexte(MessageTitreText, message["entete"]);
-    ecrireTexte(ContenuMessageText, message["ContenuMessage"]);
-    ecrireTexte(ReponsePlaceholderText, message["placeholder"]);
-    ecrireTexte(RepondreButtonText, message["repondre"]);
-    ecrireTexte(SupprimerButtonText, message["supprimer"]);
+    shell::ecrire(MessageTitreText, message, "entete");
+    shell::ecrire(ContenuMessageText, message, "ContenuMessage");
+    shell::ecrire(ReponsePlaceholderText, message, "placeholder");
+    shell::ecrire(RepondreButtonText, message, "repondre");
+    shell::ecrire(SupprimerButtonText, message, "supprimer");
     // Only another player's private message can be answered; identifiers
     // are integers, and one sent as text reads 0.
     const long long expediteur = message["idExpediteur"].entier();
@@ -67,7 +67,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessText);
     const common::Valeur statut = reponse["message"];
     if (statut["messageWarning"].texte().empty() && statut["messageDanger"].texte().empty()) fermer();
@@ -75,8 +75,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
 
 void ViewMessage::fermer() {
     common::afficher(ViewParent, false);
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void ViewMessage::ClosViewParent() { fermer(); }

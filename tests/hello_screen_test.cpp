@@ -5,7 +5,8 @@
 // Adding a screen to the client touches three places:
 //   1. its own files, area/<screen>.hpp and .cpp: the component and its build
 //      function (here, the class Bonjour and construireBonjour below);
-//   2. one row in app/screens.cpp (here, the row `ligne` in the test);
+//   2. one row in its area's list of screens, <area>/ecrans.cpp (here, the
+//      row `ligne` in the test);
 //   3. its replies in the demo scenario, standin/scenarios/demo/ (one JSON
 //      file per server path it asks), so that the demo reaches it.
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ app::Construit construireBonjour(engine::Scene& scene, engine::Object& parent, c
     return {root, b};
 }
 
-// ---- its row in app/screens.cpp ------------------------------------------
+// ---- its row in <area>/ecrans.cpp ----------------------------------------
 
 // Component, root, place in the main scene, first requests (the demo must
 // answer each), the build, and a wiring step for references to screens built

@@ -77,7 +77,7 @@ engine::Routine ActionsEnCours::Encours(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation_);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void ActionsEnCours::appliquer(const common::ReponseServeur& reponse) {

@@ -78,7 +78,8 @@ class ChoixBatiements : public engine::Component {
 // Parts of the build flow without behaviour of their own.
 class ChoisirBatiment : public engine::Component {
   public:
-    void DestroyScriptInstance() { object().setActive(false); }
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
+    void DestroyScriptInstance() { common::fermer(*this); }
 };
 
 // Destroys its own object one second after it becomes active.

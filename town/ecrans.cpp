@@ -51,7 +51,11 @@ void ajouterCadeau(std::vector<Ecran>& e) {
                      auto w = town::buildFinirConctruction(s, p, c.pseudo);
                      return Construit{w.racine, w.popup};
                  },
-                 nullptr});
+                 // Built before the header bar joins the context.
+                 [](const Contexte& c, const Construit& b) {
+                     if (auto* popup = dynamic_cast<town::FinirConctruction*>(b.composant.get()))
+                         popup->header = c.entete();
+                 }});
 }
 
 // The running actions and the territory, menu screens in "Canvas/Ecrans".
@@ -92,6 +96,7 @@ void ajouterChamps(std::vector<Ecran>& e) {
                      auto w = town::buildRessourcesCauris(s, p);
                      w.panneau->ressourceslogin = c.pseudo;
                      w.panneau->FinirConctruction1 = c.finirConstruction;
+                     w.panneau->header = c.entete();
                      return Construit{w.racine, w.panneau};
                  },
                  nullptr});
@@ -121,6 +126,7 @@ void ajouterLaboratoire(std::vector<Ecran>& e) {
                      v.parents = c.popups;
                      v.FinirConctruction1 = c.finirConstruction;
                      v.Information = c.modeles.informations;
+                     v.header = c.entete();
                      return Construit{w.racine, w.panneau};
                  },
                  nullptr});
@@ -182,6 +188,7 @@ void ajouterPanneaux(std::vector<Ecran>& e) {
                      d.parents = c.popups;
                      d.FinirConctruction1 = c.finirConstruction;
                      d.Information = c.modeles.informations;
+                     d.header = c.entete();
                      d.SettingEntrainements = modele(ligne("SettingEntrainement"), c);
                      d.Elevages = modele(ligne("Elevage"), c);
                      d.SettingsService = modele(ligne("SettingsServices"), c);
@@ -225,6 +232,7 @@ void ajouterVille(std::vector<Ecran>& e) {
                      auto w = town::construireVille(s, p, c.pseudo, c.popups);
                      w.vue->ChoixBatiement = c.modeles.choixBatiment;
                      w.vue->SettingsDetailBatiments = c.modeles.anneauBatiment;
+                     w.vue->header = c.entete();
                      if (c.ville) *c.ville = w.vue;
                      return Construit{w.racine, w.vue};
                  },

@@ -9,6 +9,7 @@
 #include "common/appui_monde.hpp"
 #include "common/champs.hpp"
 #include "common/etres_ville.hpp"
+#include "common/fermeture_cadeau.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -180,7 +181,6 @@ engine::Object* ExtendedFlycam::ancreChamp(std::string_view cle, long long slot)
 
 void ExtendedFlycam::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(Instantane(true));
     // So that the first refresh follows more than 5 seconds after the start.
     temps = time();
@@ -201,7 +201,7 @@ engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     instantaneRecu = true;
     // Built from the first reply that holds a snapshot, whichever request
     // brought it; a reply that is no JSON object builds nothing.
@@ -483,11 +483,14 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         if (estEntrainement(r["entr_type"].texte())) return;
         clic();
         fermerAnneaux();
+        // The ring opened last stands in front: an open build menu, which the
+        // interface draws over the town's rings, closes as its X closes it.
+        if (choix_) common::fermer(*choix_);
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
         clic();
-        for (ChoixBatiements* menu : scene().findComponents<ChoixBatiements>())
-            scene().destroy(menu->object());
+        // At most one build menu: the one open goes first.
+        if (choix_) common::fermer(*choix_);
         ouvrirChoix(nom, positions);
     } else if (possible == 0) {
         clic();
@@ -495,8 +498,9 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
 }
 
 void ExtendedFlycam::fermerAnneaux() {
-    for (SettingsDetailBatimentMin* anneau : scene().findComponents<SettingsDetailBatimentMin>())
-        scene().destroy(anneau->object());
+    for (const engine::Ref<SettingsDetailBatimentMin>& anneau : anneaux_)
+        if (anneau) common::fermer(*anneau);
+    anneaux_.clear();
 }
 
 void ExtendedFlycam::ouvrirChamp() {
@@ -510,26 +514,36 @@ void ExtendedFlycam::ouvrirChamp() {
 
 void ExtendedFlycam::ouvrirChoix(const std::string& plot, glm::vec3 positions) {
     if (!parents) return;
-    shell::ouvrirPopup<ChoixBatiements>(
-        *this, ChoixBatiement, {parents.get(), false},
-        [this, positions](ChoixBatiements& menu) {
-            menu.positions = positions;
-            menu.ExtendedFlycams = *this;
-        },
-        common::RequeteServeur(*this, "/batiments/choixbatiment?id=").valeur(pseudo()).adresse(), plot);
+    choix_ = shell::ouvrirPopup<ChoixBatiements>(
+                 *this, ChoixBatiement, {parents.get(), false},
+                 [this, positions](ChoixBatiements& menu) {
+                     menu.positions = positions;
+                     menu.ExtendedFlycams = *this;
+                 },
+                 common::RequeteServeur(*this, "/batiments/choixbatiment?id=")
+                     .valeur(pseudo())
+                     .adresse(),
+                 plot)
+                 .popup;
 }
 
 void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
                                   const std::string& kind) {
     // A world-space ring at the scene's top level, beside the plot.
-    shell::ouvrirPopup<SettingsDetailBatimentMin>(
-        *this, SettingsDetailBatiments, {nullptr, false},
-        [this, positions](SettingsDetailBatimentMin& anneau) {
-            anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
-            anneau.ExtendedFlycams = *this;
-            anneau.Assembleelogin = empirelogin;
-        },
-        common::RequeteServeur(*this, "/batiments/detailbatiments?id=").valeur(pseudo()).adresse(), kind, plot);
+    SettingsDetailBatimentMin* anneau =
+        shell::ouvrirPopup<SettingsDetailBatimentMin>(
+            *this, SettingsDetailBatiments, {nullptr, false},
+            [this, positions](SettingsDetailBatimentMin& anneau) {
+                anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
+                anneau.ExtendedFlycams = *this;
+                anneau.Assembleelogin = empirelogin;
+            },
+            common::RequeteServeur(*this, "/batiments/detailbatiments?id=")
+                .valeur(pseudo())
+                .adresse(),
+            kind, plot)
+            .popup;
+    if (anneau) anneaux_.emplace_back(*anneau);
 }
 
 void ExtendedFlycam::recolter(const common::TypeRessource& kind, int slot, glm::vec3 a) {
@@ -560,7 +574,7 @@ engine::Routine ExtendedFlycam::MyRessources(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     // Only what the reply carries: a refusal without `Stock` leaves the
     // header's figures as they were.
-    if (header) header->ecrireStocks(common::ReponseServeur(resultat.text)["Stock"]);
+    if (header) header->ecrireStocks(common::ReponseServeur(std::move(resultat.text))["Stock"]);
 }
 
 void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) { jouerSurSourceLibre(m_AudioSource, clip); }
@@ -644,6 +658,13 @@ void ExtendedFlycam::AfficherRessources(std::string_view kind, long long slot) {
     if (!a) return;
     current_position = a->transform().position();
     champObjet(*r, static_cast<int>(slot), current_position, nullptr);
+}
+
+bool ExtendedFlycam::champPlace(std::string_view lettre, long long slot) const {
+    if (!RessourceParent) return false;
+    for (const RessourcesScript* f : RessourceParent->getComponentsInChildren<RessourcesScript>())
+        if (f->types == lettre && f->j == slot) return true;
+    return false;
 }
 
 void ExtendedFlycam::AffichesRessources(std::string_view lettre, long long slot,

@@ -31,8 +31,10 @@ class Header;
 
 namespace town {
 
+class ChoixBatiements;
 class LesParticules;
 class NiveaubatiementScript;
+class SettingsDetailBatimentMin;
 class TimerBatment;
 
 class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
@@ -62,7 +64,7 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     bool instantaneRecu = false;  // false until a first snapshot reply
     bool construite = false;      // the town's objects were built
     double temps = 0;             // engine time of the last snapshot request
-    engine::Ref<shell::Header> header;
+    engine::Ref<shell::Header> header;  // handed by its row (Contexte::entete)
     glm::vec3 current_position{0.0f};
     std::string noms, Types;
 
@@ -95,6 +97,8 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void AfficherBatiments(long long plot, std::string_view kind);
     void AfficherConstruction(long long plot, long long secondes);
     void AfficherRessources(std::string_view kind, long long slot);
+    // Whether this view's field object of kind `lettre` stands, shown, on `slot`.
+    bool champPlace(std::string_view lettre, long long slot) const;
     void AffichesRessources(std::string_view lettre, long long slot, NiveaubatiementScript* label);
     void EntrainementAffiche(long long plot, std::string_view cle, long long secondes);
     bool Entrainement(long long plot) const;
@@ -105,6 +109,9 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     // workers would otherwise send the next one through the whole tree
     // again. Valid until the next call.
     const std::vector<engine::Ref<engine::Object>>& tagues(std::string_view tag);
+    // Closes every building ring this view opened, by the ring's own close:
+    // a new tap, a press that opens nothing, and the camera switch do.
+    void fermerAnneaux();
 
   protected:
     void start() override;
@@ -126,7 +133,6 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void ouvrirChamp();
     void ouvrirAnneau(const std::string& plot, glm::vec3 positions, const std::string& kind);
     void ouvrirChoix(const std::string& plot, glm::vec3 positions);
-    void fermerAnneaux();
     void recolter(const common::TypeRessource& kind, int slot, glm::vec3 ancre);
     void construire();
     engine::Object* copier(const engine::Prefab& modele, engine::Object* parent, glm::vec3 position,
@@ -138,6 +144,10 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     void champObjet(const common::TypeRessource& kind, int slot, glm::vec3 ancre,
                     NiveaubatiementScript* label);
 
+    // The menus this view opened, until they close: the build menu (at most
+    // one) and the rings.
+    engine::Ref<ChoixBatiements> choix_;
+    std::vector<engine::Ref<SettingsDetailBatimentMin>> anneaux_;
     // One countdown per plot under construction (the sites are "CC" + plot).
     std::map<long long, engine::Ref<TimerBatment>> comptesConstruction_;
     struct Tagues {

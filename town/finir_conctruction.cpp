@@ -32,7 +32,6 @@ using shell::ecrire;
 
 void FinirConctruction::start() {
     temps = time();
-    header = scene().findComponent<shell::Header>();
     startRoutine(tutoriel(adresse()));
 }
 
@@ -60,11 +59,11 @@ void FinirConctruction::collecter() {
                               .litteral("&id_construction=")
                               .valeur(texteId(Tableau["id"]))
                               .adresse()));
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void FinirConctruction::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- request -------------------------------------------------------------
@@ -73,7 +72,7 @@ engine::Routine FinirConctruction::tutoriel(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     // A reply that is no JSON is no gift: the popup keeps the last one.
     if (!reponse.valide()) co_return;
     appliquer(reponse);

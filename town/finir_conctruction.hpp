@@ -9,6 +9,7 @@
 // themselves (common/fermeture_cadeau.hpp).
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -24,6 +25,9 @@ namespace town {
 
 class FinirConctruction : public engine::Component {
   public:
+    // One object for the whole run: its close button and its collect hide it
+    // (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock between two fetches while shown.
     static constexpr double kIntervalle = 10.0;
 
@@ -37,7 +41,7 @@ class FinirConctruction : public engine::Component {
     common::ReponseServeur Tableau;
     // Engine seconds of the last fetch.
     double temps = 0;
-    // The header bar, found when the popup starts.
+    // The header bar, handed by its row's wiring step (Contexte::entete).
     engine::Ref<shell::Header> header;
 
     // The collect button: sends the gift's id and hides the popup. Nothing

@@ -27,7 +27,7 @@ bool LigneActionEnCours::panneaux(const engine::Ref<engine::Object>& donnees,
 }
 
 void LigneActionEnCours::ecrire(const engine::Ref<engine::Text>& texte, std::string_view cle) const {
-    if (texte) texte->text = " " + Element()[cle].texte();
+    shell::ecrireApresBlanc(texte, Element(), cle);
 }
 
 void LigneActionEnCours::image(const engine::Ref<engine::Image>& image, const std::string* sprite) {
@@ -158,7 +158,7 @@ engine::Prefab prefab(Gabarit<L> g) {
     return engine::Prefab{g.nom, [g](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
         engine::Object& row = scene.create(g.nom, &parent);
         row.addComponent<engine::RectTransform>();
-        row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+        row.addComponent<engine::Image>().color = shell::kFondLigne;
         L& l = row.addComponent<L>();
         const glm::vec4 encre = shell::kEncreLigne;
         auto zone = [](float x0, float x1) {

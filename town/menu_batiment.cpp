@@ -52,6 +52,26 @@ engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::strin
     return image;
 }
 
+LignesCouts construireCouts(engine::Scene& s, engine::Object& parent, const std::string& panneau,
+                            const std::array<std::string, 4>& textes, glm::vec2 premiere,
+                            glm::vec4 paye, glm::vec4 manque) {
+    namespace ui = engine::ui;
+    static constexpr char kLettres[] = "COFN";
+    static constexpr const char* kRessources[] = {"Cauris", "Or", "Fer", "Nourriture"};
+    LignesCouts lignes;
+    for (size_t i = 0; i < 4; ++i) {
+        const float y = premiere.y - 40.0f * static_cast<float>(i);
+        const std::string suite = panneau + "Ressource" + kLettres[i];
+        lignes.valide[i] = marque(s, parent, "Valide" + suite, ui::at(premiere.x, y, 28, 28), paye,
+                                  std::string("Valide") + kRessources[i]);
+        lignes.nonValide[i] = marque(s, parent, "NonValide" + suite, ui::at(premiere.x, y, 28, 28),
+                                     manque, std::string("NonValide") + kRessources[i]);
+        lignes.couts[i] =
+            ui::text(s, parent, textes[i], ui::at(premiere.x + 120, y, 200, 32), "", 16);
+    }
+    return lignes;
+}
+
 long long MenuBatiment::plot() const {
     return NE::depuisTexte(emplacements);
 }
@@ -89,7 +109,7 @@ void MenuBatiment::FermerZimor() {
     common::afficher(MessageSuccessPanel, false);
 }
 void MenuBatiment::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void MenuBatiment::Btnescription() {
@@ -162,7 +182,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     if (common::refus(reponse)) {
         // The server keeps the building: so does the town, and the player
         // reads why.
@@ -191,7 +211,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
     }
     // Unbuilt for the taps until the next snapshot brings the server's state.
     if (vue && n > 0) vue->enregistrement(n).definirEntier("executer", 0);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // ---- prefab ----

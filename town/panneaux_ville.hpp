@@ -54,6 +54,11 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
                               std::string emplacement, bool montrer,
                               const engine::Ref<ExtendedFlycam>& ville = {});
 
+// Paints a panel's text, if it is still there.
+inline void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
+    if (texte) texte->color = couleur;
+}
+
 // The four costs of a next level, wood, earth, stone and food, as the
 // building and service panels mark them from `figures`' flags
 // "ressourcesBois", "ressourcesTerre", "ressourcesPierre" and
@@ -63,6 +68,20 @@ void marquerCouts(const common::Valeur& figures, const std::array<engine::Ref<en
                   const std::array<engine::Ref<engine::Image>, 4>& valide,
                   const std::array<engine::Ref<engine::Image>, 4>& nonValide, glm::vec4 paye,
                   glm::vec4 manque);
+
+// The four cost lines of the building and service panels, as marquerCouts
+// reads them: wood, earth, stone, food.
+struct LignesCouts {
+    std::array<engine::Ref<engine::Text>, 4> couts;
+    std::array<engine::Ref<engine::Image>, 4> valide, nonValide;
+};
+// Lays them out under `parent`, one line each from `premiere` (the marks'
+// centre) down by 40: the can-pay mark "Valide" + `panneau` + "Ressource" and
+// the letter C, O, F or N, in `paye`, the cannot-pay mark "NonValide..." in
+// `manque` at the same place, and the cost's text `textes[i]` 120 to the right.
+LignesCouts construireCouts(engine::Scene& s, engine::Object& parent, const std::string& panneau,
+                            const std::array<std::string, 4>& textes, glm::vec2 premiere,
+                            glm::vec4 paye, glm::vec4 manque);
 
 // A mark or a lock: a picture that lets the pointer through.
 engine::Image& marque(engine::Scene& s, engine::Object& parent, const std::string& nom,

@@ -86,10 +86,6 @@ int numeroChamp(const std::string& texte) {
 
 // ---- lifecycle -----------------------------------------------------------
 
-void RessourcesCauris::start() {
-    header = scene().findComponent<shell::Header>();
-}
-
 void RessourcesCauris::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     compteRebours();
@@ -150,7 +146,7 @@ void RessourcesCauris::FermerZimor() {
 }
 
 void RessourcesCauris::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
+    common::fermer(*this);
 }
 
 // ---- requests ------------------------------------------------------------
@@ -182,7 +178,7 @@ engine::Routine RessourcesCauris::requete(std::string url, Envoi envoi) {
     // Every request of the panel shows the overlay.
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     appliquer(reponse, envoye);
     if (envoi == Envoi::Creation) placerChamp(reponse);
 }
@@ -259,8 +255,7 @@ void RessourcesCauris::placerChamp(const common::ReponseServeur& reponse) {
         return;
     const common::TypeRessource* kind = common::typeRessource(Types);
     if (!kind || !common::NumeroEmplacement::champValide(emplacement) || !ExtendedFlycams) return;
-    for (RessourcesScript* f : scene().findComponents<RessourcesScript>())
-        if (f->types == kind->lettre && f->j == emplacement) return;
+    if (ExtendedFlycams->champPlace(kind->lettre, emplacement)) return;
     ExtendedFlycams->AfficherRessources(Types, emplacement);
 }
 

@@ -63,7 +63,7 @@ class RessourcesCauris : public engine::Component {
     double envoiTableau = 0;
     double temps = 0;  // engine time of the last refresh
 
-    engine::Ref<shell::Header> header;  // found when the panel starts
+    engine::Ref<shell::Header> header;  // handed by its row (Contexte::entete)
     engine::Ref<ExtendedFlycam> ExtendedFlycams;
     engine::Ref<engine::Object> FinirConctruction1;
     engine::Ref<engine::Text> ressourceslogin;
@@ -103,7 +103,6 @@ class RessourcesCauris : public engine::Component {
     void appliquer(const common::ReponseServeur& reponse, double envoi);
 
   protected:
-    void start() override;
     void update() override;
 
   private:

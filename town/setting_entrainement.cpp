@@ -38,7 +38,7 @@ void SettingEntrainement::update() {
 }
 
 void SettingEntrainement::DestroyScriptInstance() {
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 // ---- request ----
@@ -54,17 +54,17 @@ engine::Routine SettingEntrainement::ListeEntrainement(std::string url, std::str
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) {
         // A failed order places nothing; its hidden copy has done its work.
-        if (ordre) scene().destroy(object());
+        if (ordre) common::fermer(*this);
         co_return;
     }
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = envoi;
     recu = true;
     afficherReponse();
     common::cacherChargement(Chargement);
     if (ordre) {
         if (!common::refus(Tableau)) placerEntrainement();
-        scene().destroy(object());
+        common::fermer(*this);
     }
 }
 

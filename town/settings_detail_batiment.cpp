@@ -261,10 +261,6 @@ std::string partieEntiere(float v) {
     return "0";
 }
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
     if (vue != Vue::Garder) common::afficher(objet, vue == Vue::Oui);
 }
@@ -275,7 +271,6 @@ void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
 
 void SettingsDetailBatiment::start() {
     test = true;
-    if (!header) header = scene().findComponent<shell::Header>();
     // A template that brings its own sources keeps them.
     ajouterSources();
 }
@@ -327,7 +322,21 @@ const SettingsDetailBatiment::Objet* SettingsDetailBatiment::fondPropre() const 
     return nullptr;
 }
 
+namespace {
+
+// Both page buttons show; the one of the page shown is dimmed, since it
+// leads nowhere else.
+void pageMontree(const SettingsDetailBatiment::Objet& montree,
+                 const SettingsDetailBatiment::Objet& autre) {
+    for (const auto* o : {&montree, &autre})
+        if (engine::Button* b = *o ? (*o)->getComponent<engine::Button>() : nullptr)
+            b->interactable = o == &autre;
+}
+
+}  // namespace
+
 void SettingsDetailBatiment::BtnRecherche() {
+    pageMontree(RechercheButton, AmeliorerRechercheButton);
     if (const Objet* fond = fondPropre()) common::afficher(*fond, true);
     common::afficher(AmeliorerRecherchePanel, false);
     common::afficher(RecherchePanel, true);
@@ -338,6 +347,7 @@ void SettingsDetailBatiment::BtnRecherche() {
 }
 
 void SettingsDetailBatiment::BtnAmeliorerRecherche() {
+    pageMontree(AmeliorerRechercheButton, RechercheButton);
     if (const Objet* fond = fondPropre()) common::afficher(*fond, false);
     common::afficher(AmeliorerRecherchePanel, true);
     common::afficher(RecherchePanel, false);
@@ -379,7 +389,7 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = time();
     Listebatiments(kind, plot);
     if (niveauInstantane < 0) co_return;
@@ -437,7 +447,6 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
         if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
-        if (!header) header = scene().findComponent<shell::Header>();
         if (header) header->ecrireStocks(batiment, {"boiss", "terres", "pierres", "nourritures"});
     }
     common::cacherChargement(Chargement);
@@ -552,22 +561,11 @@ engine::Object& groupe(engine::Scene& s, engine::Object& parent, const std::stri
     return o;
 }
 
-}  // namespace
-
-SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
-                                                         engine::Object& parent) {
+// The upgrade page, left: the building's picture and texts, its four costs
+// with their marks, the time and the diamond price, and the upgrade button.
+void construirePageAmelioration(engine::Scene& scene, engine::Object& root,
+                                SettingsDetailBatiment& p) {
     using P = SettingsDetailBatiment;
-    engine::Object& root =
-        ui::panel(scene, parent, "SettingsDetailBatiment", ui::at(0, 0, 1000, 540)).object();
-    root.setActive(false);
-    auto& p = root.addComponent<SettingsDetailBatiment>();
-    // Placeholders stand for these pictures (resource "legendes").
-    for (const char* kind : {"entrepot", "silo", "solarium", "ambassade", "chambre_soldates",
-                             "chambre_ouvrieres", "chambre_sexuees", "tour_espionnage", "terrain",
-                             "caserne", "etable", "marche", "laboratoire", "atelier", "loge"})
-        p.Sprites.push_back(std::string("batiment_") + kind);
-
-    // The upgrade page, left.
     engine::Object& amelioration =
         groupe(scene, root, "BatimentBachgrand", ui::at(-170, -20, 640, 480));
     p.BatimentBachgrand = amelioration;
@@ -577,23 +575,14 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
         ui::text(scene, amelioration, "BatimentHeader", ui::at(60, 195, 500, 36), "", 22);
     p.BatimentText =
         ui::text(scene, amelioration, "BatimentText", ui::at(60, 140, 500, 60), "", 15);
-    const char* lettres = "COFN";
-    const char* ressources[] = {"Cauris", "Or", "Fer", "Nourriture"};
-    const char* couts[] = {"BatimentTextCoutCauris", "BatimentTextCoutOr", "BatimentTextCoutFer",
-                           "BatimentTextCoutNourriture"};
-    for (size_t i = 0; i < 4; ++i) {
-        const float y = 80.0f - 40.0f * static_cast<float>(i);
-        const std::string lettre(1, lettres[i]);
-        // The marks the field panel shows for the same costs.
-        p.ValideBatimentRessource[i] =
-            marque(scene, amelioration, "ValideBatimentRessource" + lettre, ui::at(-290, y, 28, 28),
-                   P::kVert, std::string("Valide") + ressources[i]);
-        p.NonValideBatimentRessource[i] =
-            marque(scene, amelioration, "NonValideBatimentRessource" + lettre,
-                   ui::at(-290, y, 28, 28), P::kRouge, std::string("NonValide") + ressources[i]);
-        p.BatimentTextCout[i] =
-            ui::text(scene, amelioration, couts[i], ui::at(-170, y, 200, 32), "", 16);
-    }
+    // The marks the field panel shows for the same costs.
+    LignesCouts couts = construireCouts(scene, amelioration, "Batiment",
+                                        {"BatimentTextCoutCauris", "BatimentTextCoutOr",
+                                         "BatimentTextCoutFer", "BatimentTextCoutNourriture"},
+                                        {-290, 80}, P::kVert, P::kRouge);
+    p.BatimentTextCout = couts.couts;
+    p.ValideBatimentRessource = couts.valide;
+    p.NonValideBatimentRessource = couts.nonValide;
     const shell::LigneValeur horloge =
         shell::ligneValeur(scene, amelioration, "BatimentTextHorlogeTitre", "BatimentTextHorloge",
                            ui::at(140, 80, 360, 32), {0.45f, 18}, P::kLegendeDuree);
@@ -613,50 +602,13 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
     p.BatimentButtonText = ui::captionOf(ameliorer);
     p.BatimentTextCondition = ui::text(scene, amelioration, "BatimentTextCondition",
                                        ui::at(-60, -195, 500, 40), "", 15, P::kRouge);
+}
 
-    // The own page of a two-page building, in the same place.
-    engine::Object& propre =
-        groupe(scene, root, "RecherchePanel", ui::at(-170, -20, 640, 480), false);
-    p.RecherchePanel = propre;
-    p.Batimenttitre1 = ui::text(scene, propre, "Batimenttitre1", ui::at(0, 215, 600, 36), "", 22);
-    p.Batimenttitre1->alignment = engine::TextAnchor::MiddleCenter;
-    const ui::Placement page = ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -25}, {0, -50}};
-
-    engine::Object& marche = groupe(scene, propre, "MarcheBachgrand", page, false);
-    p.MarcheBachgrand = marche;
-    ui::button(scene, marche, "BtnMarcheEchanges", "Échanges", ui::at(0, 70, 260, 48),
-               ui::call(p, &P::BtnMarcheEchanges));
-    ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(0, 0, 260, 48),
-               ui::call(p, &P::BtnMarcheVentes));
-    ui::button(scene, marche, "BtnMarcheAchat", "Achat", ui::at(0, -70, 260, 48),
-               ui::call(p, &P::BtnMarcheAchat));
-
-    engine::Object& elevage = groupe(scene, propre, "ElevageBachgrand", page, false);
-    p.ElevageBachgrand = elevage;
-    const std::pair<const char*, const char*> animaux[] = {
-        {"chevre", "Chèvres"}, {"mouton", "Moutons"}, {"vache", "Vaches"}};
-    for (size_t i = 0; i < 3; ++i)
-        ui::button(scene, elevage, animaux[i].first, animaux[i].second,
-                   ui::at(0, 70 - 70 * static_cast<float>(i), 260, 48),
-                   ui::call(p, &P::BtElevage, std::string(animaux[i].first)));
-
-    engine::Object& recherche = groupe(scene, propre, "RechercheBachgrand", page, false);
-    p.RechercheBachgrand = recherche;
-    const std::string_view recherches[] = {"vitesse_de_ponte",
-                                           "genetique",
-                                           "prevention",
-                                           "resistance_thoracique",
-                                           "armes",
-                                           "reproduction",
-                                           "communication",
-                                           "vitesse_de_recherche",
-                                           "vitesse_de_deplacement"};
-    for (size_t i = 0; i < 9; ++i)
-        ui::button(scene, recherche, std::string(recherches[i]), std::string(recherches[i]),
-                   ui::at(-205 + 205 * static_cast<float>(i % 3),
-                          110 - 75 * static_cast<float>(i / 3), 195, 52),
-                   ui::call(p, &P::BtAssemblee, std::string(recherches[i])));
-
+// The workshop's and the training ground's rows, one per band, on the own
+// page `propre`, each page at `page`.
+void construirePagesBandes(engine::Scene& scene, engine::Object& propre, const ui::Placement& page,
+                           SettingsDetailBatiment& p) {
+    using P = SettingsDetailBatiment;
     engine::Object& armes = groupe(scene, propre, "AtelierBachgrand", page, false);
     p.AtelierBachgrand = armes;
     engine::Object& terrain = groupe(scene, propre, "EntrainerBachgrand", page, false);
@@ -706,8 +658,63 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
         e.non = non.object();
         e.ok->setActive(false);
     }
+}
 
-    // The right-hand column.
+// The own page of a two-page building, in the upgrade page's place: the
+// market's, the breeding's, the research's, the workshop's and the training
+// ground's.
+void construirePagePropre(engine::Scene& scene, engine::Object& root, SettingsDetailBatiment& p) {
+    using P = SettingsDetailBatiment;
+    engine::Object& propre =
+        groupe(scene, root, "RecherchePanel", ui::at(-170, -20, 640, 480), false);
+    p.RecherchePanel = propre;
+    p.Batimenttitre1 = ui::text(scene, propre, "Batimenttitre1", ui::at(0, 215, 600, 36), "", 22);
+    p.Batimenttitre1->alignment = engine::TextAnchor::MiddleCenter;
+    const ui::Placement page = ui::Placement{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -25}, {0, -50}};
+
+    engine::Object& marche = groupe(scene, propre, "MarcheBachgrand", page, false);
+    p.MarcheBachgrand = marche;
+    ui::button(scene, marche, "BtnMarcheEchanges", "Échanges", ui::at(0, 70, 260, 48),
+               ui::call(p, &P::BtnMarcheEchanges));
+    ui::button(scene, marche, "BtnMarcheVentes", "Ventes", ui::at(0, 0, 260, 48),
+               ui::call(p, &P::BtnMarcheVentes));
+    ui::button(scene, marche, "BtnMarcheAchat", "Achat", ui::at(0, -70, 260, 48),
+               ui::call(p, &P::BtnMarcheAchat));
+
+    engine::Object& elevage = groupe(scene, propre, "ElevageBachgrand", page, false);
+    p.ElevageBachgrand = elevage;
+    const std::pair<const char*, const char*> animaux[] = {
+        {"chevre", "Chèvres"}, {"mouton", "Moutons"}, {"vache", "Vaches"}};
+    for (size_t i = 0; i < 3; ++i)
+        ui::button(scene, elevage, animaux[i].first, animaux[i].second,
+                   ui::at(0, 70 - 70 * static_cast<float>(i), 260, 48),
+                   ui::call(p, &P::BtElevage, std::string(animaux[i].first)));
+
+    engine::Object& recherche = groupe(scene, propre, "RechercheBachgrand", page, false);
+    p.RechercheBachgrand = recherche;
+    const std::string_view recherches[] = {"vitesse_de_ponte",
+                                           "genetique",
+                                           "prevention",
+                                           "resistance_thoracique",
+                                           "armes",
+                                           "reproduction",
+                                           "communication",
+                                           "vitesse_de_recherche",
+                                           "vitesse_de_deplacement"};
+    for (size_t i = 0; i < 9; ++i)
+        ui::button(scene, recherche, std::string(recherches[i]), std::string(recherches[i]),
+                   ui::at(-205 + 205 * static_cast<float>(i % 3),
+                          110 - 75 * static_cast<float>(i / 3), 195, 52),
+                   ui::call(p, &P::BtAssemblee, std::string(recherches[i])));
+
+    construirePagesBandes(scene, propre, page, p);
+}
+
+// The right-hand column: the close button, the upgrade and description
+// buttons, the page switch, the level gate and the capacity gauge.
+void construireColonneDroite(engine::Scene& scene, engine::Object& root,
+                             SettingsDetailBatiment& p) {
+    using P = SettingsDetailBatiment;
     shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
                         ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
     engine::Object& simple = groupe(scene, root, "AmeliorerPanel", ui::at(325, 170, 300, 100));
@@ -732,6 +739,8 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
                    ui::call(p, &P::BtnAmeliorerRecherche))
             .object();
     p.AmeliorerRechercheButton->setActive(false);
+    // The upgrade page shows first.
+    p.AmeliorerRechercheButton->getComponent<engine::Button>()->interactable = false;
 
     engine::Object& niveau = groupe(scene, root, "PanelNiveau", ui::at(325, 5, 300, 120), false);
     p.PanelNiveau = niveau;
@@ -756,7 +765,25 @@ SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
     p.ChambreEntrepotText =
         ui::text(scene, capacite, "ChambreEntrepotText", ui::at(0, -10, 260, 26), "", 15);
     p.ChambreEntrepotText->alignment = engine::TextAnchor::MiddleCenter;
+}
 
+}  // namespace
+
+SettingsDetailBatimentPrefab buildSettingsDetailBatiment(engine::Scene& scene,
+                                                         engine::Object& parent) {
+    engine::Object& root =
+        ui::panel(scene, parent, "SettingsDetailBatiment", ui::at(0, 0, 1000, 540)).object();
+    root.setActive(false);
+    auto& p = root.addComponent<SettingsDetailBatiment>();
+    // Placeholders stand for these pictures (resource "legendes").
+    for (const char* kind : {"entrepot", "silo", "solarium", "ambassade", "chambre_soldates",
+                             "chambre_ouvrieres", "chambre_sexuees", "tour_espionnage", "terrain",
+                             "caserne", "etable", "marche", "laboratoire", "atelier", "loge"})
+        p.Sprites.push_back(std::string("batiment_") + kind);
+
+    construirePageAmelioration(scene, root, p);
+    construirePagePropre(scene, root, p);
+    construireColonneDroite(scene, root, p);
     construireDemolitionEtMessages(scene, root, p, {440, 180});
     p.Chargement = shell::creerChargement(scene, root);
     return {root, p};

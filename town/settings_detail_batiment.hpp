@@ -42,7 +42,7 @@ class SettingsDetailBatiment : public MenuBatiment {
     static constexpr glm::vec4 kRouge{1.0f, 0.0f, 0.0f, 1.0f};
 
     std::string TypeBatiments;  // the kind shown
-    engine::Ref<shell::Header> header;
+    engine::Ref<shell::Header> header;  // handed by its row (Contexte::entete)
     Objet FinirConctruction1;
 
     Texte BatimentHeader, BatimentText, BatimentButtonText, NDiamantText, BatimentTextHorloge,

@@ -113,7 +113,7 @@ engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::
     // The canvas stays hidden: nothing can be pressed on a ring without its
     // reply.
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     emplacements = std::move(plot);
     temps = time();
     TypeBatiment = Tableau["TypeBatiment"].texte();

@@ -1,6 +1,5 @@
 #include "town/settings_services.hpp"
 
-#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/requete.hpp"
@@ -22,10 +21,6 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 using shell::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
@@ -35,29 +30,19 @@ std::string niveauTexte(const common::Valeur& v) {
     return v.texte();
 }
 
-void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
-           int index) {
-    if (cible && index >= 0 && static_cast<size_t>(index) < images.size())
-        cible->sprite = images[static_cast<size_t>(index)];
-}
-
 }  // namespace
 
 // ---- lifecycle ----
 
 void SettingsServices::start() {
     test = true;
-    if (!header) header = scene().findComponent<shell::Header>();
 }
 
 void SettingsServices::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (!recu_) return;
     const long long enCours = service()["tempsEncours"].entier();
-    if (enCours <= 0) return;
-    // At zero the text stops changing: the last one written is 00:00:01.
-    const long long reste = common::secondesRestantes(enCours, time() - temps);
-    if (reste > 0) ecrire(ServiceTemps, common::formeHorlogeSure(reste));
+    if (enCours > 0) compteRebours(ServiceTemps, enCours);
 }
 
 // ---- buttons ----
@@ -84,22 +69,14 @@ void SettingsServices::Btnescription() {
                                 cle);
 }
 
-void SettingsServices::FermerZimor() {
-    common::afficher(MessageSuccessPanel, false);
-}
-
-void SettingsServices::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
-}
-
 // ---- request ----
 
 engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cle) {
     arme_arc_pontes = cle;
-    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
+    engine::HttpRequest requete = requeteCle(url, cle);
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     recu_ = true;
     temps = time();
     afficherReponse();
@@ -153,7 +130,6 @@ void SettingsServices::afficherReponse() {
         ecrire(MessageSuccessTexts, contenu);
         if (std::string_view(cle) != "messageSuccess") continue;
         // Accepted, an instant upgrade too: the stocks the server now holds.
-        if (!header) header = scene().findComponent<shell::Header>();
         if (header) header->ecrireStocks(s, {"boiss", "terres", "pierres", "nourritures"});
     }
     common::cacherChargement(Chargement);
@@ -185,20 +161,12 @@ SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Objec
     p.Description = description;
     p.ServiceActuel = ui::text(scene, description, "ServiceActuel", ui::fill(), "", 15);
 
-    const char* lettres = "COFN";
-    const char* ressources[] = {"Cauris", "Or", "Fer", "Nourriture"};
-    for (size_t i = 0; i < 4; ++i) {
-        const float y = 90.0f - 40.0f * static_cast<float>(i);
-        const std::string lettre(1, lettres[i]);
-        p.ValideServiceRessource[i] =
-            marque(scene, root, "ValideServiceRessource" + lettre, ui::at(-390, y, 28, 28),
-                   P::kVert, std::string("Valide") + ressources[i]);
-        p.NonValideServiceRessource[i] =
-            marque(scene, root, "NonValideServiceRessource" + lettre, ui::at(-390, y, 28, 28),
-                   P::kRouge, std::string("NonValide") + ressources[i]);
-        p.ServiceCout[i] = ui::text(scene, root, std::string("Service") + ressources[i],
-                                    ui::at(-270, y, 200, 32), "", 16);
-    }
+    LignesCouts couts = construireCouts(
+        scene, root, "Service", {"ServiceCauris", "ServiceOr", "ServiceFer", "ServiceNourriture"},
+        {-390, 90}, P::kVert, P::kRouge);
+    p.ServiceCout = couts.couts;
+    p.ValideServiceRessource = couts.valide;
+    p.NonValideServiceRessource = couts.nonValide;
     p.ServiceTemps = ui::text(scene, root, "ServiceTemps", ui::at(60, 90, 240, 32), "", 18);
     p.NDiamantText = ui::text(scene, root, "NDiamantText", ui::at(60, 50, 240, 32), "", 16);
     ui::button(scene, root, "BteInstantane", "Instantané", ui::at(60, 5, 220, 44),

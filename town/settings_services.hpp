@@ -10,55 +10,42 @@
 //
 // A template: the building menus, the laboratory's list and the unit detail
 // open a copy with town::ouvrirPanneau, which runs `Listeassemblee` as the
-// opener's routine tied to the copy. The copy destroys itself while the
-// construction gift is shown.
+// opener's routine tied to the copy. Its close, message panel and countdown
+// are the unit detail's (town/detail_cle.hpp); the copy destroys itself
+// while the construction gift is shown.
 #include <array>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
 
-#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
-#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "town/detail_cle.hpp"
 #include "town/panneaux_ville.hpp"
-
-namespace shell {
-class Header;
-}
 
 namespace town {
 
-class SettingsServices : public engine::Component, public PanneauBatiment {
+class SettingsServices : public DetailCle, public PanneauBatiment {
   public:
-    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
-    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
     using Image = engine::Ref<engine::Image>;
 
-    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
     static constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};
     static constexpr glm::vec4 kRouge{1.0f, 0.0f, 0.0f, 1.0f};
 
     std::string arme_arc_pontes;  // the key shown
     std::string noms1;            // the key of the last description opened
-    common::ReponseServeur Tableau;
-    bool test = true;  // requests show `Chargement`
-    double temps = 0;  // engine seconds at which `Tableau` arrived: the countdown's origin
+    bool test = true;             // requests show `Chargement`
 
     Texte Assembleelogin;
-    engine::Ref<shell::Header> header;  // found when the panel starts
-    Objet parents;                      // where the description popup is created
+    Objet parents;  // where the description popup is created
     engine::Prefab Information;
-    Objet Chargement, MessageSuccessPanel;
-    Texte MessageSuccessTexts;
-    Objet FinirConctruction1;
 
     Texte ServiceTitreText, ServiceActuel, ServiceTemps, NDiamantText;
     // Wood, earth, stone, food.
@@ -81,8 +68,6 @@ class SettingsServices : public engine::Component, public PanneauBatiment {
     void BteAssemblee();
     void BteInstantane();
     void Btnescription();
-    void FermerZimor();
-    void DestroyScriptInstance();
 
     // The member of the reply held named by the key shown.
     common::Valeur service() const { return Tableau[arme_arc_pontes]; }

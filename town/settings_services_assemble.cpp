@@ -10,6 +10,7 @@
 #include "common/types_services.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "town/panneaux_ville.hpp"
 
@@ -35,12 +36,11 @@ void SettingsServicesAssemble::BteAssemblee(const std::string& cle) {
 }
 
 void SettingsServicesAssemble::Detruire() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void SettingsServicesAssemble::DestroyScriptInstance() {
-    object().setActive(false);
-    if (!object().destroyPending()) scene().destroy(object());
+    common::fermer(*this, common::Fermeture::Detruire);
 }
 
 // ---- request ----
@@ -52,11 +52,11 @@ engine::Routine SettingsServicesAssemble::ListeServices() {
             .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur titres = reponse["assemblee"];
     for (const common::TypeRecherche& r : common::kTypesRecherche) {
         const engine::Ref<engine::Text>& texte = ServiceTitreText[static_cast<size_t>(r.position - 1)];
-        if (texte) texte->text = titres[r.cle].texte();
+        shell::ecrire(texte, titres, r.cle);
     }
     common::cacherChargement(Chargement);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
@@ -18,6 +19,8 @@ namespace town {
 
 class SettingsServicesAssemble : public engine::Component {
   public:
+    // One scene object: its close button hides it (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     bool test = false;  // the fetch shows `Chargement`
     engine::Ref<engine::Text> empirelogin;
     engine::Ref<engine::Object> parents;  // where service panels are created
@@ -28,8 +31,9 @@ class SettingsServicesAssemble : public engine::Component {
 
     // The service panel for a research key.
     void BteAssemblee(const std::string& cle);
-    // Hides the list; its titles stay.
+    // The close button: hides the list; its titles stay.
     void Detruire();
+    // Takes the list away.
     void DestroyScriptInstance();
 
   protected:

@@ -29,6 +29,8 @@ namespace town {
 
 class TerritoireBehaviourScript : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock between the last reply and the next fetch.
     static constexpr double kIntervalle = 60.0;
     // How it gives way to the gift (common/fermeture_cadeau.hpp).

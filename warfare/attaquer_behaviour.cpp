@@ -58,6 +58,12 @@ bool AttaquerBehaviour::dejaDemande(const std::string& adresse) const {
     return adresse == fetchAdresse_ && (fetchEnCours_ || fetchApplique_);
 }
 
+bool AttaquerBehaviour::prendreFetchOuvreur(const std::string& adresse) {
+    const bool sert = fetchOuvreur_ && dejaDemande(adresse);
+    fetchOuvreur_ = false;
+    return sert;
+}
+
 engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::Ref<AttaquerBehaviour> self(this);
     engine::Ref<engine::Object> chargement = Chargement;
@@ -69,7 +75,7 @@ engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquerFetch(common::ReponseServeur(resultat.text));
+    self->appliquerFetch(common::ReponseServeur(std::move(resultat.text)));
     if (self->fetchNumero_ == enCours.numero) self->fetchApplique_ = true;
 }
 
@@ -145,7 +151,7 @@ engine::Routine AttaquerBehaviour::requeteAttaque(std::string adresse) {
     engine::Ref<engine::Object> aucun;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, aucun);
     if (!common::reussi(*this, resultat)) co_return;
-    objs = common::ReponseServeur(resultat.text);
+    objs = common::ReponseServeur(std::move(resultat.text));
     const long long id = objs["message"]["id_attaque"].entier();
     // A refusal starts no fight: its message shows and the troop choice comes back.
     if (id == 0 || common::refus(objs)) {
@@ -173,7 +179,7 @@ void AttaquerBehaviour::Fermer() {
         combat->AnnulerAttaque();
         return;
     }
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 // ---- the slider popup ----
@@ -197,8 +203,7 @@ void PanelDetailSofas::Quitter() {
             if (auto& compteur = c->SofasNbres[static_cast<size_t>(kBandesChoix[i].compteur)])
                 compteur->text = texteCompte();
     }
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Object& parent) {

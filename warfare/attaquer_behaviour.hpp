@@ -45,6 +45,8 @@ inline constexpr std::array<BandeChoix, 7> kBandesChoix{{
 
 class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
   public:
+    // Without a battle beside it, its close hides it (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Lock markers and band buttons, in the order soldate, fugasse, feu,
     // concierge, barbare, tueuse (KelbrunLock, RikkamLock, OlbarekLock,
     // VenhaldLock, BremutoLock, YoltanLock; tank has none).
@@ -84,9 +86,12 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
 
     // The chosen count of the band at that kBandesChoix position.
     long long choisi(std::string_view cle) const;
-    // Whether the fetch of `adresse` is already on its way or applied: the
-    // place buttons then ask nothing more of what the opener fetched.
-    bool dejaDemande(const std::string& adresse) const;
+    // Whether a place button can do without its own fetch of `adresse`: true
+    // for the first place choice after the opener's fetch of that address (a
+    // row's or a card's, on its way or applied), false for every later one,
+    // which fetches again so that the troop choice reads the server's answer
+    // of now (after a refused attack, its locks, maxima and colony).
+    bool prendreFetchOuvreur(const std::string& adresse);
     // Shown while the fetch reply offers a decolonisation choice (its
     // `message.colonie`).
     engine::Ref<engine::Object> ForceInterventionButton;
@@ -94,7 +99,10 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
   protected:
     void awake() override;
     void start() override;
-    engine::Routine premiereRequete(std::string url) override { return Attaquer(std::move(url)); }
+    engine::Routine premiereRequete(std::string url) override {
+        fetchOuvreur_ = true;
+        return Attaquer(std::move(url));
+    }
     void ouvertAvec(std::string_view id, std::string_view colonie) override;
 
   private:
@@ -104,6 +112,8 @@ class AttaquerBehaviour : public engine::Component, public shell::PopupRequete {
     unsigned fetchNumero_ = 0;  // counts the fetches started
     bool fetchEnCours_ = false;
     bool fetchApplique_ = false;
+    bool fetchOuvreur_ = false;  // the opener fetched, and no place button has yet
+    bool dejaDemande(const std::string& adresse) const;
     engine::Routine requeteAttaque(std::string adresse);
     void prendreCombat();
 };

@@ -22,25 +22,25 @@ void Attaque::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
     // The threshold may come as a number.
-    auto blanc = [&ligne](const engine::Ref<engine::Text>& t, const char* cle) {
-        if (t) t->text = " " + ligne[cle].texteOuNombre();
-    };
+    auto valeur = [&ligne](const char* cle) { return ligne[cle].texteOuNombre(); };
     const bool aucune = ligne["nb"].texte() == "0";
     common::afficher(AttaqueEncoursPanel, !aucune);
     common::afficher(AucuneAttaqueEncoursPanel, aucune);
     if (aucune) {
-        blanc(AucuneAttaqueEncoursText, "aucune");
+        shell::ecrireApresBlanc(AucuneAttaqueEncoursText, valeur("aucune"));
         return;
     }
-    blanc(VousAvezUneAttaqueEnCoursText, "AttaqueEnCours");
-    blanc(TroupesEnvoyeesLibeletText, "TroupesEnvoyeesLibelet");
-    blanc(TroupesEnvoyeesDatatText, "TroupesEnvoyeesData");
-    blanc(PourcentageDePerteAvantRepliLibeletText, "PourcentageDePerteAvantRepliLibelet");
-    blanc(PourcentageDePerteAvantRepliDataText, "PourcentageDePerteAvantRepliData");
-    blanc(DebutAttaqueLibeletText, "DebutAttaqueLibelet");
-    blanc(DebutAttaqueDataText, "DebutAttaqueData");
-    blanc(DateRapportLibeletText, "DateRapportLibelet");
-    blanc(DateRapportDataText, "DateRapportData");
+    shell::ecrireApresBlanc(VousAvezUneAttaqueEnCoursText, valeur("AttaqueEnCours"));
+    shell::ecrireApresBlanc(TroupesEnvoyeesLibeletText, valeur("TroupesEnvoyeesLibelet"));
+    shell::ecrireApresBlanc(TroupesEnvoyeesDatatText, valeur("TroupesEnvoyeesData"));
+    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliLibeletText,
+                            valeur("PourcentageDePerteAvantRepliLibelet"));
+    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliDataText,
+                            valeur("PourcentageDePerteAvantRepliData"));
+    shell::ecrireApresBlanc(DebutAttaqueLibeletText, valeur("DebutAttaqueLibelet"));
+    shell::ecrireApresBlanc(DebutAttaqueDataText, valeur("DebutAttaqueData"));
+    shell::ecrireApresBlanc(DateRapportLibeletText, valeur("DateRapportLibelet"));
+    shell::ecrireApresBlanc(DateRapportDataText, valeur("DateRapportData"));
 }
 
 engine::Prefab ligneAttaquePrefab() {
@@ -48,7 +48,7 @@ engine::Prefab ligneAttaquePrefab() {
         "Attaque", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             engine::Object& row = s.create("Attaque", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<Attaque>();
             const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1, float y0, float y1) {
@@ -106,11 +106,13 @@ engine::Routine AttaqueMessageBehaviourScript::annuler(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    obj = common::ReponseServeur(resultat.text);
+    obj = common::ReponseServeur(std::move(resultat.text));
     common::appliquerMessages(obj, MessageSuccessPanel, MessageSuccessTexts);
 }
 
-void AttaqueMessageBehaviourScript::DestroyScriptInstance() { object().setActive(false); }
+void AttaqueMessageBehaviourScript::DestroyScriptInstance() {
+    common::fermer(*this);
+}
 
 AttaqueMessagePrefab buildAttaqueMessage(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> login) {
     using N = AttaqueMessageBehaviourScript;

@@ -9,6 +9,7 @@
 // nothing opens the notices or names what they cancel.
 #include <string>
 
+#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -40,6 +41,8 @@ engine::Prefab ligneAttaquePrefab();
 
 class AttaqueMessageBehaviourScript : public engine::Component {
   public:
+    // Its close button hides the notice (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> VousAvezUneAttaqueEnCoursText, NomEmpireText, PossesseurEmpireText,
         TroupesEnvoyeesLibeletText, TroupesEnvoyeesDatatText, PourcentageDePerteAvantRepliLibeletText,
         PourcentageDePerteAvantRepliDataText, DebutAttaqueLibeletText, DebutAttaqueDataText, DateRapportLibeletText,

@@ -20,16 +20,6 @@
 
 namespace warfare {
 
-namespace {
-
-// Every target popup in the scene, hidden ones included (`fermer` only hides).
-void detruirePopups(engine::Scene& scene) {
-    for (Combattant* c : scene.root().getComponentsInChildren<Combattant>(true))
-        scene.destroy(c->object());
-}
-
-}  // namespace
-
 // ---- lifecycle ----
 
 void CarteEnnemis::start() {
@@ -58,13 +48,13 @@ void CarteEnnemis::update() {
 void CarteEnnemis::afficher1(const std::string&, engine::Object&) {
     if (!scene().input().pointerPressed()) return;
     PlaySoundButton2();
-    detruirePopups(scene());
+    fermerCibles();
 }
 
 void CarteEnnemis::afficher(const std::string& nom, engine::Object& objet) {
     if (!scene().input().pointerPressed()) return;
     PlaySoundButton2();
-    detruirePopups(scene());
+    fermerCibles();
     const glm::vec3 p = objet.transform().position();
     std::string url = common::RequeteServeur(*this, "/conquerants?id=")
                           .valeur(pseudo())
@@ -74,7 +64,16 @@ void CarteEnnemis::afficher(const std::string& nom, engine::Object& objet) {
     // At the top level, so that hiding the map leaves it to the camera
     // switch; its fetch is the map's, tied to the copy.
     engine::Object* popup = shell::ouvrirPopup(*this, ennemie, &scene().root(), std::move(url));
-    if (popup) popup->transform().setPosition({p.x + 0.5f, 3.0f, p.z});
+    if (!popup) return;
+    popup->transform().setPosition({p.x + 0.5f, 3.0f, p.z});
+    cibles_.emplace_back(*popup);
+}
+
+void CarteEnnemis::fermerCibles() {
+    // Hidden ones too: the popup's own close only hides it.
+    for (const engine::Ref<engine::Object>& cible : cibles_)
+        if (cible) scene().destroy(*cible);
+    cibles_.clear();
 }
 
 void CarteEnnemis::PlaySound() {
@@ -89,7 +88,7 @@ engine::Routine CarteEnnemis::Myconquerants(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     // A reply that is no JSON leaves the map as empty as a failure does.
     recu = Tableau.valide();
     placer();

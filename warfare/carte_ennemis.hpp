@@ -63,6 +63,9 @@ class CarteEnnemis : public engine::Component {
     void PlaySoundButton1() { PlayOneShot(m_Audio_Button1); }
     void PlaySoundButton2() { PlayOneShot(m_Audio_Button2); }
     void PlaySound();
+    // Destroys every target popup this map opened, hidden ones included: a
+    // tap on the map and the camera switch do.
+    void fermerCibles();
 
   protected:
     void start() override;
@@ -71,8 +74,8 @@ class CarteEnnemis : public engine::Component {
   private:
     engine::Routine Myconquerants(std::string url);
     void placer();
-    void fermerPopups();
     std::string pseudo() const;
+    std::vector<engine::Ref<engine::Object>> cibles_;  // the target popups opened, until closed
 };
 
 // What the map's prefab wired.

@@ -24,14 +24,6 @@ namespace ui = engine::ui;
 namespace {
 constexpr glm::vec4 kVert{0.0f, 1.0f, 0.0f, 1.0f};
 
-// One blank and the element's value.
-void blanc(const engine::Ref<engine::Text>& texte, const common::Valeur& ligne, const char* cle) {
-    if (texte) texte->text = " " + ligne[cle].texte();
-}
-void copie(const engine::Ref<engine::Text>& texte, const common::Valeur& ligne, const char* cle) {
-    if (texte) texte->text = ligne[cle].texte();
-}
-
 // The profile of the row's player, from the list's template, run by the row.
 void ouvrirProfil(shell::TableViewCell& ligne) {
     if (!ligne.Tableau) return;
@@ -56,7 +48,7 @@ engine::Routine MesColoniesss::MesColonies(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     const std::string succes = Tableau["message"]["messageSuccess"].texte();
     if (!succes.empty()) {
         if (MessageSuccessText) {
@@ -76,15 +68,15 @@ void MesColonies::Display() {
     if (ligne["nb"].texte() == "0") {
         common::afficher(ColonisationPanel, false);
         common::afficher(AucunPanel, true);
-        blanc(AucunJoueurText, ligne, "aucune");
+        shell::ecrireApresBlanc(AucunJoueurText, ligne, "aucune");
         return;
     }
-    blanc(ColonisationNomEmpire, ligne, "nomColonie");
-    blanc(ColonisationDate, ligne, "ImpotN");
-    blanc(ColonisationCauris, ligne, "bois");
-    blanc(ColonisationOr, ligne, "terre");
-    blanc(ColonisationFer, ligne, "pierre");
-    blanc(ColonisationNourriture, ligne, "nourriture");
+    shell::ecrireApresBlanc(ColonisationNomEmpire, ligne, "nomColonie");
+    shell::ecrireApresBlanc(ColonisationDate, ligne, "ImpotN");
+    shell::ecrireApresBlanc(ColonisationCauris, ligne, "bois");
+    shell::ecrireApresBlanc(ColonisationOr, ligne, "terre");
+    shell::ecrireApresBlanc(ColonisationFer, ligne, "pierre");
+    shell::ecrireApresBlanc(ColonisationNourriture, ligne, "nourriture");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -93,20 +85,20 @@ void MesColonies::voirProfil() { ouvrirProfil(*this); }
 void Colonies::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    blanc(Colonie, ligne, "colonie");
-    blanc(ActionButtonText, ligne, "liberer");
-    copie(JoueurNom, ligne, "colonie_domine");
-    copie(territoireData, ligne, "territoire");
-    copie(caurisData, ligne, "cauris");
-    copie(orData, ligne, "or");
-    copie(ferData, ligne, "fer");
-    copie(nourritureData, ligne, "nourriture");
-    copie(populationData, ligne, "population");
-    copie(sofasData, ligne, "sofas");
-    copie(infoTroupes, ligne, "info");
-    copie(territoireTitre, ligne, "territoireT");
-    copie(populationTitre, ligne, "populationT");
-    copie(sofasTitre, ligne, "sofasT");
+    shell::ecrireApresBlanc(Colonie, ligne, "colonie");
+    shell::ecrireApresBlanc(ActionButtonText, ligne, "liberer");
+    shell::ecrire(JoueurNom, ligne, "colonie_domine");
+    shell::ecrire(territoireData, ligne, "territoire");
+    shell::ecrire(caurisData, ligne, "cauris");
+    shell::ecrire(orData, ligne, "or");
+    shell::ecrire(ferData, ligne, "fer");
+    shell::ecrire(nourritureData, ligne, "nourriture");
+    shell::ecrire(populationData, ligne, "population");
+    shell::ecrire(sofasData, ligne, "sofas");
+    shell::ecrire(infoTroupes, ligne, "info");
+    shell::ecrire(territoireTitre, ligne, "territoireT");
+    shell::ecrire(populationTitre, ligne, "populationT");
+    shell::ecrire(sofasTitre, ligne, "sofasT");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -129,7 +121,7 @@ engine::Routine SettingsMesColonies::ListeCombats(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
@@ -160,10 +152,10 @@ void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
         {"sofas", &SettingsMesColonies::sofasData},
         {"sofasT", &SettingsMesColonies::sofasTitre},
     };
-    for (const auto& [cle, champ] : textes) copie(this->*champ, e, cle);
+    for (const auto& [cle, champ] : textes) shell::ecrire(this->*champ, e, cle);
 }
 
-void SettingsMesColonies::DestroyScriptInstance() { object().setActive(false); }
+void SettingsMesColonies::DestroyScriptInstance() { common::fermer(*this); }
 
 // ---- the holder of the liberations' list ----
 
@@ -192,7 +184,7 @@ engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const 
 engine::Object& fondLigne(engine::Scene& s, engine::Object& parent, const char* nom) {
     engine::Object& row = s.create(nom, &parent);
     row.addComponent<engine::RectTransform>();
-    row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+    row.addComponent<engine::Image>().color = shell::kFondLigne;
     return row;
 }
 

@@ -132,7 +132,7 @@ engine::Routine Combat::requetePuissances(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, aucun);
     if (!common::reussi(*this, resultat)) co_return;
     // Applied at the next fixed step, where the battle's world moves.
-    reponseAttente_ = common::ReponseServeur(resultat.text);
+    reponseAttente_ = common::ReponseServeur(std::move(resultat.text));
     reponseEnAttente_ = true;
 }
 
@@ -271,8 +271,9 @@ void Combat::LieuAttaque(int lieus) {
                               .litteral("&colonie=")
                               .valeur(idcolonie)
                               .adresse();
-        // What the opener (an enemy row, a profile card) fetched already serves.
-        if (!panel.dejaDemande(url)) startRoutine(panel.Attaquer(std::move(url)), panel);
+        // The first place choice uses what the opener (an enemy row, a profile
+        // card) fetched; every later one asks again.
+        if (!panel.prendreFetchOuvreur(url)) startRoutine(panel.Attaquer(std::move(url)), panel);
         panel.lieu = lieus;
         panel.IdMembre = login;
         panel.object().setActive(true);
@@ -318,8 +319,7 @@ void Combat::AnnulerAttaque() {
         if (typecombat != kRoiRival) common::afficher(Camera2, true);
     }
     detruireCombattants();
-    object().setActive(false);
-    scene().destroy(object());
+    common::fermer(*this);
 }
 
 void Combat::Afficher() {

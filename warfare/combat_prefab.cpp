@@ -1,3 +1,6 @@
+// Sections: the fighter templates; their anchors; the views' small builders;
+// the battlefield; the choice panels; the outcome panels; the battle template
+// and its starter.
 #include "warfare/combat_prefab.hpp"
 
 #include <array>
@@ -28,6 +31,8 @@ using engine::Object;
 using engine::Scene;
 
 namespace {
+
+// ---- the fighter templates ----
 
 // A figure runs 4 units a second; the sides start 40 apart.
 constexpr float kVitesseCourse = 4.0f;
@@ -142,6 +147,8 @@ const std::array<engine::Prefab, 7>& modelesCombattants(bool joueur) {
     return joueur ? joueurs : ennemis;
 }
 
+// ---- their anchors ----
+
 // The names of one side's anchor groups by slot - 1 ("position" + slot for
 // the player, "positionEnnemi" + slot for the enemy) and of their six anchors
 // (the group's name + "_" + 0 to 5). Made once.
@@ -182,6 +189,8 @@ std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, int slot, bool 
     return out;
 }
 
+// ---- the views' small builders ----
+
 engine::Ref<engine::Text> texte(Scene& s, Object& parent, const std::string& nom, ui::Placement at,
                                 int taille = 16) {
     return engine::Ref<engine::Text>(ui::text(s, parent, nom, at, "", taille));
@@ -195,6 +204,8 @@ engine::Button& bouton(Scene& scene, Object& dans, const std::string& nom, const
 void annuler(Scene& scene, Object& dans, Combat& c, ui::Placement at) {
     bouton(scene, dans, "AnnulerAttaque", "Quitter", at, ui::call(c, &Combat::AnnulerAttaque));
 }
+
+// ---- the battlefield ----
 
 // The battlefield: the ground and both sides' places, the camera and the sun.
 void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
@@ -222,11 +233,13 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     soleil.transform().setLocalEulerAngles({50.0f, -30.0f, 0.0f});
 }
 
+// ---- the choice panels ----
+
 // The choices before a battle: its place, then the troops.
 void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
     Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
     ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
-    const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
+    const char* nomsLieux[3] = {"Terrain", "Dôme", "Loge"};
     for (int l = 1; l <= 3; ++l)
         bouton(scene, lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
                ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
@@ -273,6 +286,8 @@ void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
     c.PanelChoxSofas = choix;
     att.PanelChoixSofas = choix;
 }
+
+// ---- the outcome panels ----
 
 // The battle's own panels: the health bars, the result and the report.
 void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
@@ -323,7 +338,7 @@ void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
 
     Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
     // The loot, each figure beside what it is, in two columns of three.
-    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvriers"};
+    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvrières"};
     for (size_t i = 0; i < 6; ++i) {
         const float x = i < 3 ? -180.0f : 180.0f;
         const float y = 200.0f - 30.0f * static_cast<float>(i % 3);
@@ -358,6 +373,8 @@ void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
 }
 
 }  // namespace
+
+// ---- the battle template and its starter ----
 
 CombatPrefab buildCombat(Scene& scene, Object& parent, const CombatLiens& liens) {
     Object& root = scene.create("Combat", &parent);

@@ -81,7 +81,7 @@ void Combattant::lancerCombat(int typecombat) {
     combat->idcolonie = c["id_colonie"].texte();
     combat->login = c["id"].texte();
     combat->typecombat = typecombat;
-    scene().destroy(object());
+    common::fermer(*this, kFermetureAction);
 }
 
 void Combattant::Attaquer() {
@@ -98,7 +98,7 @@ void Combattant::Espinionner() {
     // this popup goes at once.
     shell::ouvrirPopupAutonome(scene(), Espionnages, parents1.get(),
                                adresse("/espionner?id=", "&colonie="));
-    scene().destroy(object());
+    common::fermer(*this, kFermetureAction);
 }
 
 void Combattant::MesColonies() {
@@ -125,7 +125,7 @@ void Combattant::voirProfil() {
 }
 
 void Combattant::fermer() {
-    common::afficher(object(), false);
+    common::fermer(*this);
 }
 
 // ---- the prefab ----

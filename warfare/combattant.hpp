@@ -28,6 +28,9 @@ class Combattant : public engine::Component, public shell::PopupRequete {
   public:
     // Its close button hides its copy (common/fermeture_cadeau.hpp).
     static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
+    // An action that leaves the map for another screen (a battle, the
+    // espionage screen) takes the copy away.
+    static constexpr common::Fermeture kFermetureAction = common::Fermeture::Detruire;
     engine::Ref<engine::Text> AttaquerText, EspionnerText, DecoloniserText, ConvoiterText;
     engine::Ref<engine::Button> AttaquerButton, EspionnerButton, DecoloniserButton, ConvoiterButton,
         ImpotButton;

@@ -1,3 +1,6 @@
+// Sections: a fighter's side, registration and flags; finding and facing its
+// target; its fixed step; its contacts and push; the battle's fighters and
+// where they stand; the enemy's side.
 #include "warfare/combattants.hpp"
 
 #include <glm/gtc/quaternion.hpp>
@@ -11,6 +14,8 @@
 #include "warfare/combat.hpp"
 
 namespace warfare {
+
+// ---- a fighter's side, registration and flags ----
 
 bool ScriptTourabouMassa::joueur() const {
     return object().tag == kTagJoueur;
@@ -35,6 +40,8 @@ void ScriptTourabouMassa::drapeau(const char* nom, bool valeur) {
 bool ScriptTourabouMassa::drapeau(const char* nom) const {
     return animator && animator->getBool(nom);
 }
+
+// ---- finding and facing its target ----
 
 void ScriptTourabouMassa::chercher(bool contact) {
     thisTransform = engine::Ref<engine::Object>();
@@ -69,6 +76,8 @@ void ScriptTourabouMassa::recibler(bool contact) {
     drapeau("courir", false);
     drapeau("respirer", true);
 }
+
+// ---- its fixed step ----
 
 void ScriptTourabouMassa::premierPas() {
     animator = object().getComponent<engine::Animator>();
@@ -142,6 +151,8 @@ void ScriptTourabouMassa::fixedUpdate(double) {
         recibler();
     }
 }
+
+// ---- its contacts and push ----
 
 void ScriptTourabouMassa::onCollisionEnter(const engine::Collision& collision) {
     engine::Object* autre = collision.object.get();

@@ -33,7 +33,7 @@ engine::Routine DecoloniserBehaviour::Decoloniser(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void DecoloniserBehaviour::appliquer(const common::ReponseServeur& reponse) {
@@ -78,7 +78,7 @@ void DecoloniserBehaviour::BtnDecoloniser(const std::string&) {
     startRoutine(Decoloniser(r.adresse()));
 }
 
-void DecoloniserBehaviour::DestroyScriptInstance() { object().setActive(false); }
+void DecoloniserBehaviour::DestroyScriptInstance() { common::fermer(*this); }
 void DecoloniserBehaviour::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
 DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, engine::Ref<engine::Text> login) {
@@ -138,21 +138,18 @@ DecoloniserPrefab buildDecoloniser(engine::Scene& s, engine::Object& parent, eng
 void Decoloniser::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    auto blanc = [&ligne](const engine::Ref<engine::Text>& t, const char* cle) {
-        if (t) t->text = " " + ligne[cle].texte();
-    };
     const bool aucune = ligne["nb"].texte() == "0";
     common::afficher(DecolonisationEncoursPanel, !aucune);
     common::afficher(AucuneDecolonisationEncoursPanel, aucune);
     if (aucune) {
-        blanc(AucuneDecolonisationEncoursText, "aucune");
+        shell::ecrireApresBlanc(AucuneDecolonisationEncoursText, ligne, "aucune");
         return;
     }
-    blanc(DecolonisationEnCoursText, "AttaqueEnCoursPour");
-    blanc(DecolonisationDebutAttaqueLibeletText, "DebutAttaqueLibelet");
-    blanc(DecolonisationDebutAttaqueData, "DebutAttaqueData");
-    blanc(DecolonisationDateRapportLibeletText, "DateRapportLibelet");
-    blanc(DecolonisationDateRapportData, "DateRapportData");
+    shell::ecrireApresBlanc(DecolonisationEnCoursText, ligne, "AttaqueEnCoursPour");
+    shell::ecrireApresBlanc(DecolonisationDebutAttaqueLibeletText, ligne, "DebutAttaqueLibelet");
+    shell::ecrireApresBlanc(DecolonisationDebutAttaqueData, ligne, "DebutAttaqueData");
+    shell::ecrireApresBlanc(DecolonisationDateRapportLibeletText, ligne, "DateRapportLibelet");
+    shell::ecrireApresBlanc(DecolonisationDateRapportData, ligne, "DateRapportData");
 }
 
 engine::Prefab ligneDecoloniserPrefab() {
@@ -160,7 +157,7 @@ engine::Prefab ligneDecoloniserPrefab() {
         "Decoloniser", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             engine::Object& row = s.create("Decoloniser", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<Decoloniser>();
             const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1) {
@@ -203,12 +200,13 @@ engine::Routine DecolonisationMessageBehaviourScript::annuler(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessagesCouleur(common::ReponseServeur(resultat.text), MessageSuccessPanel, MessageSuccessTexts,
+    common::appliquerMessagesCouleur(common::ReponseServeur(std::move(resultat.text)),
+                                     MessageSuccessPanel, MessageSuccessTexts,
                                      couleurPropre(MessageSuccessTexts, couleurMessages_));
     common::cacherChargement(Chargement);
 }
 
-void DecolonisationMessageBehaviourScript::DestroyScriptInstance() { object().setActive(false); }
+void DecolonisationMessageBehaviourScript::DestroyScriptInstance() { common::fermer(*this); }
 
 DecolonisationMessagePrefab buildDecolonisationMessage(engine::Scene& s, engine::Object& parent,
                                                        engine::Ref<engine::Text> login) {

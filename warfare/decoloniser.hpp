@@ -117,6 +117,8 @@ engine::Prefab ligneDecoloniserPrefab();
 
 class DecolonisationMessageBehaviourScript : public engine::Component {
   public:
+    // Its close button hides the notice (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     engine::Ref<engine::Text> DecolonisationEnCoursText, DecolonisationPossesseurEmpireText,
         DecolonisationDebutAttaqueLibeletText, DecolonisationDebutAttaqueData, DecolonisationDateRapportLibeletText,
         DecolonisationDateRapportData, DecoloniserAnnulerAttaqueButtonText;

@@ -133,6 +133,7 @@ void ajouterArmee(std::vector<Ecran>& e) {
                      d.Information = c.modeles.informations;
                      d.MyArmee = modele(ligne("MyArmees"), c);
                      d.SettingsService = c.modeles.settingsServices;
+                     d.header = c.entete();
                      return Construit{w.racine, w.panneau};
                  },
                  nullptr});

@@ -21,9 +21,6 @@ namespace {
 constexpr glm::vec4 kVertPur{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kRougePur{1.0f, 0.0f, 0.0f, 1.0f};
 
-void ecrire(const engine::Ref<engine::Text>& texte, const common::Valeur& source, const std::string& cle) {
-    if (texte) texte->text = source[cle].texte();
-}
 }  // namespace
 
 // ---- the fetch ----
@@ -35,23 +32,23 @@ engine::Routine Espionnage::Espionner(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Espionnage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     recu_ = true;
     const common::Valeur e = reponse["espionner"];
-    ecrire(EspionnageText, e, "EspionnerLArme");
-    ecrire(EspionnageEmpireText, e, "EspionnerL");
-    ecrire(EspionnagePointText, e, "vousPosseder");
-    ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
-    ecrire(LancerEspionnageButtonText, e, "Espionner");
+    shell::ecrire(EspionnageText, e, "EspionnerLArme");
+    shell::ecrire(EspionnageEmpireText, e, "EspionnerL");
+    shell::ecrire(EspionnagePointText, e, "vousPosseder");
+    shell::ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
+    shell::ecrire(LancerEspionnageButtonText, e, "Espionner");
     for (size_t i = 0; i < figures.size(); ++i) {
         const std::string racine(common::kTypesEspionnage[i].racine);
-        ecrire(figures[i].Header, e, racine);
-        ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
-        ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
+        shell::ecrire(figures[i].Header, e, racine);
+        shell::ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
+        shell::ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
     }
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     const long long niveau = e["niveau"].entier();
@@ -99,7 +96,7 @@ void Espionnage::BtnFigure(const std::string& titre) {
 }
 
 void Espionnage::DestroyScriptInstance() {
-    object().setActive(false);
+    common::fermer(*this);
 }
 
 void Espionnage::FermerZimor() {
@@ -176,19 +173,16 @@ EspionnagePrefab buildEspionnage(engine::Scene& scene, engine::Object& parent,
 void Espionnages::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    auto blanc = [&ligne](const engine::Ref<engine::Text>& texte, const char* cle) {
-        if (texte) texte->text = " " + ligne[cle].texte();
-    };
     const bool aucune = ligne["nb"].texte() == "0";
     common::afficher(EspionnagesEncoursPanel, !aucune);
     common::afficher(AucuneEspionnagesEncoursPanel, aucune);
     if (aucune) {
-        blanc(AucuneEspionnagesEncoursText, "aucune");
+        shell::ecrireApresBlanc(AucuneEspionnagesEncoursText, ligne, "aucune");
         return;
     }
-    blanc(EspionnagesVousAvezText, "VousAvez");
-    blanc(EspionnagesContreText, "contre");
-    blanc(EspionnagesVousObtiendrezText, "VousObtiendrez");
+    shell::ecrireApresBlanc(EspionnagesVousAvezText, ligne, "VousAvez");
+    shell::ecrireApresBlanc(EspionnagesContreText, ligne, "contre");
+    shell::ecrireApresBlanc(EspionnagesVousObtiendrezText, ligne, "VousObtiendrez");
 }
 
 engine::Prefab ligneEspionnagesPrefab() {
@@ -197,7 +191,7 @@ engine::Prefab ligneEspionnagesPrefab() {
         "Espionnages", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
             engine::Object& row = scene.create("Espionnages", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<Espionnages>();
             const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1) {

@@ -45,7 +45,7 @@ engine::Routine InfoColonisation::Info(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur lieu = reponse["lieu"];
     if (InfoColonisationRapportCommun) InfoColonisationRapportCommun->text = lieu["rapport"].texte();
     if (InfoColonisationSeRebelleButtonText) InfoColonisationSeRebelleButtonText->text = lieu["SeRebelle"].texte();
@@ -95,7 +95,7 @@ engine::Prefab ligneInfosColonisationPrefab() {
         "InfosColonisation", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             engine::Object& row = s.create("InfosColonisation", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<InfosColonisation>();
             const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1, float y0, float y1) {

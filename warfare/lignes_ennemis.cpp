@@ -13,31 +13,18 @@
 
 namespace warfare {
 
-namespace {
-
 using shell::ecrire;
-
-// Writes " " and the value's text, as the row's labels show it; a label that
-// reads so already is left as it is (the row writes its labels every frame).
-void ecrireApresEspace(const engine::Ref<engine::Text>& texte, const common::Valeur& valeur) {
-    if (!texte) return;
-    const std::string v = valeur.texte();
-    std::string& t = texte->text;
-    if (t.size() == v.size() + 1 && t[0] == ' ' && t.compare(1, std::string::npos, v) == 0) return;
-    t.assign(1, ' ').append(v);
-}
-
-}  // namespace
+using shell::ecrireApresBlanc;
 
 // ---- display ----
 
 void ExampleTableViewCell::ecrireTextes() {
     if (!Tableau) return;
     const common::Valeur e = Element();
-    ecrireApresEspace(RowAllianceLabel, e["alliance"]);
-    ecrireApresEspace(RowNameLabel, e["nom"]);
-    ecrireApresEspace(RowEmpireurLabel, e["pseudo1"]);
-    ecrireApresEspace(RowStatutLabel, e["statut"]);
+    ecrireApresBlanc(RowAllianceLabel, e, "alliance");
+    ecrireApresBlanc(RowNameLabel, e, "nom");
+    ecrireApresBlanc(RowEmpireurLabel, e, "pseudo1");
+    ecrireApresBlanc(RowStatutLabel, e, "statut");
     ecrire(text, e["Distance"].texte());
     shell::appliquerAvatar(m_avatar, Avatars, e["avatar"].entier());
 }
@@ -125,7 +112,7 @@ engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
         [decolonisation](engine::Scene& s, engine::Object& parent) -> engine::Object& {
             engine::Object& row = s.create("ExampleTableViewCell", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<ExampleTableViewCell>();
             l.Decolonisation = decolonisation;
             l.m_avatar =

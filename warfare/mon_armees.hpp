@@ -30,6 +30,8 @@ namespace warfare {
 
 class MonArmees : public engine::Component {
   public:
+    // Its close button hides the screen (common/fermeture_cadeau.hpp).
+    static constexpr common::Fermeture kFermeture = common::Fermeture::Cacher;
     // Seconds on the engine clock between two periodic requests.
     static constexpr double kIntervalle = 20.0;
     static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Cacher;

@@ -34,19 +34,16 @@ const std::string* Recrutement::image(std::string_view type) const {
 void Recrutement::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    auto ecrire = [&ligne](const engine::Ref<engine::Text>& texte, const char* cle) {
-        if (texte) texte->text = " " + ligne[cle].texte();
-    };
     const bool aucun = ligne["nb"].texte() == "0";
     common::afficher(RecrutementEncoursPanel, !aucun);
     common::afficher(AucunRecrutementPanel, aucun);
     if (aucun) {
-        ecrire(AucunRecrutementText, "aucun");
+        shell::ecrireApresBlanc(AucunRecrutementText, ligne, "aucun");
         return;
     }
-    ecrire(RecrutementnomText, "nom");
-    ecrire(RecrutementTempsEncoursText, "TempsEncours");
-    ecrire(RecrutementDataText, "datefin");
+    shell::ecrireApresBlanc(RecrutementnomText, ligne, "nom");
+    shell::ecrireApresBlanc(RecrutementTempsEncoursText, ligne, "TempsEncours");
+    shell::ecrireApresBlanc(RecrutementDataText, ligne, "datefin");
     if (const std::string* sprite = image(ligne["type"].texte()); sprite && Recrutement_Image)
         Recrutement_Image->sprite = *sprite;
 }
@@ -57,7 +54,7 @@ engine::Prefab ligneRecrutementPrefab() {
         "Recrutement", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
             engine::Object& row = scene.create("Recrutement", &parent);
             row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = {0.93f, 0.89f, 0.80f, 1.0f};
+            row.addComponent<engine::Image>().color = shell::kFondLigne;
             auto& l = row.addComponent<Recrutement>();
             const glm::vec4 encre = shell::kEncreLigne;
             auto zone = [](float x0, float x1) {

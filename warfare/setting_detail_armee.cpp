@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "common/fermeture_cadeau.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
 #include "common/messages_statut.hpp"
@@ -32,12 +31,6 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee?id=";
 
 using shell::ecrire;
 
-void image(const engine::Ref<engine::Image>& cible, const std::vector<std::string>& images,
-           int index) {
-    if (cible && index >= 0 && static_cast<size_t>(index) < images.size())
-        cible->sprite = images[static_cast<size_t>(index)];
-}
-
 const ImagesUnite* imagesUnite(std::string_view cle) {
     for (const ImagesUnite& i : kImagesUnite)
         if (i.cle == cle) return &i;
@@ -56,7 +49,6 @@ std::string_view cleArmeUnite(std::string_view unite) {
 
 void SettingdetailarmeeBehaviourScript::start() {
     test = true;
-    if (!header) header = scene().findComponent<shell::Header>();
 }
 
 void SettingdetailarmeeBehaviourScript::update() {
@@ -64,11 +56,7 @@ void SettingdetailarmeeBehaviourScript::update() {
     if (!recu_) return;
     const common::Valeur k = unite();
     if (k["tempsEncours"].entier() <= 0) return;
-    const long long reste = common::secondesRestantes(k["temps_ponte"].entier(), time() - temps);
-    if (reste > 0) {
-        ecrire(SofasTextHorloge, common::formeHorlogeSure(reste));
-        return;
-    }
+    if (compteRebours(SofasTextHorloge, k["temps_ponte"].entier()) > 0) return;
     // The recruitment has ended: the count starts again from the same
     // figures, and the server is asked once for the new ones.
     test = false;
@@ -133,23 +121,15 @@ void SettingdetailarmeeBehaviourScript::BtArmes() {
                         "", true);
 }
 
-void SettingdetailarmeeBehaviourScript::FermerZimor() {
-    common::afficher(MessageSuccessPanel, false);
-}
-
-void SettingdetailarmeeBehaviourScript::DestroyScriptInstance() {
-    common::fermer(*this, kFermeture);
-}
-
 // ---- request ----
 
 engine::Routine SettingdetailarmeeBehaviourScript::Listearmy(std::string url, std::string cle) {
     noms = cle;
-    engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
+    engine::HttpRequest requete = requeteCle(url, cle);
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     // Nothing at all on a failure: no line, the overlay stays.
     if (common::echouerEnSilence(resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void SettingdetailarmeeBehaviourScript::appliquer(const common::ReponseServeur& reponse) {
@@ -191,7 +171,6 @@ void SettingdetailarmeeBehaviourScript::appliquer(const common::ReponseServeur& 
 
     common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
     if (!Tableau["message"]["messageSuccess"].texte().empty()) {
-        if (!header) header = scene().findComponent<shell::Header>();
         // The food text only, until the header's next poll.
         if (header) header->ecrireStocks(k, {nullptr, nullptr, nullptr, "nourriture"});
     }

@@ -15,27 +15,26 @@
 // weapon's service panel (town/settings_services.hpp).
 //
 // A template the army screen opens, running the first request itself. It
-// fails silently (no log line, the overlay stays) and destroys itself while
-// the construction gift is shown. A success writes K.`nourriture` into the
-// header bar's food text.
+// fails silently (no log line, the overlay stays). Its close, message panel
+// and countdown are the service panel's (town/detail_cle.hpp); it destroys
+// itself while the construction gift is shown. A success writes
+// K.`nourriture` into the header bar's food text.
 #include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "common/fermeture_cadeau.hpp"
 #include "common/reponse_serveur.hpp"
-#include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/prefab.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
+#include "town/detail_cle.hpp"
 
 namespace shell {
 class PremiereRequete;
-class Header;
 }
 
 namespace warfare {
@@ -68,28 +67,20 @@ inline constexpr std::array<ImagesUnite, 12> kImagesUnite{{
 // text).
 std::string_view cleArmeUnite(std::string_view unite);
 
-class SettingdetailarmeeBehaviourScript : public engine::Component {
+class SettingdetailarmeeBehaviourScript : public town::DetailCle {
   public:
-    // Its close button destroys its copy (common/fermeture_cadeau.hpp).
-    static constexpr common::Fermeture kFermeture = common::Fermeture::Detruire;
     using Objet = engine::Ref<engine::Object>;
     using Texte = engine::Ref<engine::Text>;
     using Image = engine::Ref<engine::Image>;
 
-    static constexpr common::Fermeture kFermetureCadeau = common::Fermeture::Detruire;
     static constexpr long long kStadeArmee = 6;
 
     std::string noms;   // the key shown, set as each request goes out
     std::string noms1;  // the key handed to the last sub-panel opened
-    common::ReponseServeur Tableau;
-    double temps = 0;  // engine seconds of the countdown's start
     // True from creation; only the countdown's end clears it, so until then
     // every request shows the overlay.
     bool test = true;
-    Objet Chargement, MessageSuccessPanel;
-    Texte MessageSuccessTexts;
     Texte Armeelogin;
-    engine::Ref<shell::Header> header;  // found when the panel starts
 
     Texte SofasInputHeader, SofasInputText, SofasTextCoutNour, SofasTextCoutConso, NDiamantText,
         capaciteText, nombretotalText, NbLogeText, NbAssembleeText, NbTerritoireText,
@@ -105,7 +96,6 @@ class SettingdetailarmeeBehaviourScript : public engine::Component {
 
     engine::Prefab MyArmee, Information, SettingsService;
     Objet parents;
-    Objet FinirConctruction1;
 
     void appliquer(const common::ReponseServeur& reponse);
 
@@ -115,8 +105,6 @@ class SettingdetailarmeeBehaviourScript : public engine::Component {
     void BtDeplacer();
     void Btnescription();
     void BtArmes();
-    void FermerZimor();
-    void DestroyScriptInstance();
 
     // The member of the reply named by the key shown.
     common::Valeur unite() const { return Tableau[noms]; }

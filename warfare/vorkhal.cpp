@@ -4,6 +4,7 @@
 #include "common/messages_statut.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/list_view/ligne_texte.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 #include "warfare/combat.hpp"
@@ -24,19 +25,16 @@ void Vorkhal::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     recu = true;
     const common::Valeur v = Tableau["vorkhal"];
-    auto ecrire = [&v](const engine::Ref<engine::Text>& texte, const std::string& cle) {
-        if (texte) texte->text = v[cle].texte();
-    };
-    ecrire(Header, "header");
+    shell::ecrire(Header, v, "header");
     for (size_t i = 0; i < Description.size(); ++i)
-        ecrire(Description[i], "description" + std::to_string(i + 1));
-    ecrire(NomEmpereurHeader, "empereur");
-    ecrire(EmpireHeader, "royaume");
-    ecrire(SorciersHeader, "sorciers");
-    ecrire(NomEmpereurTexts, "empereurdata");
-    ecrire(EmpireTexts, "royaumedata");
-    ecrire(SorciersTexts, "sorciersdata");
-    ecrire(ButtonAttaquerTexts, "attaquer");
+        shell::ecrire(Description[i], v, "description" + std::to_string(i + 1));
+    shell::ecrire(NomEmpereurHeader, v, "empereur");
+    shell::ecrire(EmpireHeader, v, "royaume");
+    shell::ecrire(SorciersHeader, v, "sorciers");
+    shell::ecrire(NomEmpereurTexts, v, "empereurdata");
+    shell::ecrire(EmpireTexts, v, "royaumedata");
+    shell::ecrire(SorciersTexts, v, "sorciersdata");
+    shell::ecrire(ButtonAttaquerTexts, v, "attaquer");
     common::appliquerMessages(Tableau.racine(), MessageSuccessPanel, MessageSuccessTexts);
     common::afficher(Chargement, false);
 }
@@ -55,7 +53,7 @@ void Vorkhal::Attaquer() {
 }
 
 void Vorkhal::DestroyScriptInstance() {
-    common::afficher(object(), false);
+    common::fermer(*this);
 }
 
 // ---- the prefab ----

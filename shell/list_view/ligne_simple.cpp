@@ -24,7 +24,7 @@ engine::Prefab ligneSimplePrefab() {
                               engine::Object& row = scene.create("LigneSimple", &parent);
                               row.addComponent<engine::RectTransform>();
                               auto& background = row.addComponent<engine::Image>();
-                              background.color = {0.93f, 0.89f, 0.80f, 1.0f};
+                              background.color = shell::kFondLigne;
                               auto& ligne = row.addComponent<LigneSimple>();
                               ligne.texteVide = " Aucun élément";
 

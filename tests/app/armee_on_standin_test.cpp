@@ -20,8 +20,8 @@ namespace app_test {
 namespace {
 
 using std::chrono::seconds;
-constexpr double kDt = 1.0 / 60;
-constexpr const char* kEcran = "Canvas/Ecrans/armeeParent";
+constexpr double kDtArmee = 1.0 / 60;
+constexpr const char* kEcranArmee = "Canvas/Ecrans/armeeParent";
 constexpr const char* kDetail = "Canvas/Popups/SettingdetailarmeeBehaviourScript";
 constexpr const char* kMoves = "Canvas/Popups/MyArmees";
 
@@ -46,11 +46,11 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
 
     // 1. The hub's army button: the screen, with the server's captions and locks.
     ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/ArmeeButton\nframes 1\n"));
-    ASSERT_TRUE(montre(kEcran));
+    ASSERT_TRUE(montre(kEcranArmee));
     auto* hub = h.scene().findComponent<shell::ScreenManager>();
     ASSERT_NE(hub, nullptr);
     EXPECT_FALSE(hub->ArmeeFleche && hub->ArmeeFleche->activeSelf());
-    const std::string ecran = kEcran;
+    const std::string ecran = kEcranArmee;
     ASSERT_TRUE(attendre([&] {
             return texte(ecran +
                          "/SofasdeKelbruPatrevoDulveskPanel/"
@@ -63,7 +63,7 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     // The alliance hub's way to the army is this screen's root.
     auto allies = h.scene().root().getComponentsInChildren<social::AlliancesBehaviourScript>(true);
     ASSERT_EQ(allies.size(), 1u);
-    EXPECT_EQ(allies[0]->SettingsArmees.get(), testing_support::objectAt(h, kEcran));
+    EXPECT_EQ(allies[0]->SettingsArmees.get(), testing_support::objectAt(h, kEcranArmee));
 
     // 2. The workers' detail, asked by the army screen.
     ASSERT_TRUE(joue("press " + ecran + "/OuvriersPanel\n"));
@@ -83,14 +83,17 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "1100");
-    h.frame(kDt);
+    // The food the recruitment left, the workers' 30 taken.
+    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "2070");
+    h.frame(kDtArmee);
     EXPECT_EQ(texte(detail + "/SofasTextHorloge"), "00:01:30");
     ASSERT_TRUE(joue("press " + detail + "/MessageSuccessPanel/Fermer\n"));
     const std::string fin = "/army/detailarmy?id=demo&type=ouvriere&nombre=10&nom=ouvriere";
     ASSERT_TRUE(attendre([&] { return texte(detail + "/SofasTextHorloge") == "00:00:01"; }, 0.25));
     EXPECT_EQ(recus(fin), 0u);
-    // Its end: one request, whose reply brings the recruits to the lodge.
+    // Its end: one request, whose reply brings the recruits to the lodge
+    // (the stand-in's own 90 seconds run too).
+    server->responder().advanceClock(std::chrono::seconds(90));
     ASSERT_TRUE(
         attendre([&] { return texte(detail + "/NbLogeText") == "40"; }, 0.25));
     EXPECT_EQ(recus(fin), 1u);
@@ -113,7 +116,7 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     EXPECT_EQ(m->DeplacementSlider->maxValue, 12.0f);
     m->DeplacementSlider->setValue(5);
     ASSERT_TRUE(attendre([&] { return recus(ouverture) == 3 && curl.inFlight() == 0; }, 0.25));
-    h.frame(kDt);
+    h.frame(kDtArmee);
     EXPECT_EQ(m->DeplacementDeLaDropdown->value(), 2);
     EXPECT_EQ(m->DeplacementVersDropdown->value(), 3);
     ASSERT_TRUE(joue("press " + moves + "/BtnDeplacer\n"));
@@ -141,7 +144,7 @@ TEST_F(ArmeeOnStandin, TheArmyWalkRecruitsAndMovesTheWorkers) {
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 1100"));
+    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 2070"));
     EXPECT_TRUE(h.log.contains("script: Canvas/Popups/MyArmees/NbreSofasdeplaces = 5"));
     EXPECT_EQ(recus("/myarmy/"
                     "deplacement?id=demo&move&nombre=5&type=ouvriere&origine=2&destination=3&"

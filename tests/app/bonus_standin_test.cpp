@@ -20,7 +20,7 @@ namespace {
 
 constexpr const char* kAttaque = "Canvas/Ecrans/BonusAttaqueParent/BonusAttaque";
 constexpr const char* kPrediction = "Canvas/Ecrans/BonusPredictionParent/BonusPrediction";
-constexpr const char* kCadeau = "Canvas/FinirConctruction";
+constexpr const char* kCadeauBonus = "Canvas/FinirConctruction";
 
 class BonusOnStandin : public ClientOnStandin {
   protected:
@@ -58,6 +58,8 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/BatimentBachgrand/BatimentButton\n"
                         "frames 2\n"));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=112") == 1; }));
+    // Its end, 30 s later on the stand-in's clock, leaves the gift.
+    server->responder().advanceClock(std::chrono::seconds(30));
     ASSERT_TRUE(attendre([&] { return !montre("Canvas/Popups/SettingsDetailBatiment/Chargement"); }));
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\npress " + attaque +
                         "/Fermer\nframes 2\n"));
@@ -77,7 +79,7 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
 
     // 4. The gift destroys the open prediction screen; collected, the hub
     // opens a fresh one, which asks afresh and shows its first page.
-    ASSERT_TRUE(attendre([&] { return montre(kCadeau); }, 0.25))
+    ASSERT_TRUE(attendre([&] { return montre(kCadeauBonus); }, 0.25))
         << "the home poll did not show the gift";
     h.frame();
     EXPECT_EQ(h.scene().findPath(prediction), nullptr);
@@ -85,10 +87,10 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
     auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
     ASSERT_NE(cadeau, nullptr);
     ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
-    ASSERT_TRUE(rejouer(std::string("press ") + kCadeau + "/collecter\n"));
+    ASSERT_TRUE(rejouer(std::string("press ") + kCadeauBonus + "/collecter\n"));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }));
     // A home reply asked before the collect came in may show the gift once more.
-    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0 && !montre(kCadeau); }));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0 && !montre(kCadeauBonus); }));
     ASSERT_TRUE(rejouer(std::string("press ") + kHubButtons + "/BonusPrediction\nframes 2\n"));
     ASSERT_TRUE(montre(prediction));
     EXPECT_TRUE(montre(prediction + "/Pages/mori"));

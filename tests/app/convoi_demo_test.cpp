@@ -11,7 +11,7 @@
 namespace app_test {
 namespace {
 
-const std::string kProfil = "Canvas/Popups/Profil";
+const std::string kProfilConvoi = "Canvas/Popups/Profil";
 const std::string kConvoi = "Canvas/Popups/Convoiter";
 
 TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce) {
@@ -22,12 +22,12 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     ASSERT_TRUE(joue("press " + cite(offre + "/nomJoueur") + "\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
-        return textAt(h, kProfil + "/ProfilNomJoueurText") == "Soundjata" &&
-               !isShown(h, kProfil + "/Chargement");
+        return textAt(h, kProfilConvoi + "/ProfilNomJoueurText") == "Soundjata" &&
+               !isShown(h, kProfilConvoi + "/Chargement");
     }));
 
     // 2. Its convoy popup, opened for the card's colony, then 300 wood sent.
-    ASSERT_TRUE(joue("press " + kProfil + "/Actions/ConvoiterButton\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + kProfilConvoi + "/Actions/ConvoiterButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] {
         return textAt(h, kConvoi + "/EnvoyerRessourcessNomEmpireHeader") == "Colonie de Niani" &&
                !isShown(h, kConvoi + "/Chargement");
@@ -40,18 +40,18 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     const std::string message = kConvoi + "/MessageSuccessPanel/MessageSuccessTexts";
     ASSERT_TRUE(joue("press " + kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
     ASSERT_TRUE(attendre(
-        [&] { return textAt(h, message) == "Votre marché ne peut pas porter ce convoi."; }));
+        [&] { return textAt(h, message) == "Indiquez ce que le convoi emporte."; }));
     ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\n"));
     ASSERT_TRUE(joue("type " + kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput 300\npress " +
                      kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
     ASSERT_TRUE(attendre(
-        [&] { return textAt(h, message) == "Votre convoi de 300 bois est en route vers Niani."; }));
+        [&] { return textAt(h, message) == "Votre convoi est en route vers Niani."; }));
     EXPECT_EQ(recus("/marche/"
                     "convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=300&terre=&pierre=&"
                     "nourriture="),
               1u);
     EXPECT_EQ(textAt(h, kConvoi + "/EnvoyerRessourcessQuantiteRessource"),
-              "Capacité restante : 4 700");
+              "Capacité restante : 4700");
     EXPECT_EQ(textAt(h, "Canvas/Header/Stocks/CaurisText"), "1200");
     ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\npress " +
                      kConvoi + "/DestroyScriptInstance\nframes 2\n"));
@@ -59,7 +59,7 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     // The card closed, the building's detail panel, opened in the town, lies
     // over the market again; it is closed too.
     ASSERT_TRUE(
-        joue("press " + kProfil +
+        joue("press " + kProfilConvoi +
              "/Fermer\nframes 2\n"
              "press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\nframes 2\n"));
 

@@ -20,7 +20,7 @@ using testing_support::textAt;
 
 const std::string kHub = "Canvas/Ecrans/AllianceParent/AlliancesBehaviourScript";
 const std::string kVue = kHub + "/SettingsAlliance";
-const std::string kAttaque = "Canvas/Popups/AttaquerAlliance";
+const std::string kAttaqueDiplomatie = "Canvas/Popups/AttaquerAlliance";
 const std::string kPacte = "Canvas/Popups/Pacte";
 
 // Row `n` of a list, as a script names it.
@@ -82,25 +82,25 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
     // 3. The attack: refused with no share chosen, sent with one.
     ASSERT_TRUE(presser(cellule(autres, 0) + "/ListeAlliancePanel/Attaquer"));
     ASSERT_TRUE(
-        attendre([&] { return textAt(h, kAttaque + "/AttaqueSorciereText") == "Artilleuses"; }));
+        attendre([&] { return textAt(h, kAttaqueDiplomatie + "/AttaqueSorciereText") == "Artilleuses"; }));
     EXPECT_TRUE(recu("POST", "/alliance/attaque?id=demo&id_alliance=a7"));
-    ASSERT_TRUE(presser(kAttaque + "/AttaqueButton"));
-    const std::string texteAttaque = kAttaque + "/MessageSuccessPanel/MessageSuccessTexts";
+    ASSERT_TRUE(presser(kAttaqueDiplomatie + "/AttaqueButton"));
+    const std::string texteAttaque = kAttaqueDiplomatie + "/MessageSuccessPanel/MessageSuccessTexts";
     ASSERT_TRUE(attendre(
         [&] { return textAt(h, texteAttaque) == "Choisissez au moins une part de vos troupes."; }));
-    ASSERT_TRUE(presser(kAttaque + "/MessageSuccessPanel/Fermer"));
-    choisir(kAttaque + "/AttaqueSofasdeTelvioOrvanelDropdown", 3);
-    choisir(kAttaque + "/percent", 2);
-    ASSERT_TRUE(presser(kAttaque + "/AttaqueButton"));
+    ASSERT_TRUE(presser(kAttaqueDiplomatie + "/MessageSuccessPanel/Fermer"));
+    choisir(kAttaqueDiplomatie + "/AttaqueSofasdeTelvioOrvanelDropdown", 3);
+    choisir(kAttaqueDiplomatie + "/percent", 2);
+    ASSERT_TRUE(presser(kAttaqueDiplomatie + "/AttaqueButton"));
     ASSERT_TRUE(attendre(
         [&] { return textAt(h, texteAttaque) == "L'attaque contre l'alliance est lancée."; }));
     EXPECT_TRUE(
         recu("POST",
              "/alliance/attaque?id=demo&id_alliance=a7&lieu=terrain&percent=40&soldate=0&fugasse=0"
              "&feu=0&concierge=0&barbare=0&tueuse=0&tank=3&artilleuse=0"));
-    ASSERT_TRUE(presser(kAttaque + "/BtnClose"));
+    ASSERT_TRUE(presser(kAttaqueDiplomatie + "/BtnClose"));
     h.frame();
-    EXPECT_EQ(objectAt(h, kAttaque), nullptr);
+    EXPECT_EQ(objectAt(h, kAttaqueDiplomatie), nullptr);
 
     // 4. A pact proposed to the same alliance.
     ASSERT_TRUE(presser(cellule(autres, 0) + "/ListeAlliancePanel/Pacte"));

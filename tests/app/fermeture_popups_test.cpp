@@ -45,7 +45,7 @@ using common::Fermeture;
 using testing_support::Harness;
 
 // The opener's side: a component that runs the copy's first request.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct Cas {
     const char* ecran;   // the template's registry row

@@ -16,7 +16,7 @@ namespace {
 using testing_support::isShown;
 using testing_support::textAt;
 
-constexpr const char* kCadeau = "Canvas/FinirConctruction";
+constexpr const char* kCadeauFinir = "Canvas/FinirConctruction";
 
 using GiftOnDemo = ClientOnStandin;
 
@@ -24,20 +24,20 @@ TEST_F(GiftOnDemo, TheHomePollShowsTheGiftAndCollectHandsItOver) {
     ASSERT_TRUE(loginAsDemo());
     // The first home reply reports no construction.
     ASSERT_TRUE(attendre([&] { return gameOpen() && accueilApplique(); }));
-    EXPECT_FALSE(isShown(h, kCadeau));
+    EXPECT_FALSE(isShown(h, kCadeauFinir));
 
     // A construction finishes on the server.
     server->responder().setFlag("construction-gift", true);
-    ASSERT_TRUE(attendre([&] { return isShown(h, kCadeau); }, 0.25))
+    ASSERT_TRUE(attendre([&] { return isShown(h, kCadeauFinir); }, 0.25))
         << "the home poll did not show the gift";
     ASSERT_TRUE(
-        attendre([&] { return !textAt(h, std::string(kCadeau) + "/CadeauPanelText").empty(); }))
+        attendre([&] { return !textAt(h, std::string(kCadeauFinir) + "/CadeauPanelText").empty(); }))
         << "the gift's reply was not applied";
     EXPECT_EQ(recus("/batiments/constructioncadeau?id=demo"), 1u);
-    EXPECT_EQ(textAt(h, std::string(kCadeau) + "/collecter/Text"), "Collecter");
+    EXPECT_EQ(textAt(h, std::string(kCadeauFinir) + "/collecter/Text"), "Collecter");
 
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeau) + "/collecter"));
-    EXPECT_FALSE(isShown(h, kCadeau));
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kCadeauFinir) + "/collecter"));
+    EXPECT_FALSE(isShown(h, kCadeauFinir));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }))
         << "the collect did not reach the server";
     ASSERT_TRUE(attendre([&] { return !server->responder().flag("construction-gift"); }));
@@ -46,7 +46,7 @@ TEST_F(GiftOnDemo, TheHomePollShowsTheGiftAndCollectHandsItOver) {
     const size_t polls = recus("/connexion/Accueil?id=demo");
     ASSERT_TRUE(attendre([&] { return recus("/connexion/Accueil?id=demo") > polls; }, 0.25));
     ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }));
-    EXPECT_FALSE(isShown(h, kCadeau));
+    EXPECT_FALSE(isShown(h, kCadeauFinir));
     for (const std::string& line : h.log.texts())
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
 }

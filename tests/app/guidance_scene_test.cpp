@@ -18,8 +18,8 @@ using testing_support::pressButton;
 using testing_support::replaceText;
 using testing_support::textAt;
 
-constexpr const char* kRenommer = "Canvas/Ecrans/RenommerEmpireParent";
-constexpr const char* kGlobals = "Canvas/Ecrans/GlobalsParent";
+constexpr const char* kRenommerScene = "Canvas/Ecrans/RenommerEmpireParent";
+constexpr const char* kGlobalsScene = "Canvas/Ecrans/GlobalsParent";
 constexpr const char* kQuiz = "Canvas/Ecrans/QuizEnCour";
 constexpr const char* kMenu = "Canvas/Ecrans/ParametreJeuParent";
 
@@ -44,38 +44,38 @@ TEST_F(GuidanceInTheGame, TheRenamingPanelOpensFromTheGlobalFiguresAndFromTheHub
         R"({"renomer":{"renommerMonEmpire":"Renommer mon empire","renommerMonEmpireButton":"Renommer"}})");
     ASSERT_TRUE(pressButton(h, chemin(kHubButtons, "BtnGlobals")));
     h.frames(2);
-    ASSERT_TRUE(pressButton(h, chemin(kGlobals, "NomEmpire")));
+    ASSERT_TRUE(pressButton(h, chemin(kGlobalsScene, "NomEmpire")));
     h.frames(2);
     // Over the figures, which stay open beneath it.
-    ASSERT_TRUE(isShown(h, kRenommer));
-    EXPECT_TRUE(isShown(h, kGlobals));
+    ASSERT_TRUE(isShown(h, kRenommerScene));
+    EXPECT_TRUE(isShown(h, kGlobalsScene));
     ASSERT_EQ(envoyes("/Empire/RenommerEmpire"), 1u);
     EXPECT_EQ(sentToPath("/Empire/RenommerEmpire")[0]->url,
               url("/Empire/RenommerEmpire?id=zo%C3%A9"));
-    EXPECT_EQ(textAt(h, chemin(kRenommer, "RenommerEmpireText")), "Renommer mon empire");
+    EXPECT_EQ(textAt(h, chemin(kRenommerScene, "RenommerEmpireText")), "Renommer mon empire");
 
     h.transport.on(url("/Empire/RenommerEmpire?id=zo%C3%A9&rename"),
                    R"({"renomer":{"renommerMonEmpire":"Renommer mon empire"},)"
                    R"("message":{"messageSuccess":"Votre empire a été renommé."}})");
-    ASSERT_TRUE(replaceText(h, chemin(kRenommer, "EmpirenameInput"), "Niani"));
-    ASSERT_TRUE(pressButton(h, chemin(kRenommer, "EmpirerenameButton")));
+    ASSERT_TRUE(replaceText(h, chemin(kRenommerScene, "EmpirenameInput"), "Niani"));
+    ASSERT_TRUE(pressButton(h, chemin(kRenommerScene, "EmpirerenameButton")));
     h.frame();
     EXPECT_EQ(h.transport.last()->url, url("/Empire/RenommerEmpire?id=zo%C3%A9&rename&nom=Niani"));
-    EXPECT_EQ(textAt(h, chemin(kRenommer, "MessageSuccessPanel/MessageSuccessTexts")),
+    EXPECT_EQ(textAt(h, chemin(kRenommerScene, "MessageSuccessPanel/MessageSuccessTexts")),
               "Votre empire a été renommé.");
-    ASSERT_TRUE(pressButton(h, chemin(kRenommer, "MessageSuccessPanel/Fermer")));
-    ASSERT_TRUE(pressButton(h, chemin(kRenommer, "DestroyScriptInstance")));
-    EXPECT_FALSE(isShown(h, kRenommer));
-    EXPECT_TRUE(isShown(h, kGlobals));
+    ASSERT_TRUE(pressButton(h, chemin(kRenommerScene, "MessageSuccessPanel/Fermer")));
+    ASSERT_TRUE(pressButton(h, chemin(kRenommerScene, "DestroyScriptInstance")));
+    EXPECT_FALSE(isShown(h, kRenommerScene));
+    EXPECT_TRUE(isShown(h, kGlobalsScene));
 
     // The hub's door opens the same panel, with its captions and the name typed.
     ASSERT_TRUE(pressButton(h, chemin(kHubButtons, "BtnRenommerEmpire")));
     h.frames(2);
-    EXPECT_TRUE(isShown(h, kRenommer));
-    EXPECT_FALSE(isShown(h, kGlobals));
-    EXPECT_EQ(textAt(h, chemin(kRenommer, "RenommerEmpireText")), "Renommer mon empire");
+    EXPECT_TRUE(isShown(h, kRenommerScene));
+    EXPECT_FALSE(isShown(h, kGlobalsScene));
+    EXPECT_EQ(textAt(h, chemin(kRenommerScene, "RenommerEmpireText")), "Renommer mon empire");
     EXPECT_EQ(
-        objectAt(h, chemin(kRenommer, "EmpirenameInput"))->getComponent<engine::InputField>()->text,
+        objectAt(h, chemin(kRenommerScene, "EmpirenameInput"))->getComponent<engine::InputField>()->text,
         "Niani");
     EXPECT_EQ(envoyes("/Empire/RenommerEmpire"), 2u);
 }

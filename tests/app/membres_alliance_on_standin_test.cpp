@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+#include "engine/ui/dropdown.hpp"
+#include "social/alliances_behaviour_script.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 
 namespace app_test {
@@ -42,6 +44,23 @@ class MembresAllianceOnStandin : public ClientOnStandin {
         h.frame();
         return true;
     }
+    // From the hub without an alliance: "Les Lions" founded from the creation
+    // panel, its own view shown and the server's message closed.
+    ::testing::AssertionResult fonder() {
+        if (!attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }))
+            return ::testing::AssertionFailure() << "no button to found an alliance";
+        const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
+        if (auto r = joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
+                          "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
+                          "/CreeationAllianceCreerButton\nframes 1\n");
+            !r)
+            return r;
+        if (!attendre([&] { return isShown(h, kVue); }))
+            return ::testing::AssertionFailure() << "the alliance's own view did not show";
+        if (!message("L'alliance est fondée."))
+            return ::testing::AssertionFailure() << "no founding message";
+        return ::testing::AssertionSuccess();
+    }
     size_t recusGet(const std::string& cible) {
         size_t n = 0;
         for (const auto& r : server->requests()) n += r.method == "GET" && r.target == cible;
@@ -72,13 +91,7 @@ TEST_F(MembresAllianceOnStandin,
         joue("press " + kHub + "/InvitationListeAlliancePanel/BtnCloseInvitation\nframes 1\n"));
 
     // 2. An alliance of his own.
-    ASSERT_TRUE(attendre([&] { return isShown(h, kHub + "/ButtonCreerAllianceButton"); }));
-    const std::string creation = kHub + "/CreationAlliancePanel/DetailleCreationAlliancePanel";
-    ASSERT_TRUE(joue("press " + kHub + "/ButtonCreerAllianceButton\nframes 1\ntype " + creation +
-                     "/CreeationAllianceNomInput Les Lions\nframes 1\npress " + creation +
-                     "/CreeationAllianceCreerButton\nframes 1\n"));
-    ASSERT_TRUE(attendre([&] { return isShown(h, kVue); }));
-    ASSERT_TRUE(message("L'alliance est fondée."));
+    ASSERT_TRUE(fonder());
 
     // 3. The members page: its rows at the refresh, the founder's without
     // the expel button.
@@ -111,6 +124,48 @@ TEST_F(MembresAllianceOnStandin,
     EXPECT_EQ(recusGet("/alliance?id=demo&virer=7"), 1u);
     ASSERT_TRUE(
         attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Kankou"; }, 0.25));
+}
+
+// A rank chosen for a member, not sent yet, outlives another member leaving:
+// the next refresh puts the member list back on blank, its options changed,
+// and keeps the rank, whose options did not; the attribution then sends it.
+TEST_F(MembresAllianceOnStandin, ARankChosenOutlivesAnotherMemberLeaving) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    ASSERT_TRUE(joue("press Canvas/Header/Menu/AllianceButton\nframes 1\n"));
+    ASSERT_TRUE(fonder());
+    auto* hub = h.scene().findComponent<social::AlliancesBehaviourScript>();
+    ASSERT_NE(hub, nullptr);
+    const engine::Ref<engine::Dropdown> membre = hub->AppliquerRangsAllianceNomDropdown;
+    const engine::Ref<engine::Dropdown> rang = hub->AppliquerRangsAllianceDropdown;
+
+    // Kankou, as a moderator: blank, demo, Soumaoro, Kankou.
+    ASSERT_TRUE(attendre([&] { return membre->options.size() == 4u; }, 0.25));
+    const std::string rangs = hub->RangsAlliance->path();
+    ASSERT_TRUE(joue("press " + kVue + "/OngletParametre\nframes 1\npress " + kVue +
+                     "/ParametreAlliance/BtnRangsAlliance\nframes 1\npress " + rangs +
+                     "/BtnAppliquer\nframes 1\n"));
+    membre->setValue(3);
+    rang->setValue(4);
+
+    // Soumaoro expelled; the next refresh lists two members.
+    ASSERT_TRUE(joue("press " + kVue + "/OngletMembresAlliance\nframes 1\n"));
+    const std::string liste =
+        kVue + "/MembresAlliance/MembreAllianceparents/MembreAllianceTableView/Table View Content";
+    ASSERT_TRUE(
+        attendre([&] { return texte(liste + "/Cell 1/NomJoueurData") == " Soumaoro"; }, 0.25));
+    ASSERT_TRUE(appuyer(liste + "/Cell 1/VirerJoueurButton"));
+    ASSERT_TRUE(message("Soumaoro est exclu de l'alliance."));
+    ASSERT_TRUE(attendre([&] { return membre->options.size() == 3u; }, 0.25));
+    EXPECT_EQ(membre->value(), 0);
+    EXPECT_EQ(rang->value(), 4);
+
+    // Kankou again: the rank kept goes with her.
+    ASSERT_TRUE(joue("press " + kVue + "/OngletParametre\nframes 1\npress " + kVue +
+                     "/ParametreAlliance/BtnRangsAlliance\nframes 1\npress " + rangs +
+                     "/BtnAppliquer\nframes 1\n"));
+    membre->setValue(2);
+    ASSERT_TRUE(joue("press " + rangs + "/AppliquerRang/AppliquerRangsAllianceButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return recus("/alliance?id=demo&rangs&pseudo=Kankou&rang=4") == 1; }));
 }
 
 }  // namespace

@@ -232,9 +232,9 @@ TEST_F(LifecycleTest, StartWaitsForTheNextActivationWhenHiddenBeforeItsFrame) {
 }
 
 // Takes updates but has no start() of its own.
-class Ticker : public engine::Component {
+class TickerCycle : public engine::Component {
   public:
-    explicit Ticker(Journal& journal) : journal_(journal) {}
+    explicit TickerCycle(Journal& journal) : journal_(journal) {}
 
   protected:
     void update() override {
@@ -254,7 +254,7 @@ class TickerSpawner : public engine::Component {
     void update() override {
         if (done_) return;
         done_ = true;
-        scene().create("Spawned", &object()).addComponent<Ticker>(journal_);
+        scene().create("Spawned", &object()).addComponent<TickerCycle>(journal_);
     }
 
   private:
@@ -276,7 +276,7 @@ class Destroyer : public engine::Component {
 TEST_F(LifecycleTest, AClassWithoutStartStillWaitsForTheNextFrameToUpdate) {
     // The first of the class runs the default start(), which tells that the
     // class has none; the later ones are not queued for it.
-    scene.create("First").addComponent<Ticker>(journal);
+    scene.create("First").addComponent<TickerCycle>(journal);
     h.frame();
     EXPECT_EQ(journal, (Journal{"First.update@1"}));
     journal.clear();

@@ -18,9 +18,9 @@ namespace {
 
 using Journal = std::vector<std::string>;
 
-class Probe : public engine::Component {
+class ProbeRef : public engine::Component {
   public:
-    explicit Probe(Journal& journal) : journal_(journal) {}
+    explicit ProbeRef(Journal& journal) : journal_(journal) {}
     // Destroyed along with this component's own destruction, if set.
     engine::Ref<engine::Object> takeAlong;
 
@@ -38,7 +38,7 @@ class Probe : public engine::Component {
     Journal& journal_;
 };
 
-class Destroyer : public engine::Component {
+class DestroyerRef : public engine::Component {
   public:
     engine::Ref<engine::Object> target;
     double delay = 0;
@@ -69,13 +69,13 @@ TEST_F(RefAndDestroyTest, EveryRefIntoTheTreeReadsNullOnceTheDestructionTakesEff
     engine::Object& panel = scene.create("Panel");
     engine::Object& button = scene.create("Button", &panel);
     engine::Object& after = scene.create("After");
-    Probe& panelProbe = panel.addComponent<Probe>(journal);
-    Probe& buttonProbe = button.addComponent<Probe>(journal);
+    ProbeRef& panelProbe = panel.addComponent<ProbeRef>(journal);
+    ProbeRef& buttonProbe = button.addComponent<ProbeRef>(journal);
 
     engine::Ref<engine::Object> panelRef = panel;
     engine::Ref<engine::Object> buttonRef = button;
-    engine::Ref<Probe> probeRef = panelProbe;
-    engine::Ref<engine::Component> baseRef = engine::Ref<Probe>(buttonProbe);
+    engine::Ref<ProbeRef> probeRef = panelProbe;
+    engine::Ref<engine::Component> baseRef = engine::Ref<ProbeRef>(buttonProbe);
     engine::Ref<engine::Object> keepRef = keep;
 
     scene.destroy(panel);
@@ -98,8 +98,8 @@ TEST_F(RefAndDestroyTest, EveryRefIntoTheTreeReadsNullOnceTheDestructionTakesEff
 TEST_F(RefAndDestroyTest, DestroyFromAnUpdateTakesEffectAtTheEndOfThatFrame) {
     engine::Object& first = scene.create("First");
     engine::Object& target = scene.create("Target");
-    target.addComponent<Probe>(journal);
-    auto& d = first.addComponent<Destroyer>();
+    target.addComponent<ProbeRef>(journal);
+    auto& d = first.addComponent<DestroyerRef>();
     d.target = target;
     d.atFrame = 2;
     engine::Ref<engine::Object> ref = target;
@@ -116,16 +116,16 @@ TEST_F(RefAndDestroyTest, DestroyFromAnUpdateTakesEffectAtTheEndOfThatFrame) {
 
 TEST_F(RefAndDestroyTest, DestroyedComponentsHearOnDisableThenOnDestroyOnce) {
     engine::Object& panel = scene.create("Panel");
-    panel.addComponent<Probe>(journal);
-    panel.addComponent<Probe>(journal);
+    panel.addComponent<ProbeRef>(journal);
+    panel.addComponent<ProbeRef>(journal);
     engine::Object& child = scene.create("Child", &panel);
-    child.addComponent<Probe>(journal);
+    child.addComponent<ProbeRef>(journal);
     engine::Object& hiddenChild = scene.create("Hidden", &panel);
-    hiddenChild.addComponent<Probe>(journal);
+    hiddenChild.addComponent<ProbeRef>(journal);
     hiddenChild.setActive(false);
     engine::Object& neverShown = scene.create("Never", &panel);
     neverShown.setActive(false);
-    neverShown.addComponent<Probe>(journal);  // never awoken
+    neverShown.addComponent<ProbeRef>(journal);  // never awoken
     h.frame();
     journal.clear();
 
@@ -151,8 +151,8 @@ TEST_F(RefAndDestroyTest, DestroyedComponentsHearOnDisableThenOnDestroyOnce) {
 TEST_F(RefAndDestroyTest, ADestroyAskedForInOnDestroyTakesEffectAtTheSameFrameEnd) {
     engine::Object& popup = scene.create("Popup");
     engine::Object& overlay = scene.create("Overlay");
-    overlay.addComponent<Probe>(journal);
-    popup.addComponent<Probe>(journal).takeAlong = overlay;
+    overlay.addComponent<ProbeRef>(journal);
+    popup.addComponent<ProbeRef>(journal).takeAlong = overlay;
     engine::Ref<engine::Object> overlayRef = overlay;
     scene.destroy(popup);
     h.frame();
@@ -191,7 +191,7 @@ TEST_F(RefAndDestroyTest, ADelayCountsFromTheFrameItWasAskedIn) {
     engine::Object& list = scene.create("Liste");
     engine::Object& first = scene.create("First");
     first.setAsFirstSibling();
-    auto& d = first.addComponent<Destroyer>();
+    auto& d = first.addComponent<DestroyerRef>();
     d.target = list;
     d.delay = 20;
     d.atFrame = 5;  // at 5 * 0.5 s = 2.5 s: gone at the frame end of 22.5 s

@@ -149,6 +149,24 @@ TEST_F(VerticalGroup, LowerAlignmentPutsTheBlockAtTheBottom) {
     EXPECT_EQ(rectOf(a), (Rect{110, 140, 270, 100}));
 }
 
+// Rows that need more than the group holds start at its top padding and run
+// past its bottom, whatever the alignment: the first rows stay in view rather
+// than the block being centred or raised above the group.
+TEST_F(VerticalGroup, OverflowingRowsStartAtTheTopPaddingWhateverTheAlignment) {
+    auto& a = row("A", 200);
+    auto& b = row("B", 200);
+    for (engine::Object* o : {&a, &b}) o->getComponent<engine::LayoutElement>()->setMinHeight(200);
+    for (auto anchor : {engine::TextAnchor::UpperLeft, engine::TextAnchor::MiddleCenter,
+                        engine::TextAnchor::LowerRight}) {
+        SCOPED_TRACE(static_cast<int>(anchor));
+        layout->setChildAlignment(anchor);
+        h.frame();
+        // Inner height 330 for 405: the top at 500 - 30 = 470.
+        EXPECT_EQ(rectOf(a), (Rect{110, 270, 270, 200}));
+        EXPECT_EQ(rectOf(b), (Rect{110, 65, 270, 200}));
+    }
+}
+
 TEST_F(VerticalGroup, LayoutIsDeferredToTheFrameEndAndRunsOnlyWhenSomethingChanged) {
     auto& a = row("A", 100);
     h.frame();

@@ -17,7 +17,7 @@ namespace {
 
 using engine::Object;
 
-struct Recorder : engine::Component, engine::ContactHandler {
+struct RecorderLeger : engine::Component, engine::ContactHandler {
     std::vector<std::string>* log = nullptr;
     std::vector<engine::Collision>* begins = nullptr;
     std::vector<glm::vec3>* where = nullptr;  // its own place at each begin
@@ -43,7 +43,7 @@ struct LightFigures : ::testing::Test {
 
     Object& ground(float side = 40) {
         Object& o = h.scene().create("Ground");
-        o.addComponent<Recorder>().log = &log;
+        o.addComponent<RecorderLeger>().log = &log;
         o.addComponent<engine::GroundCollider>().setSize({side, side});
         return o;
     }
@@ -51,7 +51,7 @@ struct LightFigures : ::testing::Test {
     Object& figure(const std::string& name, glm::vec3 p, Shape shape, bool upright) {
         Object& o = h.scene().create(name);
         o.transform().setLocalPosition(p);
-        auto& r = o.addComponent<Recorder>();
+        auto& r = o.addComponent<RecorderLeger>();
         r.log = &log;
         r.begins = &begins;
         r.where = &where;
@@ -182,6 +182,32 @@ TEST_F(LightFigures, TwoFiguresMeetArePartedByThePushAndNeverTurn) {
                             1.0f);
         for (Object* o : {&a, &b, &g}) h.scene().destroy(*o);
         h.frame();
+    }
+}
+
+// Sent along the ground at 6 units a second, a figure slides to a stop on the
+// friction of the two surfaces, as far whether its body is light or ordinary.
+TEST_F(LightFigures, ALightFigureSlidesAsFarAsAnOrdinaryOne) {
+    ground(80);
+    float arret[std::size(kKinds)] = {};
+    for (size_t i = 0; i < std::size(kKinds); ++i) {
+        const Kind& k = kKinds[i];
+        SCOPED_TRACE(k.name);
+        const float z = 4.0f * static_cast<float>(i) - 6.0f;
+        Object& f = figure(k.name, {-20, k.restHeight, z}, k.shape, k.upright);
+        auto& rb = *f.getComponent<engine::Rigidbody>();
+        h.runFor(0.5);  // at rest on the ground
+        rb.setVelocity({6, 0, 0});
+        h.runFor(4.0);
+        EXPECT_NEAR(glm::length(rb.velocity()), 0.0f, 0.01f);
+        arret[i] = f.transform().position().x + 20;
+        h.scene().destroy(f);
+        h.frame();
+    }
+    // v² / (2 µ g) with µ 0.25 and g 9.81 is 7.34; the steps take a little off.
+    for (size_t i = 0; i < std::size(kKinds); ++i) {
+        SCOPED_TRACE(kKinds[i].name);
+        EXPECT_NEAR(arret[i], 7.28f, 0.01f);
     }
 }
 

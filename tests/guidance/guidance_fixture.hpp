@@ -16,9 +16,7 @@
 
 namespace guidance_test {
 
-inline std::string url(const std::string& pathAndQuery) {
-    return std::string(testing_support::Harness::kBase) + pathAndQuery;
-}
+using testing_support::url;
 
 struct GuidanceFixture : ::testing::Test {
     testing_support::Harness h;

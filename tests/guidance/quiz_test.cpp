@@ -17,7 +17,7 @@ const glm::vec4 kRouge{1, 0, 0, 1};
 const glm::vec4 kVert{0, 1, 0, 1};
 
 // A reply: `nombre` as JSON ("" leaves it out), the question "0", the verdict.
-std::string reponse(const std::string& nombre, const std::string& verdict = "",
+std::string reponseQuiz(const std::string& nombre, const std::string& verdict = "",
                     const std::string& messages = "") {
     std::string quiz =
         R"("header":"Quiz","quizText":"Réponds !","continuer":"Suite",)"
@@ -57,7 +57,7 @@ TEST_F(QuizTest, OpensWithThePlainRequestAndShowsTheQuestion) {
     EXPECT_EQ(h.transport.last()->body, "");
     EXPECT_TRUE(shown(q.Chargement));
 
-    h.transport.reply("", reponse("1"));
+    h.transport.reply("", reponseQuiz("1"));
     h.frame();
     EXPECT_EQ(q.TitreText->text, "Quiz");
     EXPECT_EQ(q.QuizText->text, "Réponds !");
@@ -87,7 +87,7 @@ TEST_F(QuizTest, AnAnswerSendsTheQuestionsIdAndThatAnswersStatus) {
     h.frame();
     q.BtnRepondre("2");
     EXPECT_EQ(envoyes(), 1u);
-    h.transport.reply("", reponse("1"));
+    h.transport.reply("", reponseQuiz("1"));
     h.frame();
 
     ASSERT_TRUE(pressButton(h, std::string(kQuiz) + "/QuizPanel/Reponse3Button"));
@@ -110,10 +110,10 @@ TEST_F(QuizTest, TheVerdictIsALossOnlyForExactlyPerdu) {
     };
     const Cas cas[] = {
         {"Perdu !", true}, {"Perdu!", false}, {"perdu !", false}, {"Bravo !", false}};
-    ouvrir(reponse("1"));
+    ouvrir(reponseQuiz("1"));
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.verdict);
-        q.appliquer(common::ReponseServeur(reponse("1", c.verdict)));
+        q.appliquer(common::ReponseServeur(reponseQuiz("1", c.verdict)));
         EXPECT_TRUE(shown(q.Cadeau));
         EXPECT_TRUE(shown(q.QuizPanel));
         EXPECT_EQ(q.QuizBravoText->text, c.verdict);
@@ -124,13 +124,13 @@ TEST_F(QuizTest, TheVerdictIsALossOnlyForExactlyPerdu) {
         EXPECT_EQ(q.QuizPrixText->text, "3 diamants");
     }
     // No verdict: no verdict panel.
-    q.appliquer(common::ReponseServeur(reponse("1")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("1")));
     EXPECT_FALSE(shown(q.Cadeau));
 }
 
 TEST_F(QuizTest, TheEndShowsTheTallyAndTheLastVerdictAndHidesTheQuizTextForGood) {
-    ouvrir(reponse("1"));
-    q.appliquer(common::ReponseServeur(reponse("0", "Bravo !")));
+    ouvrir(reponseQuiz("1"));
+    q.appliquer(common::ReponseServeur(reponseQuiz("0", "Bravo !")));
     EXPECT_TRUE(shown(q.FinQuiz));
     EXPECT_TRUE(shown(q.Cadeau));
     EXPECT_FALSE(shown(q.QuizPanel));
@@ -149,7 +149,7 @@ TEST_F(QuizTest, TheEndShowsTheTallyAndTheLastVerdictAndHidesTheQuizTextForGood)
     EXPECT_FALSE(shown(q.Cadeau));
     EXPECT_EQ(h.transport.last()->url, kAdresse);
     EXPECT_TRUE(shown(q.Chargement));
-    h.transport.reply("", reponse("0"));
+    h.transport.reply("", reponseQuiz("0"));
     h.frame();
     EXPECT_TRUE(shown(q.FinQuiz));
     EXPECT_FALSE(shown(q.Cadeau));
@@ -157,11 +157,11 @@ TEST_F(QuizTest, TheEndShowsTheTallyAndTheLastVerdictAndHidesTheQuizTextForGood)
 
     // A quiz that starts again shows its question, but not the quiz text nor
     // the picture; a reply without a count is an end.
-    q.appliquer(common::ReponseServeur(reponse("1")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("1")));
     EXPECT_TRUE(shown(q.QuizPanel));
     EXPECT_FALSE(shown(q.QuizText));
     EXPECT_FALSE(shown(q.Image));
-    q.appliquer(common::ReponseServeur(reponse("")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("")));
     EXPECT_TRUE(shown(q.FinQuiz));
     EXPECT_FALSE(shown(q.QuizPanel));
 
@@ -172,21 +172,21 @@ TEST_F(QuizTest, TheEndShowsTheTallyAndTheLastVerdictAndHidesTheQuizTextForGood)
 }
 
 TEST_F(QuizTest, ADangerMessageIsRedAndALaterSuccessIsNot) {
-    ouvrir(reponse("1"));
+    ouvrir(reponseQuiz("1"));
     const glm::vec4 normale = q.MessageSuccessTexts->color;
-    q.appliquer(common::ReponseServeur(reponse("1", "", R"(,"messageDanger":"Trop tard")")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("1", "", R"(,"messageDanger":"Trop tard")")));
     EXPECT_TRUE(shown(q.MessageSuccessPanel));
     EXPECT_EQ(q.MessageSuccessTexts->text, "Trop tard");
     EXPECT_EQ(q.MessageSuccessTexts->color, kRouge);
-    q.appliquer(common::ReponseServeur(reponse("1", "", R"(,"messageSuccess":"Bien joué")")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("1", "", R"(,"messageSuccess":"Bien joué")")));
     EXPECT_EQ(q.MessageSuccessTexts->text, "Bien joué");
     EXPECT_EQ(q.MessageSuccessTexts->color, normale);
-    q.appliquer(common::ReponseServeur(reponse("1", "", R"(,"messageWarning":"Attention")")));
+    q.appliquer(common::ReponseServeur(reponseQuiz("1", "", R"(,"messageWarning":"Attention")")));
     EXPECT_EQ(q.MessageSuccessTexts->color, normale);
 }
 
 TEST_F(QuizTest, AFailedAnswerIsLoggedAndTheScreenKeepsWhatItShows) {
-    ouvrir(reponse("1"));
+    ouvrir(reponseQuiz("1"));
     q.BtnRepondre("1");
     ASSERT_TRUE(h.transport.fail("", "délai dépassé"));
     h.frame();

@@ -13,9 +13,9 @@ using testing_support::pressButton;
 using testing_support::replaceText;
 
 constexpr const char* kPanel = "Canvas/RenommerEmpireParent";
-const std::string kAdresse = url("/Empire/RenommerEmpire?id=zo%C3%A9%20b");
+const std::string kAdresseRenommer = url("/Empire/RenommerEmpire?id=zo%C3%A9%20b");
 
-std::string reponse(const std::string& titre, const std::string& message) {
+std::string reponseRenommer(const std::string& titre, const std::string& message) {
     return R"({"renomer":{"renommerMonEmpire":")" + titre +
            R"(","renommerMonEmpireInpuPlaceholder":"Nouveau nom","renommerMonEmpireButton":"Renommer !"},"message":)" +
            message + "}";
@@ -33,12 +33,12 @@ TEST_F(Renommer, FetchesItsCaptionsOnceTheFirstTimeItIsShown) {
     h.frame();
     ASSERT_EQ(envoyes(), 1u);
     const auto& envoi = *h.transport.last();
-    EXPECT_EQ(envoi.url, kAdresse);
+    EXPECT_EQ(envoi.url, kAdresseRenommer);
     EXPECT_EQ(envoi.method, engine::HttpMethod::Post);
     EXPECT_EQ(envoi.body, "");
     EXPECT_TRUE(shown(r.Chargement));
 
-    ASSERT_TRUE(h.transport.reply("", reponse("Renommer mon empire", "{}")));
+    ASSERT_TRUE(h.transport.reply("", reponseRenommer("Renommer mon empire", "{}")));
     h.frame();
     EXPECT_EQ(r.RenommerEmpireText->text, "Renommer mon empire");
     EXPECT_EQ(r.EmpirenameInputPlaceholder->text, "Nouveau nom");
@@ -58,7 +58,7 @@ TEST_F(Renommer, FetchesItsCaptionsOnceTheFirstTimeItIsShown) {
 TEST_F(Renommer, SendsTheNameAsTypedAndKeepsItWhateverTheVerdict) {
     r.object().setActive(true);
     h.frame();
-    h.transport.reply("", reponse("Renommer", "{}"));
+    h.transport.reply("", reponseRenommer("Renommer", "{}"));
     h.frame();
     const std::pair<const char*, const char*> cas[] = {
         {"", ""},
@@ -69,10 +69,10 @@ TEST_F(Renommer, SendsTheNameAsTypedAndKeepsItWhateverTheVerdict) {
         SCOPED_TRACE(tape);
         ASSERT_TRUE(replaceText(h, std::string(kPanel) + "/EmpirenameInput", tape));
         ASSERT_TRUE(pressButton(h, std::string(kPanel) + "/EmpirerenameButton"));
-        EXPECT_EQ(h.transport.last()->url, kAdresse + "&rename&nom=" + envoye);
+        EXPECT_EQ(h.transport.last()->url, kAdresseRenommer + "&rename&nom=" + envoye);
         EXPECT_TRUE(shown(r.Chargement));
         h.transport.reply(
-            "", reponse("Renommer l'empire",
+            "", reponseRenommer("Renommer l'empire",
                         R"({"messageWarning":"","messageSuccess":"","messageDanger":"Refusé"})"));
         h.frame();
         EXPECT_EQ(r.MessageSuccessTexts->text, "Refusé");
@@ -97,8 +97,8 @@ TEST_F(Renommer, TwoPressesSendTwoRequestsAndTheRepliesApplyInTheirOrder) {
     r.BtnRenommer();
     EXPECT_TRUE(r.test);
     ASSERT_EQ(envoyes(), 3u);
-    h.transport.reply("", reponse("Premier", R"({"messageSuccess":"Un"})"));
-    h.transport.reply("", reponse("Second", R"({"messageSuccess":"Deux"})"));
+    h.transport.reply("", reponseRenommer("Premier", R"({"messageSuccess":"Un"})"));
+    h.transport.reply("", reponseRenommer("Second", R"({"messageSuccess":"Deux"})"));
     h.frame();
     EXPECT_EQ(r.RenommerEmpireText->text, "Second");
     EXPECT_EQ(r.MessageSuccessTexts->text, "Deux");
@@ -107,7 +107,7 @@ TEST_F(Renommer, TwoPressesSendTwoRequestsAndTheRepliesApplyInTheirOrder) {
 TEST_F(Renommer, AFailureIsLoggedAndChangesNothingButTheOverlayStays) {
     r.object().setActive(true);
     h.frame();
-    h.transport.reply("", reponse("Renommer", "{}"));
+    h.transport.reply("", reponseRenommer("Renommer", "{}"));
     h.frame();
     r.EmpirenameInput->setText("Niani");
     r.BtnRenommer();
@@ -123,7 +123,7 @@ TEST_F(Renommer, AFailureIsLoggedAndChangesNothingButTheOverlayStays) {
 TEST_F(Renommer, TheGiftHidesThePanelAndReopeningFetchesNothing) {
     r.object().setActive(true);
     h.frame();
-    h.transport.reply("", reponse("Renommer", "{}"));
+    h.transport.reply("", reponseRenommer("Renommer", "{}"));
     h.frame();
     cadeau->setActive(true);
     h.frame();

@@ -16,7 +16,7 @@ namespace {
 using engine::Object;
 using market::BonusHebdomadaires;
 
-constexpr const char* kEtat = "http://jeu.test/abonnement/bonushebdomadaire?id=zo%C3%A9";
+constexpr const char* kEtatBonus = "http://jeu.test/abonnement/bonushebdomadaire?id=zo%C3%A9";
 
 struct Hebdo : ::testing::Test {
     testing_support::Harness h;
@@ -31,7 +31,7 @@ struct Hebdo : ::testing::Test {
         b.racine->setActive(true);
         h.frame();
         if (!reponse.empty()) {
-            EXPECT_TRUE(h.transport.reply(kEtat, reponse));
+            EXPECT_TRUE(h.transport.reply(kEtatBonus, reponse));
             h.frame();
         }
         return *b.ecran;
@@ -135,7 +135,7 @@ TEST_F(Hebdo, CountdownPanelsFollowTheirKeysAndCountFromTheReply) {
     EXPECT_EQ(texte("MessageBonusFiabilite/MessageBonusFiabiliteTexts"),
               "");  // text is not a figure
     h.runFor(5.5);
-    ASSERT_TRUE(h.transport.fail(kEtat, "refused"));
+    ASSERT_TRUE(h.transport.fail(kEtatBonus, "refused"));
     h.runFor(4.5);
     EXPECT_TRUE(h.log.contains("Error downloading: refused"));
     EXPECT_EQ(texte("MessageBonusfer/MessageBonusferTexts"), "00j:00h:59m:50s");
@@ -154,20 +154,20 @@ TEST_F(Hebdo, CountdownPanelsFollowTheirKeysAndCountFromTheReply) {
 TEST_F(Hebdo, OpenedPastFiveSecondsItAsksTwiceAndItsButtonsSendTheirWord) {
     h.scene().clock().setTime(5.1);
     ouvrir();
-    EXPECT_EQ(h.transport.countTo(kEtat), 2u);
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 2u);
     EXPECT_TRUE(montre("Chargement"));
-    ASSERT_TRUE(h.transport.reply(kEtat, R"({"bonus":{"Propierre":0}})"));
+    ASSERT_TRUE(h.transport.reply(kEtatBonus, R"({"bonus":{"Propierre":0}})"));
     h.frame();
     EXPECT_FALSE(montre("Chargement"));
     h.runFor(5.1);
-    EXPECT_EQ(h.transport.countTo(kEtat), 3u);
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 3u);
     EXPECT_FALSE(montre("Chargement"));
 
     ASSERT_TRUE(testing_support::pressButton(h, chemin("BonnusProductionFerActiverButton")));
-    EXPECT_EQ(h.transport.last()->url, std::string(kEtat) + "&bonus=pierre");
+    EXPECT_EQ(h.transport.last()->url, std::string(kEtatBonus) + "&bonus=pierre");
     EXPECT_TRUE(montre("Chargement"));
     b.ecran->BtnBonusHebdomadaires("ponte 35");
-    EXPECT_EQ(h.transport.last()->url, std::string(kEtat) + "&bonus=ponte%2035");
+    EXPECT_EQ(h.transport.last()->url, std::string(kEtatBonus) + "&bonus=ponte%2035");
 }
 
 // The close button hides the screen, which stops polling; shown again it
@@ -175,21 +175,21 @@ TEST_F(Hebdo, OpenedPastFiveSecondsItAsksTwiceAndItsButtonsSendTheirWord) {
 // The construction gift does not close it.
 TEST_F(Hebdo, ItClosesByItsOwnButtonAloneAndPollsUnderTheGift) {
     Object& cadeau = h.scene().create("FinirConctruction", &canvas.object());
-    h.transport.on(kEtat, "{}");
+    h.transport.on(kEtatBonus, "{}");
     ouvrir();
     h.runFor(11);
     EXPECT_TRUE(b.racine->activeSelf());
-    EXPECT_EQ(h.transport.countTo(kEtat), 3u);  // the opening, then past 5 and 10 s
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 3u);  // the opening, then past 5 and 10 s
     ASSERT_TRUE(testing_support::pressButton(h, chemin("DestroyScriptInstance")));
     EXPECT_FALSE(b.racine->activeSelf());
     EXPECT_TRUE(b.racine);
     h.runFor(3);
-    EXPECT_EQ(h.transport.countTo(kEtat), 3u);
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 3u);
     b.racine->setActive(true);
     h.frame();
-    EXPECT_EQ(h.transport.countTo(kEtat), 3u);
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 3u);
     h.runFor(1.1);
-    EXPECT_EQ(h.transport.countTo(kEtat), 4u);
+    EXPECT_EQ(h.transport.countTo(kEtatBonus), 4u);
     EXPECT_TRUE(cadeau.activeSelf());
 }
 

@@ -15,12 +15,10 @@ namespace {
 using testing_support::pressButton;
 using testing_support::PressMode;
 
-std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 
 // An opener, as a list row would be: it opens the card.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct ConvoiterFixture : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;

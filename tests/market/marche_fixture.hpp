@@ -14,9 +14,7 @@
 
 namespace market_test {
 
-inline std::string url(const std::string& pathAndQuery) {
-    return std::string(testing_support::Harness::kBase) + pathAndQuery;
-}
+using testing_support::url;
 
 struct MarcheFixture : testing_support::ContexteEcrans {
     app::Construit ecran;

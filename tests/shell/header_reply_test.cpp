@@ -3,11 +3,18 @@
 // construction-gift popup.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/backends/curl/curl_transport.hpp"
+#include "standin/scenario.hpp"
+#include "standin/server.hpp"
 #include "tests/shell/header_fixture.hpp"
+#include "tests/support/attente.hpp"
 
 namespace {
 
@@ -179,18 +186,64 @@ TEST_F(HeaderFixture, StocksComeFromStock) {
     EXPECT_EQ(x->FerText->text, "30");
     EXPECT_EQ(x->NourritureText->text, "40");
 
-    // Figures sent as JSON numbers show as their digits.
+    // A stock is a text: one sent as a JSON number reads as empty text.
     attendrePoll();
-    repondre(R"({"Stock": {"bois": 1200, "terre": 0, "pierre": 2.5, "nourriture": 1500.0}})");
-    EXPECT_EQ(x->CaurisText->text, "1200");
-    EXPECT_EQ(x->OrText->text, "0");
-    EXPECT_EQ(x->FerText->text, "2.5");
+    repondre(R"({"Stock": {"bois": 1200, "terre": 0, "pierre": 2.5, "nourriture": "1500"}})");
+    EXPECT_EQ(x->CaurisText->text, "");
+    EXPECT_EQ(x->OrText->text, "");
+    EXPECT_EQ(x->FerText->text, "");
     EXPECT_EQ(x->NourritureText->text, "1500");
 
     attendrePoll();
     repondre(R"({"accueil": {}})");
     for (auto* t : {&x->CaurisText, &x->OrText, &x->FerText, &x->NourritureText})
         EXPECT_EQ((*t)->text, "");
+}
+
+// The bar on the real transport, against a stand-in whose home reply sends
+// two stocks as texts and two as JSON numbers.
+class HeaderOnStandin : public HeaderFixture {
+  protected:
+    std::unique_ptr<standin::Server> server;
+    engine::CurlTransport curl;
+
+    void SetUp() override {
+        HeaderFixture::SetUp();
+        standin::Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(scenario.addRoutes(
+            R"({"routes": [
+                 {"path": "/connexion/Accueil",
+                  "reply": {"Stock": {"bois": 1200, "terre": "860", "pierre": 640.5,
+                                      "nourriture": "2100"}}},
+                 {"path": "/conquerants/vorkhalAttaque", "reply": {}}]})",
+            "accueil.json", error))
+            << error;
+        server = std::make_unique<standin::Server>(std::move(scenario));
+        ASSERT_TRUE(server->start(0, "", error)) << error;
+        h.resources.set("paramettre", server->baseUrl());
+        h.scene().mutableServices().transport = &curl;
+    }
+    void TearDown() override {
+        HeaderFixture::TearDown();
+        h.scene().mutableServices().transport = &h.transport;
+    }
+};
+
+TEST_F(HeaderOnStandin, AStockSentAsANumberShowsEmpty) {
+    demarrer();
+    const auto fin = std::chrono::steady_clock::now() + testing_support::kAttenteMax;
+    while (x->NourritureText->text != "2100" && std::chrono::steady_clock::now() < fin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        h.frame(0.0005);
+    }
+    ASSERT_EQ(x->NourritureText->text, "2100");
+    EXPECT_EQ(x->OrText->text, "860");
+    EXPECT_EQ(x->CaurisText->text, "");
+    EXPECT_EQ(x->FerText->text, "");
+    bool demande = false;
+    for (const auto& r : server->requests()) demande = demande || r.target == "/connexion/Accueil?id=moi";
+    EXPECT_TRUE(demande);
 }
 
 TEST_F(HeaderFixture, QuizButtonFollowsTheRunningQuizNotTheRoundTrip) {

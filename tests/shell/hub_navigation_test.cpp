@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/canvas.hpp"
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
 #include "shell/header.hpp"
+#include "shell/panneaux.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
 
@@ -379,27 +382,20 @@ TEST_F(HubNavigation, LoginPanelsAdvisorAndMapClose) {
     EXPECT_TRUE(carte->object().activeSelf());
 }
 
-// Stand-ins for the town's building menu and the map's target popup.
-struct MenuBatiment : engine::Component {};
-struct PopupCible : engine::Component {};
-
 TEST_F(HubNavigation, CameraSwitchClosesMenusAndTurnsTheCanvas) {
+    // Stand-ins for the town's building menus and the map's target popup,
+    // closed by the closes the main scene hands over, in their order.
+    engine::Ref<engine::Object> r1(h.scene().create("Menu1")), r2(h.scene().create("Menu2")),
+        r3(h.scene().create("Popup"));
     std::vector<std::string> detruits;
-    hub.camera->objetsADetruire = {[&](const engine::Scene& s) {
-                                      detruits.push_back("menus");
-                                      return shell::changerCamera::objetsPortant<MenuBatiment>()(s);
-                                  },
-                                  [&](const engine::Scene& s) {
-                                      detruits.push_back("popups");
-                                      return shell::changerCamera::objetsPortant<PopupCible>()(s);
-                                  }};
-    engine::Object& menu1 = h.scene().create("Menu1");
-    menu1.addComponent<MenuBatiment>();
-    engine::Object& menu2 = h.scene().create("Menu2");
-    menu2.addComponent<MenuBatiment>();
-    engine::Object& popup = h.scene().create("Popup");
-    popup.addComponent<PopupCible>();
-    engine::Ref<engine::Object> r1(menu1), r2(menu2), r3(popup);
+    hub.camera->fermetures = {[&] {
+                                  detruits.push_back("menus");
+                                  for (auto* r : {&r1, &r2}) h.scene().destroy(r->get());
+                              },
+                              [&] {
+                                  detruits.push_back("popups");
+                                  h.scene().destroy(r3.get());
+                              }};
 
     // The map button runs the switch, then the hub.
     ASSERT_NE(hub.bouton("BtnMenu"), nullptr);
@@ -482,6 +478,73 @@ struct EcranDetruit : engine::Component {
   protected:
     void update() override { common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau); }
 };
+
+// A menu screen stands in front of what was open before it: every button
+// that switches the screens first closes each popup shown in the popups'
+// parent, and a screen that popups open (the market), as its own close
+// button does (by its rule); an order copy kept hidden is left to its
+// request, and the other operations leave them all.
+TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCloseButtons) {
+    struct Popup : engine::Component {};
+    engine::Object& popups = h.scene().create("Popups", canvas.get());
+    hub.hub->popups = popups;
+    engine::Object& marche =
+        engine::ui::panel(h.scene(), *canvas, "MarcheParent", engine::ui::fill()).object();
+    engine::Ref<engine::Object> marcheRef(marche);
+    shell::boutonFermer(h.scene(), marche, "fermer", "X",
+                        engine::ui::corner({1, 1}, -8, -8, 40, 40),
+                        [marcheRef] { common::afficher(marcheRef, false); });
+    hub.hub->ecransDesPopups = {marcheRef};
+    struct Ouverts {
+        engine::Ref<engine::Object> detruit, cache, sansBouton, enAttente;
+    };
+    auto ouvrir = [&] {
+        auto popup = [&](const char* nom, common::Fermeture regle) -> engine::Object& {
+            engine::Object& o =
+                engine::ui::panel(h.scene(), popups, nom, engine::ui::fill()).object();
+            engine::Ref<Popup> c = o.addComponent<Popup>();
+            shell::boutonFermer(h.scene(), o, "Fermer", "X",
+                                engine::ui::corner({1, 1}, -8, -8, 40, 40), [c, regle] {
+                                    if (c) common::fermer(*c, regle);
+                                });
+            return o;
+        };
+        Ouverts o{popup("Detruit", common::Fermeture::Detruire),
+                  popup("Cache", common::Fermeture::Cacher),
+                  engine::ui::panel(h.scene(), popups, "SansBouton", engine::ui::fill()).object(),
+                  popup("EnAttente", common::Fermeture::Detruire)};
+        o.enAttente->setActive(false);
+        return o;
+    };
+    for (const char* bouton : {"BtnArmee", "BtnConquerant", "BtnAfficherRessourcesN", "BtnMenu",
+                               "BtnMonArmee", "Btnfermer", "BtnQuizEncours"}) {
+        SCOPED_TRACE(bouton);
+        Ouverts o = ouvrir();
+        marche.setActive(true);
+        std::invoke(kOperations.at(bouton), *hub.hub);
+        h.frame();
+        EXPECT_FALSE(marche.activeSelf());
+        EXPECT_FALSE(o.detruit);
+        ASSERT_TRUE(o.cache);
+        EXPECT_FALSE(o.cache->activeSelf());
+        ASSERT_TRUE(o.sansBouton);
+        EXPECT_FALSE(o.sansBouton->activeSelf());
+        ASSERT_TRUE(o.enAttente);
+        h.scene().destroy(*o.cache);
+        h.scene().destroy(*o.sansBouton);
+        h.scene().destroy(*o.enAttente);
+        h.frame();
+    }
+    Ouverts o = ouvrir();
+    marche.setActive(true);
+    hub.hub->FermerPanelZimor();
+    hub.hub->DestroyScriptInstance();
+    hub.hub->Btnlogin();
+    h.frame();
+    for (const engine::Ref<engine::Object>* p : {&o.detruit, &o.cache, &o.sansBouton})
+        EXPECT_TRUE(*p && (*p)->activeSelf());
+    EXPECT_TRUE(marche.activeSelf());
+}
 
 TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsItAgain) {
     engine::Object& cadeau = h.scene().create("FinirConctruction", canvas.get());

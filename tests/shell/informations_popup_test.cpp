@@ -16,7 +16,7 @@ namespace {
 using shell::CleDescription;
 using shell::Informations;
 
-constexpr double kPas = 0.25;
+constexpr double kPasInformations = 0.25;
 
 // An opener of another area: a panel that shows one building kind at a time.
 struct PanneauBatiment : engine::Component {
@@ -52,7 +52,7 @@ class InformationsPopup : public ::testing::Test {
 
     void repondre(const std::string& json) {
         ASSERT_TRUE(h.transport.reply(description, json));
-        h.frame(kPas);
+        h.frame(kPasInformations);
     }
 };
 
@@ -151,7 +151,7 @@ TEST_F(InformationsPopup, OpenerAsksWithItsRememberedKey) {
     Informations* silo = autre.Btnescription("silo");
     ASSERT_TRUE(h.transport.replyId(h.transport.last()->id,
                                     {true, R"({"silo": {"nom": "Silo"}})", "", 200}));
-    h.frame(kPas);
+    h.frame(kPasInformations);
     repondre(R"({"caserne": {"nom": "Caserne", "description": "On y forme"}})");
     EXPECT_EQ(silo->Noms->text, "Silo");
     EXPECT_EQ(popups->child(0)->getComponent<Informations>()->Noms->text, "Caserne");
@@ -170,7 +170,7 @@ TEST_F(InformationsPopup, MissingKeyShowsEmptyTextsAndFailureKeepsTheTemplateTex
     popup = panneau->Btnescription("dome");
     popup->Noms->text = "Nom";
     ASSERT_TRUE(h.transport.fail(description, "Could not resolve host"));
-    h.frame(kPas);
+    h.frame(kPasInformations);
     EXPECT_EQ(popup->Noms->text, "Nom");
     EXPECT_TRUE(popup->object().activeSelf());
     EXPECT_TRUE(h.log.contains("Error downloading: Could not resolve host"));
@@ -181,7 +181,7 @@ TEST_F(InformationsPopup, ClosedCopyDropsItsReply) {
     engine::Object* fermer = popup->object().find("Fermer");
     ASSERT_NE(fermer, nullptr);
     ASSERT_TRUE(fermer->getComponent<engine::Button>()->click());
-    h.frame(kPas);
+    h.frame(kPasInformations);
     EXPECT_FALSE(popup);
     repondre(R"({"silo": {"nom": "Silo"}})");
     EXPECT_EQ(panneau->runningRoutines(), 0u);
@@ -190,17 +190,17 @@ TEST_F(InformationsPopup, ClosedCopyDropsItsReply) {
 
 TEST_F(InformationsPopup, GiftPopupDestroysTheCopyNextFrame) {
     engine::Ref<Informations> popup(panneau->Btnescription("silo"));
-    h.frame(kPas);
+    h.frame(kPasInformations);
     ASSERT_TRUE(popup);
     cadeau->setActive(true);
-    h.frame(kPas);
+    h.frame(kPasInformations);
     EXPECT_FALSE(popup);
     repondre(R"({"silo": {"nom": "Silo"}})");
     EXPECT_EQ(popups->childCount(), 0u);
 
     // An opening while the gift is up lasts one frame.
     popup = panneau->Btnescription("dome");
-    h.frame(kPas);
+    h.frame(kPasInformations);
     EXPECT_FALSE(popup);
 }
 

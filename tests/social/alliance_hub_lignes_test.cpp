@@ -15,9 +15,7 @@ namespace {
 
 using social::AlliancesBehaviourScript;
 
-std::string url(const std::string& suite) {
-    return std::string(testing_support::Harness::kBase) + suite;
-}
+using testing_support::url;
 
 struct HubLignes : testing_support::ContexteEcrans {
     app::Construit ecran;

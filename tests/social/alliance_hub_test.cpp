@@ -13,9 +13,7 @@ namespace {
 
 using social::AlliancesBehaviourScript;
 
-std::string url(const std::string& suite) {
-    return std::string(testing_support::Harness::kBase) + suite;
-}
+using testing_support::url;
 const std::string kFetch = url("/alliance?id=zo%C3%A9");
 
 struct AllianceHub : testing_support::ContexteEcrans {
@@ -287,7 +285,9 @@ TEST_F(AllianceHub, TheRankAssignmentSendsTheChosenMemberAndRankNumber) {
     EXPECT_EQ(fetches(), avant);
 }
 
-TEST_F(AllianceHub, APollKeepsAChoiceWhileTheOptionsStayAndResetsBothWhenTheMembersChange) {
+// Each list keeps its choice while its own options stay; only the list
+// whose options changed goes back to blank.
+TEST_F(AllianceHub, APollKeepsEachChoiceWhileItsOwnOptionsStay) {
     ouvrir();
     repondre(propre("Fondateur", {"Awa", "Binta"}));
     a->AppliquerRangsAllianceNomDropdown->setValue(2);
@@ -296,11 +296,20 @@ TEST_F(AllianceHub, APollKeepsAChoiceWhileTheOptionsStayAndResetsBothWhenTheMemb
     repondre(propre("Fondateur", {"Awa", "Binta"}));
     EXPECT_EQ(a->AppliquerRangsAllianceNomDropdown->value(), 2);
     EXPECT_EQ(a->AppliquerRangsAllianceDropdown->value(), 4);
+    // A member joins: the member list goes blank, the rank stays.
     h.runFor(18.5);
     repondre(propre("Fondateur", {"Awa", "Binta", "Coumba"}));
     EXPECT_EQ(a->AppliquerRangsAllianceNomDropdown->value(), 0);
-    EXPECT_EQ(a->AppliquerRangsAllianceDropdown->value(), 0);
     EXPECT_EQ(a->AppliquerRangsAllianceNomDropdown->options.size(), 4u);
+    EXPECT_EQ(a->AppliquerRangsAllianceDropdown->value(), 4);
+    // The ranks are renamed: the rank list goes blank, the member stays.
+    a->AppliquerRangsAllianceNomDropdown->setValue(3);
+    h.runFor(18.5);
+    std::string renomme = propre("Fondateur", {"Awa", "Binta", "Coumba"});
+    renomme.replace(renomme.find(R"("RangModerateur":"Modo")"), 23, R"("RangModerateur":"Garde")");
+    repondre(renomme);
+    EXPECT_EQ(a->AppliquerRangsAllianceDropdown->value(), 0);
+    EXPECT_EQ(a->AppliquerRangsAllianceNomDropdown->value(), 3);
 }
 
 TEST_F(AllianceHub, TheEmblemButtonOfTheCurrentEmblemSendsNothingAndAnUnknownEmblemKeepsTheMarks) {

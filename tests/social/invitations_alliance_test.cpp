@@ -18,9 +18,7 @@ using social::InvitationAllianceTableView;
 using social::InvitationDelAlliance;
 using social::InviterJoueurAlliance;
 
-std::string url(const std::string& suite) {
-    return std::string(testing_support::Harness::kBase) + suite;
-}
+using testing_support::url;
 
 struct InvitationsAlliance : testing_support::LignesSeules<testing_support::ContexteEcrans> {
     InviterJoueurAlliance& joueur(const std::string& tableau, int row = 0) {

@@ -14,9 +14,7 @@ namespace {
 
 using testing_support::Harness;
 
-std::string url(const std::string& cheminEtRequete) {
-    return std::string(Harness::kBase) + cheminEtRequete;
-}
+using testing_support::url;
 
 // The card's name text, wherever it lies in the card.
 std::string nomCarte(engine::Object& carte) {

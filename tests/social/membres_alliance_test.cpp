@@ -17,9 +17,7 @@ namespace {
 using social::DetailMembreAlliance;
 using social::MembreAllianceBehaviourScript;
 
-std::string url(const std::string& suite) {
-    return std::string(testing_support::Harness::kBase) + suite;
-}
+using testing_support::url;
 
 struct MembresAlliance : testing_support::LignesSeules<testing_support::ContexteEcrans> {
     // A row as the list hands it its reply, with the detail popup's template.

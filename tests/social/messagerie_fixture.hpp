@@ -15,12 +15,10 @@
 
 namespace social_test {
 
-inline std::string url(const std::string& pathAndQuery) {
-    return std::string(testing_support::Harness::kBase) + pathAndQuery;
-}
+using testing_support::url;
 
 // Stands for a row or a screen that opens a popup.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct ContexteSocial : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;  // "Canvas/Row"

@@ -15,9 +15,7 @@ namespace {
 
 using testing_support::Harness;
 
-std::string url(const std::string& cheminEtRequete) {
-    return std::string(Harness::kBase) + cheminEtRequete;
-}
+using testing_support::url;
 
 const std::string kOuverture = url("/tchat?id=zo%C3%A9");
 const std::string kOuvertureAlliance = url("/alliance/TchatAlliance?id=zo%C3%A9");

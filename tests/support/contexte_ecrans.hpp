@@ -5,11 +5,24 @@
 // their rows.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "app/screens.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/coquille.hpp"
+#include "shell/header.hpp"
 #include "tests/support/harness.hpp"
 
 namespace testing_support {
+
+// Hands `entete` to the screens and templates built from `contexte` from now
+// on, as the main scene hands them its header bar (Contexte::coquille).
+inline void donnerEntete(app::Contexte& contexte, shell::Header& entete) {
+    auto coquille = contexte.coquille ? std::make_shared<shell::Coquille>(*contexte.coquille)
+                                      : std::make_shared<shell::Coquille>();
+    coquille->entete = entete;
+    contexte.coquille = coquille;
+}
 
 struct ContexteEcrans : ::testing::Test {
     Harness h;

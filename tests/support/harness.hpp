@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/services/browser.hpp"
@@ -51,5 +52,13 @@ private:
     engine::EventSystem* events_ = nullptr;
     engine::LayoutSystem* layout_ = nullptr;
 };
+
+// A component that opens a screen or a popup, and owns its routines, where a
+// test needs an opener and no more.
+struct Ouvreur : engine::Component {};
+
+// The address of a request to the tests' server: its base, then the path and
+// query the test names.
+inline std::string url(const std::string& cheminEtRequete) { return std::string(Harness::kBase) + cheminEtRequete; }
 
 }  // namespace testing_support

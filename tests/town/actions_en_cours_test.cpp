@@ -20,7 +20,7 @@ namespace {
 
 using testing_support::Harness;
 
-std::string url(const std::string& chemin) { return std::string(Harness::kBase) + chemin; }
+using testing_support::url;
 const std::string kFetch = url("/empire/construction?id=zo%C3%A9");
 std::string liste(const char* type) { return url("/empire/construction/") + type + "?id=zo%C3%A9"; }
 

@@ -11,6 +11,7 @@
 #include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -19,7 +20,7 @@ namespace {
 namespace ui = engine::ui;
 using testing_support::Harness;
 
-constexpr double kPas = 0.25;  // lands exactly on whole seconds
+constexpr double kPasCadeau = 0.25;  // lands exactly on whole seconds
 constexpr const char* kCadeau = "http://jeu.test/batiments/constructioncadeau?id=mo%C3%AF";
 constexpr const char* kCollecter = "Canvas/FinirConctruction/collecter";
 
@@ -46,8 +47,12 @@ class Cadeau : public ::testing::Test {
     void SetUp() override {
         app::Contexte contexte;
         contexte.pseudo = pseudo;
-        app::Construit c =
-            app::construireEcran(app::ecran("FinirConctruction"), h.scene(), canvas, contexte);
+        const app::Ecran& e = app::ecran("FinirConctruction");
+        app::Construit c = app::construireEcran(e, h.scene(), canvas, contexte);
+        // The header bar joins the context after the popup is built: its
+        // row's wiring step hands it over.
+        testing_support::donnerEntete(contexte, *bar.header);
+        e.cabler(contexte, c);
         racine = c.racine;
         popup = engine::Ref<town::FinirConctruction>(
             dynamic_cast<town::FinirConctruction*>(c.composant.get()));
@@ -60,7 +65,7 @@ class Cadeau : public ::testing::Test {
     // As the header shows it; the popup starts in that frame.
     void montrer() {
         common::ouvrir(racine);
-        h.frame(kPas);
+        h.frame(kPasCadeau);
     }
     void cacher() { common::afficher(racine, false); }
 
@@ -71,7 +76,7 @@ class Cadeau : public ::testing::Test {
     bool repondre(const std::string& json) {
         bool r = false;
         while (h.transport.reply(kCadeau, json)) r = true;
-        h.frame(kPas);
+        h.frame(kPasCadeau);
         return r;
     }
     std::string texte(const char* nom) {
@@ -85,7 +90,7 @@ class Cadeau : public ::testing::Test {
 };
 
 TEST_F(Cadeau, FetchesWhenShownThenStrictlyMoreThanTenSecondsApartOnlyWhileShown) {
-    h.frames(3, kPas);
+    h.frames(3, kPasCadeau);
     EXPECT_EQ(envois(), 0u) << "hidden, the popup asks nothing";
 
     montrer();
@@ -95,19 +100,19 @@ TEST_F(Cadeau, FetchesWhenShownThenStrictlyMoreThanTenSecondsApartOnlyWhileShown
     const double debut = popup->temps;
     EXPECT_DOUBLE_EQ(debut, h.time());
 
-    while (h.time() < debut + 10.0) h.frame(kPas);
+    while (h.time() < debut + 10.0) h.frame(kPasCadeau);
     EXPECT_EQ(envois(), 1u) << "exactly 10 s after, not yet";
-    h.frame(kPas);
+    h.frame(kPasCadeau);
     EXPECT_EQ(envois(), 2u);
 
     // Hidden, it sends nothing; shown again more than 10 s after its last
     // fetch, it fetches in its first frame, and only once.
     cacher();
-    h.runFor(30, kPas);
+    h.runFor(30, kPasCadeau);
     EXPECT_EQ(envois(), 2u);
     montrer();
     EXPECT_EQ(envois(), 3u);
-    h.runFor(5, kPas);
+    h.runFor(5, kPasCadeau);
     EXPECT_EQ(envois(), 3u);
 }
 
@@ -131,7 +136,7 @@ TEST_F(Cadeau, AReplyShowsTheGiftAndWritesIntoTheHeaderOnlyTheStocksItCarries) {
                         &bar.header->NourritureText})
             (*t)->text = "avant";
         cacher();
-        h.runFor(11, kPas);
+        h.runFor(11, kPasCadeau);
         montrer();
         ASSERT_TRUE(repondre(cadeau("42", "Caserne", c.stock)));
         EXPECT_EQ(texte("CadeauPanelText"), "Caserne");
@@ -153,7 +158,7 @@ TEST_F(Cadeau, CollectSendsTheGiftsIdAsItsContentAndHidesWithoutApplyingTheAnswe
     const Cas cas[] = {{"42", "42"}, {R"("42")", "42"}, {R"("4 2&x")", "4%202%26x"}, {"-7", "-7"}};
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.id);
-        h.runFor(11, kPas);
+        h.runFor(11, kPasCadeau);
         montrer();
         ASSERT_TRUE(repondre(cadeau(c.id)));
         ASSERT_TRUE(testing_support::pressButton(h, kCollecter));
@@ -177,7 +182,7 @@ TEST_F(Cadeau, ACollectBeforeThisShowingsReplySendsNothing) {
 
     // The next gift: until its own reply comes, the kept reply of gift 41
     // does not answer the collect.
-    h.runFor(11, kPas);
+    h.runFor(11, kPasCadeau);
     montrer();
     const size_t avant = envois();
     ASSERT_TRUE(testing_support::pressButton(h, kCollecter));
@@ -190,12 +195,12 @@ TEST_F(Cadeau, ACollectBeforeThisShowingsReplySendsNothing) {
     repondre(cadeau("42", "Atelier"));
     EXPECT_EQ(texte("CadeauPanelText"), "Caserne");
     common::ouvrir(racine);
-    h.frame(kPas);
+    h.frame(kPasCadeau);
     EXPECT_FALSE(popup->cadeauRecu());
     ASSERT_TRUE(testing_support::pressButton(h, kCollecter));
     EXPECT_EQ(envois(), avant);
 
-    while (envois() == avant) h.frame(kPas);
+    while (envois() == avant) h.frame(kPasCadeau);
     ASSERT_TRUE(repondre(cadeau("42", "Atelier")));
     ASSERT_TRUE(testing_support::pressButton(h, kCollecter));
     EXPECT_EQ(dernier(), std::string(kCadeau) + "&id_construction=42");
@@ -204,16 +209,16 @@ TEST_F(Cadeau, ACollectBeforeThisShowingsReplySendsNothing) {
 TEST_F(Cadeau, AFailedOrUnreadableReplyKeepsTheLastGift) {
     montrer();
     ASSERT_TRUE(repondre(cadeau("42")));
-    h.runFor(10.25, kPas);
+    h.runFor(10.25, kPasCadeau);
     ASSERT_TRUE(h.transport.fail(kCadeau, "connexion refusée"));
-    h.frame(kPas);
+    h.frame(kPasCadeau);
     EXPECT_EQ(h.log.texts().back(), "Error downloading: connexion refusée");
     EXPECT_EQ(texte("CadeauPanelText"), "Caserne");
 
     // A reply that is no JSON is no gift: kept texts, and on a new showing
     // the collect still waits for a gift.
     cacher();
-    h.runFor(11, kPas);
+    h.runFor(11, kPasCadeau);
     montrer();
     ASSERT_TRUE(repondre("<html>erreur</html>"));
     EXPECT_EQ(texte("CadeauPanelText"), "Caserne");

@@ -8,6 +8,7 @@
 #include "app/screens.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "tests/town/ville_fixture.hpp"
 #include "town/choix_batiments.hpp"
@@ -37,6 +38,14 @@ struct PanneauxVilleSeuls : VilleSeule {
         cadeau = &s.create("FinirConctruction", canvas);
         cadeau->setActive(false);
         c.finirConstruction = *cadeau;
+        engine::Object& o = s.create("Entete");
+        entete = &o.addComponent<shell::Header>();
+        for (auto* t :
+             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
+            *t = s.create("Stock", &o).addComponent<engine::Text>();
+            (*t)->text = "avant";
+        }
+        testing_support::donnerEntete(c, *entete);
         app::construireModeles(c);
         marche = app::construireEcran(app::ecran("MarcheParent"), s, *canvas, c).racine;
         c.enregistrer("MarcheParent", marche);
@@ -48,13 +57,6 @@ struct PanneauxVilleSeuls : VilleSeule {
         vue().SettingsDetailBatiments = c.modeles.anneauBatiment;
         // The training panel's template reads the town view, as in the main scene.
         *c.ville = v.vue;
-        engine::Object& o = s.create("Entete");
-        entete = &o.addComponent<shell::Header>();
-        for (auto* t :
-             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
-            *t = s.create("Stock", &o).addComponent<engine::Text>();
-            (*t)->text = "avant";
-        }
     }
 
     // A press on the plot anchor, through the town view's dispatch.

@@ -12,6 +12,7 @@
 #include "common/messages_statut.hpp"
 #include "engine/ui/builder.hpp"
 #include "shell/header.hpp"
+#include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "tests/town/ville_fixture.hpp"
 
@@ -20,7 +21,7 @@ namespace {
 namespace ui = engine::ui;
 using engine::Object;
 
-constexpr double kPas = 0.25;  // lands exactly on whole seconds
+constexpr double kPasChamp = 0.25;  // lands exactly on whole seconds
 constexpr const char* kOuvrir = "http://jeu.test/ressources/ressources?id=zo%C3%A9";
 constexpr const char* kCauris = "http://jeu.test/ressources/cauris?id=zo%C3%A9";
 
@@ -62,21 +63,22 @@ struct Champ : ::testing::Test, town_tests::VilleSeule {
             h.scene().findPath("Canvas/Pseudo")->getComponent<engine::Text>());
         c.finirConstruction = cadeau;
         c.popups = *popups;
+        testing_support::donnerEntete(c, *bar.header);
         vue().RessourcesCauriss = app::modele(app::ecran("RessourcesCauris"), c);
         vue().parents = *popups;
         for (auto* t : {&bar.header->CaurisText, &bar.header->OrText, &bar.header->FerText,
                         &bar.header->NourritureText})
             (*t)->text = "avant";
     }
-    // The town built in frames of kPas, so that every time below is exact.
+    // The town built in frames of kPasChamp, so that every time below is exact.
     void SetUp() override {
-        h.frame(kPas);
+        h.frame(kPasChamp);
         ASSERT_TRUE(h.transport.reply(town_tests::kAdresse, town_tests::instantane({})));
-        h.frames(2, kPas);
+        h.frames(2, kPasChamp);
     }
 
     // A press on a field, as the town's tap step sees it, in a frame of `dt`.
-    void taper(const std::string& nom, double dt = kPas) {
+    void taper(const std::string& nom, double dt = kPasChamp) {
         h.scene().input().pressPointer({5, 5});
         h.frame(dt);
         vue().afficher(nom, {});
@@ -89,14 +91,14 @@ struct Champ : ::testing::Test, town_tests::VilleSeule {
     // The wood field at slot 2 opened, and its opening request answered.
     town::RessourcesCauris& ouvert(const std::string& json = reponse("bois", existant())) {
         taper("C2");
-        h.frame(kPas);
+        h.frame(kPasChamp);
         EXPECT_TRUE(h.transport.reply(kOuvrir, json));
-        h.frame(kPas);
+        h.frame(kPasChamp);
         return *panneau();
     }
     bool repondre(const std::string& json, const std::string& prefixe = kCauris) {
         const bool r = h.transport.reply(prefixe, json);
-        h.frame(kPas);
+        h.frame(kPasChamp);
         return r;
     }
     std::string dernier() const { return h.transport.last() ? h.transport.last()->url : ""; }
@@ -120,38 +122,38 @@ TEST_F(Champ, OpensWithTheFieldsKindAndSlotThenRefreshesOnCaurisStrictlyAfterFif
     ASSERT_EQ(envois(kOuvrir), 1u);
     EXPECT_EQ(dernier(), std::string(kOuvrir) + "&type=bois&emplacement=2");
     EXPECT_EQ(h.transport.last()->body, "");
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_TRUE(chargement());
     ASSERT_TRUE(repondre(reponse("bois", existant()), kOuvrir));
     EXPECT_FALSE(chargement());
     EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisHeader"), "Champ de bois - niveau 2");
 
     // `temps` starts at 0: the first refresh comes once the clock is past 59 s.
-    while (h.time() < 59.0) h.frame(kPas);
+    while (h.time() < 59.0) h.frame(kPasChamp);
     EXPECT_EQ(envois(), 0u) << "at 59.0 s exactly, not yet";
-    h.frame(kPas);
+    h.frame(kPasChamp);
     ASSERT_EQ(envois(), 1u);
     EXPECT_EQ(dernier(), std::string(kCauris) + "&type=bois&emplacement=2");
     EXPECT_TRUE(chargement()) << "the panel's refresh shows the overlay too";
 
     // A failure leaves the log line, the overlay and what the panel shows.
     ASSERT_TRUE(h.transport.fail(kCauris, "Timeout was reached"));
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_TRUE(h.log.contains("Error downloading: Timeout was reached"));
     EXPECT_TRUE(chargement());
     EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisHeader"), "Champ de bois - niveau 2");
-    while (h.time() < 59.25 + 59.0) h.frame(kPas);
+    while (h.time() < 59.25 + 59.0) h.frame(kPasChamp);
     EXPECT_EQ(envois(), 1u);
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(envois(), 2u);
 }
 
 TEST_F(Champ, OpenedAfterFiftyNineSecondsItRefreshesInItsFirstFrameAfterThem) {
-    while (h.time() < 58.75) h.frame(kPas);
+    while (h.time() < 58.75) h.frame(kPasChamp);
     taper("C2");  // at 59.0
     h.frame(0);   // the panel's first frame, still at 59.0
     EXPECT_EQ(envois(), 0u);
-    h.frame(kPas);
+    h.frame(kPasChamp);
     ASSERT_EQ(envois(), 1u);
     // The two requests go out together, with the same kind and slot.
     EXPECT_EQ(h.transport.sentTo(kOuvrir)[0]->url,
@@ -233,7 +235,7 @@ TEST_F(Champ, TheReplyChoosesTheFaceAndTheUpgradeButton) {
                       c.json.find("titre") != std::string::npos ? "Champ de bois" : "");
         }
         panneau()->DestroyScriptInstance();
-        h.frame(kPas);
+        h.frame(kPasChamp);
         ASSERT_EQ(panneau(), nullptr) << "closing destroys the copy";
     }
 }
@@ -269,7 +271,7 @@ TEST_F(Champ, TheExistingFaceShowsTheFiguresMarksAndTheRunningUpgrade) {
         EXPECT_EQ(cout->color == common::kRougeDanger, !suffit);
     }
     // The countdown's text comes with the panel's next frame: 3725 - round(0.75).
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(texte("ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisInfosTemps"),
               "01:02:04");
 }
@@ -278,30 +280,30 @@ TEST_F(Champ, TheCountdownSendsOneRefreshAtZeroAndANewFigureRestartsIt) {
     town::RessourcesCauris& p = ouvert(reponse("bois", existant(R"("tempsEncours":3)")));
     const std::string temps = "ExisteCaurisPanel/RessourceCaurisMessageInfoPanel/CaurisInfosTemps";
     // The opening request went out at 1.0: at 1.75, 3 - round(0.75) = 2 left.
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(texte(temps.c_str()), "00:00:02");
-    h.runFor(1.0, kPas);
+    h.runFor(1.0, kPasChamp);
     EXPECT_EQ(texte(temps.c_str()), "00:00:01");
     EXPECT_EQ(envois(), 0u);
     // 2.5 s rounds to 2 (a half to the even neighbour); 2.75 s to 3: zero.
-    h.runFor(1.0, kPas);
+    h.runFor(1.0, kPasChamp);
     ASSERT_EQ(envois(), 1u) << "at zero, one refresh";
     EXPECT_EQ(dernier(), std::string(kCauris) + "&type=bois&emplacement=2");
     EXPECT_DOUBLE_EQ(p.temps, 3.75);
-    h.runFor(10, kPas);
+    h.runFor(10, kPasChamp);
     EXPECT_EQ(envois(), 1u) << "once for that reply";
 
     // The refresh's reply, 10.25 s after its request, counts from the request:
     // 12 - round(10.5) = 2 left, and zero at 11.5 s, which rounds to 12.
     ASSERT_TRUE(repondre(reponse("bois", existant(R"("tempsEncours":12)"))));
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(texte(temps.c_str()), "00:00:02");
-    h.runFor(0.75, kPas);
+    h.runFor(0.75, kPasChamp);
     EXPECT_EQ(envois(), 1u);
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(envois(), 2u);
     ASSERT_TRUE(repondre(reponse("bois", existant())));
-    h.runFor(20, kPas);
+    h.runFor(20, kPasChamp);
     EXPECT_EQ(envois(), 2u);
 }
 
@@ -346,12 +348,12 @@ TEST_F(Champ, ACreatedFieldStandsOnceTheServerAcceptsItAndOnlyOnce) {
         return n;
     };
     taper("C4");
-    h.frame(kPas);
+    h.frame(kPasChamp);
     ASSERT_TRUE(repondre(reponse("bois", R"("niveaupierre":0,"titre":"Champ de bois")"), kOuvrir));
     town::RessourcesCauris& p = *panneau();
     p.BtnCreerCauris();
     EXPECT_EQ(p.emplacement, 4);
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(champs(), 0u) << "nothing before the server answers";
     struct Cas {
         const char* nom;
@@ -371,7 +373,7 @@ TEST_F(Champ, ACreatedFieldStandsOnceTheServerAcceptsItAndOnlyOnce) {
         if (!premier) p.BtnCreerCauris();
         premier = false;
         ASSERT_TRUE(repondre(c.json));
-        h.frame(kPas);
+        h.frame(kPasChamp);
         EXPECT_EQ(champs(), c.champs);
     }
     // A slot the town never gives creates nothing.
@@ -386,7 +388,7 @@ TEST_F(Champ, ACreatedFieldStandsOnceTheServerAcceptsItAndOnlyOnce) {
 TEST_F(Champ, TheGiftDestroysThePanelAndATapMakesANewOne) {
     ouvert();
     cadeau->setActive(true);
-    h.frame(kPas);
+    h.frame(kPasChamp);
     EXPECT_EQ(panneau(), nullptr);
     EXPECT_EQ(popups->childCount(), 0u);
     cadeau->setActive(false);

@@ -23,7 +23,7 @@ constexpr const char* kOrdre =
 
 // A reply for "entr_olbarek": `plus` members first (they win), `suite` at the
 // top level.
-std::string reponse(const std::string& plus = "", const std::string& suite = "") {
+std::string reponseEntrainement(const std::string& plus = "", const std::string& suite = "") {
     return R"({"entr_olbarek":{)" + plus +
            R"("nom":"Olbarek","niveau":"2","temps_construction":90,"tempsEncours":0,)"
            R"("bois":"100","terre":"80","pierre":"60","nourriture":"40",)"
@@ -111,7 +111,7 @@ TEST(EntrainementTable, TheCostsTheirMarksAndTheRequirement) {
         f.ouvert<town::SettingsDetailBatimentMin>()->BtEntrainementCondition("entr_olbarek");
         const std::string niveaux = "\"niveauTerrain\":" + std::to_string(cas.terrain) +
                                     ",\"niveauSup\":" + std::to_string(cas.requis) + ",";
-        ASSERT_TRUE(f.h.transport.reply(kService, reponse(niveaux)));
+        ASSERT_TRUE(f.h.transport.reply(kService, reponseEntrainement(niveaux)));
         f.h.frame();
         town::SettingEntrainement& p = *f.ouvert<town::SettingEntrainement>();
         EXPECT_EQ(p.ServiceTitreText->text, "Olbarek NV 2");
@@ -139,7 +139,7 @@ TEST_F(Entrainement, TheDurationInTheDayFormAndTheCountdownFromTheRequest) {
     // from the request.
     h.runFor(2);
     ASSERT_TRUE(
-        h.transport.reply(kService, reponse(R"("temps_construction":90061,"tempsEncours":30,)")));
+        h.transport.reply(kService, reponseEntrainement(R"("temps_construction":90061,"tempsEncours":30,)")));
     h.frame();
     EXPECT_EQ(panneau()->ServiceTemps->text, "01j:01h:01m:01s");
     h.frame();
@@ -150,7 +150,7 @@ TEST_F(Entrainement, TheDurationInTheDayFormAndTheCountdownFromTheRequest) {
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:01");
     // No training running: the duration stays, in the day form past a day.
     anneau->BtEntrainementCondition("entr_olbarek");
-    ASSERT_TRUE(h.transport.reply(kService, reponse(R"("temps_construction":90061,)")));
+    ASSERT_TRUE(h.transport.reply(kService, reponseEntrainement(R"("temps_construction":90061,)")));
     h.frame();
     h.runFor(5);
     EXPECT_EQ(panneau()->ServiceTemps->text, "01j:01h:01m:01s");
@@ -185,7 +185,7 @@ TEST(EntrainementTable, OnlyAnAcceptedOrderPlacesTheFigureAndMarksThePlot) {
         if (c.echec)
             ASSERT_TRUE(f.h.transport.fail(kService, "refusée"));
         else
-            ASSERT_TRUE(f.h.transport.reply(kService, reponse("", c.suite)));
+            ASSERT_TRUE(f.h.transport.reply(kService, reponseEntrainement("", c.suite)));
         f.h.frame();
         f.h.frame();
         f.h.runFor(1);
@@ -218,7 +218,7 @@ TEST_F(Entrainement, WithoutATownViewTheOrderPlacesNothing) {
                                      "entr_olbarek", "27"),
             *copie);
     }
-    ASSERT_TRUE(h.transport.reply(kService, reponse()));
+    ASSERT_TRUE(h.transport.reply(kService, reponseEntrainement()));
     h.frame();
     h.frame();
     EXPECT_EQ(this->figures(), figures);
@@ -235,7 +235,7 @@ TEST_F(Entrainement, TheTemplateCarriesTheTownViewAndAPlotThatIsNoNumberPlacesNo
         copie->ListeEntrainement(std::string(kService) + "action=construction&id=zo%C3%A9",
                                  "entr_olbarek", "27b"),
         *copie);
-    ASSERT_TRUE(h.transport.reply(kService, reponse()));
+    ASSERT_TRUE(h.transport.reply(kService, reponseEntrainement()));
     h.frame();
     EXPECT_TRUE(tous<town::EntrainementScript>().empty());
 }
@@ -249,7 +249,7 @@ TEST_F(Entrainement, AnOrderWhoseOpenerGoesBeforeItsReplyGoesWithIt) {
     h.frame();
     EXPECT_TRUE(copies().empty());
     // Its reply, if it still comes, is dropped: nothing is placed.
-    (void)h.transport.reply(kService, reponse());
+    (void)h.transport.reply(kService, reponseEntrainement());
     h.frame();
     EXPECT_EQ(figures(), 0u);
     EXPECT_TRUE(vue().Entrainement(27));

@@ -22,7 +22,7 @@ namespace ui = engine::ui;
 using engine::Object;
 using testing_support::Harness;
 
-constexpr double kPas = 0.25;
+constexpr double kPasTerritoire = 0.25;
 constexpr const char* kTerritoire = "http://jeu.test/territoire?id=zo%C3%A9";
 constexpr const char* kOuvriers = "http://jeu.test/territoire/ouviersrecolte?id=zo%C3%A9";
 constexpr const char* kEcran = "Canvas/Ecrans/TerritoireParent/";
@@ -75,13 +75,13 @@ class Territoire : public ::testing::Test {
         ecran = engine::Ref<town::TerritoireBehaviourScript>(
             dynamic_cast<town::TerritoireBehaviourScript*>(b.composant.get()));
         ASSERT_TRUE(ecran);
-        h.frame(kPas);
+        h.frame(kPasTerritoire);
     }
 
     // As the hub shows it; it starts in that frame.
     void montrer() {
         common::ouvrir(racine);
-        h.frame(kPas);
+        h.frame(kPasTerritoire);
     }
     // Shown, and its first request answered with `json`.
     void ouvert(const std::string& json = territoire()) {
@@ -90,7 +90,7 @@ class Territoire : public ::testing::Test {
     }
     bool repondre(const char* prefixe, const std::string& json) {
         const bool r = h.transport.reply(prefixe, json);
-        h.frame(kPas);
+        h.frame(kPasTerritoire);
         return r;
     }
     size_t envois(const char* prefixe = kTerritoire) const { return h.transport.countTo(prefixe); }
@@ -119,35 +119,35 @@ class Territoire : public ::testing::Test {
 };
 
 TEST_F(Territoire, FetchesWhenFirstShownThenSixtySecondsAfterEachReplyOnlyWhileShown) {
-    h.runFor(5, kPas);
+    h.runFor(5, kPasTerritoire);
     EXPECT_EQ(envois(), 0u) << "hidden, it asks nothing";
     montrer();
     ASSERT_EQ(envois(), 1u);
     EXPECT_EQ(dernier(), kTerritoire);
     EXPECT_EQ(h.transport.last()->body, "");
     EXPECT_TRUE(montre("Chargement"));
-    h.runFor(3, kPas);
+    h.runFor(3, kPasTerritoire);
     ASSERT_TRUE(repondre(kTerritoire, territoire()));
     EXPECT_FALSE(montre("Chargement"));
     const double reponse = ecran->temps;
     EXPECT_DOUBLE_EQ(reponse, h.time());
 
-    while (h.time() < reponse + 60.0) h.frame(kPas);
+    while (h.time() < reponse + 60.0) h.frame(kPasTerritoire);
     EXPECT_EQ(envois(), 1u) << "60 s after the reply, not yet";
-    h.frame(kPas);
+    h.frame(kPasTerritoire);
     ASSERT_EQ(envois(), 2u);
     EXPECT_EQ(dernier(), kTerritoire);
     EXPECT_FALSE(montre("Chargement")) << "periodic fetches are silent";
 
     // A failure leaves the log line and what the screen shows.
     ASSERT_TRUE(h.transport.fail(kTerritoire, "Couldn't connect to server"));
-    h.frame(kPas);
+    h.frame(kPasTerritoire);
     EXPECT_TRUE(h.log.contains("Error downloading: Couldn't connect to server"));
     EXPECT_EQ(texte("TrerritoireParent/RecolterHeader"), "Récolter");
 
     // Hidden, nothing; shown again more than 60 s later, at once.
     common::afficher(racine, false);
-    h.runFor(90, kPas);
+    h.runFor(90, kPasTerritoire);
     EXPECT_EQ(envois(), 2u);
     montrer();
     EXPECT_EQ(envois(), 3u);
@@ -205,7 +205,7 @@ TEST_F(Territoire, AChosenDurationStaysAcrossAPeriodicReplyUntilTheLabelsChange)
     ouvert();
     curseur().setValue(12);
     choisir(3);
-    h.runFor(61, kPas);
+    h.runFor(61, kPasTerritoire);
     ASSERT_EQ(envois(), 2u);
     ASSERT_TRUE(repondre(kTerritoire, territoire()));
     EXPECT_EQ(durees().value(), 3);
@@ -256,9 +256,9 @@ TEST_F(Territoire, TheProtectionButtonsShowOneBeingInPlaceOfTheTerritory) {
 TEST_F(Territoire, TheGiftHidesTheScreenAndItPollsNoMore) {
     ouvert();
     cadeau->setActive(true);
-    h.frame(kPas);
+    h.frame(kPasTerritoire);
     EXPECT_FALSE(racine->activeSelf());
-    h.runFor(70, kPas);
+    h.runFor(70, kPasTerritoire);
     EXPECT_EQ(envois(), 1u);
 }
 
@@ -343,9 +343,9 @@ TEST_F(Ouvriers, PollsStrictlyAfterSixtySecondsOfTheClockAndKeepsTheUnsentNumber
     ASSERT_TRUE(repondre(kOuvriers, ouvriers(5, 20)));
     slider().setValue(7);
     // `temps` starts at 0: the first poll follows once the clock is past 60 s.
-    while (h.time() + kPas <= 60.0) h.frame(kPas);
+    while (h.time() + kPasTerritoire <= 60.0) h.frame(kPasTerritoire);
     EXPECT_EQ(envois(kOuvriers), 1u);
-    h.frame(kPas);
+    h.frame(kPasTerritoire);
     ASSERT_EQ(envois(kOuvriers), 2u);
     EXPECT_EQ(dernier(), std::string(kOuvriers) + "&nom=pierre");
     ASSERT_TRUE(repondre(kOuvriers, ouvriers(5, 20)));
@@ -368,7 +368,7 @@ TEST_F(Ouvriers, PollsStrictlyAfterSixtySecondsOfTheClockAndKeepsTheUnsentNumber
 
 TEST_F(Ouvriers, ClosingDestroysTheCopy) {
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kPopup) + "DestroyScriptInstance"));
-    h.frame(kPas);
+    h.frame(kPasTerritoire);
     EXPECT_EQ(popup(), nullptr);
     EXPECT_EQ(popups.childCount(), 0u);
 }

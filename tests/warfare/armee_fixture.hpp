@@ -33,6 +33,14 @@ struct Armee : testing_support::ContexteEcrans {
 
     void SetUp() override {
         ContexteEcrans::SetUp();
+        engine::Object& o = h.scene().create("Entete");
+        entete = &o.addComponent<shell::Header>();
+        for (auto* t :
+             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
+            *t = h.scene().create("Stock", &o).addComponent<engine::Text>();
+            (*t)->text = "avant";
+        }
+        testing_support::donnerEntete(contexte, *entete);
         engine::Object& ecrans =
             engine::ui::element(h.scene(), *canvas, "Ecrans", engine::ui::fill());
         app::Construit b =
@@ -41,13 +49,6 @@ struct Armee : testing_support::ContexteEcrans {
         ecran =
             engine::Ref<warfare::MonArmees>(dynamic_cast<warfare::MonArmees*>(b.composant.get()));
         ASSERT_TRUE(ecran);
-        engine::Object& o = h.scene().create("Entete");
-        entete = &o.addComponent<shell::Header>();
-        for (auto* t :
-             {&entete->CaurisText, &entete->OrText, &entete->FerText, &entete->NourritureText}) {
-            *t = h.scene().create("Stock", &o).addComponent<engine::Text>();
-            (*t)->text = "avant";
-        }
         h.frame(kPas);
     }
 

@@ -196,6 +196,54 @@ TEST_F(PanneauAttaque, ARefusedAttackShowsItsMessageAndComesBackToTheTroopChoice
     }
 }
 
+// Every place choice asks for the bands again, so that a choice made after a
+// refusal reads the server's answer of now: its locks, maxima and colony.
+TEST_F(PanneauAttaque, EveryPlaceChoiceFetchesAndTheTroopChoiceTakesTheNewReply) {
+    const std::string fetch = adresse("/ennemies?id=zoe&colonie=C7");
+    lancer();
+    choisirLieu(1);
+    EXPECT_EQ(h.transport.countTo(fetch), 1u);
+    combat->quittersofas();
+    choisirLieu(2);
+    EXPECT_EQ(h.transport.countTo(fetch), 2u);
+
+    // Refused from the loge, back to the place choice, then the field.
+    combat->quittersofas();
+    choisirLieu(3);
+    choisir(1, 10);
+    panneau().BtnAttaquer("");
+    ASSERT_TRUE(h.transport.reply(adresse("/ennemies/attaques"),
+                                  R"({"message":{"id_attaque":0,"messageDanger":"Non"}})"));
+    h.frame();
+    ASSERT_TRUE(combat->PanelChoxSofas->activeSelf());
+    combat->quittersofas();
+    combat->LieuAttaque(1);
+    ASSERT_EQ(h.transport.countTo(fetch), 4u);
+    ASSERT_TRUE(h.transport.reply(
+        fetch, R"({"colonie":"C8","soldate1":{"bloquer":1},"tueuse1":{"bloquer":0},)"
+               R"("soldate":{"maxValue":5,"nom":"Soldates"},"tank":{"maxValue":2,"nom":"Tanks"}})"));
+    h.frame();
+    AttaquerBehaviour& p = panneau();
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(p.boutons[i]->interactable, i != 0) << i;
+        EXPECT_EQ(p.verrous[i]->activeSelf(), i == 0) << i;
+    }
+    EXPECT_EQ(p.legendes[0]->text, "Soldates (5)");
+    EXPECT_EQ(p.legendes[6]->text, "Tanks (2)");
+    p.Changeslider(7);
+    auto* popup = h.scene().findComponent<PanelDetailSofas>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->nbreTotalSofas, 2);
+    popup->Quitter();
+    h.frame();
+    h.transport.clearRecords();
+    p.BtnAttaquer("");
+    ASSERT_NE(h.transport.last(), nullptr);
+    EXPECT_EQ(h.transport.last()->url.rfind(adresse("/ennemies/attaques?id=zoe&colonie=C8&lieu=terrain"), 0),
+              0u)
+        << h.transport.last()->url;
+}
+
 TEST_F(PanneauAttaque, NoPlaceOrNoBattleSendsNothingAndTheTroopChoiceStays) {
     lancer();
     choisirLieu(1);
@@ -282,6 +330,10 @@ TEST_F(PanneauAttaque, TheProfilesAttackOpensABattleForTheCardsMemberAndColony) 
     EXPECT_EQ(h.transport.countTo(adresse("/ennemies?id=zoe&colonie=C7")), 1u);
     EXPECT_TRUE(c->PanelChoxSofas->activeSelf());
     EXPECT_FALSE(c->object().getComponent<AttaquerBehaviour>()->boutons[5]->interactable);
+    // A later place choice asks again.
+    c->quittersofas();
+    c->LieuAttaque(2);
+    EXPECT_EQ(h.transport.countTo(adresse("/ennemies?id=zoe&colonie=C7")), 2u);
 
     c->AnnulerAttaque();
     h.frame();

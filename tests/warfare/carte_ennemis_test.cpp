@@ -103,9 +103,7 @@ TEST_F(CarteFixture, ATapOnAMarkerOpensItsPopupAtTheTopLevelWithTheMapsFetch) {
     EXPECT_EQ(h.transport.sentTo(adressePopup("E2"))[0]->owner, "ConquerantCarte");
     EXPECT_FALSE(p[0]->Canvas2->activeSelf());
     // The click of the second clip.
-    bool joue = false;
-    for (auto* s : carte->object().getComponents<engine::AudioSource>()) joue |= s->isPlaying();
-    EXPECT_TRUE(joue);
+    EXPECT_TRUE(clic());
 }
 
 TEST_F(CarteFixture, AHeldPressOpensOnePopupOnTheFrameItGoesDown) {
@@ -152,24 +150,19 @@ TEST_F(CarteFixture, TheGroundClosesEveryPopupHiddenOnesTooAndColliderObjectsKee
 }
 
 TEST_F(CarteFixture, UntilItsReplyTheMapIsDeafAndAnEmptyArrayEndsThat) {
-    engine::Object* copie = h.scene().instantiate(carte->ennemie, nullptr);
-    ASSERT_NE(copie, nullptr);
-    copie->setActive(true);
     taperSol();
-    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_FALSE(clic());
     repondre("[]");
     taperSol();
-    EXPECT_TRUE(popups().empty());
+    EXPECT_TRUE(clic());
 }
 
 TEST_F(CarteFixture, AFailedFetchLeavesTheMapDeafForItsLife) {
     ASSERT_TRUE(h.transport.fail(kCarte, "refused"));
     h.frame();
     EXPECT_TRUE(h.log.contains("Error downloading: refused"));
-    engine::Object* copie = h.scene().instantiate(carte->ennemie, nullptr);
-    copie->setActive(true);
     taperSol();
-    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_FALSE(clic());
     racine->setActive(false);
     h.frame();
     racine->setActive(true);
@@ -179,10 +172,8 @@ TEST_F(CarteFixture, AFailedFetchLeavesTheMapDeafForItsLife) {
 
 TEST_F(CarteFixture, AReplyThatIsNoJsonLeavesTheMapDeafToo) {
     repondre(R"([{"pseudo1":"E1")");
-    engine::Object* copie = h.scene().instantiate(carte->ennemie, nullptr);
-    copie->setActive(true);
     taperSol();
-    EXPECT_EQ(popups().size(), 1u);
+    EXPECT_FALSE(clic());
     EXPECT_EQ(carte->conquerantMarents->childCount(), 0u);
 }
 

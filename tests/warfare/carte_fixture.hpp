@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/screens.hpp"
+#include "engine/world/audio_source.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/input.hpp"
 #include "engine/world/transform.hpp"
@@ -15,9 +16,7 @@
 
 namespace carte_test {
 
-inline std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 inline const std::string kCarte = url("/conquerants?id=zo%C3%A9");
 
 struct CarteFixture : testing_support::ContexteEcrans {
@@ -78,6 +77,12 @@ struct CarteFixture : testing_support::ContexteEcrans {
     void taperSol() { taper({0, 0, -3}); }
     std::vector<warfare::Combattant*> popups() {
         return h.scene().root().getComponentsInChildren<warfare::Combattant>(true);
+    }
+    // Whether one of the map's sources plays: a tap the map heard clicks.
+    bool clic() {
+        for (auto* s : carte->object().getComponents<engine::AudioSource>())
+            if (s->isPlaying()) return true;
+        return false;
     }
     static std::string adressePopup(const std::string& nom) { return kCarte + "&nom=" + nom; }
 };

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+using testing_support::url;
 
 struct ColoniesTest : testing_support::ContexteEcrans {
     warfare::MesColoniesPrefab ecran;

@@ -11,12 +11,10 @@
 
 namespace {
 
-std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 
 // Opens popups as the map does: their fetch is its routine.
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 struct CombattantFixture : testing_support::ContexteEcrans {
     engine::Ref<Ouvreur> ouvreur;

@@ -13,9 +13,9 @@
 
 namespace {
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+using testing_support::url;
 
-struct Ouvreur : engine::Component {};
+using testing_support::Ouvreur;
 
 std::string bandes(const std::string& verrous = "", const std::string& messages = "") {
     std::string r = R"({"colonie":"c 9",)";

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string url(const std::string& chemin) { return std::string(testing_support::Harness::kBase) + chemin; }
+using testing_support::url;
 
 struct InfoColonisationTest : testing_support::ContexteEcrans {
     warfare::InfoColonisationPrefab ecran;

@@ -10,9 +10,7 @@
 
 namespace {
 
-std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 
 struct LigneEnnemi : ::testing::Test {
     testing_support::Harness h;

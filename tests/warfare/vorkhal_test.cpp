@@ -11,9 +11,7 @@
 
 namespace {
 
-std::string url(const std::string& chemin) {
-    return std::string(testing_support::Harness::kBase) + chemin;
-}
+using testing_support::url;
 
 // Opens the screen as the header does: the fetch is its routine.
 struct Entete : engine::Component {};

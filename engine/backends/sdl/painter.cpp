@@ -120,10 +120,16 @@ class CanvasPaint {
     float snap(float v) const { return snap_ ? std::round(v) : v; }
 
     void paintTree(Object& object, Clip clip, bool tourner);
-    void paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip);
+    // `tournee`: for an object that turn() will turn, what its turned box
+    // covers, which its placeholder keeps to in place of its box.
+    void paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip,
+                             const Box* tournee = nullptr);
     void turn(const glm::quat& rotation, const RectTransform& rt, const Rect& r, int premier);
-    void paintImage(const Image& image, const Rect& r, const Clip& clip);
-    void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip);
+    // What the box `r` covers once turned by `rotation` about its pivot.
+    Box turnedBounds(const glm::quat& rotation, const RectTransform& rt, const Rect& r) const;
+    void paintImage(const Image& image, const Rect& r, const Clip& clip, const Box* tournee);
+    void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip,
+                          const Box* tournee);
     // Returns where the last line ends (for a caret), in draw coordinates.
     ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
                      const Rect& r, const Clip& clip);
@@ -163,11 +169,30 @@ void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     RectTransform* rt = rectOf(object);
     const Rect r = rt ? rt->rect() : Rect{};
     const int premierSommet = list_.VtxBuffer.Size;
-    const bool turned = rt && tourner && object.transform().localRotation() != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    const glm::quat rotation = object.transform().localRotation();
+    const bool turned = rt && tourner && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     turned_ += turned;
-    paintOwnAndChildren(object, rt, r, clip);
+    if (turned) {
+        const Box tournee = turnedBounds(rotation, *rt, r);
+        paintOwnAndChildren(object, rt, r, clip, &tournee);
+    } else {
+        paintOwnAndChildren(object, rt, r, clip);
+    }
     turned_ -= turned;
-    if (turned) turn(object.transform().localRotation(), *rt, r, premierSommet);
+    if (turned) turn(rotation, *rt, r, premierSommet);
+}
+
+CanvasPaint::Box CanvasPaint::turnedBounds(const glm::quat& rotation, const RectTransform& rt,
+                                           const Rect& r) const {
+    const glm::vec2 pivot{r.x + rt.pivot().x * r.width, r.y + rt.pivot().y * r.height};
+    Box b{{FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX}};
+    for (glm::vec2 coin : {r.min(), r.max(), glm::vec2(r.x, r.yMax()), glm::vec2(r.xMax(), r.y)}) {
+        const glm::vec3 t = rotation * glm::vec3(coin - pivot, 0.0f);
+        const ImVec2 p{(pivot.x + t.x) * scale_, top_ - (pivot.y + t.y) * scale_};
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
 }
 
 // A UI object's rotation turns what it and its children drew about its pivot
@@ -184,7 +209,8 @@ void CanvasPaint::turn(const glm::quat& rotation, const RectTransform& rt, const
     }
 }
 
-void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip) {
+void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip,
+                                      const Box* tournee) {
     Mask* mask = rt ? live<Mask>(object) : nullptr;
 
     list_.PushClipRect(clip.min, clip.max, false);
@@ -193,7 +219,7 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
             Component* c = object.component(i);
             if (!c->isActiveAndEnabled()) continue;
             if (auto* image = dynamic_cast<Image*>(c)) {
-                paintImage(*image, r, clip);
+                paintImage(*image, r, clip, tournee);
             } else if (auto* text = dynamic_cast<Text*>(c)) {
                 paintText(shownText(*text), text->fontSize, text->alignment, tinted(*text), r,
                           clip);
@@ -229,13 +255,14 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
     }
 }
 
-void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip) {
+void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip,
+                             const Box* tournee) {
     glm::vec4 color = tinted(image);
     if (color.a <= 0.0f || r.width <= 0 || r.height <= 0) return;
     // No pictures ship with the project: an image with a sprite shows its
     // placeholder, or nothing, never the sprite's name.
     if (const Placeholder* p = placeholderOf(image, looks_.sprites)) {
-        paintPlaceholder(*p, color.a, r, clip);
+        paintPlaceholder(*p, color.a, r, clip, tournee);
         return;
     }
     if (!image.sprite.empty()) return;
@@ -263,8 +290,10 @@ std::string firstLetter(const std::string& text) {
 }
 
 void CanvasPaint::paintPlaceholder(const Placeholder& p, float alpha, const Rect& r,
-                                   const Clip& clip) {
-    Box inside = box(r);
+                                   const Clip& clip, const Box* tournee) {
+    // The clip rectangles stay as the drawing turns: a turned placeholder
+    // keeps to what its turned box covers, so that none of it is cut.
+    Box inside = tournee ? *tournee : box(r);
     Clip own = clip.intersect({inside.min, inside.max});
     if (own.empty()) return;
     list_.PushClipRect(own.min, own.max, false);
@@ -898,10 +927,12 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         plan_.steps.push_back(s);
         i = j;
     }
-    // Farthest first, so that nearer labels come over farther ones.
+    // By sorting order, then farthest first, so that nearer labels come over
+    // farther ones: the order the event system hits them in.
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return glm::distance(a->transform().position(), eye) >
                glm::distance(b->transform().position(), eye);
     });
