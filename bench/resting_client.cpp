@@ -1,11 +1,11 @@
 // What the client costs while little happens, as a player runs it.
 //
 // BM_ClientTownFrameAtItsPace: the assembled client (bench/client_banc.hpp)
-// showing the town, one frame every 1/60 s as the client's loop paces them,
-// the wait between them untimed: a frame then starts on caches that the
-// wait let go cold, as in the real client. Counters: the median, 99th
-// percentile and longest frame, and the mean frame as a share of 16.7 ms
-// (goal: 1 %).
+// showing the benchmarks' full town (113 plots built, 60 walkers on their
+// way), one frame every 1/60 s as the client's loop paces them, the wait
+// between them untimed: a frame then starts on caches that the wait let go
+// cold, as in the real client. Counters: the median, 99th percentile and
+// longest frame, and the mean frame as a share of 16.7 ms.
 //
 // BM_HeadlessClientInTheTown: the client executable, headless, logged in as
 // the demo player against the stand-in with the demo scenario (in this
@@ -71,7 +71,6 @@ void BM_ClientTownFrameAtItsPace(benchmark::State& state) {
     state.counters["p99_us"] = frames[frames.size() * 99 / 100];
     state.counters["max_us"] = frames.back();
     state.counters["frame %"] = total / static_cast<double>(frames.size()) / 16667.0 * 100.0;
-    state.counters["goal %"] = 1;
 }
 BENCHMARK(BM_ClientTownFrameAtItsPace)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
