@@ -11,30 +11,21 @@
 // peak resident set (the kernel's high-water mark, VmHWM), the median of the
 // runs. Target: at most 13.6 MiB, a quarter of the peer engine's empty
 // server build (54.5 MiB).
-#include "empire_paths.hpp"
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "standin/server.hpp"
-
-extern char** environ;
+#include "bench/client_process.hpp"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kLoginScript =
     "wait 1\n"
@@ -61,61 +52,19 @@ long highWaterKiB(const std::string& statusFile) {
     return 0;
 }
 
-// The stand-in with the demo scenario, in this process, and a scratch folder
-// that each client run gets a fresh data folder in.
-struct Bed {
-    std::unique_ptr<standin::Server> server;
-    fs::path folder;
-    std::string error;
+// The stand-in, and a run of the client measured: its wall time, and its
+// own high-water mark read while it runs (the kernel's ru_maxrss of a
+// spawned child also counts the spawning process's pages from before the
+// exec, that is this benchmark's).
+struct Bed : bench_process::Bed {
+    Bed() : bench_process::Bed("empire-bench") {}
 
-    Bed() {
-        auto scenario = standin::Scenario::load(fs::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
-        if (!scenario) return;
-        server = std::make_unique<standin::Server>(std::move(*scenario));
-        if (!server->start(0, "", error)) server.reset();
-        folder = fs::temp_directory_path() / ("empire-bench-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    ~Bed() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
-
-    // One client process with `args` after the server's address; its output
-    // goes to a file in the scratch folder.
     Run run(std::vector<std::string> args) {
-        const fs::path data = folder / "data";
-        std::error_code ec;
-        fs::remove_all(data, ec);
-        fs::create_directories(data);
-        std::vector<std::string> argv = {EMPIRE_CLIENT_PROGRAM, "--server", server->baseUrl()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-
-        std::vector<std::string> env = {"XDG_DATA_HOME=" + data.string()};
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> cenv;
-        for (auto& e : env) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        const std::string out = (folder / "client.log").string();
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-
         Run r;
+        freshData();
         const auto t0 = std::chrono::steady_clock::now();
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), cenv.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (failed) return r;
-        // The child's own high-water mark, read while it runs: the kernel's
-        // ru_maxrss of a spawned child also counts the spawning process's
-        // pages from before the exec, that is this benchmark's.
+        const pid_t pid = spawn(args);
+        if (!pid) return r;
         const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
         long peakKiB = 0;
         int status = 0;
@@ -130,12 +79,6 @@ struct Bed {
         r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
         r.peakMiB = static_cast<double>(peakKiB) / 1024.0;
         return r;
-    }
-
-    size_t received(const std::string& target) const {
-        size_t n = 0;
-        for (const auto& q : server->requests()) n += q.target == target;
-        return n;
     }
 };
 

@@ -1,11 +1,11 @@
 // What the client costs while little happens, as a player runs it.
 //
 // BM_ClientTownFrameAtItsPace: the assembled client (bench/client_banc.hpp)
-// showing the town, one frame every 1/60 s as the client's loop paces them,
-// the wait between them untimed: a frame then starts on caches that the
-// wait let go cold, as in the real client. Counters: the median, 99th
-// percentile and longest frame, and the mean frame as a share of 16.7 ms
-// (goal: 1 %).
+// showing the benchmarks' full town (113 plots built, 60 walkers on their
+// way), one frame every 1/60 s as the client's loop paces them, the wait
+// between them untimed: a frame then starts on caches that the wait let go
+// cold, as in the real client. Counters: the median, 99th percentile and
+// longest frame, and the mean frame as a share of 16.7 ms.
 //
 // BM_HeadlessClientInTheTown: the client executable, headless, logged in as
 // the demo player against the stand-in with the demo scenario (in this
@@ -22,10 +22,7 @@
 // whole run. Skipped without a display (DISPLAY unset).
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <sched.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,17 +32,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/client_banc.hpp"
-#include "empire_paths.hpp"
-#include "standin/server.hpp"
-
-extern char** environ;
+#include "bench/client_process.hpp"
 
 namespace {
 
@@ -78,7 +71,6 @@ void BM_ClientTownFrameAtItsPace(benchmark::State& state) {
     state.counters["p99_us"] = frames[frames.size() * 99 / 100];
     state.counters["max_us"] = frames.back();
     state.counters["frame %"] = total / static_cast<double>(frames.size()) / 16667.0 * 100.0;
-    state.counters["goal %"] = 1;
 }
 BENCHMARK(BM_ClientTownFrameAtItsPace)->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
@@ -136,70 +128,40 @@ struct Share {
     bool ok = false;
 };
 
-// The stand-in with the demo scenario, in this process.
-struct Bed {
-    std::unique_ptr<standin::Server> server;
-    fs::path folder;
-    std::string error;
+// A run of the client: its script and arguments, what it adds to the
+// environment, and when it is measured (from `settle` seconds on, for
+// `window` seconds, of `total`).
+struct Run {
+    std::string script;
+    std::vector<std::string> args, env;
+    double settle = 0, window = 0, total = 0;
+    bool fourCores = false;
+};
 
-    Bed() {
-        auto scenario = standin::Scenario::load(fs::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
-        if (!scenario) return;
-        server = std::make_unique<standin::Server>(std::move(*scenario));
-        if (!server->start(0, "", error)) server.reset();
-        folder = fs::temp_directory_path() / ("empire-rest-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    ~Bed() {
-        std::error_code ec;
-        fs::remove_all(folder, ec);
-    }
+// Runs the client and measures it.
+struct Bed : bench_process::Bed {
+    Bed() : bench_process::Bed("empire-rest") {}
 
-    // Runs the client on `script` for `total` seconds and measures it from
-    // `settle` seconds on for `window` seconds.
-    Share run(const std::string& script, std::vector<std::string> args, std::vector<std::string> extraEnv,
-              double settle, double window, double total, bool fourCores) {
+    Share run(const Run& r) {
         Share share;
-        const fs::path data = folder / "data";
-        std::error_code ec;
-        fs::remove_all(data, ec);
-        fs::create_directories(data);
+        freshData();
         const std::string scriptFile = (folder / "rest.script").string();
-        std::ofstream(scriptFile) << script;
-        std::vector<std::string> argv = {EMPIRE_CLIENT_PROGRAM, "--server", server->baseUrl(), "--script", scriptFile,
-                                         "--seconds", std::to_string(total)};
-        argv.insert(argv.end(), args.begin(), args.end());
-        std::vector<char*> cargv;
-        for (auto& a : argv) cargv.push_back(a.data());
-        cargv.push_back(nullptr);
-        std::vector<std::string> env = {"XDG_DATA_HOME=" + data.string()};
-        env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> cenv;
-        for (auto& e : env) cenv.push_back(e.data());
-        cenv.push_back(nullptr);
-
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        const std::string out = (folder / "client.log").string();
-        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&files, 1, 2);
-        pid_t pid = 0;
-        const int failed = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), cenv.data());
-        posix_spawn_file_actions_destroy(&files);
-        if (failed) return share;
-        if (fourCores && std::thread::hardware_concurrency() >= 4) {
+        std::ofstream(scriptFile) << r.script;
+        std::vector<std::string> args = {"--script", scriptFile, "--seconds", std::to_string(r.total)};
+        args.insert(args.end(), r.args.begin(), r.args.end());
+        const pid_t pid = spawn(args, r.env);
+        if (!pid) return share;
+        if (r.fourCores && std::thread::hardware_concurrency() >= 4) {
             cpu_set_t four;
             CPU_ZERO(&four);
             for (int c = 0; c < 4; ++c) CPU_SET(c, &four);
             sched_setaffinity(pid, sizeof four, &four);
         }
         const auto start = Clock::now();
-        std::this_thread::sleep_until(start + std::chrono::duration<double>(settle));
+        std::this_thread::sleep_until(start + std::chrono::duration<double>(r.settle));
         const Threads before = Threads::of(pid);
         const auto t0 = Clock::now();
-        std::this_thread::sleep_for(std::chrono::duration<double>(window));
+        std::this_thread::sleep_for(std::chrono::duration<double>(r.window));
         const Threads after = Threads::of(pid);
         const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
         int status = 0;
@@ -217,7 +179,7 @@ struct Bed {
             if (named.first.rfind("llvmpipe", 0) == 0) share.driver += percent;
         }
         // "ran N frames (T s)", the client's last line.
-        std::ifstream log(out);
+        std::ifstream log(this->log());
         std::string line, last;
         while (std::getline(log, line))
             if (line.find("ran ") != std::string::npos) last = line;
@@ -232,21 +194,28 @@ struct Bed {
     }
 };
 
-void BM_HeadlessClientInTheTown(benchmark::State& state) {
+// One run an iteration (there is one); false, the benchmark skipped, when
+// the client could not do `what`.
+bool measure(benchmark::State& state, const Run& run, const std::string& what, Share& s) {
     Bed bed;
     if (!bed.server) {
         state.SkipWithError(bed.error.c_str());
-        return;
+        return false;
     }
-    Share s;
     for (auto _ : state) {
-        s = bed.run(kLogin, {"--headless"}, {}, 12, 10, 23, false);
+        s = bed.run(run);
         if (!s.ok) {
-            state.SkipWithError("the client did not run its script");
-            return;
+            state.SkipWithError(("the client did not " + what).c_str());
+            return false;
         }
-        state.SetIterationTime(10);
+        state.SetIterationTime(run.window);
     }
+    return true;
+}
+
+void BM_HeadlessClientInTheTown(benchmark::State& state) {
+    Share s;
+    if (!measure(state, Run{kLogin, {"--headless"}, {}, 12, 10, 23, false}, "reach the town", s)) return;
     state.counters["process %"] = s.process;
     state.counters["busiest thread %"] = s.busiest;
     state.counters["goal %"] = 1;
@@ -258,20 +227,9 @@ void BM_WindowClient(benchmark::State& state, std::string screen, std::string sc
         state.SkipWithError("no display: set DISPLAY (a virtual one will do: Xvfb)");
         return;
     }
-    Bed bed;
-    if (!bed.server) {
-        state.SkipWithError(bed.error.c_str());
-        return;
-    }
     Share s;
-    for (auto _ : state) {
-        s = bed.run(script, {}, {"LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=4"}, 14, 20, 36, true);
-        if (!s.ok) {
-            state.SkipWithError(("the client did not show " + screen).c_str());
-            return;
-        }
-        state.SetIterationTime(20);
-    }
+    const Run run{script, {}, {"LIBGL_ALWAYS_SOFTWARE=1", "LP_NUM_THREADS=4"}, 14, 20, 36, true};
+    if (!measure(state, run, "show " + screen, s)) return;
     state.counters["process %"] = s.process;
     state.counters["main thread %"] = s.main;
     state.counters["driver threads %"] = s.driver;

@@ -1,0 +1,91 @@
+#pragma once
+// The client executable as a player starts it, for the benchmarks that
+// measure it as a process: the stand-in with the demo scenario runs in the
+// benchmark's process, and each client run gets a fresh data folder of its
+// own in a scratch folder, its output going to a file there.
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "empire_paths.hpp"
+#include "standin/server.hpp"
+
+extern char** environ;
+
+namespace bench_process {
+
+struct Bed {
+    std::unique_ptr<standin::Server> server;
+    std::filesystem::path folder;
+    std::string error;
+
+    // `name` names the scratch folder.
+    explicit Bed(const std::string& name) {
+        namespace fs = std::filesystem;
+        auto scenario = standin::Scenario::load(fs::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
+        if (!scenario) return;
+        server = std::make_unique<standin::Server>(std::move(*scenario));
+        if (!server->start(0, "", error)) server.reset();
+        folder = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    ~Bed() {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+    }
+    Bed(const Bed&) = delete;
+    Bed& operator=(const Bed&) = delete;
+
+    std::filesystem::path log() const { return folder / "client.log"; }
+
+    // The data folder of the next run, made afresh.
+    void freshData() const {
+        std::error_code ec;
+        std::filesystem::remove_all(folder / "data", ec);
+        std::filesystem::create_directories(folder / "data");
+    }
+
+    // Starts one client process with `args` after the server's address and
+    // `env` beside this process's environment, on the data folder as it is;
+    // its pid, or 0 when it could not be started.
+    pid_t spawn(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) const {
+        const std::filesystem::path data = folder / "data";
+        std::vector<std::string> argv = {EMPIRE_CLIENT_PROGRAM, "--server", server->baseUrl()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
+
+        std::vector<std::string> vars = {"XDG_DATA_HOME=" + data.string()};
+        vars.insert(vars.end(), env.begin(), env.end());
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("XDG_DATA_HOME=", 0) != 0) vars.emplace_back(*e);
+        std::vector<char*> cenv;
+        for (auto& e : vars) cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        const std::string out = log().string();
+        posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        pid_t pid = 0;
+        const int failed = posix_spawn(&pid, cargv[0], &files, nullptr, cargv.data(), cenv.data());
+        posix_spawn_file_actions_destroy(&files);
+        return failed ? 0 : pid;
+    }
+
+    size_t received(const std::string& target) const {
+        size_t n = 0;
+        for (const auto& q : server->requests()) n += q.target == target;
+        return n;
+    }
+};
+
+}  // namespace bench_process
