@@ -288,6 +288,8 @@ void sectionLiens(Scene& scene, Assembly& a) {
     hub.registerParent = a.inscription.root;
     hub.MotDePassePerduParent = a.motDePassePerdu.root;
     hub.ConquerantCarte = a.conquerantCarte;
+    hub.popups = ctx.popups;
+    hub.ecransDesPopups = {ctx.racine("MarcheParent")};
     using R = Ref<Object> shell::ScreenManager::*;
     const std::pair<R, const char*> racines[] = {
         {&shell::ScreenManager::BonusPredictionParent, "BonusPredictionParent"},

@@ -197,6 +197,8 @@ std::optional<Script> Script::parse(const std::string& source, std::string& erro
         } else if (*word == "wheel") {
             s.kind = Step::Wheel;
             ok = numbers(1, -kMaxCoordinate, kMaxCoordinate, coordinate);
+            // The point the pointer moves to first, when one is given.
+            if (ok && !in.atEnd()) ok = numbers(2, -kMaxCoordinate, kMaxCoordinate, coordinate);
         } else if (*word == "screenshot") {
             s.kind = Step::Screenshot;
             if (in.quoted()) {
@@ -337,6 +339,7 @@ Script::Status Script::beforeFrame(engine::Scene& scene) {
                 return Status::Running;
             }
             case Step::Wheel:
+                if (s.numbers.size() == 3) input.movePointer({s.numbers[1], s.numbers[2]});
                 input.scroll(s.numbers[0]);
                 return Status::Running;
             case Step::Log: {

@@ -11,7 +11,8 @@
 //   tap 640 360                   a press and release at a screen point (y up)
 //   tapworld Town/Plots/B12       a tap where a world object's origin shows through the main camera
 //   drag 100 100 400 100          press, move in steps over 10 frames, release
-//   wheel -1                      a wheel turn
+//   wheel -1                      a wheel turn where the pointer is
+//   wheel -1 640 360              the pointer moved to a screen point, then a wheel turn
 //   log Canvas/Header/CaurisText  writes "script: <path> = <text>" to the log
 //   screenshot out.png            the window's last frame, when there is one
 //

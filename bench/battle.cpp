@@ -70,16 +70,16 @@ void BM_BattlePerFrame(benchmark::State& state) {
     auto compter = [&] { return scene.findComponents<warfare::ScriptTourabouMassa>().size(); };
     std::vector<std::pair<engine::Transform*, glm::vec3>> ancres;
     for (auto& groupe : combat->position)
-        for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition);
+        for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition());
     if (combat->ennemiss)
         for (auto& groupe : combat->ennemiss->position)
-            for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition);
+            for (auto& a : groupe) ancres.emplace_back(&a->transform(), a->transform().localPosition());
     for (int tour = 1; compter() < voulus; ++tour) {
         // Two rows of a slot stand 2.5 apart: a round 5 behind keeps that.
         for (auto& [t, origine] : ancres) {
             const float recul = origine.z < 0 ? -5.0f : 5.0f;
-            t->localPosition = origine + glm::vec3(static_cast<float>(tour % 3) * 1.1f, 0,
-                                                   recul * static_cast<float>(tour));
+            t->setLocalPosition(origine + glm::vec3(static_cast<float>(tour % 3) * 1.1f, 0,
+                                                   recul * static_cast<float>(tour)));
         }
         const size_t avant = compter();
         for (const warfare::CodeSofas& c : warfare::kCodesSofas) combat->BtnQuorrinu(c.lettre);

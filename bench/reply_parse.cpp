@@ -2,15 +2,17 @@
 // polls, every 5 seconds): 113 plot records first, then the four resource-field
 // groups, the tutorial and the building levels. Read two ways: what the town
 // build reads, and every value of the document (each key's and text's
-// length, each number, each flag), walked from the root through the views.
+// length, read in place, each number, each flag), walked from the root
+// through the views.
 // Beside it, when it is installed, simdjson's DOM parse of the same bytes
 // read the same ways, as a yardstick for what a fast parser costs on this
 // machine; "vs simdjson" is our time over its in the same run.
 //
 // Then the memory a list reply holds: a 10 MB and a 60 MB list (under the
-// 64 MB cap) parsed into a document, measured as the heap the document
-// keeps ("held x") and the most the heap reached while parsing ("peak x"),
-// both over the reply's size.
+// 64 MB cap) parsed into a document from a copy of its text, measured as the
+// heap the document keeps ("held x") and the most the heap reached while
+// parsing ("peak x"), both over the reply's size. (bench_reply_memory
+// measures the whole way from the socket, as the client takes it.)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -27,6 +29,7 @@
 #include <vector>
 
 #include "bench/instantane_ville.hpp"
+#include "bench/liste_reponse.hpp"
 #include "common/reponse_serveur.hpp"
 
 #if EMPIRE_HAVE_SIMDJSON
@@ -66,14 +69,15 @@ int64_t readAll(const common::ReponseServeur& r) {
     return sum;
 }
 
-// Every value under `v`, depth first: keys' and texts' lengths, integers,
-// the sign of other numbers, true flags.
+// Every value under `v`, depth first: keys' and texts' lengths (read in
+// place, as a reader that keeps no copy reads them), integers, the sign of
+// other numbers, true flags.
 int64_t walk(const common::Valeur& v) {
     if (v.estObjet()) {
         int64_t sum = 0;
         const long long n = v.taille();
         for (long long i = 0; i < n; ++i) {
-            sum += static_cast<int64_t>(v.cle(static_cast<size_t>(i)).size());
+            sum += static_cast<int64_t>(v.vueCle(static_cast<size_t>(i)).size());
             sum += walk(v.membre(static_cast<size_t>(i)));
         }
         return sum;
@@ -84,7 +88,7 @@ int64_t walk(const common::Valeur& v) {
         for (long long i = 0; i < n; ++i) sum += walk(v[i]);
         return sum;
     }
-    if (v.estTexte()) return static_cast<int64_t>(v.texte().size());
+    if (v.estTexte()) return static_cast<int64_t>(v.vueTexte().size());
     if (v.estNombre()) {
         if (const long long e = v.entier(); e != 0) return e;
         return v.flottant() > 0 ? 1 : 0;
@@ -299,23 +303,6 @@ void BM_Checksums(benchmark::State& state) {
 }
 BENCHMARK(BM_Checksums)->Iterations(1);
 
-// A list reply of about `bytes`: rows as the server's lists send them, ids,
-// names, figures as text and as numbers, a flag.
-std::string liste(size_t bytes) {
-    std::string s = "{\"liste\":[";
-    s.reserve(bytes + 256);
-    for (long long i = 0; s.size() < bytes; ++i) {
-        if (i) s += ',';
-        const std::string n = std::to_string(i);
-        s += "{\"id\":\"" + n + "\",\"pseudo\":\"joueur_" + n +
-             "\",\"alliance\":\"Les conquerants du royaume\",\"niveau\":" +
-             std::to_string(i % 40) + ",\"points\":\"" + std::to_string(i * 37 % 100000) +
-             "\",\"puissance\":" + std::to_string(i * 13 % 9000) +
-             ".5,\"en_ligne\":" + (i % 3 ? "false" : "true") + "}";
-    }
-    return s + "]}";
-}
-
 size_t tasUtilise() {
     const struct mallinfo2 m = mallinfo2();
     return m.uordblks + m.hblkhd;
@@ -323,7 +310,7 @@ size_t tasUtilise() {
 
 // The heap's highest use while a thread parses: sampled by a second thread.
 void BM_ListReplyHeldInMemory(benchmark::State& state) {
-    const std::string text = liste(static_cast<size_t>(state.range(0)) << 20);
+    const std::string text = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
     double held = 0, peak = 0;
     for (auto _ : state) {
         const size_t avant = tasUtilise();

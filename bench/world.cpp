@@ -46,15 +46,15 @@ class Fighter : public engine::Component, public engine::ContactHandler {
 void BM_BattleOf84FightersPerFixedStep(benchmark::State& state) {
     Bed bed;
     engine::Scene& scene = *bed.scene;
-    scene.create("Ground").addComponent<engine::GroundCollider>().size = {200, 200};
+    scene.create("Ground").addComponent<engine::GroundCollider>().setSize({200, 200});
     auto run = std::make_shared<engine::AnimatorController>();
     run->states = {{"run", 0.6f, true, 4.0f, {}}};
     for (int side = 0; side < 2; ++side)
         for (int i = 0; i < 42; ++i) {
             engine::Object& o = scene.create(side ? "ennem" : "joueur");
-            o.transform().localPosition = {
+            o.transform().setLocalPosition({
                 (i % 7) * 1.6f - 5, 1.0f,
-                (side ? 12.0f : -12.0f) + (i / 7) * (side ? 1.6f : -1.6f)};
+                (side ? 12.0f : -12.0f) + (i / 7) * (side ? 1.6f : -1.6f)});
             o.transform().setLocalEulerAngles({0, side ? 180.0f : 0.0f, 0});
             o.addComponent<engine::CapsuleCollider>();
             o.addComponent<engine::Rigidbody>().mass = 70;
@@ -78,20 +78,20 @@ struct Town {
     engine::Camera* camera = nullptr;
     Town() {
         engine::Scene& scene = *bed.scene;
-        scene.create("TerrainOri").addComponent<engine::GroundCollider>().size = {160, 160};
+        scene.create("TerrainOri").addComponent<engine::GroundCollider>().setSize({160, 160});
         engine::Object& plots = scene.create("Plots");
         for (int i = 0; i < 113; ++i) {
             engine::Object& p = scene.create("B" + std::to_string(i + 1), &plots);
-            p.transform().localPosition = {(i % 11) * 13.0f - 65, 1.5f, (i / 11) * 13.0f - 65};
+            p.transform().setLocalPosition({(i % 11) * 13.0f - 65, 1.5f, (i / 11) * 13.0f - 65});
             auto& box = p.addComponent<engine::BoxCollider>();
-            box.size = {6, 3, 6};
-            box.navigationObstacle = true;
+            box.setSize({6, 3, 6});
+            box.setNavigationObstacle(true);
         }
         std::mt19937 rng(3);
         std::uniform_real_distribution<float> across(-75, 75);
         for (int i = 0; i < 386; ++i) {
             engine::Object& o = scene.create("Decor", &plots);
-            o.transform().localPosition = {across(rng), 0.5f, across(rng)};
+            o.transform().setLocalPosition({across(rng), 0.5f, across(rng)});
             if (i % 3 == 0)
                 o.addComponent<engine::SphereCollider>();
             else if (i % 3 == 1)
@@ -101,7 +101,7 @@ struct Town {
         }
         engine::Object& c = scene.create("Main Camera");
         c.tag = "MainCamera";
-        c.transform().localPosition = {0, 60, -90};
+        c.transform().setLocalPosition({0, 60, -90});
         c.transform().lookAt({0, 0, 0});
         camera = &c.addComponent<engine::Camera>();
         scene.frame(1.0 / 60.0);
@@ -148,8 +148,8 @@ void BM_AgentsWalkingTheTownPerFrame(benchmark::State& state) {
     const float gap = 130.0f / static_cast<float>(side);
     for (int i = 0; i < n; ++i) {
         engine::Object& o = scene.create("ouvrier");
-        o.transform().localPosition = {static_cast<float>(i % side) * gap - 58.5f, 0,
-                                       static_cast<float>(i / side) * gap - 58.5f};
+        o.transform().setLocalPosition({static_cast<float>(i % side) * gap - 58.5f, 0,
+                                       static_cast<float>(i / side) * gap - 58.5f});
         auto& a = o.addComponent<engine::NavAgent>();
         agents.push_back(&a);
     }

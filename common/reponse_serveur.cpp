@@ -9,10 +9,13 @@
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <forward_list>
 #include <limits>
@@ -24,31 +27,95 @@ namespace detail {
 
 // ---- the document and the ways into it ----
 
+// Memory for the documents' trees, in blocks of one size: the blocks of a
+// document that goes are kept for the next reply the thread parses, whose
+// tree then takes memory already touched rather than memory the system must
+// hand over and fault in afresh (the heap gives a freed top back to the
+// system, so a reply of some size would otherwise start from nothing every
+// time). A few blocks are kept, the rest freed.
+class Reserve {
+  public:
+    static constexpr bool kNeedFree = true;
+    // What a document's pool asks at a time (its chunk and the chunk's
+    // header), and the blocks kept: about what the town snapshot's tree takes.
+    static constexpr size_t kBloc = 64 * 1024;
+    static constexpr size_t kGardes = 8;
+
+    void* Malloc(size_t taille) {
+        if (taille == 0) return nullptr;
+        if (taille <= kBloc && !tFermee) {
+            Magasin& m = magasin();
+            if (m.n > 0) return m.blocs[--m.n];
+            return std::malloc(kBloc);
+        }
+        return std::malloc(taille);
+    }
+    // The pool never grows a chunk; given for the allocator's concept.
+    void* Realloc(void*, size_t, size_t) { return nullptr; }
+    // The pool frees its chunks without their size: a block is told by its
+    // size as the heap knows it.
+    static void Free(void* bloc) {
+        if (!bloc) return;
+        if (!tFermee && malloc_usable_size(bloc) >= kBloc && malloc_usable_size(bloc) < 2 * kBloc) {
+            Magasin& m = magasin();
+            if (m.n < kGardes) {
+                m.blocs[m.n++] = bloc;
+                return;
+            }
+        }
+        std::free(bloc);
+    }
+
+  private:
+    struct Magasin {
+        void* blocs[kGardes];
+        size_t n = 0;
+        ~Magasin() {
+            while (n > 0) std::free(blocs[--n]);
+            tFermee = true;  // a document freed later in the thread's exit frees its own
+        }
+    };
+    static Magasin& magasin() {
+        thread_local Magasin m;
+        return m;
+    }
+    static thread_local bool tFermee;
+};
+thread_local bool Reserve::tFermee = false;
+
+Reserve gReserve;  // no state: every document's pool shares it
+
+using Pool = rapidjson::MemoryPoolAllocator<Reserve>;
+using Arbre = rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, rapidjson::CrtAllocator>;
+
 struct Document : Compte {
-    // The reply's own copy of the text: parsed in place, its strings stay
-    // there and are read from there.
+    // The reply's text, parsed in place: its strings stay there and are read
+    // from there.
     std::string tampon;
+    // The tree's pool: chunks of one block, from the thread's reserve.
+    Pool pool{Reserve::kBloc - 64, &gReserve};
     // The parser's stack starts at 16 KB (a town snapshot's deepest need)
     // rather than growing there from 1 KB; it is taken only by a parse.
-    rapidjson::Document arbre{nullptr, 16 * 1024};
+    Arbre arbre{&pool, 16 * 1024};
     bool valide = false;
-    // The names of the members added by definir*: the views' ways point at
-    // the keys they followed, in the text above or here, for the document's
-    // whole life.
-    std::forward_list<std::string> cles;
+    // The names of the members and the texts added by definir*: the views'
+    // texts point into the text above or here, for the document's whole life.
+    std::forward_list<std::string> ajouts;
 };
+
+Document* document(const Porteur& porteur) {
+    return static_cast<Document*>(porteur.compte());
+}
 
 void liberer(Compte* compte) noexcept {
     delete static_cast<Document*>(compte);
 }
 
-enum Genre : std::uint8_t { kCle, kPosition, kMembre };
-
 // A step of a way deeper than a view holds. A way is as deep as the
 // document, so it is walked and let go of without recursion.
 struct Etape {
     std::shared_ptr<const Etape> parent;
-    Pas pas;
+    std::uint32_t pas = 0;
 
     Etape() = default;
     Etape(const Etape&) = delete;
@@ -69,19 +136,20 @@ struct Etape {
 
 namespace {
 
-using Noeud = rapidjson::Value;
+using Noeud = detail::Arbre::ValueType;
+using Membre = Noeud::Member;
 
 // The first member of that name (a linear walk from the first member: the
 // first of a duplicated name wins); nullptr when there is none.
-rapidjson::Value::Member* membreNomme(Noeud* n, std::string_view cle) {
-    if (!n || !n->IsObject()) return nullptr;
-    // By position: clang reads the library's iterator comparison as ambiguous.
-    const auto premier = n->MemberBegin();
-    for (rapidjson::SizeType i = 0; i < n->MemberCount(); ++i) {
-        auto& membre = *(premier + static_cast<std::ptrdiff_t>(i));
-        if (membre.name.GetStringLength() == cle.size() &&
-            std::memcmp(membre.name.GetString(), cle.data(), cle.size()) == 0)
-            return &membre;
+Membre* membreNomme(Noeud* n, std::string_view cle) {
+    // An empty object may have no member storage at all.
+    if (!n || !n->IsObject() || n->MemberCount() == 0) return nullptr;
+    Membre* const premier = &*n->MemberBegin();
+    Membre* const fin = premier + n->MemberCount();
+    for (Membre* m = premier; m != fin; ++m) {
+        if (m->name.GetStringLength() == cle.size() &&
+            std::memcmp(m->name.GetString(), cle.data(), cle.size()) == 0)
+            return m;
     }
     return nullptr;
 }
@@ -91,35 +159,27 @@ Noeud* chercher(Noeud* n, std::string_view cle) {
     return m ? &m->value : nullptr;
 }
 
+// The element of an array or the value of an object's member at that
+// position. A member keeps its position: members are only ever added at the
+// end, and a value is only ever replaced by a scalar, so that an object stays
+// an object or becomes a scalar, never an array, and the other way round;
+// one step kind serves for a key, a member and an element.
 Noeud* aPosition(Noeud* n, size_t position) {
     if (!n) return nullptr;
     if (n->IsArray())
         return position < n->Size() ? &(*n)[static_cast<rapidjson::SizeType>(position)] : nullptr;
     if (n->IsObject())
-        return position < n->MemberCount()
-                   ? &(n->MemberBegin() + static_cast<std::ptrdiff_t>(position))->value
-                   : nullptr;
+        return position < n->MemberCount() ? &(&*n->MemberBegin() + position)->value : nullptr;
     return nullptr;
-}
-
-Noeud* suivre(Noeud* n, const detail::Pas& pas) {
-    switch (pas.genre) {
-        case detail::kCle:
-            return chercher(n, std::string_view(pas.cle, pas.nombre));
-        case detail::kMembre:
-            return n->IsObject() ? aPosition(n, pas.nombre) : nullptr;
-        default:
-            return aPosition(n, pas.nombre);
-    }
 }
 
 Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
     Noeud* n = document.valide ? static_cast<Noeud*>(&document.arbre) : nullptr;
-    for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = suivre(n, lien.pas[i]);
+    for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = aPosition(n, lien.pas[i]);
     if (!lien.suite || !n) return n;
     std::vector<const detail::Etape*> etapes;
     for (const detail::Etape* e = lien.suite.get(); e; e = e->parent.get()) etapes.push_back(e);
-    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) n = suivre(n, (*it)->pas);
+    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) n = aPosition(n, (*it)->pas);
     return n;
 }
 
@@ -141,11 +201,12 @@ detail::Sorte sorteDe(const Noeud* n) {
 }
 
 // The view's value as the document is now; nullptr for a missing one.
-Noeud* noeud(detail::Lien& lien) {
-    if (!lien.document) return nullptr;
-    if (lien.forme != lien.document->forme) {
-        lien.valeur = retrouver(*lien.document, lien);
-        lien.forme = lien.document->forme;
+Noeud* noeud(const detail::Porteur& porteur, detail::Lien& lien) {
+    detail::Document* document = detail::document(porteur);
+    if (!document) return nullptr;
+    if (lien.forme != document->forme) {
+        lien.valeur = retrouver(*document, lien);
+        lien.forme = document->forme;
         lien.sorte = sorteDe(static_cast<Noeud*>(lien.valeur));
     }
     return static_cast<Noeud*>(lien.valeur);
@@ -153,14 +214,9 @@ Noeud* noeud(detail::Lien& lien) {
 
 // Adds a step to a view's way: in the view while there is room, on the
 // shared chain past that.
-void ajouter(detail::Lien& lien, const detail::Pas& pas) {
+void ajouter(detail::Lien& lien, std::uint32_t pas) {
     if (lien.profondeur < detail::Lien::kEnLigne) {
-        // Field by field: the step was just written so, and reading it back
-        // whole would wait for those writes.
-        detail::Pas& ici = lien.pas[lien.profondeur++];
-        ici.cle = pas.cle;
-        ici.nombre = pas.nombre;
-        ici.genre = pas.genre;
+        lien.pas[lien.profondeur++] = pas;
         return;
     }
     auto e = std::make_shared<detail::Etape>();
@@ -169,31 +225,27 @@ void ajouter(detail::Lien& lien, const detail::Pas& pas) {
     lien.suite = std::move(e);
 }
 
-detail::Pas pasCle(const rapidjson::Value::Member& m) {
-    return {m.name.GetString(), m.name.GetStringLength(), detail::kCle};
-}
-detail::Pas pasPosition(size_t position, detail::Genre genre) {
-    return {nullptr, static_cast<std::uint32_t>(position), genre};
+std::uint32_t positionDe(const Noeud& objet, const Membre& m) {
+    return static_cast<std::uint32_t>(&m - &*objet.MemberBegin());
 }
 
 }  // namespace
 
 Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(document) {
-    noeud_.document = document_.get();
     noeud_.valeur = racine;
-    noeud_.forme = document_->forme;
+    noeud_.forme = document.compte()->forme;
     noeud_.sorte = sorteDe(static_cast<Noeud*>(racine));
 }
 
 void Valeur::retrouver() const {
-    noeud(noeud_);
+    noeud(document_, noeud_);
 }
 
 // ---- reads ----
 
 // The view's own value was just found: the child's way is the view's and
 // one step.
-Valeur Valeur::enfant(void* trouve, detail::Pas pas) const& {
+Valeur Valeur::enfant(void* trouve, std::uint32_t pas) const& {
     Valeur v(*this);
     v.noeud_.valeur = trouve;
     v.noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
@@ -201,7 +253,7 @@ Valeur Valeur::enfant(void* trouve, detail::Pas pas) const& {
     return v;
 }
 
-Valeur Valeur::enfant(void* trouve, detail::Pas pas) && {
+Valeur Valeur::enfant(void* trouve, std::uint32_t pas) && {
     noeud_.valeur = trouve;
     noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
     ajouter(noeud_, pas);
@@ -209,73 +261,83 @@ Valeur Valeur::enfant(void* trouve, detail::Pas pas) && {
 }
 
 Valeur Valeur::operator[](std::string_view cle) const& {
-    auto* m = membreNomme(noeud(noeud_), cle);
+    Noeud* n = noeud(document_, noeud_);
+    Membre* m = membreNomme(n, cle);
     if (!m) return Valeur();
-    return enfant(&m->value, pasCle(*m));
+    return enfant(&m->value, positionDe(*n, *m));
 }
 
 Valeur Valeur::operator[](std::string_view cle) && {
-    auto* m = membreNomme(noeud(noeud_), cle);
+    Noeud* n = noeud(document_, noeud_);
+    Membre* m = membreNomme(n, cle);
     if (!m) return Valeur();
-    return std::move(*this).enfant(&m->value, pasCle(*m));
+    return std::move(*this).enfant(&m->value, positionDe(*n, *m));
 }
 
 Valeur Valeur::element(size_t position) const& {
-    Noeud* trouve = aPosition(noeud(noeud_), position);
+    Noeud* trouve = aPosition(noeud(document_, noeud_), position);
     if (!trouve) return Valeur();
-    return enfant(trouve, pasPosition(position, detail::kPosition));
+    return enfant(trouve, static_cast<std::uint32_t>(position));
 }
 
 Valeur Valeur::element(size_t position) && {
-    Noeud* trouve = aPosition(noeud(noeud_), position);
+    Noeud* trouve = aPosition(noeud(document_, noeud_), position);
     if (!trouve) return Valeur();
-    return std::move(*this).enfant(trouve, pasPosition(position, detail::kPosition));
+    return std::move(*this).enfant(trouve, static_cast<std::uint32_t>(position));
 }
 
 Valeur Valeur::membre(size_t position) const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     if (!n || !n->IsObject()) return Valeur();
     Noeud* trouve = aPosition(n, position);
     if (!trouve) return Valeur();
-    return enfant(trouve, pasPosition(position, detail::kMembre));
+    return enfant(trouve, static_cast<std::uint32_t>(position));
+}
+
+std::string_view Valeur::vueCle(size_t position) const {
+    Noeud* n = noeud(document_, noeud_);
+    if (!n || !n->IsObject() || position >= n->MemberCount()) return {};
+    const Noeud& nom = (&*n->MemberBegin() + position)->name;
+    return {nom.GetString(), nom.GetStringLength()};
 }
 
 std::string Valeur::cle(size_t position) const {
-    Noeud* n = noeud(noeud_);
-    if (!n || !n->IsObject() || position >= n->MemberCount()) return {};
-    const auto& nom = (n->MemberBegin() + static_cast<std::ptrdiff_t>(position))->name;
-    return std::string(nom.GetString(), nom.GetStringLength());
+    return std::string(vueCle(position));
 }
 
 long long Valeur::taille() const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     if (!n) return -1;
     if (n->IsArray()) return n->Size();
     if (n->IsObject()) return n->MemberCount();
     return -1;
 }
 
-std::string Valeur::texte() const {
-    Noeud* n = noeud(noeud_);
+std::string_view Valeur::vueTexte() const {
+    Noeud* n = noeud(document_, noeud_);
     if (!n || !n->IsString()) return {};
-    return std::string(n->GetString(), n->GetStringLength());
+    return {n->GetString(), n->GetStringLength()};
+}
+
+std::string Valeur::texte() const {
+    return std::string(vueTexte());
 }
 
 std::string Valeur::texteOuNombre() const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     if (!n || !n->IsNumber()) return texte();
     if (n->IsInt64()) return texteEntier(n->GetInt64());
     return texteFlottant(flottant());
 }
 
 long long Valeur::entier() const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     if (!n || !n->IsInt64()) return 0;
     return n->GetInt64();
 }
 
 float Valeur::flottant() const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     if (!n || !n->IsNumber()) return 0.0f;
     const double d = n->GetDouble();
     constexpr double kPlusGrand = std::numeric_limits<float>::max();
@@ -290,13 +352,22 @@ float Valeur::flottant() const {
 }
 
 bool Valeur::estTexteVide() const {
-    Noeud* n = noeud(noeud_);
+    Noeud* n = noeud(document_, noeud_);
     return !n || (n->IsString() && n->GetStringLength() == 0);
 }
 
 // ---- setting members ----
 
 namespace {
+
+// Text kept beside the tree for the document's whole life, rather than
+// copied into it, where a short one would stand inside its value and move
+// with its object's members, or be overwritten with the value.
+Noeud garder(detail::Document& doc, std::string_view texte) {
+    const std::string& garde = doc.ajouts.emplace_front(texte);
+    return Noeud(
+        rapidjson::StringRef(garde.data(), static_cast<rapidjson::SizeType>(garde.size())));
+}
 
 void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& valeur) {
     if (!doc || !objet || !objet->IsObject()) return;
@@ -305,10 +376,7 @@ void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& 
         *present = std::move(valeur);
         return;
     }
-    // The name is kept beside the tree rather than copied into it, where a
-    // short one would move with its object's members.
-    const std::string& garde = doc->cles.emplace_front(cle);
-    Noeud nom(rapidjson::StringRef(garde.data(), static_cast<rapidjson::SizeType>(garde.size())));
+    Noeud nom = garder(*doc, cle);
     objet->AddMember(nom, valeur, doc->arbre.GetAllocator());
 }
 
@@ -316,24 +384,24 @@ void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& 
 
 void Valeur::definirEntier(std::string_view cle, long long valeur) const {
     Noeud v(static_cast<int64_t>(valeur));
-    definir(document_.get(), noeud(noeud_), cle, std::move(v));
+    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
 }
 
 void Valeur::definirFlottant(std::string_view cle, double valeur) const {
     Noeud v(valeur);
-    definir(document_.get(), noeud(noeud_), cle, std::move(v));
+    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
 }
 
 void Valeur::definirTexte(std::string_view cle, std::string_view valeur) const {
-    if (!document_) return;
-    Noeud v(valeur.data(), static_cast<rapidjson::SizeType>(valeur.size()),
-            document_->arbre.GetAllocator());
-    definir(document_.get(), noeud(noeud_), cle, std::move(v));
+    detail::Document* doc = detail::document(document_);
+    Noeud* objet = noeud(document_, noeud_);
+    if (!doc || !objet || !objet->IsObject()) return;
+    definir(doc, objet, cle, garder(*doc, valeur));
 }
 
 void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
     Noeud v(valeur);
-    definir(document_.get(), noeud(noeud_), cle, std::move(v));
+    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
 }
 
 // ---- printing ----
@@ -365,7 +433,7 @@ void ecrireNombre(std::string& sortie, const Noeud& n) {
 }  // namespace
 
 std::string Valeur::json() const {
-    Noeud* racine = noeud(noeud_);
+    Noeud* racine = noeud(document_, noeud_);
     if (!racine) return {};
     // An explicit stack instead of recursion: a reply nested 100,000 deep
     // prints as well as a flat one.
@@ -419,16 +487,9 @@ std::string Valeur::json() const {
 
 // ---- reading the reply text ----
 
-ReponseServeur::ReponseServeur() {
-    auto* document = new detail::Document();
-    document_ = detail::Porteur(document, document);
-}
+ReponseServeur::ReponseServeur() : document_(new detail::Document()) {}
 
 namespace {
-
-// Bytes kept readable after the text's closing NUL: the reader loads eight
-// bytes at a time and may load up to seven past it.
-constexpr size_t kMarge = 16;
 
 // Bytes of a word, each one 0x80 where the byte of `mot` is a quote, a
 // backslash or a control character (NUL among them) and 0 elsewhere, except
@@ -441,6 +502,11 @@ inline std::uint64_t speciaux(std::uint64_t mot) {
     const std::uint64_t barre = mot ^ (kUns * '\\');
     return ((guillemet - kUns) & ~guillemet & kHauts) | ((barre - kUns) & ~barre & kHauts) |
            ((mot - kUns * 0x20) & ~mot & kHauts);
+}
+
+// One byte of the same test.
+inline bool special(char c) {
+    return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
 }
 
 inline bool chiffre(char c) {
@@ -494,10 +560,11 @@ double horsLimites(const char* debut, const char* fin) {
 // white space around it, nothing after it.
 class Lecteur {
   public:
-    // `texte` ends with a NUL and has kMarge readable bytes past it.
+    // `texte` ends with a NUL (a std::string's own), and nothing past it is
+    // read.
     Lecteur(char* texte, size_t taille) : p_(texte), fin_(texte + taille) {}
 
-    bool lire(rapidjson::Document& d) {
+    bool lire(detail::Arbre& d) {
         struct Niveau {
             std::uint32_t compte;  // values before the last comma
             bool objet;
@@ -563,7 +630,7 @@ class Lecteur {
     }
 
     // A member's name and its colon.
-    bool cle(rapidjson::Document& d) {
+    bool cle(detail::Arbre& d) {
         const char* debut = nullptr;
         std::uint32_t longueur = 0;
         if (*p_ != '"' || !chaine(debut, longueur)) return false;
@@ -574,7 +641,7 @@ class Lecteur {
         return true;
     }
 
-    bool scalaire(rapidjson::Document& d) {
+    bool scalaire(detail::Arbre& d) {
         switch (*p_) {
             case '"': {
                 const char* debut = nullptr;
@@ -610,6 +677,12 @@ class Lecteur {
         for (;;) {
             size_t k = 0;
             for (;;) {
+                // Eight bytes at a time while eight are left before the NUL;
+                // the last few one at a time, up to the NUL at the latest.
+                if (fin_ - (p_ + k) < 8) {
+                    while (!special(p_[k])) ++k;
+                    break;
+                }
                 std::uint64_t mot;
                 std::memcpy(&mot, p_ + k, sizeof mot);
                 if (const std::uint64_t m = speciaux(mot)) {
@@ -698,7 +771,7 @@ class Lecteur {
     // it fits, as the document tells them apart); any other number as a
     // double, correctly rounded, or at the double's bounds when it lies
     // outside them.
-    bool nombre(rapidjson::Document& d) {
+    bool nombre(detail::Arbre& d) {
         const char* debut = p_;
         const bool negatif = *p_ == '-';
         if (negatif) ++p_;
@@ -816,41 +889,37 @@ class Lecteur {
     size_t prochainRetenu_ = 0;
 };
 
-// The text copied into the document's buffer, with the margin the reader's
-// wide loads may read.
-void copier(std::string& tampon, std::string_view texte) {
-    tampon.clear();
-    tampon.reserve(texte.size() + kMarge);
-    tampon.assign(texte);
-}
-
 }  // namespace
 
-ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur() {
-    auto& arbre = document_->arbre;
-    auto& tampon = document_->tampon;
-    copier(tampon, texte);
+ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur(std::string(texte)) {}
+
+ReponseServeur::ReponseServeur(std::string&& texte) : ReponseServeur() {
+    detail::Document& document = *detail::document(document_);
+    document.tampon = std::move(texte);
+    std::string& tampon = document.tampon;
     // A NUL byte in the text is never valid JSON: the reader stops at it.
     Lecteur lecteur(tampon.data(), tampon.size());
     bool lu = false;
-    auto produire = [&](rapidjson::Document& d) { return lu = lecteur.lire(d); };
-    arbre.Populate(produire);
+    auto produire = [&](detail::Arbre& d) { return lu = lecteur.lire(d); };
+    document.arbre.Populate(produire);
     if (!lu) {
         // Drop whatever the failed parse left in the pool.
-        rapidjson::Document().Swap(arbre);
+        document.arbre.SetNull();
+        document.pool.Clear();
         std::string().swap(tampon);
         return;
     }
-    document_->valide = true;
+    document.valide = true;
 }
 
 bool ReponseServeur::valide() const {
-    return document_->valide;
+    return detail::document(document_)->valide;
 }
 
 Valeur ReponseServeur::racine() const {
-    if (!document_->valide) return Valeur();
-    return Valeur(document_, static_cast<Noeud*>(&document_->arbre));
+    detail::Document* document = detail::document(document_);
+    if (!document->valide) return Valeur();
+    return Valeur(document_, static_cast<Noeud*>(&document->arbre));
 }
 
 }  // namespace common

@@ -4,7 +4,7 @@
 // that is no object or array, and a value of another type all read as empty
 // text, 0 or false, and lookups through a missing value go on reading so:
 //
-//   ReponseServeur reponse(resultat.text);
+//   ReponseServeur reponse(std::move(resultat.text));
 //   std::string pseudo = reponse["login"]["pseudo"].texte();
 //   long long niveau = reponse["12"]["emplacementniveau"].entier();
 //
@@ -34,13 +34,12 @@ namespace common {
 class ReponseServeur;
 
 namespace detail {
-struct Document;
 struct Etape;
 
 // What a view reads of its document without the parser: how many holders it
 // has (its copies and its views) and how many changes it went through. A
 // document and its views belong to the thread that parsed it, so both are
-// plain integers.
+// plain integers. The document itself (reponse_serveur.cpp) derives from it.
 struct Compte {
     std::size_t porteurs = 0;
     // Counts the changes made through definir*: a view found before the last
@@ -55,30 +54,22 @@ void liberer(Compte* compte) noexcept;
 class Porteur {
   public:
     Porteur() noexcept = default;
-    Porteur(Document* document, Compte* compte) noexcept : document_(document), compte_(compte) {
-        ++compte_->porteurs;
-    }
-    Porteur(const Porteur& autre) noexcept : document_(autre.document_), compte_(autre.compte_) {
+    explicit Porteur(Compte* compte) noexcept : compte_(compte) { ++compte_->porteurs; }
+    Porteur(const Porteur& autre) noexcept : compte_(autre.compte_) {
         if (compte_) ++compte_->porteurs;
     }
-    Porteur(Porteur&& autre) noexcept
-        : document_(std::exchange(autre.document_, nullptr)),
-          compte_(std::exchange(autre.compte_, nullptr)) {}
+    Porteur(Porteur&& autre) noexcept : compte_(std::exchange(autre.compte_, nullptr)) {}
     Porteur& operator=(Porteur autre) noexcept {
-        std::swap(document_, autre.document_);
         std::swap(compte_, autre.compte_);
         return *this;
     }
     ~Porteur() {
         if (compte_ && --compte_->porteurs == 0) liberer(compte_);
     }
-    Document* get() const noexcept { return document_; }
-    const Compte* compte() const noexcept { return compte_; }
-    Document* operator->() const noexcept { return document_; }
-    explicit operator bool() const noexcept { return document_ != nullptr; }
+    Compte* compte() const noexcept { return compte_; }
+    explicit operator bool() const noexcept { return compte_ != nullptr; }
 
   private:
-    Document* document_ = nullptr;
     Compte* compte_ = nullptr;
 };
 
@@ -97,36 +88,29 @@ enum Sorte : std::uint8_t {
     kNombre
 };
 
-// One step of the way from the root: a key, whose text the document keeps
-// for as long as it lives, or a position. Left uninitialised until used.
-struct Pas {
-    const char* cle;
-    std::uint32_t nombre;  // the key's length, or the position
-    std::uint8_t genre;
-};
-
 // Where a view points: the value and what it is, the document's shape count
-// when it was last found, and the way to find it again: its first steps held
-// in the view itself, so that reading a reply allocates nothing per step, and
-// the steps of a deeper way in a shared chain. Only the steps in use are
-// written; a copy takes the few bytes of the whole array at once, which costs
-// less than counting them. Only reponse_serveur.cpp and the views' inline
-// reads below read it.
+// when it was last found, and the way to find it again, as positions from the
+// root (a document's members are never removed nor reordered, so a member
+// found by its name keeps its position): its first steps held in the view
+// itself, so that reading a reply allocates nothing per step, and the steps
+// of a deeper way in a shared chain. Only the steps in use are written; a
+// copy takes the few bytes of the whole array at once, which costs less than
+// counting them. Only reponse_serveur.cpp and the views' inline reads below
+// read it.
 struct Lien {
-    static constexpr std::uint8_t kEnLigne = 6;
-    Document* document = nullptr;
+    static constexpr std::uint8_t kEnLigne = 8;
     void* valeur = nullptr;
     std::uint64_t forme = 0;
     std::uint8_t profondeur = 0;  // steps held in `pas`
     Sorte sorte = kManquant;      // what `valeur` is
-    Pas pas[kEnLigne];
+    std::uint32_t pas[kEnLigne];
     std::shared_ptr<const Etape> suite;  // the steps past kEnLigne, the last one first
 
     Lien() noexcept {}
     Lien(const Lien& autre) noexcept : suite(autre.suite) { copier(autre); }
     Lien(Lien&& autre) noexcept : suite(std::move(autre.suite)) {
         copier(autre);
-        autre.laisser();
+        autre.sorte = kManquant;
     }
     Lien& operator=(const Lien& autre) noexcept {
         if (this != &autre) {
@@ -139,22 +123,16 @@ struct Lien {
         if (this != &autre) {
             copier(autre);
             suite = std::move(autre.suite);
-            autre.laisser();
+            autre.sorte = kManquant;
         }
         return *this;
     }
     ~Lien() = default;
 
   private:
-    // A view moved from reads as missing.
-    void laisser() noexcept {
-        document = nullptr;
-        sorte = kManquant;
-    }
     // Everything but the chain of further steps. The steps past
     // `profondeur` are never read: copying them as they are is harmless.
     void copier(const Lien& autre) noexcept {
-        document = autre.document;
         valeur = autre.valeur;
         forme = autre.forme;
         profondeur = autre.profondeur;
@@ -167,7 +145,7 @@ struct Lien {
 // A view of one value of a reply document. It shares the document, so it stays
 // valid while held, even when the screen replaces its stored reply. It also
 // stays true to the document as it changes: a view remembers the way it was
-// reached (keys and positions from the root) and, once a member was set
+// reached (the positions from the root) and, once a member was set
 // anywhere in the document, finds its value again that way, so that a view of
 // a member read after its object grew gives the member's current value, and a
 // view inside a value that was replaced by one of another shape reads as
@@ -200,6 +178,9 @@ class Valeur {
     Valeur membre(size_t position) const;
     // The key of an object's member at that position; empty when there is none.
     std::string cle(size_t position) const;
+    // The same key as it stands in the document, without a copy: valid while
+    // the document lives (a view of it, or a copy of the reply, holds it).
+    std::string_view vueCle(size_t position) const;
 
     // Elements of an array or members of an object; -1 for anything else
     // (a scalar, null, a missing value).
@@ -207,6 +188,10 @@ class Valeur {
 
     // The text of a JSON string, escapes decoded; empty for anything else.
     std::string texte() const;
+    // The same text as it stands in the document, without a copy: valid while
+    // the document lives. A member set later gives a new text; one read
+    // before stays as it was.
+    std::string_view vueTexte() const;
     // What a caption shows of a figure the server may send either way: a
     // string as it stands, an integer in decimal (texteEntier), any other
     // number in the general form (texteFlottant: 2.5 -> "2.5", 3.0 -> "3");
@@ -250,8 +235,8 @@ class Valeur {
   private:
     friend class ReponseServeur;
     Valeur(const detail::Porteur& document, void* racine);
-    Valeur enfant(void* trouve, detail::Pas pas) const&;
-    Valeur enfant(void* trouve, detail::Pas pas) &&;
+    Valeur enfant(void* trouve, std::uint32_t pas) const&;
+    Valeur enfant(void* trouve, std::uint32_t pas) &&;
     template <std::integral T>
     static bool enDehors(T position) {
         if constexpr (std::is_signed_v<T>) return position < 0;
@@ -279,7 +264,13 @@ class ReponseServeur {
   public:
     // An empty document.
     ReponseServeur();
+    // Parses a copy of the text.
     explicit ReponseServeur(std::string_view texte);
+    explicit ReponseServeur(const char* texte)
+        : ReponseServeur(std::string_view(texte ? texte : "")) {}
+    // Parses the text where it stands, in the string's own buffer, which the
+    // document keeps: a reply is held once, not as its text and a copy.
+    explicit ReponseServeur(std::string&& texte);
 
     // False when the text was not valid JSON (the document is then empty).
     bool valide() const;

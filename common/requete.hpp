@@ -4,7 +4,7 @@
 //   engine::HttpRequest requete = RequeteServeur(*this, "/globals?id=").valeur(pseudo).post();
 //   engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
 //   if (!common::reussi(*this, resultat)) co_return;
-//   ReponseServeur reponse(resultat.text);
+//   ReponseServeur reponse(std::move(resultat.text));
 //   ... apply the reply, then the status messages ...
 //   common::cacherChargement(Chargement);
 //

@@ -160,7 +160,7 @@ engine::Routine Faq::VoirFaq(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     // No status messages in the FAQ; a missing key empties its text alone.
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur faq = reponse["faq"];
     for (size_t i = 0; i < kTextes.size(); ++i)
         if (engine::Text* t = textes[i].get()) t->text = faq[kTextes[i].cle].texte();

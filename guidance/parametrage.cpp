@@ -168,13 +168,13 @@ engine::Routine Parametrage::Parametrer(engine::HttpRequest requete, Envoi envoi
         log().warning(common::ligneEchec(sansAdresse(resultat.error, requete.url)));
         co_return;
     }
-    appliquer(common::ReponseServeur(resultat.text), envoi);
+    appliquer(common::ReponseServeur(std::move(resultat.text)), envoi);
 }
 
 engine::Routine Parametrage::Delocaliser(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel,
+    common::appliquerMessages(common::ReponseServeur(std::move(resultat.text)), MessageSuccessPanel,
                               MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

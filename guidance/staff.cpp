@@ -32,7 +32,8 @@ engine::Routine Staff::VoirStaff(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     // No status messages on this page.
-    shell::remplirTextes(kTextes, textes, common::ReponseServeur(resultat.text)["staff"]);
+    shell::remplirTextes(kTextes, textes,
+                         common::ReponseServeur(std::move(resultat.text))["staff"]);
     common::cacherChargement(Chargement);
 }
 

@@ -26,7 +26,7 @@ namespace guidance {
 
 namespace {
 
-constexpr double kIntervalle = 8.0;  // seconds between polls, strictly more
+constexpr double kIntervalleTutoriel = 8.0;  // seconds between polls, strictly more
 
 // Read, then incremented: true on the first read. The count stops at its
 // largest value instead of wrapping back to a first time.
@@ -58,7 +58,7 @@ void Tutoriel::start() {
 }
 
 void Tutoriel::update() {
-    if (common::echeance(time(), temps, test, kIntervalle)) startRoutine(tutoriel(adresse()));
+    if (common::echeance(time(), temps, test, kIntervalleTutoriel)) startRoutine(tutoriel(adresse()));
 }
 
 // ---- buttons -------------------------------------------------------------
@@ -245,7 +245,7 @@ engine::Routine Tutoriel::tutoriel(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- prefab --------------------------------------------------------------
@@ -294,9 +294,9 @@ engine::Object& panneauVille(engine::Scene& s, engine::Object& ville, const std:
     engine::Object& o = canvas.object();
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta({80, 60});
     o.transform().setPosition(position);
-    o.transform().localScale = glm::vec3(0.012f);
+    o.transform().setLocalScale(glm::vec3(0.012f));
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     decor(s, o, "Fond", ui::fill(), couleur);
     engine::Text& t = ui::text(s, o, "Signe", ui::fill(), signe, 40, ui::kBlack);
     t.alignment = engine::TextAnchor::MiddleCenter;
@@ -447,7 +447,7 @@ void cablerTutoriel(engine::Scene& s, Tutoriel& t, const InterfaceTutoriel& x) {
                                           kJauneFleche);
         engine::Object& effet = s.create("BatimentsEffect", &tuto);
         effet.transform().setPosition(assemblee);
-        effet.layer = engine::Physics::kIgnoreRaycastLayer;
+        effet.setLayer(engine::Physics::kIgnoreRaycastLayer);
         effet.addComponent<engine::ParticleSystem>().startColor = kJauneFleche;
         effet.setActive(false);
         t.BatimentsEffect = effet;

@@ -94,7 +94,7 @@ engine::Routine AchatDiamant::AchatPossible(std::string url) {
     // Never the overlay: the shop's requests are its polls.
     engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void AchatDiamant::appliquer(const common::ReponseServeur& reponse) {
@@ -115,7 +115,10 @@ AchatDiamantPrefab buildAchatDiamant(engine::Scene& scene, engine::Object& paren
     ui::panel(scene, root, "Fond", ui::fill());
     auto& a = root.addComponent<AchatDiamant>();
 
-    auto& diamant = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 80, 80));
+    // It turns about its centre, which lies far enough from the screen's
+    // edges that its corners stay inside at every angle.
+    auto& diamant = ui::image(scene, root, "ImageDi",
+                              ui::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, {64, -64}, {80, 80}});
     diamant.placeholder = {
         engine::Placeholder::Shape::Initial, {0.35f, 0.75f, 1.0f, 1.0f}, "Diamant"};
     diamant.raycastTarget = false;

@@ -283,7 +283,7 @@ engine::Routine BonusEcran::Liste(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 // ---- showing a reply ----
@@ -405,7 +405,10 @@ engine::Object& construireEcran(engine::Scene& s, engine::Object& racine, const 
     ecran.parents = liens.parents;
     ecran.SettingsDetailBatiment = liens.detail;
     ui::panel(s, objet, "Fond", ui::fill());
-    auto& feu = ui::image(s, objet, famille.nom + "Feu", ui::corner({1, 1}, -80, -60, 60, 60));
+    // It turns about its centre, which lies far enough from the screen's top
+    // edge and its close button that its corners stay clear at every angle.
+    auto& feu = ui::image(s, objet, famille.nom + "Feu",
+                          ui::Placement{{1, 1}, {1, 1}, {0.5f, 0.5f}, {-110, -90}, {60, 60}});
     feu.placeholder = {engine::Placeholder::Shape::Initial, {1.0f, 0.5f, 0.1f, 1.0f}, "Feu"};
     feu.raycastTarget = false;
     ecran.feu = feu.object();

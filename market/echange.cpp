@@ -22,7 +22,7 @@ engine::Routine Echange::Echanges(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessages(common::ReponseServeur(resultat.text), MessageSuccessPanel,
+    common::appliquerMessages(common::ReponseServeur(std::move(resultat.text)), MessageSuccessPanel,
                               MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

@@ -76,7 +76,7 @@ engine::Routine Manding::JeuManding(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Manding::appliquer(const common::ReponseServeur& reponse) {
@@ -126,7 +126,10 @@ MandingPrefab buildManding(engine::Scene& scene, engine::Object& parent) {
         return t;
     };
 
-    auto& image = ui::image(scene, root, "ImageDi", ui::corner({0, 1}, 20, -20, 70, 70));
+    // It turns about its centre, which lies far enough from the screen's
+    // edges and the texts beside it that its corners stay clear at every angle.
+    auto& image = ui::image(scene, root, "ImageDi",
+                            ui::Placement{{0, 1}, {0, 1}, {0.5f, 0.5f}, {58, -58}, {70, 70}});
     image.placeholder = {
         engine::Placeholder::Shape::Initial, {0.95f, 0.75f, 0.2f, 1.0f}, "Manding"};
     image.raycastTarget = false;

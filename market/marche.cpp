@@ -78,21 +78,31 @@ void Marche::start() {
             premiereCopie_ = *copie;
         }
     }
-    if (actif(MarcheVentesParent)) copier(vente, parentsVente);
-    if (actif(MarcheEchangesParent)) copier(echange, parentsEchange);
+    if (actif(MarcheVentesParent)) dernieresVentes_ = copier(vente, parentsVente);
+    if (actif(MarcheEchangesParent)) derniersEchanges_ = copier(echange, parentsEchange);
 }
 
 void Marche::update() {
-    if (!common::echeance(time(), temps, test, kIntervalle)) return;
-    if (premiereCopie_) scene().destroy(*premiereCopie_);
-    premiereCopie_ = {};
-    if (actif(MarcheEchangesParent)) copier(echange, parentsEchange);
-    if (actif(MarcheVentesParent)) copier(vente, parentsVente);
-    startRoutine(Marches(requete().adresse()));
+    if (common::echeance(time(), temps, test, kIntervalle)) {
+        if (premiereCopie_) scene().destroy(*premiereCopie_);
+        premiereCopie_ = {};
+        if (actif(MarcheEchangesParent)) derniersEchanges_ = copier(echange, parentsEchange);
+        if (actif(MarcheVentesParent)) dernieresVentes_ = copier(vente, parentsVente);
+        startRoutine(Marches(requete().adresse()));
+    }
+    garnir();
 }
 
-void Marche::copier(const engine::Prefab& modele, const engine::Ref<engine::Object>& parent) {
-    shell::copierListe(scene(), modele, parent, kVieListe);
+void Marche::garnir() {
+    if (actif(MarcheEchangesParent) && !premiereCopie_ && !derniersEchanges_)
+        derniersEchanges_ = copier(echange, parentsEchange);
+    if (actif(MarcheVentesParent) && !dernieresVentes_)
+        dernieresVentes_ = copier(vente, parentsVente);
+}
+
+engine::Ref<engine::Object> Marche::copier(const engine::Prefab& modele,
+                                           const engine::Ref<engine::Object>& parent) {
+    return shell::copierListe(scene(), modele, parent, kVieListe);
 }
 
 // ---- buttons ----
@@ -145,7 +155,7 @@ engine::Routine Marche::Marches(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Marche::appliquer(const common::ReponseServeur& reponse) {

@@ -118,9 +118,16 @@ class Marche : public engine::Component {
   private:
     common::RequeteServeur requete() const;
     void acheter(std::size_t ressource, const std::string& offre);
-    void copier(const engine::Prefab& modele, const engine::Ref<engine::Object>& parent);
+    engine::Ref<engine::Object> copier(const engine::Prefab& modele,
+                                       const engine::Ref<engine::Object>& parent);
+    // A list tab that shows holds a list: one shown again once its last copy
+    // has gone gets a fresh copy at once, not at the next refresh.
+    void garnir();
     // The offer-list copy of the opening, until the first refresh.
     engine::Ref<engine::Object> premiereCopie_;
+    // The last copy of each list, until it goes.
+    engine::Ref<engine::Object> derniersEchanges_;
+    engine::Ref<engine::Object> dernieresVentes_;
 };
 
 // The purchase tab's tiers, by resource in kRessourcesMarche's order, then

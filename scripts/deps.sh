@@ -3,7 +3,7 @@
 # when one of them is missing (apt-get update runs only then).
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   rapidjson-dev libcurl4-gnutls-dev libcpp-httplib-dev libssl-dev
   libglm-dev libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core

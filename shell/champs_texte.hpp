@@ -4,6 +4,7 @@
 // order they are written.
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "common/reponse_serveur.hpp"
 #include "engine/core/ref.hpp"
@@ -24,6 +25,14 @@ constexpr std::array<ChampTexte, N + M> joindre(const std::array<ChampTexte, N>&
     for (size_t i = 0; i < N; ++i) tout[i] = a[i];
     for (size_t i = 0; i < M; ++i) tout[N + i] = b[i];
     return tout;
+}
+
+// The place in `champs` of the text named `texte`; champs.size() for none.
+template <size_t N>
+constexpr size_t indexTexte(const std::array<ChampTexte, N>& champs, std::string_view texte) {
+    for (size_t i = 0; i < N; ++i)
+        if (texte == champs[i].texte) return i;
+    return N;
 }
 
 // Each text takes its member of `objet`, as text; a missing text is skipped.

@@ -64,7 +64,7 @@ void CreerEmpire::CloseMessage() {
 engine::Routine CreerEmpire::Creation(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur creer = Tableau["creer"];
     // The pseudo is the player's identity for every later request: a reply
     // that lacks it (a broken reply reads empty) leaves the pseudo as it is.
@@ -86,7 +86,7 @@ engine::Routine CreerEmpire::Creer(engine::HttpRequest requete) {
     // the player here with the server's reason.
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     if (refusee(reponse)) {
         common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
         common::cacherChargement(Chargement);

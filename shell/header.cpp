@@ -110,7 +110,7 @@ engine::Routine Header::Accueil(std::string url) {
     engine::HttpResult resultat = co_await engine::send(requete);
     // The bar keeps the last reply's figures; the next poll tries again.
     if (common::echouerEnSilence(resultat)) co_return;
-    appliquerAccueil(common::ReponseServeur(resultat.text));
+    appliquerAccueil(common::ReponseServeur(std::move(resultat.text)));
 }
 
 engine::Routine Header::VorkhalAttaque(std::string url) {
@@ -328,6 +328,8 @@ void rangeesObjectifs(Fabrique& f, Header& h, engine::Object& racine) {
     for (size_t i = 0; i < paliers.size(); ++i) {
         engine::Object& palier = f.image("lok0" + std::to_string(i + 1), marqueurs).object();
         Fabrique::largeur(palier, 76);
+        // No tier is reached until a home reply says which.
+        palier.setActive(false);
         h.*paliers[i] = palier;
     }
     engine::Object& ecart = f.objet("Ecart", marqueurs);

@@ -72,7 +72,7 @@ engine::Routine Histoire::ListeHistoire() {
     engine::HttpRequest requete = common::RequeteServeur(*this, "/Empire/histoire").post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur histoire = reponse["histoire"];
     common::copierLibelle(histoire, "lamortdeulbeth", lamortdeulbeth);
     common::copierLibelle(histoire, "expeditionsdevorkhal", expeditionsdevorkhal);
@@ -90,8 +90,8 @@ engine::Routine Histoire::ListeHistoire() {
 engine::Routine Histoire::Joue(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
     log().debug(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
         if (canvaslogin) canvaslogin->text = login["pseudo"].texte();

@@ -43,7 +43,7 @@ engine::Routine Informations::InfosDescription(std::string url, std::string Nom)
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(Nom).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur element = Tableau[Nom];
     if (Description) Description->text = element["description"].texte();
     if (Noms) Noms->text = element["nom"].texte();

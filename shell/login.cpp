@@ -227,8 +227,8 @@ engine::HttpRequest Login::connexion() const {
 engine::Routine Login::Tologin(engine::HttpRequest requete, Envoi envoi) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
     log().debug(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
 
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
@@ -253,6 +253,12 @@ engine::Routine Login::Tologin(engine::HttpRequest requete, Envoi envoi) {
             common::Valeur message = Tableau["message"];
             common::afficher(ImagefalseNom, !message["messageDanger2"].texte().empty());
             common::afficher(ImagefalsePass, !message["messageDanger1"].texte().empty());
+            // The form stays open for another try: the toggle above it goes
+            // back to the way out of the form, which sending it had swapped.
+            if (Loginss && Loginss->activeSelf()) {
+                common::afficher(RetournerButton, true);
+                common::afficher(connexionButton, false);
+            }
         }
     }
     common::cacherChargement(Chargement);
@@ -262,7 +268,7 @@ engine::Routine Login::InscriptionFacebook(engine::HttpRequest requete, std::str
     engine::HttpResult resultat = co_await common::envoyer(requete, false, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     // Empire creation opens only for an account the server has made.
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur message = reponse["message"];
     std::string refus = message["messageDanger"].texte();
     if (refus.empty()) refus = message["messageWarning"].texte();
@@ -345,10 +351,12 @@ LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent) {
             w::ButtonParts fbInscription =
                 w::button(s, panel, "InFacebookButton", "Inscription Facebook",
                           w::call(c, &Login::InFacebookButton));
-            // What the social service tells of the player, on the one line
-            // the panel's stack gives it.
+            // What the social service tells of the player: what the social
+            // log-in sends, kept out of sight (an id and an address without a
+            // caption tell the player nothing; the game opening does).
             engine::Object& social = w::uiObject(s, panel, "Facebook");
             social.addComponent<engine::HorizontalLayoutGroup>().setSpacing(8);
+            social.setActive(false);
             c.id_base = w::text(s, social, "id_base");
             c.fname_base = w::text(s, social, "fname_base");
             c.email_base = w::text(s, social, "email_base");

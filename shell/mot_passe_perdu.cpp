@@ -2,6 +2,7 @@
 
 #include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
+#include "common/messages_statut.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -39,12 +40,14 @@ engine::Routine MotPassePerdu::Recuperation() {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur textes = reponse["recuperation"];
     common::copierLibelle(textes, "MotDePassePerdu", MotdePassePerduText);
     common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduInputPlaceholder);
     common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduLoginPlaceholder);
     common::copierLibelle(textes, "MotDePassePerduButtonText", MotdePassePerduButtonText);
+    // What the server did with the request, when it says it.
+    common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
 
@@ -58,9 +61,13 @@ MotPassePerduWiring buildMotPassePerdu(engine::Scene& scene, engine::Object& par
             engine::Object& root = w::panel(s, p, "MotDePassePerdu", false);
             auto& c = root.addComponent<MotPassePerdu>();
             c.MotdePassePerduText = w::text(s, root, "MotdePassePerduText");
+            // The server gives both fields one placeholder: each field's
+            // caption of the panel's own says which is which.
+            w::text(s, root, "MotdePassePerduLoginLegende", "Pseudo");
             w::InputParts login = w::input(s, root, "MotdePassePerduLoginInput");
             c.MotdePassePerduLoginInput = login.field;
             c.MotdePassePerduLoginPlaceholder = login.placeholder;
+            w::text(s, root, "MotdePassePerduMailLegende", "Adresse e-mail");
             w::InputParts mail = w::input(s, root, "MotdePassePerduInput");
             c.MotdePassePerduInput = mail.field;
             c.MotdePassePerduInputPlaceholder = mail.placeholder;
@@ -69,6 +76,9 @@ MotPassePerduWiring buildMotPassePerdu(engine::Scene& scene, engine::Object& par
             c.MotdePassePerduButton = bouton.button;
             c.MotdePassePerduButtonText = bouton.caption;
             envoyerParEntree(*bouton.button, {login.field, mail.field});
+            w::MessageParts message = w::messagePanel(s, root);
+            c.MessageSuccessPanel = message.panel;
+            c.MessageSuccessTexts = message.text;
             c.Chargement = w::loadingOverlay(s, root);
             out.root = &root;
             out.motPassePerdu = &c;

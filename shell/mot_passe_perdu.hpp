@@ -1,7 +1,8 @@
 #pragma once
 // The lost-password panel: "/recup?id=" with the login and "&email=" with the
 // e-mail address, once when it first starts (which fills its captions) and at
-// each press of its button.
+// each press of its button; the status messages of a reply show on its
+// message panel.
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
@@ -22,6 +23,9 @@ class MotPassePerdu : public engine::Component {
     engine::Ref<engine::Text> MotdePassePerduButtonText;
     engine::Ref<engine::Button> MotdePassePerduButton;
     engine::Ref<engine::Object> Chargement;
+    // The status messages of a reply, when it has any.
+    engine::Ref<engine::Object> MessageSuccessPanel;
+    engine::Ref<engine::Text> MessageSuccessTexts;
     bool test = true;
 
     // The recovery button: asks for the typed login and address.

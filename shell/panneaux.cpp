@@ -35,6 +35,29 @@ class AuDessus : public engine::Component {
 
 }  // namespace
 
+void BoutonFermeture::handleCancel() {
+    if (auto* bouton = object().getComponent<engine::Button>()) bouton->click();
+}
+
+bool fermerParSonBouton(engine::Object& panneau) {
+    // Breadth first: the panel's own close button wins over one of a panel
+    // inside it (its message panel's).
+    std::vector<engine::Object*> niveau{&panneau};
+    while (!niveau.empty()) {
+        std::vector<engine::Object*> suivant;
+        for (engine::Object* o : niveau)
+            for (size_t i = 0; i < o->childCount(); ++i) {
+                engine::Object* c = o->child(i);
+                if (!c->activeSelf()) continue;
+                if (c->getComponent<BoutonFermeture>())
+                    if (auto* b = c->getComponent<engine::Button>(); b && b->click()) return true;
+                suivant.push_back(c);
+            }
+        niveau = std::move(suivant);
+    }
+    return false;
+}
+
 engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const std::string& nom,
                              const std::string& legende, ui::Placement placement,
                              std::function<void()> fermer) {
@@ -58,9 +81,8 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
                                    const std::string& nomTexte) {
     // A veil over the whole screen, the box in its middle: the screen's own
     // texts are dimmed behind the box rather than cut by its edge. The veil
-    // lets the pointer through: around the box the screen works as before.
+    // takes the pointer: the screen answers again once the box is closed.
     auto& voile = ui::panel(scene, parent, nom, ui::fill(), kVoile);
-    voile.raycastTarget = false;
     engine::Object& panel = voile.object();
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     panel.addComponent<AuDessus>();
@@ -73,7 +95,10 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
         ui::image(scene, boite.object(), "Cadre", bord, "", ui::kButton).raycastTarget = false;
     auto& texte = ui::text(scene, panel, nomTexte, ui::at(0, 20, kBoite.x - 20, kBoite.y - 60));
     texte.alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36), ui::call(panel, &engine::Object::setActive, false));
+    ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),
+               ui::call(panel, &engine::Object::setActive, false))
+        .object()
+        .addComponent<BoutonFermeture>();
     panel.setActive(false);
     sousLaFermeture(panel);
     return {panel, texte};

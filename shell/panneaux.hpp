@@ -17,13 +17,24 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/event_handlers.hpp"
 #include "engine/ui/text.hpp"
 
 namespace shell {
 
 // Marks a popup's close button: the overlay and the message panel made under
-// the same parent lift it above themselves.
-class BoutonFermeture : public engine::Component {};
+// the same parent lift it above themselves. Escape presses the close button
+// of the panel on top (its parent), and a navigation button presses those
+// of the popups it leaves (fermerParSonBouton).
+class BoutonFermeture : public engine::Component, public engine::ICancelHandler {
+  public:
+    engine::Object* cancelScope() override { return object().parent(); }
+    void handleCancel() override;
+};
+
+// Closes `panneau` as its own close button does, the one nearest below it;
+// false when it has none that can be pressed.
+bool fermerParSonBouton(engine::Object& panneau);
 
 // The close button `nom` of a popup or panel, captioned `legende`, calling
 // `fermer`, above the parent's overlay and message panel.
@@ -39,10 +50,12 @@ struct PanneauMessage {
     engine::Ref<engine::Text> texte;
 };
 // A hidden message panel named `nom`, its text named `nomTexte`, below the
-// parent's close button; its "Fermer" button hides it. The panel is a veil
-// over the whole parent, which dims the screen but lets the pointer through,
-// with the box of `kBoite` (canvas units) in its middle; shown, it lies over
-// every other child of the parent but the close button.
+// parent's close button; its "Fermer" button hides it, and answers Escape
+// too. The panel is a veil over the whole parent, which dims the screen and
+// takes the pointer, as a modal dialog does: nothing of the screen under it
+// answers until it is closed, but the parent's close button, which stays
+// above it. Its box of `kBoite` (canvas units) is in its middle; shown, it
+// lies over every other child of the parent but the close button.
 inline constexpr glm::vec4 kVoile{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec2 kBoite{640.0f, 180.0f};
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,

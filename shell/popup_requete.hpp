@@ -150,7 +150,7 @@ engine::Routine requetePopup(Popup* cible, std::string url, engine::Ref<engine::
     engine::HttpResult resultat = co_await common::envoyer(requete, static_cast<bool>(chargement), chargement);
     if (!popup) co_return;
     if (!common::reussi(*popup, resultat)) co_return;
-    popup->appliquer(common::ReponseServeur(resultat.text));
+    popup->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 }  // namespace shell

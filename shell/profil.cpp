@@ -126,25 +126,8 @@ namespace ui = engine::ui;
 
 // The place in kChamps of the text of that name.
 size_t champ(std::string_view texte) {
-    for (size_t i = 0; i < Profil::kChamps.size(); ++i)
-        if (texte == Profil::kChamps[i].texte) return i;
-    return Profil::kChamps.size();
+    return indexTexte(Profil::kChamps, texte);
 }
-
-// The medal counts: one column per category, one row per metal.
-struct ColonneMedailles {
-    const char* titre;
-    std::array<const char*, 3> textes;  // gold, silver, bronze
-};
-constexpr std::array<ColonneMedailles, 3> kMedailles{{
-    {"Attaque",
-     {"NombreMediallesOrAttaquantText", "NombreMediallesArgentAttaquantText", "NombreMediallesBronzeAttaquantText"}},
-    {"Défense",
-     {"NombreMediallesOrDefenseurText", "NombreMediallesArgentDefenseurText", "NombreMediallesBronzeDefenseurText"}},
-    {"Pillage",
-     {"NombreMediallesOrPilleurText", "NombreMediallesArgentPilleurText", "NombreMediallesBronzePilleurText"}},
-}};
-constexpr std::array<const char*, 3> kMetaux{"Or", "Argent", "Bronze"};
 
 }  // namespace
 
@@ -161,7 +144,7 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     p.FinirConctruction1 = liens.FinirConctruction1;
     p.Avatars = portraitsJoueur();
     // The card is 560 high, so that it lies inside the screens' area at 1280 x 720.
-    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 210, 110, 110), "Avatar1");
+    p.m_avatar = ui::image(scene, root, "m_avatar", ui::at(-360, 216, 100, 100), "Avatar1");
 
     auto texte = [&](const char* nom, engine::Object& dans, const ui::Placement& ou, int taille,
                      engine::TextAnchor alignement = engine::TextAnchor::MiddleLeft) {
@@ -206,20 +189,9 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     texte("MonProfilDescription", root, ui::at(0, 4, 820, 24), 16);
     texte("ProfilDescriptionJoueurText", root, ui::at(0, -38, 820, 52), 14, engine::TextAnchor::UpperLeft);
 
-    engine::Object& medailles = ui::element(scene, root, "Medailles", ui::at(0, -136, 820, 100));
-    for (size_t c = 0; c < kMedailles.size(); ++c) {
-        const float x = -280.0f + 280.0f * static_cast<float>(c);
-        ui::text(scene, medailles, "Categorie" + std::to_string(c + 1), ui::at(x, 37, 240, 24),
-                 kMedailles[c].titre, 16)
-            .alignment = engine::TextAnchor::MiddleLeft;
-        for (size_t m = 0; m < kMetaux.size(); ++m) {
-            const char* nom = kMedailles[c].textes[m];
-            LigneValeur l = ligneValeur(scene, medailles, std::string(nom) + "Titre", nom,
-                                        ui::at(x, 12 - 24.0f * static_cast<float>(m), 240, 22),
-                                        StyleLigne{0.5f, 14}, kMetaux[m]);
-            p.textes[champ(nom)] = l.valeur;
-        }
-    }
+    const auto medailles = grilleMedailles(scene, root, ui::at(0, -136, 820, 100));
+    for (size_t i = 0; i < medailles.size(); ++i)
+        p.textes[champ(kChampsMedailles[i].texte)] = medailles[i];
 
     // The actions, each captioned by the reply.
     engine::Object& actions = ui::element(scene, root, "Actions", ui::at(0, -246, 860, 44));

@@ -47,7 +47,7 @@ void Register::Registers() {
 engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulaire) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur textes = reponse["register"];
     common::copierLibelle(textes, "titre", RegisterTitle);
     common::copierLibelle(textes, "choisissezPseudoText", RegisterUsernameText);

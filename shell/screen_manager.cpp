@@ -1,16 +1,17 @@
 // Sections: helpers; toggles; buttons; changerCamera; prefab.
-#include "common/champs.hpp"
 #include "shell/screen_manager.hpp"
 
 #include <array>
 #include <functional>
 #include <utility>
 
+#include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "engine/ui/vertical_layout_group.hpp"
+#include "shell/panneaux.hpp"
 #include "shell/zone_ecrans.hpp"
 
 namespace shell {
@@ -18,6 +19,7 @@ namespace shell {
 // ---- helpers -------------------------------------------------------------
 
 void ScreenManager::appuyer(Bascule propre) {
+    fermerPopups();
     std::invoke(propre, *this, true);
     masquerTout(propre);
 }
@@ -57,6 +59,20 @@ void ScreenManager::masquerTout(Bascule sauf) {
     };
     for (Bascule b : kSequence)
         if (b != sauf) std::invoke(b, *this, false);
+}
+
+void ScreenManager::fermerPopups() {
+    std::vector<Racine> ouverts;
+    for (const Racine& e : ecransDesPopups)
+        if (e && e->activeSelf()) ouverts.push_back(e);
+    if (popups)
+        for (size_t i = 0; i < popups->childCount(); ++i)
+            if (engine::Object* c = popups->child(i); c->activeSelf() && !c->destroyPending())
+                ouverts.emplace_back(c);
+    // The one on top first, as the player would close them.
+    for (auto it = ouverts.rbegin(); it != ouverts.rend(); ++it)
+        if (engine::Object* c = it->get(); c && c->activeSelf() && !fermerParSonBouton(*c))
+            c->setActive(false);
 }
 
 void ScreenManager::reconstruire(Racine ScreenManager::*champ, engine::Prefab prefab, Racine parent) {
@@ -334,16 +350,19 @@ void ScreenManager::BtnAfficherRessourcesC() {
 }
 
 void ScreenManager::BtnMenu() {
+    fermerPopups();
     ToggleMenu(true);
     masquerTout(nullptr);
 }
 
 void ScreenManager::BtnMonArmee() {
+    fermerPopups();
     ToggleMonArmee(true);
     masquerTout(nullptr);
 }
 
 void ScreenManager::Btnfermer() {
+    fermerPopups();
     Togglefermer(true);
 }
 
@@ -415,7 +434,14 @@ HubPrefab buildScreenManager(engine::Scene& scene, engine::Object& parent,
     auto& hub = objet.addComponent<ScreenManager>();
     auto& camera = canvasInterface.addComponent<changerCamera>();
 
-    // A column along the right edge, below the header bar.
+    // A column along the right edge, below the header bar, on an opaque band
+    // as every panel is: the town shows neither around nor between its
+    // buttons, nor through those the tutorial dims.
+    const float bande = kLargeurNavigation + 2 * kMargeNavigation;
+    engine::ui::panel(
+        scene, parent, "FondNavigation",
+        engine::ui::Placement{
+            {1, 0}, {1, 1}, {1, 0.5f}, {0, -kHauteurEntete / 2}, {bande, -kHauteurEntete}});
     engine::Object& boutons = engine::ui::element(scene, parent, "Navigation", colonneNavigation());
     boutons.addComponent<engine::VerticalLayoutGroup>().setSpacing(2);
 

@@ -82,6 +82,15 @@ class ScreenManager : public engine::Component {
     Racine NourritureFleche;
     Racine ArmeeFleche;
     Racine TerritoireFleche;
+    // A menu screen stands in front of whatever was open before it: every
+    // button that switches the screens (a screen, a resource view, home,
+    // back to the town, close) first closes, as its own close button does,
+    // each popup shown in the popups' parent `popups`, and each screen of
+    // `ecransDesPopups` still shown, the screens that popups open and that
+    // no menu button shows or hides (the market, which the building panel
+    // opens).
+    Racine popups;
+    std::vector<Racine> ecransDesPopups;
 
     // A menu screen that destroys itself while the construction gift shows
     // (common/fermeture_cadeau.hpp) is built afresh from `prefab` under
@@ -190,6 +199,7 @@ class ScreenManager : public engine::Component {
     void placerCameraVille(const VueCamera& vue);
     void allumerCameras(bool ville, bool carte);
     void fermerLes25();
+    void fermerPopups();
 };
 
 // Lives on the interface canvas, whose canvas it turns to the chosen camera.

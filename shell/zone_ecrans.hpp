@@ -33,6 +33,16 @@ inline engine::ui::Placement colonneNavigation() {
                                  {kLargeurNavigation, -(haut + bas)}};
 }
 
+// The band beside the screens' area, under the bar, that the hub's column
+// stands in: a backing there makes the bar, a menu screen and the column
+// together cover the whole window, so that the world behind them is not
+// drawn while a menu screen is shown.
+inline engine::ui::Placement bandeNavigation() {
+    const float largeur = kLargeurNavigation + 2 * kMargeNavigation;
+    return engine::ui::Placement{{1, 0}, {1, 1}, {1, 0.5f}, {0, -kHauteurEntete / 2},
+                                 {largeur, -kHauteurEntete}};
+}
+
 // Keeps a world-space canvas (a building's menu over the town) where the
 // player can use it: each late step moves it across the camera's view until
 // its rectangle shows inside the screens' area, `zone` being a UI object laid

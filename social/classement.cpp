@@ -284,7 +284,7 @@ engine::Routine Classement::Classements(std::string url) {
         common::cacherChargement(Chargement);
         co_return;
     }
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Classement::appliquer(const common::ReponseServeur& reponse) {

@@ -60,7 +60,6 @@ void TchatAllianceJoueurEnLigne::remplir() {
 namespace {
 
 const glm::vec4 kFondMoi{0.85f, 0.92f, 0.80f, 1.0f};
-const glm::vec4 kTexteLigne = shell::kEncreLigne;
 constexpr float kPortrait = 80;
 
 Object& ligne(Scene& scene, Object& parent, const char* nom) {
@@ -98,7 +97,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
         cote.bouton = b;
     } else {
         // The name itself takes the tap.
-        texteNom = &ui::text(scene, panel, nom, placeNom, "", 18, kTexteLigne);
+        texteNom = &ui::text(scene, panel, nom, placeNom, "", 18, shell::kEncreLigne);
         texteNom->raycastTarget = true;
         auto& b = texteNom->object().addComponent<engine::Button>();
         b.targetGraphic = engine::Ref<engine::Graphic>(*texteNom);
@@ -109,7 +108,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     cote.nom = *texteNom;
 
     auto& date = ui::text(scene, panel, qui + espece + "DiscussionDate",
-                          ui::corner({1 - cote0, 1}, -sens * 10, -6, 220, 30), "", 14, kTexteLigne);
+                          ui::corner({1 - cote0, 1}, -sens * 10, -6, 220, 30), "", 14, shell::kEncreLigne);
     date.alignment = aMoi ? engine::TextAnchor::MiddleLeft : engine::TextAnchor::MiddleRight;
     cote.date = date;
 
@@ -117,7 +116,7 @@ void construireCote(Scene& scene, Object& row, LigneTchat& l, bool aMoi, const s
     ui::Placement placeTexte{
         {0, 0}, {1, 1}, {0.5f, 0.5f}, {sens * (kPortrait + 20) / 2, -18}, {-(kPortrait + 40), -44}};
     auto& texte =
-        ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, kTexteLigne);
+        ui::text(scene, panel, qui + espece + "DiscussionTexte", placeTexte, "", 18, shell::kEncreLigne);
     texte.alignment = aMoi ? engine::TextAnchor::MiddleRight : engine::TextAnchor::MiddleLeft;
     cote.texte = texte;
 }
@@ -154,7 +153,7 @@ engine::Prefab ligneJoueurEnLignePrefab() {
                               Object& row = ligne(scene, parent, "TchatAllianceJoueurEnLigne");
                               auto& l = row.addComponent<TchatAllianceJoueurEnLigne>();
                               auto& nom = ui::text(scene, row, "TchatAllianceNomJoueurEnLigne",
-                                                   ui::fill(8), "", 18, kTexteLigne);
+                                                   ui::fill(8), "", 18, shell::kEncreLigne);
                               nom.alignment = engine::TextAnchor::MiddleLeft;
                               l.TchatAllianceNomJoueurEnLigne = nom;
                               return row;

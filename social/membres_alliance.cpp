@@ -93,7 +93,7 @@ engine::Routine AlliancesMembres::Alliances(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void AlliancesMembres::appliquer(const common::ReponseServeur& reponse) {

@@ -92,7 +92,7 @@ engine::Routine Tchat::Tchater(std::string url) {
     log().debug(url);
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
-    if (common::reussi(*this, resultat)) Tableau = common::ReponseServeur(resultat.text);
+    if (common::reussi(*this, resultat)) Tableau = common::ReponseServeur(std::move(resultat.text));
     // Hidden on a failure too.
     common::cacherChargement(Chargement);
 }

@@ -67,7 +67,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessText);
     const common::Valeur statut = reponse["message"];
     if (statut["messageWarning"].texte().empty() && statut["messageDanger"].texte().empty()) fermer();

@@ -1,8 +1,13 @@
+// Sections: places; markers; reading changes; applying changes; timers.
 #include "standin/documents.hpp"
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
+#include <cstdio>
+#include <ctime>
 #include <initializer_list>
+#include <set>
 #include <system_error>
 
 namespace standin {
@@ -11,6 +16,29 @@ namespace {
 
 // Ten years: a countdown longer than that is a typing mistake.
 constexpr long long kMaxSeconds = 10LL * 365 * 24 * 3600;
+// The largest list a change may keep.
+constexpr long long kMaxRows = 10000;
+
+// ---- places ----
+
+Step stepOf(std::string text) {
+    Step s;
+    if (text == "[last]") {
+        s.last = true;
+        return s;
+    }
+    if (text.size() >= 3 && text.front() == '[' && text.back() == ']') {
+        const size_t eq = text.find('=');
+        if (eq != std::string::npos && eq > 1) {
+            s.pick = true;
+            s.member = text.substr(1, eq - 1);
+            s.text = text.substr(eq + 1, text.size() - eq - 2);
+            return s;
+        }
+    }
+    s.text = std::move(text);
+    return s;
+}
 
 Path splitPath(const std::string& text) {
     Path out;
@@ -18,7 +46,7 @@ Path splitPath(const std::string& text) {
     while (start <= text.size()) {
         size_t end = text.find('/', start);
         if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(start, end - start));
+        out.push_back(stepOf(text.substr(start, end - start)));
         start = end + 1;
     }
     return out;
@@ -31,30 +59,50 @@ const std::optional<std::string>* valueOf(const Values& values, std::string_view
     return nullptr;
 }
 
-// The segments with every "{key}" replaced by the request's value; nullopt
-// when a key is absent or has no value. A value is one segment whatever it
-// holds: "1/2" does not reach another member.
+// Calls `f` with each key a text names as "{key}".
+template <class F>
+void eachKey(const std::string& text, F&& f) {
+    size_t pos = 0;
+    for (;;) {
+        const size_t open = text.find('{', pos);
+        if (open == std::string::npos) return;
+        const size_t close = text.find('}', open);
+        if (close == std::string::npos) return;
+        f(std::string_view(text).substr(open + 1, close - open - 1));
+        pos = close + 1;
+    }
+}
+
+// The text with every "{key}" replaced by the request's value; nullopt when
+// a key is absent or has no value.
+std::optional<std::string> fill(const std::string& text, const Values& values) {
+    std::string filled;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        const size_t open = text.find('{', pos);
+        const size_t close = open == std::string::npos ? std::string::npos : text.find('}', open);
+        if (close == std::string::npos) {
+            filled.append(text, pos, std::string::npos);
+            break;
+        }
+        filled.append(text, pos, open - pos);
+        const auto* v = valueOf(values, std::string_view(text).substr(open + 1, close - open - 1));
+        if (!v || !*v) return std::nullopt;
+        filled += **v;
+        pos = close + 1;
+    }
+    return filled;
+}
+
+// The steps with their keys filled in. A value stays one step whatever it
+// holds: "1/2" reaches no other member, and "[a=b]" picks nothing.
 std::optional<Path> resolve(const Path& path, const Values& values) {
     Path out;
     out.reserve(path.size());
-    for (const std::string& segment : path) {
-        std::string filled;
-        size_t pos = 0;
-        while (pos < segment.size()) {
-            const size_t open = segment.find('{', pos);
-            const size_t close =
-                open == std::string::npos ? std::string::npos : segment.find('}', open);
-            if (close == std::string::npos) {
-                filled.append(segment, pos, std::string::npos);
-                break;
-            }
-            filled.append(segment, pos, open - pos);
-            const auto* v = valueOf(values, std::string_view(segment).substr(open + 1, close - open - 1));
-            if (!v || !*v) return std::nullopt;
-            filled += **v;
-            pos = close + 1;
-        }
-        out.push_back(std::move(filled));
+    for (const Step& step : path) {
+        auto text = fill(step.text, values);
+        if (!text) return std::nullopt;
+        out.push_back({std::move(*text), step.member, step.pick, step.last});
     }
     return out;
 }
@@ -65,19 +113,109 @@ bool wholeNumber(std::string_view text, long long& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
-// The marker an object stands for, if it is one: {"$document": "..."} or
-// {"$request": "..."} and nothing else.
-const std::pair<std::string, Json>* marker(const Json& j) {
-    if (!j.isObject() || j.members().size() != 1) return nullptr;
-    const auto& m = j.members().front();
-    if ((m.first == "$document" || m.first == "$request") && m.second.isString()) return &m;
-    return nullptr;
+// A whole number, or a text holding one.
+std::optional<long long> readsWhole(const Json& j) {
+    if (j.isNumber()) return j.asInteger();
+    long long n = 0;
+    if (j.isString() && wholeNumber(j.text(), n)) return n;
+    return std::nullopt;
 }
+
+Json* child(Json& at, const Step& step) {
+    if (!at.isArray()) return step.pick || step.last ? nullptr : at.find(step.text);
+    if (step.last) return at.elements().empty() ? nullptr : &at.elements().back();
+    if (step.pick) {
+        for (Json& e : at.elements()) {
+            const Json* m = e.find(step.member);
+            if (m && (m->isString() || m->isNumber()) && m->text() == step.text) return &e;
+        }
+        return nullptr;
+    }
+    long long index = -1;
+    return wholeNumber(step.text, index) && index >= 0 ? at.at(static_cast<size_t>(index)) : nullptr;
+}
+
+std::string clockText(long long seconds) {
+    if (seconds < 0) seconds = 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+    return text;
+}
+
+// ---- markers ----
+
+enum class Marker { None, Document, Request, Count, Clock, Join, Sum };
+
+constexpr std::string_view kMarkerNames[] = {"$document", "$request", "$count", "$clock", "$join", "$sum"};
+
+Marker markerOf(const Json& j) {
+    if (!j.isObject() || j.members().empty()) return Marker::None;
+    const auto& members = j.members();
+    const auto& [name, value] = members.front();
+    const size_t n = members.size();
+    if (name == "$document" && value.isString() && (n == 1 || (n == 2 && members[1].first == "else")))
+        return Marker::Document;
+    if (n != 1) return Marker::None;
+    if (name == "$request" && value.isString()) return Marker::Request;
+    if (name == "$count" && value.isString()) return Marker::Count;
+    if (name == "$clock" && value.asInteger() && *value.asInteger() >= -kMaxSeconds &&
+        *value.asInteger() <= kMaxSeconds)
+        return Marker::Clock;
+    if (name == "$join" && value.isArray()) return Marker::Join;
+    if (name == "$sum" && value.isArray()) return Marker::Sum;
+    return Marker::None;
+}
+
+const Json& markerValue(const Json& j) { return j.members().front().second; }
+const Json* elseOf(const Json& j) { return j.members().size() == 2 ? &j.members()[1].second : nullptr; }
 
 bool fail(std::string& error, const std::string& where, const std::string& what) {
     error = where + ": " + what;
     return false;
 }
+
+bool checkPathText(const std::string& text, const std::string& where, std::string& error) {
+    if (text.empty()) return fail(error, where, "needs a path such as \"document/member\"");
+    for (const Step& s : splitPath(text))
+        if (s.text.empty() && !s.pick && !s.last) return fail(error, where, "empty step in \"" + text + "\"");
+    const Step first = splitPath(text).front();
+    if (first.pick || first.last) return fail(error, where, "a path starts with a document name");
+    return true;
+}
+
+// The request keys a value's markers read.
+void keysOf(const Json& j, std::set<std::string>& out) {
+    switch (markerOf(j)) {
+        case Marker::Request:
+            out.insert(markerValue(j).text());
+            return;
+        case Marker::Document:
+        case Marker::Count:
+            eachKey(markerValue(j).text(), [&](std::string_view k) { out.emplace(k); });
+            if (const Json* e = elseOf(j)) keysOf(*e, out);
+            return;
+        case Marker::Clock:
+            return;
+        case Marker::Join:
+        case Marker::Sum:
+        case Marker::None:
+            break;
+    }
+    for (const auto& e : j.elements()) keysOf(e, out);
+    for (const auto& [k, v] : j.members()) keysOf(v, out);
+}
+
+void keysOf(const std::vector<Change>& changes, std::set<std::string>& out) {
+    for (const Change& c : changes) {
+        for (const Step& s : c.path) eachKey(s.text, [&](std::string_view k) { out.emplace(k); });
+        keysOf(c.value, out);
+        keysOf(c.amount, out);
+        keysOf(c.then, out);
+    }
+}
+
+// ---- reading changes ----
 
 bool known(const Json& j, std::initializer_list<std::string_view> allowed, const std::string& where,
            std::string& error) {
@@ -90,9 +228,8 @@ bool known(const Json& j, std::initializer_list<std::string_view> allowed, const
 bool readPath(const Json* text, const std::string& where, Path& out, std::string& error) {
     if (!text || !text->isString() || text->text().empty())
         return fail(error, where, "needs a path such as \"document/member\"");
+    if (!checkPathText(text->text(), where, error)) return false;
     out = splitPath(text->text());
-    for (const auto& segment : out)
-        if (segment.empty()) return fail(error, where, "empty step in \"" + text->text() + "\"");
     return true;
 }
 
@@ -105,7 +242,45 @@ bool readSeconds(const Json* value, const std::string& where, long long& out, st
     return true;
 }
 
+// A whole number as written, or a marker that reads one.
+bool readAmount(const Json* value, const std::string& where, const char* what, Json& out,
+                std::string& error) {
+    const Marker m = value ? markerOf(*value) : Marker::None;
+    if (!value || !(value->asInteger() || m == Marker::Document || m == Marker::Request ||
+                    m == Marker::Count || m == Marker::Sum))
+        return fail(error, where,
+                    std::string(what) +
+                        " a whole number, or {\"$document\": path}, {\"$request\": key}, "
+                        "{\"$count\": path} or {\"$sum\": parts}");
+    if (!checkMarkers(*value, where, error)) return false;
+    out = *value;
+    return true;
+}
+
 }  // namespace
+
+bool checkMarkers(const Json& j, const std::string& where, std::string& error) {
+    const Marker m = markerOf(j);
+    if (m == Marker::None && j.isObject()) {
+        for (const auto& [k, v] : j.members())
+            if (std::find(std::begin(kMarkerNames), std::end(kMarkerNames), k) != std::end(kMarkerNames))
+                return fail(error, where,
+                            "\"" + k + "\" is a marker: {\"$document\": path[, \"else\": value]}, "
+                            "{\"$request\": key}, {\"$count\": path}, {\"$clock\": seconds}, "
+                            "{\"$join\": [parts]} or {\"$sum\": [parts]}, alone in its object");
+    }
+    if (m == Marker::Document || m == Marker::Count) {
+        if (!checkPathText(markerValue(j).text(), where, error)) return false;
+        if (const Json* e = elseOf(j)) return checkMarkers(*e, where, error);
+        return true;
+    }
+    if (m == Marker::Request || m == Marker::Clock) return true;
+    for (const auto& e : j.elements())
+        if (!checkMarkers(e, where, error)) return false;
+    for (const auto& [k, v] : j.members())
+        if (!checkMarkers(v, where, error)) return false;
+    return true;
+}
 
 bool parseChanges(const Json& list, const std::string& where, std::vector<Change>& out,
                   std::string& error) {
@@ -121,23 +296,35 @@ bool parseChanges(const Json& list, const std::string& where, std::vector<Change
             if (!readPath(j.find("set"), here, c.path, error)) return false;
             const Json* to = j.find("to");
             if (!to) return fail(error, here, "\"set\" needs \"to\"");
+            if (!checkMarkers(*to, here, error)) return false;
             c.value = *to;
-        } else if (j.find("add")) {
+        } else if (j.find("add") || j.find("subtract")) {
             c.kind = Change::Kind::Add;
-            if (!known(j, {"add", "by", "comment"}, here, error)) return false;
-            if (!readPath(j.find("add"), here, c.path, error)) return false;
-            const Json* by = j.find("by");
-            const auto n = by ? by->asInteger() : std::nullopt;
-            if (!n) return fail(error, here, "\"add\" needs \"by\", a whole number");
-            c.amount = *n;
+            c.subtract = j.find("add") == nullptr;
+            const char* name = c.subtract ? "subtract" : "add";
+            if (!known(j, {name, "by", "comment"}, here, error)) return false;
+            if (!readPath(j.find(name), here, c.path, error)) return false;
+            if (!readAmount(j.find("by"), here, c.subtract ? "\"subtract\" needs \"by\"," : "\"add\" needs \"by\",",
+                            c.amount, error))
+                return false;
         } else if (j.find("countdown") || j.find("after")) {
             const bool countdown = j.find("countdown") != nullptr;
             c.kind = countdown ? Change::Kind::Countdown : Change::Kind::After;
             if (countdown) {
-                if (!known(j, {"countdown", "seconds", "then", "comment"}, here, error))
+                if (!known(j, {"countdown", "seconds", "then", "clock", "removeRow", "comment"}, here,
+                           error))
                     return false;
                 if (!readPath(j.find("countdown"), here, c.path, error)) return false;
                 if (!readSeconds(j.find("seconds"), here, c.seconds, error)) return false;
+                for (auto [name, flag] : {std::pair{"clock", &c.clock}, std::pair{"removeRow", &c.removeRow}}) {
+                    if (const Json* b = j.find(name)) {
+                        if (!b->isBool())
+                            return fail(error, here, "\"" + std::string(name) + "\" must be true or false");
+                        *flag = b->asBool();
+                    }
+                }
+                if (c.removeRow && c.path.size() < 3)
+                    return fail(error, here, "\"removeRow\" counts a member of a list's row");
             } else {
                 if (!known(j, {"after", "then", "comment"}, here, error)) return false;
                 if (!readSeconds(j.find("after"), here, c.seconds, error)) return false;
@@ -147,8 +334,52 @@ bool parseChanges(const Json& list, const std::string& where, std::vector<Change
             } else if (!countdown) {
                 return fail(error, here, "\"after\" needs \"then\"");
             }
+            std::set<std::string> keys;
+            keysOf(c.then, keys);
+            c.keys.assign(keys.begin(), keys.end());
+        } else if (j.find("append")) {
+            c.kind = Change::Kind::Append;
+            if (!known(j, {"append", "row", "max", "comment"}, here, error)) return false;
+            if (!readPath(j.find("append"), here, c.path, error)) return false;
+            const Json* row = j.find("row");
+            if (!row) return fail(error, here, "\"append\" needs \"row\"");
+            if (!checkMarkers(*row, here, error)) return false;
+            c.value = *row;
+            const Json* max = j.find("max");
+            const auto n = max ? max->asInteger() : std::nullopt;
+            if (!n || *n < 1 || *n > kMaxRows)
+                return fail(error, here, "\"append\" needs \"max\", a whole number from 1 to " +
+                                             std::to_string(kMaxRows));
+            c.max = *n;
+        } else if (j.find("remove")) {
+            c.kind = Change::Kind::Remove;
+            if (!known(j, {"remove", "comment"}, here, error)) return false;
+            if (!readPath(j.find("remove"), here, c.path, error)) return false;
+            if (c.path.size() < 2) return fail(error, here, "\"remove\" names a row of a list");
         } else {
-            return fail(error, here, "needs one of \"set\", \"add\", \"countdown\" or \"after\"");
+            return fail(error, here,
+                        "needs one of \"set\", \"add\", \"subtract\", \"countdown\", \"after\", "
+                        "\"append\" or \"remove\"");
+        }
+        out.push_back(std::move(c));
+    }
+    return true;
+}
+
+bool parseConditions(const Json& object, bool atLeast, const std::string& where,
+                     std::vector<Condition>& out, std::string& error) {
+    if (!object.isObject())
+        return fail(error, where, "must be an object of paths and values");
+    for (const auto& [path, value] : object.members()) {
+        Condition c;
+        c.atLeast = atLeast;
+        const Json text = Json::string(path);
+        if (!readPath(&text, where, c.path, error)) return false;
+        if (atLeast) {
+            if (!readAmount(&value, where + "." + path, "needs", c.value, error)) return false;
+        } else {
+            if (!checkMarkers(value, where + "." + path, error)) return false;
+            c.value = value;
         }
         out.push_back(std::move(c));
     }
@@ -156,7 +387,7 @@ bool parseChanges(const Json& list, const std::string& where, std::vector<Change
 }
 
 bool isTemplate(const Json& reply) {
-    if (marker(reply)) return true;
+    if (markerOf(reply) != Marker::None) return true;
     for (const auto& e : reply.elements())
         if (isTemplate(e)) return true;
     for (const auto& [k, v] : reply.members())
@@ -165,9 +396,19 @@ bool isTemplate(const Json& reply) {
 }
 
 void documentNames(const Json& reply, std::vector<std::string>& out) {
-    if (const auto* m = marker(reply)) {
-        if (m->first == "$document") out.push_back(splitPath(m->second.text()).front());
-        return;
+    switch (markerOf(reply)) {
+        case Marker::Document:
+        case Marker::Count:
+            out.push_back(splitPath(markerValue(reply).text()).front().text);
+            if (const Json* e = elseOf(reply)) documentNames(*e, out);
+            return;
+        case Marker::Request:
+        case Marker::Clock:
+            return;
+        case Marker::Join:
+        case Marker::Sum:
+        case Marker::None:
+            break;
     }
     for (const auto& e : reply.elements()) documentNames(e, out);
     for (const auto& [k, v] : reply.members()) documentNames(v, out);
@@ -175,79 +416,179 @@ void documentNames(const Json& reply, std::vector<std::string>& out) {
 
 void documentNames(const std::vector<Change>& changes, std::vector<std::string>& out) {
     for (const Change& c : changes) {
-        if (!c.path.empty()) out.push_back(c.path.front());
+        if (!c.path.empty()) out.push_back(c.path.front().text);
         documentNames(c.value, out);
+        documentNames(c.amount, out);
         documentNames(c.then, out);
     }
 }
 
+void documentNames(const std::vector<Condition>& conditions, std::vector<std::string>& out) {
+    for (const Condition& c : conditions) {
+        out.push_back(c.path.front().text);
+        documentNames(c.value, out);
+    }
+}
+
+// ---- applying changes ----
+
 Json* Documents::locate(const Path& resolved) {
-    if (resolved.empty()) return nullptr;
-    auto doc = docs_.find(resolved.front());
+    if (resolved.empty() || resolved.front().pick) return nullptr;
+    auto doc = docs_.find(resolved.front().text);
     if (doc == docs_.end()) return nullptr;
     Json* at = &doc->second;
-    for (size_t i = 1; at && i < resolved.size(); ++i) {
-        if (at->isArray()) {
-            long long index = -1;
-            at = wholeNumber(resolved[i], index) && index >= 0 ? at->at(static_cast<size_t>(index))
-                                                                 : nullptr;
-        } else {
-            at = at->find(resolved[i]);
-        }
-    }
+    for (size_t i = 1; at && i < resolved.size(); ++i) at = child(*at, resolved[i]);
     return at;
 }
 
-const Json* Documents::find(const std::string& path) const {
-    return const_cast<Documents*>(this)->locate(splitPath(path));
+const Json* Documents::locate(const Path& resolved) const {
+    return const_cast<Documents*>(this)->locate(resolved);
 }
 
-void Documents::stopUnder(const Path& resolved) {
-    std::erase_if(timers_, [&](const Timer& t) {
-        return !t.place.empty() && t.place.size() >= resolved.size() &&
-               std::equal(resolved.begin(), resolved.end(), t.place.begin());
-    });
+const Json* Documents::find(const std::string& path) const {
+    return locate(splitPath(path));
+}
+
+std::optional<Path> Documents::canonical(const Path& resolved) const {
+    if (resolved.empty() || resolved.front().pick || resolved.front().last) return std::nullopt;
+    auto doc = docs_.find(resolved.front().text);
+    if (doc == docs_.end()) return std::nullopt;
+    Path out{resolved.front()};
+    Json* at = const_cast<Json*>(&doc->second);
+    for (size_t i = 1; i < resolved.size(); ++i) {
+        Json* next = child(*at, resolved[i]);
+        if (!next) return std::nullopt;
+        if (resolved[i].pick || resolved[i].last)
+            out.push_back({std::to_string(next - at->elements().data()), "", false, false});
+        else
+            out.push_back(resolved[i]);
+        at = next;
+    }
+    return out;
+}
+
+bool Documents::reaches(const Path& place, const Json* node) const {
+    if (place.empty() || place.front().pick || place.front().last) return false;
+    auto doc = docs_.find(place.front().text);
+    if (doc == docs_.end()) return false;
+    Json* at = const_cast<Json*>(&doc->second);
+    for (size_t i = 1; at; ++i) {
+        if (at == node) return true;
+        if (i >= place.size()) return false;
+        at = child(*at, place[i]);
+    }
+    return false;
+}
+
+void Documents::stopUnder(const Json* node) {
+    std::erase_if(timers_, [&](const Timer& t) { return !t.place.empty() && reaches(t.place, node); });
+}
+
+void Documents::dropRow(Json& list, size_t index) {
+    stopUnder(&list.elements()[index]);
+    for (Timer& t : timers_) {
+        if (t.place.empty()) continue;
+        auto doc = docs_.find(t.place.front().text);
+        Json* at = doc == docs_.end() ? nullptr : &doc->second;
+        for (size_t i = 1; at && i < t.place.size(); ++i) {
+            long long k = 0;
+            if (at == &list && !t.place[i].pick && wholeNumber(t.place[i].text, k)) {
+                if (k > static_cast<long long>(index)) t.place[i].text = std::to_string(k - 1);
+                break;
+            }
+            at = child(*at, t.place[i]);
+        }
+    }
+    list.eraseAt(index);
+}
+
+std::optional<long long> Documents::amountOf(const Json& amount, const Values& values) const {
+    if (amount.isNumber()) return amount.asInteger();
+    // A price or a count read from the documents or the request is never
+    // below 0: "-500" would turn a payment into a gift. A field left empty
+    // counts nothing.
+    const Json v = render(amount, values);
+    if (v.isString() && v.text().empty()) return 0;
+    const auto n = readsWhole(v);
+    if (!n || *n < 0) return std::nullopt;
+    return n;
+}
+
+bool Documents::holds(const std::vector<Condition>& conditions, const Values& values) const {
+    for (const Condition& c : conditions) {
+        const auto place = resolve(c.path, values);
+        const Json* found = place ? locate(*place) : nullptr;
+        if (c.atLeast) {
+            const auto have = found ? readsWhole(*found) : std::nullopt;
+            const auto want = amountOf(c.value, values);
+            if (!have || !want || *have < *want) return false;
+        } else {
+            if (!found || found->isNull() || found->dump() != render(c.value, values).dump()) return false;
+        }
+    }
+    return true;
 }
 
 void Documents::applyOne(const Change& c, const Values& values, Clock::time_point now) {
     if (c.kind == Change::Kind::After) {
-        timers_.push_back({{}, now + std::chrono::seconds(c.seconds), c.then, values});
+        startTimer({}, now + std::chrono::seconds(c.seconds), c, values);
         return;
     }
     const auto place = resolve(c.path, values);
     if (!place) return;
+    if (c.kind == Change::Kind::Remove) {
+        Path listPath(place->begin(), place->end() - 1);
+        Json* list = locate(listPath);
+        if (!list || !list->isArray()) return;
+        const Json* row = child(*list, place->back());
+        if (!row) return;
+        dropRow(*list, static_cast<size_t>(row - list->elements().data()));
+        return;
+    }
     Json* target = locate(*place);
     if (!target) return;
     switch (c.kind) {
         case Change::Kind::Set: {
             Json value = render(c.value, values);
-            stopUnder(*place);
             // `render` may have read the documents; the place is found again.
-            if ((target = locate(*place))) *target = std::move(value);
+            if (!(target = locate(*place))) return;
+            stopUnder(target);
+            *target = std::move(value);
             break;
         }
         case Change::Kind::Add: {
-            long long n = 0;
-            if (target->isNumber()) {
-                if (auto i = target->asInteger()) n = *i; else return;
-            } else if (!target->isString() || !wholeNumber(target->text(), n)) {
-                return;
-            }
+            auto by = amountOf(c.amount, values);
+            if (!by || (c.subtract && *by == LLONG_MIN)) return;
+            if (!(target = locate(*place))) return;
+            const auto n = readsWhole(*target);
             long long sum = 0;
-            if (__builtin_add_overflow(n, c.amount, &sum)) return;
-            stopUnder(*place);
+            if (!n || __builtin_add_overflow(*n, c.subtract ? -*by : *by, &sum)) return;
+            stopUnder(target);
             *target = target->isString() ? Json::string(std::to_string(sum)) : Json::number(sum);
             break;
         }
-        case Change::Kind::Countdown:
-            stopUnder(*place);
-            *target = Json::number(c.seconds);
-            if (c.seconds == 0)
-                apply(c.then, values, now);
-            else
-                timers_.push_back({*place, now + std::chrono::seconds(c.seconds), c.then, values});
+        case Change::Kind::Append: {
+            if (!target->isArray()) return;
+            Json row = render(c.value, values);
+            if (!(target = locate(*place))) return;
+            target->push(std::move(row));
+            while (target->elements().size() > static_cast<size_t>(c.max)) dropRow(*target, 0);
             break;
+        }
+        case Change::Kind::Countdown: {
+            const auto at = canonical(*place);
+            if (!at || (c.removeRow && (at->size() < 3 || !locate(Path(at->begin(), at->end() - 2))->isArray())))
+                return;
+            stopUnder(target);
+            if (!startTimer(*at, now + std::chrono::seconds(c.seconds), c, values)) return;
+            if ((target = locate(*at)))
+                *target = c.clock ? Json::string(clockText(c.seconds)) : Json::number(c.seconds);
+            // One that lasts nothing ends here, as at a later request.
+            if (c.seconds == 0) settle(now);
+            break;
+        }
         case Change::Kind::After:
+        case Change::Kind::Remove:
             break;
     }
 }
@@ -257,7 +598,27 @@ void Documents::apply(const std::vector<Change>& changes, const Values& values,
     for (const Change& c : changes) applyOne(c, values, now);
 }
 
+// ---- timers ----
+
+bool Documents::startTimer(Path place, Clock::time_point end, const Change& change,
+                           const Values& values) {
+    Values kept;
+    size_t bytes = 0;
+    for (const std::string& key : change.keys) {
+        if (const auto* v = valueOf(values, key)) {
+            bytes += key.size() + (*v ? (*v)->size() : 0);
+            kept.emplace_back(key, *v);
+        }
+    }
+    if (bytes > kMaxKeptBytes || timers_.size() >= kMaxTimers) return false;
+    timers_.push_back({std::move(place), end, &change.then, std::move(kept), change.clock, change.removeRow});
+    return true;
+}
+
 void Documents::settle(Clock::time_point now) {
+    // A countdown of 0 seconds started by a follow-up settles again, as of
+    // the moment that follow-up ran: the clock never goes back.
+    now_ = std::max(now_, now);
     // The earliest first, so that a follow-up that starts a new countdown
     // counts from the moment the first one ended.
     for (;;) {
@@ -266,26 +627,84 @@ void Documents::settle(Clock::time_point now) {
         if (due == timers_.end() || due->end > now) break;
         Timer done = std::move(*due);
         timers_.erase(due);
-        if (!done.place.empty())
-            if (Json* target = locate(done.place)) *target = Json::number(0);
-        apply(done.then, done.values, done.end);
+        if (!done.place.empty()) {
+            if (Json* target = locate(done.place))
+                *target = done.clock ? Json::string(clockText(0)) : Json::number(0);
+            if (done.removeRow) {
+                Json* list = locate(Path(done.place.begin(), done.place.end() - 2));
+                long long row = -1;
+                if (list && list->isArray() && wholeNumber(done.place[done.place.size() - 2].text, row) &&
+                    row >= 0 && static_cast<size_t>(row) < list->elements().size())
+                    dropRow(*list, static_cast<size_t>(row));
+            }
+        }
+        apply(*done.then, done.values, done.end);
     }
     for (const Timer& t : timers_) {
         if (t.place.empty()) continue;
         const auto left = std::chrono::ceil<std::chrono::seconds>(t.end - now).count();
-        if (Json* target = locate(t.place)) *target = Json::number(static_cast<long long>(left));
+        if (Json* target = locate(t.place))
+            *target = t.clock ? Json::string(clockText(left)) : Json::number(static_cast<long long>(left));
     }
 }
 
 Json Documents::render(const Json& reply, const Values& values) const {
-    if (const auto* m = marker(reply)) {
-        if (m->first == "$request") {
-            const auto* v = valueOf(values, m->second.text());
+    switch (markerOf(reply)) {
+        case Marker::Request: {
+            const auto* v = valueOf(values, markerValue(reply).text());
             return v && *v ? Json::string(**v) : Json::null();
         }
-        const auto place = resolve(splitPath(m->second.text()), values);
-        const Json* found = place ? const_cast<Documents*>(this)->locate(*place) : nullptr;
-        return found ? *found : Json::null();
+        case Marker::Document: {
+            const auto place = resolve(splitPath(markerValue(reply).text()), values);
+            const Json* found = place ? locate(*place) : nullptr;
+            const bool empty = !found || found->isNull() || (found->isArray() && found->elements().empty()) ||
+                               (found->isObject() && found->members().empty());
+            if (const Json* e = elseOf(reply); e && empty) return render(*e, values);
+            return found ? *found : Json::null();
+        }
+        case Marker::Count: {
+            const auto place = resolve(splitPath(markerValue(reply).text()), values);
+            const Json* found = place ? locate(*place) : nullptr;
+            const size_t n = !found ? 0 : found->isArray() ? found->elements().size() : found->members().size();
+            return Json::number(static_cast<long long>(n));
+        }
+        case Marker::Clock: {
+            // The stand-in's own clock, moved on like its countdowns, as the
+            // server's local time of day.
+            const auto wall = std::chrono::system_clock::now() +
+                              std::chrono::duration_cast<std::chrono::system_clock::duration>(now_ - Clock::now()) +
+                              std::chrono::seconds(*markerValue(reply).asInteger());
+            const std::time_t t = std::chrono::system_clock::to_time_t(wall);
+            std::tm local{};
+            localtime_r(&t, &local);
+            char text[32];
+            std::strftime(text, sizeof text, "%d/%m %H:%M", &local);
+            return Json::string(text);
+        }
+        case Marker::Join: {
+            std::string text;
+            for (const Json& part : markerValue(reply).elements()) {
+                const Json v = render(part, values);
+                if (v.isString() || v.isNumber())
+                    text += v.text();
+                else if (!v.isNull())
+                    text += v.dump();
+            }
+            return Json::string(std::move(text));
+        }
+        case Marker::Sum: {
+            // Whole numbers, or texts holding one (an empty one counts 0);
+            // anything else makes no sum.
+            long long sum = 0;
+            for (const Json& part : markerValue(reply).elements()) {
+                const Json v = render(part, values);
+                const auto n = v.isString() && v.text().empty() ? std::optional<long long>(0) : readsWhole(v);
+                if (!n || __builtin_add_overflow(sum, *n, &sum)) return Json::null();
+            }
+            return Json::number(sum);
+        }
+        case Marker::None:
+            break;
     }
     if (reply.isArray()) {
         Json out = Json::array();

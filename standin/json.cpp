@@ -81,6 +81,12 @@ void Json::add(std::string key, Json value) {
     members_.emplace_back(std::move(key), std::move(value));
 }
 
+bool Json::eraseAt(size_t index) {
+    if (type_ != Type::Array || index >= elements_.size()) return false;
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+}
+
 // ---- printing and parsing ----
 
 namespace {

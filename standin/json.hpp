@@ -53,6 +53,10 @@ class Json {
 
     void push(Json value);
     void add(std::string key, Json value);
+    // Removes the element at that place of an array; false when there is none.
+    bool eraseAt(size_t index);
+    // The elements of an array, for changes that add or drop rows.
+    std::vector<Json>& elements() { return elements_; }
 
     // Compact JSON text.
     std::string dump() const;

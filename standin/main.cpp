@@ -72,6 +72,8 @@ int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
 
     standin::Server server(std::move(*scenario));
+    // The log file has every request; the memory keeps none.
+    server.keepRequests(0, 0);
     if (!server.start(port, logFile, error)) {
         std::fprintf(stderr, "empire-standin: %s\n", error.c_str());
         return 1;

@@ -63,6 +63,9 @@ class RouteReader {
         if (reply) {
             out.contentType = kJsonType;
             out.body = reply->dump();
+            std::string what;
+            if (!checkMarkers(*reply, where + ".reply", what))
+                return fail(what.substr(0, what.find(": ")), what.substr(what.find(": ") + 2));
             if (isTemplate(*reply)) out.templ = *reply;
         } else if (text || html) {
             const Json& corps = text ? *text : *html;
@@ -110,8 +113,8 @@ class RouteReader {
     bool caseOf(const Json& j, const std::string& where, Case& out) {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
-            if (!known(key, {"when", "requires", "reply", "text", "html", "failure", "status", "delayMs",
-                             "set", "clear", "changes", "comment"}))
+            if (!known(key, {"when", "requires", "if", "atLeast", "reply", "text", "html", "failure",
+                             "status", "delayMs", "set", "clear", "changes", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }
         if (const Json* when = j.find("when")) {
@@ -128,6 +131,13 @@ class RouteReader {
         }
         if (const Json* req = j.find("requires"))
             if (!flagList(*req, where + ".requires", true, out.requiredFlags)) return false;
+        for (const char* name : {"if", "atLeast"}) {
+            const Json* conditions = j.find(name);
+            std::string what;
+            if (conditions && !parseConditions(*conditions, name[0] == 'a', where + "." + name,
+                                               out.conditions, what))
+                return fail(what.substr(0, what.find(": ")), what.substr(what.find(": ") + 2));
+        }
         return answer(j, where, out.answer);
     }
 
@@ -171,9 +181,8 @@ bool overlaps(const Route& a, const Route& b) {
     return a.path == b.path && (!a.method || !b.method || *a.method == *b.method);
 }
 
-bool caseMatches(const Case& c,
-                 const std::vector<std::pair<std::string, std::optional<std::string>>>& values,
-                 const std::set<std::string>& flags) {
+bool caseMatches(const Case& c, const Values& values, const std::set<std::string>& flags,
+                 const Documents& documents) {
     for (const auto& [key, wanted] : c.when) {
         // The first occurrence of a key is the one that counts.
         // (A named reference: clang 14 cannot capture a structured binding.)
@@ -188,7 +197,7 @@ bool caseMatches(const Case& c,
         const bool raised = flags.count(negated ? name.substr(1) : name) > 0;
         if (raised == negated) return false;
     }
-    return true;
+    return documents.holds(c.conditions, values);
 }
 
 int hexValue(char c) {
@@ -240,13 +249,25 @@ bool Scenario::addRoutes(std::string_view text, const std::string& source, std::
 }
 
 bool Scenario::checkReferences(std::string& error) const {
+    for (size_t i = 0; i < start_.size(); ++i) {
+        std::vector<std::string> names;
+        documentNames(std::vector<Change>{start_[i]}, names);
+        for (const std::string& name : names) {
+            if (!documents_.count(name)) {
+                error = startSources_[i] + ": its \"start\" changes use the document \"" + name +
+                        "\", which no route file declares";
+                return false;
+            }
+        }
+    }
     for (const Route& r : routes_) {
-        std::vector<const Answer*> answers{&r.fallback};
-        for (const Case& c : r.cases) answers.push_back(&c.answer);
-        for (const Answer* a : answers) {
+        std::vector<std::pair<const Answer*, const std::vector<Condition>*>> answers{{&r.fallback, nullptr}};
+        for (const Case& c : r.cases) answers.emplace_back(&c.answer, &c.conditions);
+        for (const auto& [a, conditions] : answers) {
             std::vector<std::string> names;
             if (a->templ) documentNames(*a->templ, names);
             documentNames(a->changes, names);
+            if (conditions) documentNames(*conditions, names);
             for (const std::string& name : names) {
                 if (!documents_.count(name)) {
                     error = r.source + ": route " + r.path + " uses the document \"" + name +
@@ -269,7 +290,7 @@ bool Scenario::add(std::string_view text, const std::string& source, std::string
     RouteReader reader(source, error);
     if (!doc->isObject()) return reader.fail("file", "must be an object with \"routes\"");
     for (const auto& [key, value] : doc->members()) {
-        if (!known(key, {"routes", "documents", "comment"}))
+        if (!known(key, {"routes", "documents", "start", "comment"}))
             return reader.fail("file", "unknown member \"" + key + "\"");
     }
     Documents::Initial declared;
@@ -285,6 +306,12 @@ bool Scenario::add(std::string_view text, const std::string& source, std::string
             if (!declared.emplace(name, value).second)
                 return reader.fail("documents", "document " + name + " is declared twice");
         }
+    }
+    std::vector<Change> start;
+    if (const Json* changes = doc->find("start")) {
+        std::string what;
+        if (!parseChanges(*changes, "start", start, what))
+            return reader.fail(what.substr(0, what.find(": ")), what.substr(what.find(": ") + 2));
     }
     const Json* list = doc->find("routes");
     if (!list || !list->isArray()) return reader.fail("file", "needs an array \"routes\"");
@@ -307,6 +334,10 @@ bool Scenario::add(std::string_view text, const std::string& source, std::string
         added.push_back(std::move(r));
     }
     for (auto& r : added) routes_.push_back(std::move(r));
+    for (auto& c : start) {
+        start_.push_back(std::move(c));
+        startSources_.push_back(source);
+    }
     for (auto& [name, value] : declared) {
         documentSources_.emplace(name, source);
         documents_.emplace(name, std::move(value));
@@ -382,6 +413,11 @@ std::string maskSecrets(std::string_view text) {
     return out;
 }
 
+Responder::Responder(Scenario scenario)
+    : scenario_(std::move(scenario)), documents_(scenario_.documents()) {
+    documents_.apply(scenario_.start(), {}, now());
+}
+
 Answer Responder::answer(const Incoming& request) {
     const size_t q = request.target.find('?');
     const std::string path = request.target.substr(0, q);
@@ -395,19 +431,27 @@ Answer Responder::answer(const Incoming& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto at = now();
     documents_.settle(at);
+    // The scenario's own answer, not a copy: a countdown keeps its follow-up
+    // changes by reference.
     Answer chosen;
     if (const Route* route = scenario_.find(request.method, path)) {
-        chosen = route->fallback;
+        const Answer* picked = &route->fallback;
         for (const auto& c : route->cases) {
-            if (caseMatches(c, values, flags_)) {
-                chosen = c.answer;
+            if (caseMatches(c, values, flags_, documents_)) {
+                picked = &c.answer;
                 break;
             }
         }
-        for (const auto& name : chosen.set) flags_.insert(name);
-        for (const auto& name : chosen.clear) flags_.erase(name);
-        documents_.apply(chosen.changes, values, at);
-        if (chosen.templ) chosen.body = documents_.render(*chosen.templ, values).dump();
+        for (const auto& name : picked->set) flags_.insert(name);
+        for (const auto& name : picked->clear) flags_.erase(name);
+        documents_.apply(picked->changes, values, at);
+        chosen.status = picked->status;
+        chosen.contentType = picked->contentType;
+        chosen.failure = picked->failure;
+        chosen.delayMs = picked->delayMs;
+        chosen.set = picked->set;
+        chosen.clear = picked->clear;
+        chosen.body = picked->templ ? documents_.render(*picked->templ, values).dump() : picked->body;
     } else {
         chosen.status = 404;
         chosen.contentType = kTextType;

@@ -45,6 +45,8 @@ struct Case {
     std::vector<std::pair<std::string, std::optional<std::string>>> when;
     // Flags that must be raised; a name written "!name" must be lowered.
     std::vector<std::string> requiredFlags;
+    // What the documents must hold ("if" and "atLeast").
+    std::vector<Condition> conditions;
     Answer answer;
 };
 
@@ -68,6 +70,9 @@ class Scenario {
     const Route* find(std::string_view method, std::string_view path) const;
     // The documents as the route files declare them.
     const Documents::Initial& documents() const { return documents_; }
+    // The changes the route files' "start" lists make when a run begins, in
+    // file order (a construction already under way, its row in a list).
+    const std::vector<Change>& start() const { return start_; }
 
   private:
     bool add(std::string_view text, const std::string& source, std::string& error);
@@ -76,6 +81,8 @@ class Scenario {
 
     std::vector<Route> routes_;
     Documents::Initial documents_;
+    std::vector<Change> start_;
+    std::vector<std::string> startSources_;
     std::map<std::string, std::string, std::less<>> documentSources_;
 };
 
@@ -106,8 +113,7 @@ struct FailureOverride {
 // Answers requests from a scenario. Safe to call from the server's threads.
 class Responder {
   public:
-    explicit Responder(Scenario scenario)
-        : scenario_(std::move(scenario)), documents_(scenario_.documents()) {}
+    explicit Responder(Scenario scenario);
 
     // Chooses the answer (first matching case, else the route's default),
     // applies its flag and document changes and fills its reply from the

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -93,19 +94,40 @@ struct Server::Impl {
     int port = 0;
 
     mutable std::mutex recordMutex;
-    std::vector<RecordedRequest> records;
+    std::deque<RecordedRequest> records;
+    size_t recordedBytes = 0;
+    size_t keepCount = 1000;
+    size_t keepBytes = size_t{4} << 20;
     std::ofstream log;
+
+    static size_t sizeOf(const RecordedRequest& r) {
+        size_t n = r.method.size() + r.target.size() + r.body.size();
+        for (const auto& [k, v] : r.headers) n += k.size() + v.size();
+        return n;
+    }
+
+    // Under recordMutex.
+    void record(RecordedRequest r) {
+        const size_t size = sizeOf(r);
+        if (keepCount == 0 || size > keepBytes) return;
+        recordedBytes += size;
+        records.push_back(std::move(r));
+        while (records.size() > keepCount || recordedBytes > keepBytes) {
+            recordedBytes -= sizeOf(records.front());
+            records.pop_front();
+        }
+    }
 
     std::mutex stopMutex;
     std::condition_variable stopSignal;
     bool stopping = false;
 
     void handle(const httplib::Request& req, httplib::Response& res) {
-        RecordedRequest record;
-        record.method = req.method;
-        record.target = req.target;
-        record.body = req.body;
-        for (const auto& [k, v] : req.headers) record.headers.emplace_back(k, v);
+        RecordedRequest entry;
+        entry.method = req.method;
+        entry.target = req.target;
+        entry.body = req.body;
+        for (const auto& [k, v] : req.headers) entry.headers.emplace_back(k, v);
 
         Incoming incoming;
         incoming.method = req.method;
@@ -117,10 +139,10 @@ struct Server::Impl {
             if (log.is_open()) {
                 const bool form =
                     incoming.contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
-                log << logLine(record, form) << '\n';
+                log << logLine(entry, form) << '\n';
                 log.flush();
             }
-            records.push_back(std::move(record));
+            record(std::move(entry));
         }
 
         Answer answer = responder.answer(incoming);
@@ -187,6 +209,10 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
     // server binds a port that one is listening on, and both report success.
     // SO_REUSEADDR alone lets a port be taken again right after its server
     // ended, and refuses one in use.
+    // A reply goes out as its header and then its body: without this, the
+    // body waits for the client's delayed acknowledgement of the header
+    // (40 ms on Linux) whenever the client sends its request in two parts.
+    d.http->set_tcp_nodelay(true);
     d.http->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
@@ -260,12 +286,24 @@ std::string Server::baseUrl() const {
 
 std::vector<RecordedRequest> Server::requests() const {
     std::lock_guard<std::mutex> lock(impl_->recordMutex);
-    return impl_->records;
+    return {impl_->records.begin(), impl_->records.end()};
 }
 
 void Server::clearRequests() {
     std::lock_guard<std::mutex> lock(impl_->recordMutex);
     impl_->records.clear();
+    impl_->recordedBytes = 0;
+}
+
+void Server::keepRequests(size_t count, size_t bytes) {
+    std::lock_guard<std::mutex> lock(impl_->recordMutex);
+    impl_->keepCount = count;
+    impl_->keepBytes = bytes;
+    while (!impl_->records.empty() &&
+           (impl_->records.size() > count || impl_->recordedBytes > bytes)) {
+        impl_->recordedBytes -= Impl::sizeOf(impl_->records.front());
+        impl_->records.pop_front();
+    }
 }
 
 Responder& Server::responder() {

@@ -1,7 +1,9 @@
 #pragma once
 // The stand-in game server: answers on 127.0.0.1 from a scenario, in a
-// background thread, and records every request it receives. Tests run it in
-// process; the empire-standin executable runs it on its own.
+// background thread, and records the latest requests it received, within a
+// bound. Tests run it in process; the empire-standin executable runs it on its
+// own, and records none (its log file has them all).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
@@ -44,9 +46,13 @@ class Server {
     // "http://127.0.0.1:<port>"
     std::string baseUrl() const;
 
-    // Every request received so far, in arrival order.
+    // The requests received so far, in arrival order: the latest ones, at
+    // most `count` of them and `bytes` of targets, bodies and headers
+    // together (by default 1000 and 4 MiB), the oldest dropped first.
     std::vector<RecordedRequest> requests() const;
     void clearRequests();
+    // The bound of the record; 0 keeps none. Takes effect from the next request.
+    void keepRequests(size_t count, size_t bytes);
 
     // Flags and run-time failures of the scenario.
     Responder& responder();

@@ -77,7 +77,7 @@ engine::Routine ActionsEnCours::Encours(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation_);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void ActionsEnCours::appliquer(const common::ReponseServeur& reponse) {
@@ -128,7 +128,9 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
     using A = ActionsEnCours;
     engine::Object& root = ui::element(scene, parent, "ActionEnCoursParent", ui::fill());
     root.setActive(false);
-    ui::panel(scene, root, "Fond", ui::fill(8));
+    // Opaque over the whole area, as every menu screen: the town behind is
+    // then not drawn.
+    ui::panel(scene, root, "Fond", ui::fill());
     auto& a = root.addComponent<A>();
     a.EnCourslogin = liens.EnCourslogin;
     ui::text(scene, root, "Titre", ui::corner({0.5f, 1}, 0, -16, 800, 40), "Actions en cours", 22).alignment =

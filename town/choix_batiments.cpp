@@ -46,7 +46,7 @@ engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::stri
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(emplacements).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     for (size_t i = 0; i < kChoix.size(); ++i) {
         if (noms[i]) noms[i]->text = reponse[kChoix[i].cle].texte();
         if (boutons[i]) boutons[i]->text = "construire";

@@ -26,8 +26,8 @@ Object& piece(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
               glm::vec4 couleur, glm::vec3 position) {
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
-    o.transform().localPosition = position;
-    o.layer = engine::Physics::kIgnoreRaycastLayer;  // never what a tap hits
+    o.transform().setLocalPosition(position);
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);  // never what a tap hits
     return o;
 }
 
@@ -35,18 +35,18 @@ Object& volume(Scene& s, Object& parent, const std::string& nom, const std::stri
                glm::vec3 position, glm::vec3 taille) {
     Object& o = s.create(nom, &parent);
     o.tag = tag;
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
-    o.transform().localPosition = position;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
+    o.transform().setLocalPosition(position);
     auto& c = o.addComponent<engine::BoxCollider>();
-    c.size = taille;
-    c.isTrigger = true;
+    c.setSize(taille);
+    c.setTrigger(true);
     return o;
 }
 
 Object& corps(Scene& s, Object& parent, const std::string& nom, glm::vec3 position) {
     Object& o = piece(s, parent, nom, MeshShape::Box, glm::vec3(0.8f), {0.6f, 0.45f, 0.3f, 1},
                       position);
-    o.addComponent<engine::BoxCollider>().size = glm::vec3(0.8f);
+    o.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.8f));
     o.addComponent<engine::Rigidbody>().mass = 1;
     return o;
 }
@@ -71,7 +71,7 @@ void champ(Scene& s, Object& decor) {
     // The ripe field's model is in thousandths of a unit.
     Object& ble = piece(s, decor, "ChampBle", MeshShape::Box, {1200, 60, 1000},
                         {0.45f, 0.62f, 0.25f, 1}, {60, 0.1f, -30});
-    ble.transform().localScale = glm::vec3(0.0018f);
+    ble.transform().setLocalScale(glm::vec3(0.0018f));
     auto& sc = ble.addComponent<scale>();
     Object& fermier = piece(s, decor, "Cultivateur", MeshShape::Capsule, {0.3f, 0.7f, 0.3f},
                             {0.9f, 0.8f, 0.6f, 1}, {60, 0.45f, -30});
@@ -88,8 +88,8 @@ void champ(Scene& s, Object& decor) {
     for (const Cote& c : cotes) {
         Object& b = piece(s, decor, "Cloture" + std::to_string(++i), MeshShape::Box, c.taille, bois,
                           c.position);
-        b.layer = 0;
-        b.addComponent<engine::BoxCollider>().size = c.taille;
+        b.setLayer(0);
+        b.addComponent<engine::BoxCollider>().setSize(c.taille);
     }
 }
 
@@ -99,7 +99,7 @@ void marcheur(Scene& s, Object& decor) {
     w.tag = "aller";
     w.transform().setLocalEulerAngles({0, 90, 0});
     auto& c = w.addComponent<engine::SphereCollider>();
-    c.radius = 0.3f;
+    c.setRadius(0.3f);
     w.addComponent<engine::Rigidbody>().isKinematic = true;
     auto& a = w.addComponent<engine::Animator>();
     auto ctl = std::make_shared<engine::AnimatorController>();
@@ -121,13 +121,13 @@ void porteuse(Scene& s, Object& decor) {
                       {0.8f, 0.3f, 0.5f, 1}, {54, 0.55f, -20});
     f.tag = "femme";
     auto& v = f.addComponent<engine::SphereCollider>();
-    v.radius = 0.9f;
-    v.isTrigger = true;
+    v.setRadius(0.9f);
+    v.setTrigger(true);
     f.addComponent<engine::Rigidbody>().isKinematic = true;
     f.addComponent<ObjetRotate>();  // she turns about, her load with her
     Object& charge = piece(s, decor, "Charge", MeshShape::Box, glm::vec3(0.35f),
                            {0.85f, 0.7f, 0.4f, 1}, {54.5f, 0.6f, -20});
-    charge.addComponent<engine::BoxCollider>().size = glm::vec3(0.35f);
+    charge.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.35f));
     charge.addComponent<engine::Rigidbody>().isKinematic = true;
     charge.addComponent<AttacheObjet>();
 }
@@ -138,13 +138,13 @@ void projectiles(Scene& s, Object& decor) {
     corps(s, decor, "Caisse2", {80, 0.4f, 6});  // out of range
     Object& fleche = piece(s, decor, "Fleche", MeshShape::Capsule, {0.2f, 0.8f, 0.2f},
                            {0.8f, 0.8f, 0.8f, 1}, {52, 3, 6});
-    fleche.addComponent<engine::SphereCollider>().radius = 0.3f;
+    fleche.addComponent<engine::SphereCollider>().setRadius(0.3f);
     auto& e = fleche.addComponent<ExploisionCollision>();
     e.target = cible;
     e.bigExploision = eclat();
 
     Object& but = s.create("But", &decor);
-    but.transform().localPosition = {66, 0, 14};
+    but.transform().setLocalPosition({66, 0, 14});
     corps(s, decor, "Caisse3", {67, 0.4f, 14});
     corps(s, decor, "Caisse4", {66, 0.4f, 16});
     Object& boule = piece(s, decor, "Boule", MeshShape::Sphere, glm::vec3(0.6f),
@@ -180,7 +180,7 @@ void ouvriers(Scene& s, Object& decor) {
                           {0.35f, 0.8f, 0.35f}, {0.95f, 0.55f, 0.15f, 1}, places[i]);
         w.tag = "ouvrier";
         Object& main = s.create("Main", &w);
-        main.transform().localPosition = {0.25f, 0.1f, 0.1f};
+        main.transform().setLocalPosition({0.25f, 0.1f, 0.1f});
         auto& a = w.addComponent<engine::Animator>();
         a.controller = ctl;
         auto& cs = w.addComponent<CombatScript>();
@@ -212,8 +212,8 @@ engine::ParticleSystem& effet(Scene& scene, Object& parent, std::string_view gro
         {"Caserne", {1.0f, 0.3f, 0.1f, 1}, 1.8f},   {"Ouvrier", {0.8f, 0.7f, 0.5f, 1}, 0.5f},
     };
     Object& o = scene.create(std::string(groupe), &parent);
-    o.transform().localPosition = position;
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.transform().setLocalPosition(position);
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     auto& p = o.addComponent<engine::ParticleSystem>();
     p.playOnAwake = false;
     p.emissionRate = 6;

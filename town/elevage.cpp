@@ -46,7 +46,7 @@ engine::Routine Elevage::ElementElevage(std::string url, std::string cle) {
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     const common::Valeur a = Tableau[cle];
     const std::string nom = a["nom"].texte();
     if (Nom) Nom->text = nom;

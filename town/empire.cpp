@@ -38,7 +38,7 @@ engine::Routine Empire::Demander() {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     for (const Niveaux& n : kNiveaux) {
         const long long niveau = Tableau[n.kind]["niveau"].entier();
         if (niveau > n.cap) continue;

@@ -9,6 +9,7 @@
 #include "common/appui_monde.hpp"
 #include "common/champs.hpp"
 #include "common/etres_ville.hpp"
+#include "common/fermeture_cadeau.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/types_entrainement.hpp"
 #include "common/requete.hpp"
@@ -200,7 +201,7 @@ engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     instantaneRecu = true;
     // Built from the first reply that holds a snapshot, whichever request
     // brought it; a reply that is no JSON object builds nothing.
@@ -482,6 +483,9 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         if (estEntrainement(r["entr_type"].texte())) return;
         clic();
         fermerAnneaux();
+        // The ring opened last stands in front: an open build menu, which the
+        // interface draws over the town's rings, closes as its X closes it.
+        if (choix_) common::fermer(*choix_);
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
         clic();
@@ -570,7 +574,7 @@ engine::Routine ExtendedFlycam::MyRessources(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     // Only what the reply carries: a refusal without `Stock` leaves the
     // header's figures as they were.
-    if (header) header->ecrireStocks(common::ReponseServeur(resultat.text)["Stock"]);
+    if (header) header->ecrireStocks(common::ReponseServeur(std::move(resultat.text))["Stock"]);
 }
 
 void ExtendedFlycam::PlayOneShot(const engine::AudioClip& clip) { jouerSurSourceLibre(m_AudioSource, clip); }

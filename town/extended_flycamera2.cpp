@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/world/input.hpp"
 #include "engine/world/physics.hpp"
 #include "engine/world/transform.hpp"
@@ -17,12 +18,18 @@ void ExtendedFlycamera2::start() {
     myCamera = object().getComponent<engine::Camera>();
 }
 
+bool ExtendedFlycamera2::rouePourLeMonde() const {
+    // A wheel over a list of the interface scrolls that list alone.
+    const engine::EventSystem* evenements = engine::EventSystem::of(scene());
+    return scene().input().wheel() != 0 && !(evenements && evenements->wheelTaken());
+}
+
 void ExtendedFlycamera2::update() {
     zoomer();
     // Only a press, a held pointer or the wheel moves the camera: the guard
     // ray waits for one of them.
     const engine::Input& in = scene().input();
-    if (!in.pointerPressed() && !in.pointerHeld() && in.wheel() == 0) return;
+    if (!in.pointerPressed() && !in.pointerHeld() && !rouePourLeMonde()) return;
     if (garde()) return;
     glisser();
     avancer();
@@ -33,9 +40,10 @@ void ExtendedFlycamera2::zoomer() {
     if (!c) return;
     const engine::Input& in = scene().input();
     float& valeur = c->orthographic ? c->orthographicSize : c->fieldOfView;
-    if (in.wheel() < 0) {
+    const float roue = rouePourLeMonde() ? in.wheel() : 0.0f;
+    if (roue < 0) {
         valeur += zoomSpeed;
-    } else if (in.wheel() > 0) {
+    } else if (roue > 0) {
         valeur -= zoomSpeed;
     } else if (in.touchCount() == 2) {
         const engine::Touch& a = in.touches()[0];
@@ -88,8 +96,8 @@ void ExtendedFlycamera2::glisser() {
 }
 
 void ExtendedFlycamera2::avancer() {
+    if (!rouePourLeMonde()) return;
     const float roue = scene().input().wheel();
-    if (roue == 0) return;
     engine::Transform& t = transform();
     glm::vec3 p = t.position();
     const float pas = speed * static_cast<float>(clock().deltaTime()) * (roue > 0 ? 1.0f : -1.0f);

@@ -2,7 +2,9 @@
 // ExtendedFlycamera2: flies the town camera within the town's bounds. Once a
 // frame, while its object is active: the wheel or a two-finger pinch zooms,
 // pointer button 0 drags relative to the press point, the wheel also moves
-// the camera along the world's z. It sends nothing.
+// the camera along the world's z. A frame whose wheel scrolls a list of the
+// interface (EventSystem::wheelTaken) neither zooms nor moves it. It sends
+// nothing.
 //
 // The conquest map's camera (warfare/camera_conpuerant.hpp) is the same
 // component with its own settings and two switches: the pinch's sign, and a
@@ -52,6 +54,9 @@ class ExtendedFlycamera2 : public engine::Component {
     void update() override;
 
   private:
+    // The frame's wheel turns the camera: there is one, and no list of the
+    // interface took it.
+    bool rouePourLeMonde() const;
     void zoomer();
     bool garde() const;
     void glisser();

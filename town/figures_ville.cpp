@@ -68,8 +68,7 @@ void scale::update() {
     if (engine::Object* f = cultivateur.get()) {
         engine::Transform& t = f->transform();
         t.translate(t.forward() * (speed * pasDeTemps(*this)));
-        engine::Ray rayon{t.position(), t.forward()};
-        if (engine::Physics::raycast(scene(), rayon, 1.0f)) {
+        if (devant.cast(scene(), engine::Ray{t.position(), t.forward()}, 1.0f)) {
             engine::Random* hasard = services().random;
             const int degres = hasard ? hasard->range(90, 180) : 90;
             t.rotateWorld({0, 1, 0}, static_cast<float>(degres));
@@ -79,7 +78,7 @@ void scale::update() {
     // (common::echeance), the first ripening falls on the frame the clock
     // reaches 30 seconds.
     if (time() - temps >= 30.0) {
-        transform().localScale = kEchelleMure;
+        transform().setLocalScale(kEchelleMure);
         if (auto* m = object().getComponent<engine::Mesh>()) m->color = material1;
         if (cultivateur) cultivateur->setActive(false);
         temps = static_cast<float>(time());
@@ -116,8 +115,8 @@ void CombatScript::DepartAnime(const std::string&) {
     engine::Object* outil = scene().instantiate(arms, mains ? mains.get() : &object());
     if (!outil) return;
     rgid = outil->getComponent<engine::Rigidbody>();
-    outil->transform().localPosition = glm::vec3(0.0f);
-    outil->transform().localRotation = glm::quat(1, 0, 0, 0);
+    outil->transform().setLocalPosition(glm::vec3(0.0f));
+    outil->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
 }
 
 void CombatScript::Addforcefleche(const std::string&) {

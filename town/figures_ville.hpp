@@ -15,6 +15,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/world/animator.hpp"
 #include "engine/world/contacts.hpp"
+#include "engine/world/physics.hpp"
 
 namespace engine {
 class Rigidbody;
@@ -49,6 +50,10 @@ class scale : public engine::Component {
     glm::vec4 material1{0.85f, 0.75f, 0.25f, 1};  // the ripe field's colour
 
     static constexpr glm::vec3 kEchelleMure{0.002509836f, 0.003f, 0.002986848f};
+    // The farmer's look ahead: he walks straight on between two turns, so
+    // his ray is answered from a longer one until he turns or something
+    // moves in the field.
+    engine::RayAhead devant;
 
   protected:
     void update() override;

@@ -72,7 +72,7 @@ engine::Routine FinirConctruction::tutoriel(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
-    common::ReponseServeur reponse(resultat.text);
+    common::ReponseServeur reponse(std::move(resultat.text));
     // A reply that is no JSON is no gift: the popup keeps the last one.
     if (!reponse.valide()) co_return;
     appliquer(reponse);

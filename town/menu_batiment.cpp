@@ -182,7 +182,7 @@ engine::Routine MenuBatiment::Demolir(engine::Prefab effet) {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     if (common::refus(reponse)) {
         // The server keeps the building: so does the town, and the player
         // reads why.

@@ -95,7 +95,7 @@ void RessourcesScript::start() {
     if (ExtendedFlycams) ExtendedFlycams->AffichesRessources(types, j, niveaubatiementScript.get());
     if (types == "n") {
         if (auto* m = object().getComponent<engine::Mesh>()) materielinitial = m->color;
-        tailleinitial = transform().localScale;
+        tailleinitial = transform().localScale();
         pasCultivateur(1.0f);
     }
 }
@@ -107,7 +107,7 @@ void RessourcesScript::update() {
         pasCultivateur(0.5f);
         // The food fields always keep their first look (ChampNourriture).
         if (!ExtendedFlycams || !ExtendedFlycams->ChampNourriture(j)) {
-            transform().localScale = tailleinitial;
+            transform().setLocalScale(tailleinitial);
             if (auto* m = object().getComponent<engine::Mesh>()) m->color = materielinitial;
             if (cultivateur) cultivateur->setActive(true);
         }

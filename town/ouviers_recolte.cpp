@@ -58,7 +58,7 @@ engine::Routine OuviersRecolte::ouviersrecolte(std::string url, std::string nom)
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&nom=").valeur(noms).post();
     engine::HttpResult resultat = co_await engine::send(requete);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void OuviersRecolte::appliquer(const common::ReponseServeur& reponse) {

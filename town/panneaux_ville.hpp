@@ -54,6 +54,11 @@ engine::Object* ouvrirPanneau(engine::Component& ouvreur, const engine::Prefab& 
                               std::string emplacement, bool montrer,
                               const engine::Ref<ExtendedFlycam>& ville = {});
 
+// Paints a panel's text, if it is still there.
+inline void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
+    if (texte) texte->color = couleur;
+}
+
 // The four costs of a next level, wood, earth, stone and food, as the
 // building and service panels mark them from `figures`' flags
 // "ressourcesBois", "ressourcesTerre", "ressourcesPierre" and

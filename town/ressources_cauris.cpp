@@ -178,7 +178,7 @@ engine::Routine RessourcesCauris::requete(std::string url, Envoi envoi) {
     // Every request of the panel shows the overlay.
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     appliquer(reponse, envoye);
     if (envoi == Envoi::Creation) placerChamp(reponse);
 }

@@ -57,7 +57,7 @@ engine::Routine SettingEntrainement::ListeEntrainement(std::string url, std::str
         if (ordre) common::fermer(*this);
         co_return;
     }
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = envoi;
     recu = true;
     afficherReponse();

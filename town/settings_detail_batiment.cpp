@@ -261,10 +261,6 @@ std::string partieEntiere(float v) {
     return "0";
 }
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 void appliquerVue(const engine::Ref<engine::Object>& objet, Vue vue) {
     if (vue != Vue::Garder) common::afficher(objet, vue == Vue::Oui);
 }
@@ -326,7 +322,21 @@ const SettingsDetailBatiment::Objet* SettingsDetailBatiment::fondPropre() const 
     return nullptr;
 }
 
+namespace {
+
+// Both page buttons show; the one of the page shown is dimmed, since it
+// leads nowhere else.
+void pageMontree(const SettingsDetailBatiment::Objet& montree,
+                 const SettingsDetailBatiment::Objet& autre) {
+    for (const auto* o : {&montree, &autre})
+        if (engine::Button* b = *o ? (*o)->getComponent<engine::Button>() : nullptr)
+            b->interactable = o == &autre;
+}
+
+}  // namespace
+
 void SettingsDetailBatiment::BtnRecherche() {
+    pageMontree(RechercheButton, AmeliorerRechercheButton);
     if (const Objet* fond = fondPropre()) common::afficher(*fond, true);
     common::afficher(AmeliorerRecherchePanel, false);
     common::afficher(RecherchePanel, true);
@@ -337,6 +347,7 @@ void SettingsDetailBatiment::BtnRecherche() {
 }
 
 void SettingsDetailBatiment::BtnAmeliorerRecherche() {
+    pageMontree(AmeliorerRechercheButton, RechercheButton);
     if (const Objet* fond = fondPropre()) common::afficher(*fond, false);
     common::afficher(AmeliorerRecherchePanel, true);
     common::afficher(RecherchePanel, false);
@@ -378,7 +389,7 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(plot).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = time();
     Listebatiments(kind, plot);
     if (niveauInstantane < 0) co_return;
@@ -728,6 +739,8 @@ void construireColonneDroite(engine::Scene& scene, engine::Object& root,
                    ui::call(p, &P::BtnAmeliorerRecherche))
             .object();
     p.AmeliorerRechercheButton->setActive(false);
+    // The upgrade page shows first.
+    p.AmeliorerRechercheButton->getComponent<engine::Button>()->interactable = false;
 
     engine::Object& niveau = groupe(scene, root, "PanelNiveau", ui::at(325, 5, 300, 120), false);
     p.PanelNiveau = niveau;

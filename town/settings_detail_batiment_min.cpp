@@ -113,7 +113,7 @@ engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::
     // The canvas stays hidden: nothing can be pressed on a ring without its
     // reply.
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     emplacements = std::move(plot);
     temps = time();
     TypeBatiment = Tableau["TypeBatiment"].texte();
@@ -151,8 +151,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     canvas.renderMode = engine::RenderMode::WorldSpace;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
-    c.transform().localPosition = {-6, 5, 4};
-    c.transform().localScale = glm::vec3(0.014f);
+    c.transform().setLocalPosition({-6, 5, 4});
+    c.transform().setLocalScale(glm::vec3(0.014f));
     c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     c.setActive(false);
     // Wherever the plot lies on the screen, the title and the close button

@@ -21,10 +21,6 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
-void colorer(const engine::Ref<engine::Text>& texte, glm::vec4 couleur) {
-    if (texte) texte->color = couleur;
-}
-
 using shell::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
@@ -80,7 +76,7 @@ engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cl
     engine::HttpRequest requete = requeteCle(url, cle);
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     recu_ = true;
     temps = time();
     afficherReponse();

@@ -52,7 +52,7 @@ engine::Routine SettingsServicesAssemble::ListeServices() {
             .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur titres = reponse["assemblee"];
     for (const common::TypeRecherche& r : common::kTypesRecherche) {
         const engine::Ref<engine::Text>& texte = ServiceTitreText[static_cast<size_t>(r.position - 1)];

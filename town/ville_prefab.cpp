@@ -39,9 +39,9 @@ Object& forme(Scene& scene, Object& parent, const std::string& nom, MeshShape sh
               glm::vec3 taille, glm::vec4 couleur, glm::vec3 position = glm::vec3(0.0f)) {
     Object& o = scene.create(nom, &parent);
     o.addComponent<engine::Mesh>(shape, taille, couleur);
-    o.transform().localPosition = position;
+    o.transform().setLocalPosition(position);
     // What the town view places is never what a tap hits.
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -76,11 +76,11 @@ constexpr Allure kAllures[] = {
 // ray tests (the model's root draws nothing and held no collider). The
 // navigation mesh keeps the walkers' radius clear of it as well.
 void emprise(Object& modele, glm::vec2 cote, float hauteur) {
-    modele.layer = engine::Physics::kIgnoreRaycastLayer;
+    modele.setLayer(engine::Physics::kIgnoreRaycastLayer);
     auto& c = modele.addComponent<engine::BoxCollider>();
-    c.size = {cote.x, hauteur + 1, cote.y};
-    c.center = {0, (hauteur - 1) * 0.5f, 0};
-    c.navigationObstacle = true;
+    c.setSize({cote.x, hauteur + 1, cote.y});
+    c.setCenter({0, (hauteur - 1) * 0.5f, 0});
+    c.setNavigationObstacle(true);
 }
 
 // The effects' groups that burn on a kind's model, at the corners of its top
@@ -147,9 +147,9 @@ Object& panneauMonde(Scene& s, Object& p, const std::string& nom, glm::vec2 tail
     canvas.renderMode = engine::RenderMode::WorldSpace;
     Object& o = canvas.object();
     if (auto* rt = engine::rectOf(o)) rt->setSizeDelta(taille);
-    o.transform().localScale = glm::vec3(0.02f);
+    o.transform().setLocalScale(glm::vec3(0.02f));
     o.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -224,7 +224,7 @@ engine::Prefab chantier(engine::Prefab ouvrier) {
     return engine::Prefab{
         "limModele", [ouvrier](Scene& s, Object& p) -> Object& {
             Object& o = s.create("Chantier", &p);
-            o.layer = engine::Physics::kIgnoreRaycastLayer;
+            o.setLayer(engine::Physics::kIgnoreRaycastLayer);
             auto& site = o.addComponent<ConstructeursEncours>();
             site.followMouse = ouvrier;
             // Workers come out of the granaries.
@@ -320,8 +320,8 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     Object& sol = scene.create("TerrainOri", &root);
     sol.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(200, 0, 200),
                                    glm::vec4(0.42f, 0.55f, 0.28f, 1));
-    sol.addComponent<engine::GroundCollider>().size = {200, 200};
-    sol.transform().localPosition = {-10, 0, 20};
+    sol.addComponent<engine::GroundCollider>().setSize({200, 200});
+    sol.transform().setLocalPosition({-10, 0, 20});
 
     auto& vue = root.addComponent<ExtendedFlycam>();
     vue.empirelogin = pseudo;
@@ -330,9 +330,9 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     Object& indicateurs = scene.create("Indicateurs", &root);
     for (size_t k = 0; k < kAncresEmplacements.size(); ++k) {
         Object& a = scene.create(std::to_string(k + 1), &ancres);
-        a.transform().localPosition = kAncresEmplacements[k];
+        a.transform().setLocalPosition(kAncresEmplacements[k]);
         auto& c = a.addComponent<engine::BoxCollider>();
-        c.size = {4, 1, 4};
+        c.setSize({4, 1, 4});
         vue.Batiment.push_back(a);
         Object& m = forme(scene, indicateurs, "Indicateur" + std::to_string(k + 1),
                           MeshShape::Cylinder, {3.0f, 0.05f, 3.0f}, {0.85f, 0.85f, 0.75f, 1},
@@ -345,8 +345,8 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
         for (size_t slot = 0; slot < 6; ++slot) {
             Object& a = scene.create(
                 std::string(common::kTypesRessource[i].lettre) + std::to_string(slot + 1), &champs);
-            a.transform().localPosition = kAncresChamps[i][slot];
-            a.addComponent<engine::BoxCollider>().size = {3.4f, 1, 3.4f};
+            a.transform().setLocalPosition(kAncresChamps[i][slot]);
+            a.addComponent<engine::BoxCollider>().setSize({3.4f, 1, 3.4f});
             forme(scene, a, "Sillons", MeshShape::Plane, {3.4f, 0, 3.4f},
                   kCouleursRessource[i] * 0.7f, {0, -0.48f, 0});
             listes[i]->push_back(a);
@@ -373,10 +373,10 @@ VillePrefab construireVille(Scene& scene, Object& parent, engine::Ref<engine::Te
     for (const auto& [nom, position] : etres) {
         Object& e = forme(scene, etresParent, nom, MeshShape::Capsule, {0.8f, 1.6f, 0.8f},
                           {0.35f, 0.2f, 0.45f, 1}, position);
-        e.layer = 0;  // unlike the placed decoration, a being takes taps
+        e.setLayer(0);  // unlike the placed decoration, a being takes taps
         auto& c = e.addComponent<engine::CapsuleCollider>();
-        c.radius = 0.5f;
-        c.height = 1.6f;
+        c.setRadius(0.5f);
+        c.setHeight(1.6f);
         for (const Effets& porte : effetsEtres) {
             if (porte.porteur != nom) continue;
             float y = 0.9f;

@@ -75,7 +75,7 @@ engine::Routine AttaquerBehaviour::Attaquer(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquerFetch(common::ReponseServeur(resultat.text));
+    self->appliquerFetch(common::ReponseServeur(std::move(resultat.text)));
     if (self->fetchNumero_ == enCours.numero) self->fetchApplique_ = true;
 }
 
@@ -151,7 +151,7 @@ engine::Routine AttaquerBehaviour::requeteAttaque(std::string adresse) {
     engine::Ref<engine::Object> aucun;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, aucun);
     if (!common::reussi(*this, resultat)) co_return;
-    objs = common::ReponseServeur(resultat.text);
+    objs = common::ReponseServeur(std::move(resultat.text));
     const long long id = objs["message"]["id_attaque"].entier();
     // A refusal starts no fight: its message shows and the troop choice comes back.
     if (id == 0 || common::refus(objs)) {

@@ -106,7 +106,7 @@ engine::Routine AttaqueMessageBehaviourScript::annuler(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    obj = common::ReponseServeur(resultat.text);
+    obj = common::ReponseServeur(std::move(resultat.text));
     common::appliquerMessages(obj, MessageSuccessPanel, MessageSuccessTexts);
 }
 

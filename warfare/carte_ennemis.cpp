@@ -88,7 +88,7 @@ engine::Routine CarteEnnemis::Myconquerants(std::string url) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     // A reply that is no JSON leaves the map as empty as a failure does.
     recu = Tableau.valide();
     placer();
@@ -143,8 +143,8 @@ Object& forme(Scene& s, Object& parent, const std::string& nom, MeshShape forme,
               glm::vec4 couleur, glm::vec3 position = glm::vec3(0.0f)) {
     Object& o = s.create(nom, &parent);
     o.addComponent<engine::Mesh>(forme, taille, couleur);
-    o.transform().localPosition = position;
-    o.layer = engine::Physics::kIgnoreRaycastLayer;
+    o.transform().setLocalPosition(position);
+    o.setLayer(engine::Physics::kIgnoreRaycastLayer);
     return o;
 }
 
@@ -155,7 +155,7 @@ engine::Prefab marqueur() {
             o.addComponent<Ennemis>();
             o.addComponent<engine::Mesh>(MeshShape::Cylinder, glm::vec3(2.0f, 1.4f, 2.0f),
                                          glm::vec4(0.70f, 0.18f, 0.15f, 1));
-            o.addComponent<engine::BoxCollider>().size = glm::vec3(2.2f, 1.6f, 2.2f);
+            o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2.2f, 1.6f, 2.2f));
             forme(s, o, "Tour", MeshShape::Box, {0.9f, 1.4f, 0.9f}, {0.55f, 0.12f, 0.1f, 1},
                   {0, 1.2f, 0});
             // Renamed and shown by the map.
@@ -175,10 +175,10 @@ engine::Prefab etiquette() {
             canvas.renderMode = engine::RenderMode::WorldSpace;
             Object& c = canvas.object();
             if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({170, 34});
-            c.transform().localPosition = {0, 0, -2.2f};
-            c.transform().localScale = glm::vec3(0.035f);
+            c.transform().setLocalPosition({0, 0, -2.2f});
+            c.transform().setLocalScale(glm::vec3(0.035f));
             c.transform().setLocalEulerAngles(kVueCarte.angles);
-            c.layer = engine::Physics::kIgnoreRaycastLayer;
+            c.setLayer(engine::Physics::kIgnoreRaycastLayer);
             auto& fond = ui::image(s, c, "Fond", ui::fill(), "", {0.1f, 0.08f, 0.05f, 0.75f});
             fond.raycastTarget = false;
             auto& t = ui::text(s, c, "NomEmpire", ui::fill(2), "", 24);
@@ -216,15 +216,15 @@ CartePrefab buildCarteEnnemis(Scene& scene, Object& parent) {
     terrain.addComponent<engine::Mesh>(MeshShape::Plane, glm::vec3(140, 1, 90),
                                        glm::vec4(0.42f, 0.55f, 0.30f, 1));
     auto& sol = terrain.addComponent<engine::BoxCollider>();
-    sol.size = {140, 0.2f, 90};
-    sol.center = {0, -0.1f, 0};
+    sol.setSize({140, 0.2f, 90});
+    sol.setCenter({0, -0.1f, 0});
     // Rocks that a tap passes over without effect.
     const glm::vec3 rochers[] = {{-12, 0.8f, 16}, {12, 0.8f, 7}};
     for (const glm::vec3& r : rochers) {
         Object& rocher = scene.create("collider", &racine);
         rocher.addComponent<engine::Mesh>(MeshShape::Sphere, glm::vec3(3, 1.6f, 3),
                                           glm::vec4(0.5f, 0.48f, 0.45f, 1));
-        rocher.addComponent<engine::BoxCollider>().size = {3, 1.6f, 3};
+        rocher.addComponent<engine::BoxCollider>().setSize({3, 1.6f, 3});
         rocher.transform().setPosition(r);
     }
 

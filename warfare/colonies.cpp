@@ -48,7 +48,7 @@ engine::Routine MesColoniesss::MesColonies(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    Tableau = common::ReponseServeur(resultat.text);
+    Tableau = common::ReponseServeur(std::move(resultat.text));
     const std::string succes = Tableau["message"]["messageSuccess"].texte();
     if (!succes.empty()) {
         if (MessageSuccessText) {
@@ -121,7 +121,7 @@ engine::Routine SettingsMesColonies::ListeCombats(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {

@@ -132,7 +132,7 @@ engine::Routine Combat::requetePuissances(std::string adresse) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, aucun);
     if (!common::reussi(*this, resultat)) co_return;
     // Applied at the next fixed step, where the battle's world moves.
-    reponseAttente_ = common::ReponseServeur(resultat.text);
+    reponseAttente_ = common::ReponseServeur(std::move(resultat.text));
     reponseEnAttente_ = true;
 }
 

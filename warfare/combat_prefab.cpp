@@ -103,7 +103,7 @@ engine::Prefab faireModeleCombattant(const std::string& nom, bool joueur) {
             o.addComponent<engine::Mesh>(
                 engine::MeshShape::Capsule, glm::vec3(1.2f, 2.0f, 1.2f),
                 joueur ? glm::vec4(0.2f, 0.4f, 0.9f, 1) : glm::vec4(0.8f, 0.2f, 0.15f, 1));
-            o.addComponent<engine::SphereCollider>().radius = 1.0f;
+            o.addComponent<engine::SphereCollider>().setRadius(1.0f);
             auto& corps = o.addComponent<engine::Rigidbody>();
             corps.mass = 1.0f;
             corps.drag = 0.5f;
@@ -182,8 +182,8 @@ std::vector<engine::Ref<Object>> ancres(Scene& s, Object& champ, int slot, bool 
     const float recul = joueur ? -2.5f : 2.5f;
     for (int i = 0; i < 6; ++i) {
         Object& a = s.create(noms.ancre[k][static_cast<size_t>(i)], &groupe);
-        a.transform().localPosition = glm::vec3(x0 + 2.0f * static_cast<float>(i % 3) - 2.0f, 1.0f,
-                                                z0 + recul * static_cast<float>(i / 3));
+        a.transform().setLocalPosition(glm::vec3(x0 + 2.0f * static_cast<float>(i % 3) - 2.0f, 1.0f,
+                                                z0 + recul * static_cast<float>(i / 3)));
         out.emplace_back(a);
     }
     return out;
@@ -210,7 +210,7 @@ void annuler(Scene& scene, Object& dans, Combat& c, ui::Placement at) {
 // The battlefield: the ground and both sides' places, the camera and the sun.
 void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     Object& champ = scene.create("Terrain", &root);
-    champ.addComponent<engine::GroundCollider>().size = {160.0f, 160.0f};
+    champ.addComponent<engine::GroundCollider>().setSize({160.0f, 160.0f});
     champ.addComponent<engine::Mesh>(engine::MeshShape::Plane, glm::vec3(160.0f, 0, 160.0f),
                                      glm::vec4(0.45f, 0.38f, 0.22f, 1));
     for (const CodeSofas& code : kCodesSofas) {
@@ -226,7 +226,7 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
     Object& camera = scene.create("CameraCombat", &root);
     camera.tag = "MainCamera";
     camera.addComponent<engine::Camera>();
-    camera.transform().localPosition = glm::vec3(0.0f, 26.0f, -40.0f);
+    camera.transform().setLocalPosition(glm::vec3(0.0f, 26.0f, -40.0f));
     camera.transform().lookAt(root.transform().position());
     Object& soleil = scene.create("SoleilCombat", &root);
     soleil.addComponent<engine::Light>();
@@ -239,7 +239,7 @@ void terrain(Scene& scene, Object& root, Combat& c, Ennemi& en) {
 void panneauxChoix(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& att) {
     Object& lieux = ui::panel(scene, canvas, "LieuPanel", ui::at(0, 0, 640, 300)).object();
     ui::text(scene, lieux, "Titre", ui::at(0, 110, 600, 30), "Lieu de l'attaque", 20);
-    const char* nomsLieux[3] = {"Terrain", "Dome", "Loge"};
+    const char* nomsLieux[3] = {"Terrain", "Dôme", "Loge"};
     for (int l = 1; l <= 3; ++l)
         bouton(scene, lieux, "Lieu" + std::to_string(l), nomsLieux[l - 1],
                ui::at(-200.0f + 200.0f * (l - 1), 20, 180, 50),
@@ -338,7 +338,7 @@ void panneauxIssue(Scene& scene, Object& canvas, Combat& c, AttaquerBehaviour& a
 
     Object& rapport = ui::panel(scene, canvas, "PanelRapport", ui::at(0, 0, 760, 480)).object();
     // The loot, each figure beside what it is, in two columns of three.
-    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvriers"};
+    const char* butins[6] = {"Bois", "Terre", "Pierre", "Nourriture", "Terrain", "Ouvrières"};
     for (size_t i = 0; i < 6; ++i) {
         const float x = i < 3 ? -180.0f : 180.0f;
         const float y = 200.0f - 30.0f * static_cast<float>(i % 3);

@@ -141,8 +141,8 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     canvas.renderMode = engine::RenderMode::WorldSpace;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({320, 290});
-    c.transform().localPosition = {0, 5.2f, -3.0f};
-    c.transform().localScale = glm::vec3(0.04f);
+    c.transform().setLocalPosition({0, 5.2f, -3.0f});
+    c.transform().setLocalScale(glm::vec3(0.04f));
     c.transform().setLocalEulerAngles(kVueCarte.angles);
     c.setActive(false);
     // Wherever the marker lies on the screen, the panel shows clear of the

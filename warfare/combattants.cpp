@@ -207,7 +207,7 @@ struct Repere {
     glm::mat4 matrice{1.0f};
     glm::vec3 position(const engine::Object& o) {
         const engine::Object* p = o.parent();
-        const glm::vec3 local = o.transform().localPosition;
+        const glm::vec3 local = o.transform().localPosition();
         if (!p) return local;
         if (p != parent) {
             parent = p;

@@ -33,7 +33,7 @@ engine::Routine DecoloniserBehaviour::Decoloniser(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void DecoloniserBehaviour::appliquer(const common::ReponseServeur& reponse) {
@@ -200,7 +200,8 @@ engine::Routine DecolonisationMessageBehaviourScript::annuler(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    common::appliquerMessagesCouleur(common::ReponseServeur(resultat.text), MessageSuccessPanel, MessageSuccessTexts,
+    common::appliquerMessagesCouleur(common::ReponseServeur(std::move(resultat.text)),
+                                     MessageSuccessPanel, MessageSuccessTexts,
                                      couleurPropre(MessageSuccessTexts, couleurMessages_));
     common::cacherChargement(Chargement);
 }

@@ -32,7 +32,7 @@ engine::Routine Espionnage::Espionner(std::string url) {
     engine::HttpResult resultat = co_await common::envoyer(requete, true, Chargement);
     if (!self) co_return;
     if (!common::reussi(*self, resultat)) co_return;
-    self->appliquer(common::ReponseServeur(resultat.text));
+    self->appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Espionnage::appliquer(const common::ReponseServeur& reponse) {

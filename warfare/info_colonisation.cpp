@@ -45,7 +45,7 @@ engine::Routine InfoColonisation::Info(std::string url) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    const common::ReponseServeur reponse(resultat.text);
+    const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur lieu = reponse["lieu"];
     if (InfoColonisationRapportCommun) InfoColonisationRapportCommun->text = lieu["rapport"].texte();
     if (InfoColonisationSeRebelleButtonText) InfoColonisationSeRebelleButtonText->text = lieu["SeRebelle"].texte();

@@ -99,7 +99,7 @@ engine::Routine MyArmees::ListeMonArmee(std::string url, std::string cle) {
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&TypeSofa=").valeur(cle).post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void MyArmees::appliquer(const common::ReponseServeur& reponse) {

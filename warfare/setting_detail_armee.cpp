@@ -129,7 +129,7 @@ engine::Routine SettingdetailarmeeBehaviourScript::Listearmy(std::string url, st
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     // Nothing at all on a failure: no line, the overlay stays.
     if (common::echouerEnSilence(resultat)) co_return;
-    appliquer(common::ReponseServeur(resultat.text));
+    appliquer(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void SettingdetailarmeeBehaviourScript::appliquer(const common::ReponseServeur& reponse) {

@@ -80,7 +80,7 @@ engine::Routine Combat::requeteResultat(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, false, aucun);
     // Not retried: the player can leave with the cancel button.
     if (!common::reussi(*this, resultat)) co_return;
-    appliquerResultat(common::ReponseServeur(resultat.text));
+    appliquerResultat(common::ReponseServeur(std::move(resultat.text)));
 }
 
 void Combat::appliquerResultat(const common::ReponseServeur& reponse) {

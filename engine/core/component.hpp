@@ -84,6 +84,11 @@ protected:
     virtual void onChildrenChanged() {}
     // The object was moved under another parent.
     virtual void onParentChanged() {}
+    // The object's place in the world may have changed: its world pose (its
+    // own local pose, an ancestor's, or its parent: Transform::version; heard
+    // once between two readings of the versions) or its layer. Heard only on
+    // an object whose place is watched (Object::watchPlace).
+    virtual void onPlaceChanged() {}
 
 private:
     friend class Object;

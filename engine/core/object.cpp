@@ -33,6 +33,17 @@ void Object::notifyChildrenChanged() {
         if (!components_[i]->destroyed_) components_[i]->onChildrenChanged();
 }
 
+void Object::placeChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->onPlaceChanged();
+}
+
+void Object::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    if (placeWatched()) placeChanged();
+}
+
 void Object::notifyParentChanged() {
     for (size_t i = 0; i < components_.size(); ++i)
         if (!components_[i]->destroyed_) components_[i]->onParentChanged();
@@ -200,6 +211,7 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
     Object* former = parent_;
     auto owned = detach();
     parent_ = target;
+    transform_.parentChanged();
     ++scene_.hierarchyVersion_;
     ++scene_.lookupVersion_;
     target->children_.push_back(std::move(owned));
@@ -209,7 +221,9 @@ void Object::setParent(Object* newParent, bool worldPositionStays) {
         transform_.setPosition(worldPos);
         transform_.setRotation(worldRot);
         glm::vec3 parentScale = parent() ? parent()->transform().lossyScale() : glm::vec3(1.0f);
-        for (int i = 0; i < 3; ++i) transform_.localScale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+        glm::vec3 scale;
+        for (int i = 0; i < 3; ++i) scale[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : 0;
+        transform_.setLocalScale(scale);
     }
     bool nowActive = activeSelf_ && target->activeInHierarchy_ && !destroyPending_;
     if (nowActive != activeInHierarchy_) propagateActive(nowActive);

@@ -62,7 +62,9 @@ public:
     const std::string& name() const { return name_; }
     void setName(std::string name) { name_ = std::move(name); }
     Tag tag{"Untagged"};
-    int layer = 0;
+    // The layer that queries sort objects by (physics.hpp).
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -92,6 +94,14 @@ public:
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }
+    // Whether its components hear of changes of its place in the world, its
+    // pose or its layer (Component::onPlaceChanged): a count of those that
+    // asked, as the colliders registered with the physics world do, so that
+    // a pose written elsewhere costs nothing more.
+    void watchPlace(bool on) { placeWatchers_ += on ? 1 : -1; }
+    bool placeWatched() const { return placeWatchers_ > 0; }
+    // Tells the components (Transform calls it for the pose).
+    void placeChanged();
     Scene& scene() const { return scene_; }
 
     template <class T, class... Args>
@@ -187,6 +197,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyPending_ = false;
+    uint16_t placeWatchers_ = 0;  // beside the flags, in room they leave
+    int layer_ = 0;
     Object* parent_ = nullptr;  // the scene's root object above the roots
     // Components in this subtree whose update() or lateUpdate() may still be
     // called; the scene's frame lists are built by a walk that skips a subtree

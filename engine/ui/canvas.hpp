@@ -12,9 +12,11 @@
 //    centred on its pivot) placed in the world by the object's transform, one
 //    canvas pixel per world unit before the transform's scale; hit through
 //    `worldCamera` (or the main camera when none is set).
-// Among canvases, overlays come over the others; then the higher
-// `sortingOrder`; then the later one in the hierarchy. A canvas under another
-// canvas is part of its parent's tree.
+// Among canvases, drawn and hit in one order: overlays come over the canvases
+// a camera draws, and those over the world-space canvases the camera sees;
+// within each kind the higher `sortingOrder` comes over the lower, then a
+// nearer world-space canvas over a farther one, then the later one in the
+// hierarchy. A canvas under another canvas is part of its parent's tree.
 //
 // Scaling: in a scene with a CanvasScaling, a screen-space root canvas is laid
 // out in canvas pixels at the reference size and drawn scaled by the factor

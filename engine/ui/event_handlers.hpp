@@ -83,4 +83,16 @@ class ISubmitHandler {
     virtual void handleSubmit() = 0;
 };
 
+// The cancel key (Escape): one handler in the scene gets it, the one whose
+// panel lies on top (see EventSystem), wherever the pointer and the
+// selection are.
+class ICancelHandler {
+  public:
+    virtual ~ICancelHandler() = default;
+    // The panel the handler closes; its place in the drawing order decides
+    // which handler the key reaches. Valid for this frame.
+    virtual Object* cancelScope() = 0;
+    virtual void handleCancel() = 0;
+};
+
 }  // namespace engine

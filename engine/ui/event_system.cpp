@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <unordered_map>
 
 #include "engine/core/object.hpp"
 #include "engine/ui/canvas.hpp"
@@ -24,10 +25,38 @@ EventSystem* EventSystem::of(const Scene& scene) {
 
 namespace {
 
+// Where a root canvas is drawn among the others (see Canvas): world-space
+// canvases first, then those a camera draws, then the overlays; within a
+// kind by sorting order, then world-space ones from the farthest from the
+// camera to the nearest. Larger is drawn later, over the rest.
+struct CanvasOrder {
+    int kind;
+    int sortingOrder;
+    float nearness;
+};
+
+CanvasOrder canvasOrder(const Canvas& canvas) {
+    if (canvas.renderMode == RenderMode::WorldSpace) {
+        const Camera* cam = canvas.eventCamera();
+        const float distance =
+            cam ? glm::distance(canvas.transform().position(), cam->transform().position()) : 0.0f;
+        return {0, canvas.sortingOrder, -distance};
+    }
+    const bool overlay = canvas.renderMode == RenderMode::ScreenSpaceOverlay || !canvas.worldCamera;
+    return {overlay ? 2 : 1, canvas.sortingOrder, 0.0f};
+}
+
+// The drawing order of an element: its canvas's, then its place in the
+// hierarchy (`counter`, counted in hierarchy order).
+using DrawOrder = std::tuple<int, int, float, int>;
+DrawOrder drawOrder(const CanvasOrder& c, int counter) {
+    return {c.kind, c.sortingOrder, c.nearness, counter};
+}
+
 struct Hit {
     Object* object;
-    Graphic* graphic;                 // nullptr for a scroll area's viewport
-    std::tuple<int, int, int> order;  // overlay first, sorting order, draw order
+    Graphic* graphic;  // nullptr for a scroll area's viewport
+    DrawOrder order;   // larger over smaller
 };
 
 // The point in a root canvas's own coordinates; nothing when the point does
@@ -47,9 +76,10 @@ std::optional<glm::vec2> pointOnCanvas(const Canvas& canvas, glm::vec2 screenPoi
     return glm::vec2(local.x, local.y);
 }
 
-void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 point, int& counter,
-             std::vector<Hit>& out) {
+void collect(Object& o, const Canvas* canvas, const CanvasOrder& order, glm::vec2 screenPoint,
+             glm::vec2 point, int& counter, std::vector<Hit>& out) {
     if (!o.activeInHierarchy() || o.destroyPending()) return;
+    CanvasOrder here = order;
     if (!canvas) {
         if (Canvas* c = o.getComponent<Canvas>()) {
             if (!c->isShown()) return;
@@ -57,6 +87,7 @@ void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 p
             if (!p) return;
             canvas = c;
             point = *p;
+            here = canvasOrder(*c);
         }
     } else if (Canvas* c = o.getComponent<Canvas>(); c && !c->isActiveAndEnabled()) {
         return;
@@ -67,28 +98,52 @@ void collect(Object& o, const Canvas* canvas, glm::vec2 screenPoint, glm::vec2 p
             m && m->isActiveAndEnabled() && rt && !rt->rect().contains(point))
             return;
         if (rt) {
-            const int overlay =
-                canvas->renderMode == RenderMode::ScreenSpaceOverlay ||
-                (canvas->renderMode == RenderMode::ScreenSpaceCamera && !canvas->worldCamera);
             // A scroll area catches the pointer all over its viewport, under its
             // rows: a drag or the wheel in a gap between rows, or in a margin,
             // scrolls the list.
             if (ScrollRect* s = o.getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) {
                 ++counter;
                 if (s->viewRect().contains(point))
-                    out.push_back({&o, nullptr, {overlay, canvas->sortingOrder, counter}});
+                    out.push_back({&o, nullptr, drawOrder(here, counter)});
             }
             bool inside = rt->rect().contains(point);
             for (Graphic* g : o.getComponents<Graphic>()) {
                 if (!g->raycastTarget || !g->isActiveAndEnabled()) continue;
                 ++counter;
                 if (!inside) continue;
-                out.push_back({&o, g, {overlay, canvas->sortingOrder, counter}});
+                out.push_back({&o, g, drawOrder(here, counter)});
             }
         }
     }
     for (size_t i = 0; i < o.childCount(); ++i)
-        collect(*o.child(i), canvas, screenPoint, point, counter, out);
+        collect(*o.child(i), canvas, here, screenPoint, point, counter, out);
+}
+
+// The drawing order of every shown object on a shown canvas, and the live
+// cancel handlers among them, in hierarchy order.
+void orderTree(Object& o, const Canvas* canvas, const CanvasOrder& order, int& counter,
+               std::unordered_map<const Object*, DrawOrder>& orders,
+               std::vector<Component*>& cancels) {
+    if (!o.activeInHierarchy() || o.destroyPending()) return;
+    CanvasOrder here = order;
+    if (Canvas* c = o.getComponent<Canvas>()) {
+        if (!canvas) {
+            if (!c->isShown()) return;
+            canvas = c;
+            here = canvasOrder(*c);
+        } else if (!c->isActiveAndEnabled()) {
+            return;
+        }
+    }
+    if (canvas) {
+        orders[&o] = drawOrder(here, ++counter);
+        o.forEachComponent<ICancelHandler>([&](ICancelHandler& h) {
+            auto& c = dynamic_cast<Component&>(h);
+            if (c.isActiveAndEnabled()) cancels.push_back(&c);
+        });
+    }
+    for (size_t i = 0; i < o.childCount(); ++i)
+        orderTree(*o.child(i), canvas, here, counter, orders, cancels);
 }
 
 }  // namespace
@@ -101,7 +156,7 @@ std::vector<Hit> hitsAt(Scene& scene, glm::vec2 screenPoint) {
     int counter = 0;
     Object& root = scene.root();
     for (size_t i = 0; i < root.childCount(); ++i)
-        collect(*root.child(i), nullptr, screenPoint, screenPoint, counter, hits);
+        collect(*root.child(i), nullptr, CanvasOrder{}, screenPoint, screenPoint, counter, hits);
     std::stable_sort(hits.begin(), hits.end(),
                      [](const Hit& a, const Hit& b) { return a.order > b.order; });
     return hits;
@@ -189,6 +244,7 @@ void deliver(const Ref<Object>& target, F&& call) {
 }  // namespace
 
 void EventSystem::beginFrame(Scene& scene) {
+    wheelTaken_ = false;
     // A hidden element keeps no keyboard focus.
     if (Object* s = selected_.get(); s && !s->activeInHierarchy()) selected_.reset();
     pointer(scene);
@@ -251,6 +307,7 @@ void EventSystem::pointer(Scene& scene) {
     if (in.wheel() != 0) {
         Object* target = handlerObjectAbove<IScrollHandler>(hitObject(scene, data_.position));
         if (target) {
+            wheelTaken_ = true;
             PointerEventData wheel = data_;
             wheel.scrollDelta = in.wheel();
             deliver<IScrollHandler>(Ref<Object>(target),
@@ -281,6 +338,15 @@ void EventSystem::release(Scene& scene) {
     eligibleForClick_ = false;
 }
 
+bool EventSystem::isCovered(Scene& scene, Object& element) {
+    RectTransform* rt = rectOf(element);
+    Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+    if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !canvas->isShown()) return false;
+    LayoutSystem::layoutNow(scene);
+    Object* over = hitObject(scene, canvas->canvasToScreen(rt->rect().center()));
+    return over && over != &element && !over->isChildOf(element);
+}
+
 void EventSystem::keys(Scene& scene) {
     const Input& in = scene.input();
     if (Object* target = selected_.get()) {
@@ -298,15 +364,45 @@ void EventSystem::keys(Scene& scene) {
             moveSelection(scene, in.keyHeld(Key::Shift) ? -1 : 1);
             continue;
         }
+        if (k == Key::Escape) {
+            cancel(scene);
+            continue;
+        }
         Ref<Object> target = selected_;
         if (!target) continue;
         if (k == Key::Backspace) {
             if (InputField* f = target->getComponent<InputField>(); f && f->isInteractable())
                 f->backspace();
         } else if (k == Key::Enter) {
+            // A control that something has come over since it was selected (a
+            // message box, a request's overlay) answers no more than a tap
+            // there would; what is typed into it is kept.
+            if (isCovered(scene, *target)) continue;
             deliver<ISubmitHandler>(target, [&](ISubmitHandler& h) { h.handleSubmit(); });
         }
     }
+}
+
+void EventSystem::cancel(Scene& scene) {
+    std::unordered_map<const Object*, DrawOrder> orders;
+    std::vector<Component*> handlers;
+    int counter = 0;
+    Object& root = scene.root();
+    for (size_t i = 0; i < root.childCount(); ++i)
+        orderTree(*root.child(i), nullptr, CanvasOrder{}, counter, orders, handlers);
+    Component* top = nullptr;
+    DrawOrder best{};
+    for (Component* c : handlers) {
+        Object* scope = dynamic_cast<ICancelHandler&>(*c).cancelScope();
+        auto it = scope ? orders.find(scope) : orders.end();
+        if (it == orders.end()) continue;
+        // Of two handlers of one panel, the later one.
+        if (!top || it->second >= best) {
+            top = c;
+            best = it->second;
+        }
+    }
+    if (top) dynamic_cast<ICancelHandler&>(*top).handleCancel();
 }
 
 // ---- keyboard navigation ----

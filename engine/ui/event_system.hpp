@@ -6,17 +6,24 @@
 //    Graphic with `raycastTarget` whose rectangle holds the point, or live
 //    ScrollRect whose viewport holds it (under its own rows, so that a list
 //    scrolls from its gaps), not clipped away by a Mask above it, on a shown
-//    canvas; top is decided by canvas order (see Canvas), then by hierarchy
-//    order (later over earlier). Screen points are mapped to canvas pixels by
-//    the canvas's scale.
+//    canvas; top is decided by canvas order (see Canvas: the order they are
+//    drawn in), then by hierarchy order (later over earlier). Screen points are mapped to canvas
+//    pixels by the canvas's scale.
 //  - A press selects the nearest selectable at or above the element hit (a
 //    press on nothing selectable deselects) and sends pointer-down; a release
 //    over the same handler without a drag sends pointer-click. Moving the
 //    held pointer kDragThreshold pixels or more starts a drag of the nearest
 //    drag handler at or above the pressed element and cancels the click.
-//  - The wheel scrolls the nearest scroll handler under the pointer.
+//  - The wheel scrolls the nearest scroll handler under the pointer; such a
+//    frame's wheel belongs to the interface (wheelTaken()), and what reads
+//    the wheel for the world (a camera's zoom) leaves it alone.
 //  - Typed text goes to the selected InputField; Backspace edits it; Enter
 //    submits the selected element (a field also presses its form button).
+//    Enter does nothing to a selected element that something now covers at
+//    its centre (a message box shown over it), as a tap there would not.
+//  - Escape goes to the cancel handler whose panel lies on top: of the live
+//    ICancelHandlers on shown canvases, the one whose cancelScope() is drawn
+//    last (the order of the hit test below, by canvas then hierarchy).
 //  - Tab selects the next control, Shift+Tab the previous one, in hierarchy
 //    order, going round; only interactable controls at least one pixel wide
 //    and high on a shown screen-space canvas that a tap at their centre would
@@ -62,9 +69,15 @@ class EventSystem : public SceneSystem {
         std::string why;
     };
     Aim aimAt(Scene& scene, Object& element);
+    // Whether another element lies over the element's centre: one on a
+    // screen-space canvas that is shown; false for any other.
+    bool isCovered(Scene& scene, Object& element);
     // Whether a UI element (or a list's viewport) is under the pointer (the
     // town and the map ignore presses there).
     bool isPointerOverUI(Scene& scene);
+
+    // Whether this frame's wheel went to a scroll handler of the interface.
+    bool wheelTaken() const { return wheelTaken_; }
 
     Object* selected() const { return selected_.get(); }
     // Deselects the previous element (IDeselectHandler), then selects this
@@ -82,6 +95,7 @@ class EventSystem : public SceneSystem {
     void keys(Scene& scene);
     void release(Scene& scene);
     void moveSelection(Scene& scene, int step);
+    void cancel(Scene& scene);
 
     Ref<Object> selected_;
     PointerEventData data_;
@@ -90,6 +104,7 @@ class EventSystem : public SceneSystem {
     Ref<Object> dragCandidate_;  // would receive the drag
     bool eligibleForClick_ = false;
     bool pointerDown_ = false;
+    bool wheelTaken_ = false;
 };
 
 // The nearest live component of type T on `from` or above it; nullptr when

@@ -77,6 +77,14 @@ void Collider::onDisable() {
     if (PhysicsWorld* world = PhysicsWorld::find(scene())) world->remove(*this);
 }
 
+void Collider::onPlaceChanged() {
+    if (world_) world_->moved(*this);
+}
+
+void Collider::changed() {
+    if (world_) world_->changed(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
     return object().findComponent<Rigidbody>(
         [](const Rigidbody& r) { return r.isActiveAndEnabled(); });
@@ -85,18 +93,18 @@ Rigidbody* Collider::attachedRigidbody() const {
 // ---- shapes ----
 
 std::optional<float> BoxCollider::intersect(const Ray& ray, float maxDistance) const {
-    return intersectBox(transform().worldMatrix(), center, glm::abs(size) * 0.5f, ray, maxDistance);
+    return intersectBox(transform().worldMatrix(), center_, glm::abs(size_) * 0.5f, ray, maxDistance);
 }
 
 Bounds BoxCollider::bounds() const {
-    return boxBounds(transform().worldMatrix(), center, glm::abs(size) * 0.5f);
+    return boxBounds(transform().worldMatrix(), center_, glm::abs(size_) * 0.5f);
 }
 
 glm::vec3 SphereCollider::worldCenter() const {
-    return transform().transformPoint(center);
+    return transform().transformPoint(center_);
 }
 float SphereCollider::worldRadius() const {
-    return radius * maxAxis(glm::abs(transform().lossyScale()));
+    return radius_ * maxAxis(glm::abs(transform().lossyScale()));
 }
 
 std::optional<float> SphereCollider::intersect(const Ray& ray, float maxDistance) const {
@@ -110,14 +118,14 @@ Bounds SphereCollider::bounds() const {
 }
 
 void CapsuleCollider::worldSegment(glm::vec3& a, glm::vec3& b, float& r) const {
-    int axis = std::clamp(direction, 0, 2);
+    int axis = std::clamp(direction_, 0, 2);
     glm::vec3 scale = glm::abs(transform().lossyScale());
     float across = 0;
     for (int i = 0; i < 3; ++i)
         if (i != axis) across = std::max(across, scale[i]);
-    r = radius * across;
-    float half = std::max(height * scale[axis] * 0.5f - r, 0.0f);
-    glm::vec3 c = transform().transformPoint(center);
+    r = radius_ * across;
+    float half = std::max(height_ * scale[axis] * 0.5f - r, 0.0f);
+    glm::vec3 c = transform().transformPoint(center_);
     glm::vec3 unit(0.0f);
     unit[axis] = 1.0f;
     glm::vec3 along = transform().rotation() * unit * half;
@@ -168,7 +176,7 @@ Bounds CapsuleCollider::bounds() const {
 }
 
 std::optional<float> GroundCollider::intersect(const Ray& ray, float maxDistance) const {
-    glm::vec3 half(std::abs(size.x) * 0.5f, kThickness * 0.5f, std::abs(size.y) * 0.5f);
+    glm::vec3 half(std::abs(size_.x) * 0.5f, kThickness * 0.5f, std::abs(size_.y) * 0.5f);
     glm::mat4 m = transform().worldMatrix();
     // The thickness is not scaled: undo the y scale of the object's frame.
     float sy = transform().lossyScale().y;
@@ -177,7 +185,7 @@ std::optional<float> GroundCollider::intersect(const Ray& ray, float maxDistance
 }
 
 Bounds GroundCollider::bounds() const {
-    glm::vec3 half(std::abs(size.x) * 0.5f, kThickness * 0.5f, std::abs(size.y) * 0.5f);
+    glm::vec3 half(std::abs(size_.x) * 0.5f, kThickness * 0.5f, std::abs(size_.y) * 0.5f);
     float sy = transform().lossyScale().y;
     if (std::abs(sy) > 1e-12f) half.y /= std::abs(sy);
     return boxBounds(transform().worldMatrix(), glm::vec3(0, -half.y, 0), half);

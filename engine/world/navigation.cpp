@@ -54,7 +54,7 @@ Geometry gather(const PhysicsWorld* world) {
         if (c->shape() == ColliderShape::Ground) {
             auto& ground = static_cast<GroundCollider&>(*c);
             glm::mat4 m = ground.transform().worldMatrix();
-            float x = ground.size.x * 0.5f, z = ground.size.y * 0.5f;
+            float x = ground.size().x * 0.5f, z = ground.size().y * 0.5f;
             const glm::vec3 corners[4] = {{-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}};
             int base = static_cast<int>(g.verts.size() / 3);
             glm::vec3 lo(INFINITY), hi(-INFINITY);
@@ -75,7 +75,7 @@ Geometry gather(const PhysicsWorld* world) {
             g.grounds.push_back({{lo.x, lo.z}, {hi.x, hi.z}, square ? lo.y : NAN});
             // Counter-clockwise seen from above, as Recast's walkable test wants.
             g.tris.insert(g.tris.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        } else if (c->navigationObstacle && !c->isTrigger) {
+        } else if (c->navigationObstacle() && !c->isTrigger()) {
             Bounds b = c->bounds();
             // Down to the ground it stands on.
             b.min.y -= 0.5f;
@@ -542,22 +542,22 @@ struct Navigation::Impl {
     // above it, of the next one).
     glm::vec3 standing(const NavAgent& a) {
         const glm::mat4* m = parentMatrix(a);
-        const glm::vec3 local = a.transform().localPosition;
+        const glm::vec3 local = a.transform().localPosition();
         return m ? glm::vec3(*m * glm::vec4(local, 1.0f)) : local;
     }
     void place(NavAgent& a, glm::vec3 p) {
         Transform& t = a.transform();
         const glm::mat4* m = parentMatrix(a);
         if (!m) {
-            t.localPosition = p;
+            t.setLocalPosition(p);
             a.placed_ = p;
         } else {
             if (!parentInverted) {
                 parentInverse = glm::inverse(*m);
                 parentInverted = stepping;
             }
-            t.localPosition = glm::vec3(parentInverse * glm::vec4(p, 1.0f));
-            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition, 1.0f));
+            t.setLocalPosition(glm::vec3(parentInverse * glm::vec4(p, 1.0f)));
+            a.placed_ = glm::vec3(*m * glm::vec4(t.localPosition(), 1.0f));
         }
         if (a.object().childCount() > 0) readParent = nullptr;
     }

@@ -47,6 +47,30 @@ class Physics {
                                                 uint32_t layerMask = kAllLayers);
 };
 
+// The ray a figure walking straight ahead casts along its facing every
+// frame, to turn when it meets something (the farmer crossing his field).
+// It is answered from one ray of twice the length, cast again only once the
+// figure turned, left that ray's line, went past half of it, or something a
+// ray on its layers can meet came, went or moved (PhysicsWorld::queryVersion):
+// from where the figure stands on that line, the first hit is the longer
+// ray's, nearer by the way gone, as long as it was not passed.
+class RayAhead {
+  public:
+    std::optional<RaycastHit> cast(const Scene& scene, const Ray& ray, float length,
+                                   uint32_t layerMask = Physics::kDefaultRaycastLayers);
+    // Rays cast so far (the others were answered from them).
+    uint64_t casts() const { return casts_; }
+
+  private:
+    bool cast_ = false;
+    glm::vec3 origin_{0.0f}, direction_{0.0f};
+    float length_ = 0;
+    uint32_t mask_ = 0;
+    uint64_t version_ = 0;
+    std::optional<RaycastHit> hit_;
+    uint64_t casts_ = 0;
+};
+
 class Physics2D {
   public:
     // The topmost live 2D collider holding a point (screen pixels for UI

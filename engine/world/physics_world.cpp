@@ -62,7 +62,7 @@ constexpr int kAllGroups = btBroadphaseProxy::AllFilter;
 constexpr float kTouching = 0.01f;
 
 bool onLayers(const Collider& c, uint32_t mask) {
-    int layer = c.object().layer;
+    int layer = c.object().layer();
     return layer >= 0 && layer <= 31 && (mask & (1u << layer));
 }
 
@@ -77,51 +77,33 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// A collider's own size fields, unscaled, as one value: when neither they
-// nor its pose changed, neither did its shape. `shape` is the collider's.
-glm::vec4 sizeFields(const Collider& c, ColliderShape shape) {
-    switch (shape) {
-        case ColliderShape::Box:
-            return glm::vec4(static_cast<const BoxCollider&>(c).size, 0);
-        case ColliderShape::Sphere:
-            return glm::vec4(static_cast<const SphereCollider&>(c).radius, 0, 0, 0);
-        case ColliderShape::Capsule: {
-            auto& cap = static_cast<const CapsuleCollider&>(c);
-            return glm::vec4(cap.radius, cap.height, static_cast<float>(cap.direction), 0);
-        }
-        case ColliderShape::Ground:
-            return glm::vec4(static_cast<const GroundCollider&>(c).size, 0, 0);
-    }
-    return glm::vec4(0.0f);
-}
-
 ShapeKey shapeKey(const Collider& c, glm::vec3 lossyScale) {
     ShapeKey k{c.shape(), {}};
     glm::vec3 scale = glm::abs(lossyScale);
     switch (c.shape()) {
         case ColliderShape::Box:
-            k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size) * scale * 0.5f, 0);
+            k.a = glm::vec4(glm::abs(static_cast<const BoxCollider&>(c).size()) * scale * 0.5f, 0);
             break;
         case ColliderShape::Sphere:
-            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius *
+            k.a = glm::vec4(static_cast<const SphereCollider&>(c).radius() *
                             std::max({scale.x, scale.y, scale.z}));
             break;
         case ColliderShape::Capsule: {
             // As worldSegment() measures it, without the pose.
             auto& cap = static_cast<const CapsuleCollider&>(c);
-            int axis = std::clamp(cap.direction, 0, 2);
+            int axis = std::clamp(cap.direction(), 0, 2);
             float across = 0;
             for (int i = 0; i < 3; ++i)
                 if (i != axis) across = std::max(across, scale[i]);
-            float r = cap.radius * across;
-            float segment = std::max(cap.height * scale[axis] - 2 * r, 0.0f);
+            float r = cap.radius() * across;
+            float segment = std::max(cap.height() * scale[axis] - 2 * r, 0.0f);
             k.a = glm::vec4(r, segment, static_cast<float>(axis), 0);
             break;
         }
         case ColliderShape::Ground: {
             auto& g = static_cast<const GroundCollider&>(c);
-            k.a = glm::vec4(std::abs(g.size.x) * scale.x * 0.5f, GroundCollider::kThickness * 0.5f,
-                            std::abs(g.size.y) * scale.z * 0.5f, 0);
+            k.a = glm::vec4(std::abs(g.size().x) * scale.x * 0.5f, GroundCollider::kThickness * 0.5f,
+                            std::abs(g.size().y) * scale.z * 0.5f, 0);
             break;
         }
     }
@@ -190,13 +172,13 @@ btTransform shapePose(const Collider& c, const glm::mat4& world) {
     glm::vec3 origin;
     switch (c.shape()) {
         case ColliderShape::Box:
-            origin = at(static_cast<const BoxCollider&>(c).center);
+            origin = at(static_cast<const BoxCollider&>(c).center());
             break;
         case ColliderShape::Sphere:
-            origin = at(static_cast<const SphereCollider&>(c).center);
+            origin = at(static_cast<const SphereCollider&>(c).center());
             break;
         case ColliderShape::Capsule:
-            origin = at(static_cast<const CapsuleCollider&>(c).center);
+            origin = at(static_cast<const CapsuleCollider&>(c).center());
             break;
         case ColliderShape::Ground:
             origin = glm::vec3(world[3]) + rot * glm::vec3(0, -GroundCollider::kThickness * 0.5f, 0);
@@ -230,21 +212,21 @@ bool sameBits(const T& a, const T& b) {
 
 struct PhysicsWorld::Impl {
     struct Body;
-    struct PoseNode;
     struct Entry {
         // What every reading of the transforms looks at comes first, side by
         // side: most colliders have not moved since the last reading.
         Collider* collider = nullptr;
-        // Its object's pose reading (see PoseNode) when the world matrix was
-        // last read; 0 before the first.
-        PoseNode* node = nullptr;
+        // Its transform's version (Transform::version) when its world matrix
+        // was last read; 0 before the first.
         uint64_t seenPose = 0;
-        glm::vec4 sizes{0.0f};  // sizeFields() when the shape was last checked
         ShapeKey key;
         BodyKind kind = BodyKind::None;  // what this entry's own Bullet object is
         // Made but not in Bullet's world yet: it goes in at the next reading
         // of the transforms, where it stands then (see enter()).
         bool waiting = false;
+        bool dirty = false;    // to be read at the next sync (mark())
+        bool reshape = false;  // its collider's fields changed: built again then
+        int layer = 0;         // its object's, when it entered or was last read
         bool trigger = false;   // what the Bullet object was built as
         bool obstacle = false;  // carving the navigation mesh, over these bounds
         bool isController = false;
@@ -267,70 +249,12 @@ struct PhysicsWorld::Impl {
         // tells whether the finding still holds.
         size_t deafToStay = 0, deafToTriggerStay = 0;
     };
-    // The local pose of an object on a collider's way to the root, read at
-    // most once per pass over the colliders: the colliders under one parent
-    // share its reading, and a collider's world matrix is read again only
-    // when its own pose or an ancestor's changed (or it moved under another
-    // parent). `version` changes whenever one of those does.
-    struct PoseNode {
-        Ref<Object> object;
-        Ref<Object> parent;  // when last read
-        PoseNode* parentNode = nullptr;
-        glm::vec3 position{0.0f}, scale{1.0f};
-        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-        uint64_t parentVersion = 0;
-        uint64_t version = 0;
-        uint64_t pass = 0;
-    };
-    std::unordered_map<const Object*, PoseNode> poseNodes;
-    uint64_t posePass = 0, poseVersions = 0;
-
-    PoseNode& poseNode(const Object& o) {
-        PoseNode& n = poseNodes[&o];
-        // A new object where a gone one was starts afresh.
-        if (n.object.get() != &o) {
-            n = PoseNode{};
-            n.object = Ref<Object>(const_cast<Object&>(o));
-        }
-        return n;
-    }
-    uint64_t poseVersion(PoseNode& n) {
-        if (n.pass == posePass) return n.version;
-        n.pass = posePass;
-        const Object& o = *n.object.get();
-        Object* parent = o.parent();
-        // A gone parent reads as none, so its node is never reached again.
-        bool changed = n.version == 0;
-        if (n.parent.get() != parent || (parent != nullptr) != (n.parentNode != nullptr)) {
-            n.parent = parent ? Ref<Object>(*parent) : Ref<Object>();
-            n.parentNode = parent ? &poseNode(*parent) : nullptr;
-            changed = true;
-        }
-        const uint64_t above = n.parentNode ? poseVersion(*n.parentNode) : 0;
-        const Transform& t = o.transform();
-        // Compared as stored bits: a value written again unchanged reads as
-        // unchanged, and any other write as a change.
-        if (changed || above != n.parentVersion ||
-            !sameBits(t.localPosition, n.position) || !sameBits(t.localRotation, n.rotation) ||
-            !sameBits(t.localScale, n.scale)) {
-            n.position = t.localPosition;
-            n.rotation = t.localRotation;
-            n.scale = t.localScale;
-            n.parentVersion = above;
-            n.version = ++poseVersions;
-        }
-        return n.version;
-    }
-    // Drops the readings of gone objects once they are most of the table (a
-    // gone object's descendants are gone too, or have another parent).
-    void dropGonePoses() {
-        if (poseNodes.size() < 64 + 4 * entries.size()) return;
-        std::erase_if(poseNodes, [](const auto& kv) { return kv.second.object.get() != kv.first; });
-    }
     struct Body {
         Rigidbody* rigidbody = nullptr;
         Ref<Rigidbody> ref;
         Entry* shapeEntry = nullptr;
+        // The object's other colliders, which go with the body.
+        std::vector<Entry*> followers;
         float mass = 0, drag = 0, angularDrag = 0;
         bool useGravity = true, kinematic = false, freezeRotation = false, upright = false;
         // A light body's motion: its velocity, and the forces of the next step.
@@ -344,7 +268,20 @@ struct PhysicsWorld::Impl {
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The library's world, but for the bounds its step brings up to date:
+    // only the general bodies', which the step itself moves. Every other
+    // object's bounds change only when the world moves it (a reading of the
+    // transforms, the write-back of a body's followers, a character's move)
+    // and are brought up to date there, so the step need not visit the
+    // town's hundreds of static shapes to find the few that move.
+    struct Bodies : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void updateAabbs() override {
+            for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+                if (m_nonStaticRigidBodies[i]->isActive()) updateSingleAabb(m_nonStaticRigidBodies[i]);
+        }
+    };
+    Bodies world{&dispatcher, &broadphase, &solver, &configuration};
 
     std::vector<std::unique_ptr<Entry>> entries;  // in registration order
     std::vector<std::unique_ptr<Body>> bodies;
@@ -412,11 +349,6 @@ struct PhysicsWorld::Impl {
             if (!e->waiting && e->object) world.removeCollisionObject(e->object.get());
     }
 
-    Entry* entryOf(const Collider& c) {
-        for (auto& e : entries)
-            if (e->collider == &c) return e.get();
-        return nullptr;
-    }
     Body* bodyOf(const Rigidbody& r) {
         for (auto& b : bodies)
             if (b->rigidbody == &r) return b.get();
@@ -434,6 +366,7 @@ struct PhysicsWorld::Impl {
     // The entry's Bullet object as it should be now: the body's own shape, a
     // follower of a body's object, or a static shape.
     void build(Entry& e) {
+        mark(e);
         glm::vec3 keptVelocity(0.0f), keptSpin(0.0f);
         const bool wasLight = e.kind == BodyKind::Light;
         bool kept = wasLight;
@@ -448,8 +381,7 @@ struct PhysicsWorld::Impl {
             e.object.reset();
         }
         e.key = shapeKey(*e.collider, e.collider->transform().lossyScale());
-        e.sizes = sizeFields(*e.collider, e.key.shape);
-        e.trigger = e.collider->isTrigger;
+        e.trigger = e.collider->isTrigger();
         e.shape = makeShape(e.key);
         btTransform pose = shapePose(*e.collider);
         const Transform& t = e.collider->transform();
@@ -457,7 +389,7 @@ struct PhysicsWorld::Impl {
         e.lastMatrix = t.worldMatrix();
         bool ownBody = e.body && e.body->shapeEntry == &e;
         const bool light =
-            ownBody && e.body->upright && !e.collider->isTrigger &&
+            ownBody && e.body->upright && !e.collider->isTrigger() &&
             (e.key.shape == ColliderShape::Sphere || e.key.shape == ColliderShape::Capsule);
         if (e.kind == BodyKind::Light) --lightEntries;
         e.kind = !ownBody            ? BodyKind::None
@@ -514,7 +446,7 @@ struct PhysicsWorld::Impl {
             }
             e.object = std::move(obj);
         }
-        if (e.collider->isTrigger)
+        if (e.collider->isTrigger())
             e.object->setCollisionFlags(e.object->getCollisionFlags() |
                                         btCollisionObject::CF_NO_CONTACT_RESPONSE);
         e.object->setUserPointer(&e);
@@ -531,6 +463,8 @@ struct PhysicsWorld::Impl {
     void enter(Entry& e) {
         if (!e.waiting) return;
         e.waiting = false;
+        e.layer = e.collider->object().layer();
+        changedOnLayer(e.layer);
         const btTransform pose = shapePose(*e.collider);
         e.lastMatrix = e.collider->transform().worldMatrix();
         if (e.kind == BodyKind::Light) {
@@ -545,6 +479,9 @@ struct PhysicsWorld::Impl {
             applySettings(*e.body, true);
         } else {
             world.addCollisionObject(e.object.get(), e.group, e.mask);
+            // Bounds with the contact margin, as the step gave those it
+            // visited (Bodies).
+            if (e.object->isActive()) world.updateSingleAabb(e.object.get());
         }
     }
 
@@ -596,8 +533,12 @@ struct PhysicsWorld::Impl {
         b.shapeEntry = first;
         if (old && old != first) build(*old);
         if (first) build(*first);
+        b.followers.clear();
         for (auto& e : entries)
-            if (e->body == &b && e.get() != first && e.get() != old) build(*e);
+            if (e->body == &b && e.get() != first) {
+                b.followers.push_back(e.get());
+                if (e.get() != old) build(*e);
+            }
     }
 
     void insertSorted(std::unique_ptr<Entry> e) {
@@ -614,57 +555,12 @@ struct PhysicsWorld::Impl {
     // `stepFollows`: the world steps next, and the step itself brings the
     // bounds of the bodies it moves up to date.
     void sync(bool stepFollows = false) {
-        ++posePass;
-        dropGonePoses();
-        for (auto& ep : entries) {
-            Entry& e = *ep;
-            if (e.waiting) enter(e);
-            if (!e.node || e.node->object.get() != &e.collider->object()) e.node = &poseNode(e.collider->object());
-            const uint64_t pose = poseVersion(*e.node);
-            const bool same = pose == e.seenPose;
-            const bool triggerChanged = e.collider->isTrigger != e.trigger;
-            bool moved = false;
-            glm::mat4 m;
-            if (!same) {
-                m = e.collider->transform().worldMatrix();
-                moved = m != e.lastMatrix;
-                e.seenPose = pose;
-                e.lossyScale = e.collider->transform().lossyScale();
-            }
-            bool reshaped = false;
-            if (const glm::vec4 sizes = sizeFields(*e.collider, e.key.shape);
-                !same || !sameBits(sizes, e.sizes)) {
-                e.sizes = sizes;
-                reshaped = !(shapeKey(*e.collider, e.lossyScale) == e.key);
-            }
-            if (triggerChanged || reshaped) {
-                build(e);
-                enter(e);
-                moved = true;
-            } else if (moved && e.kind == BodyKind::Light) {
-                e.centre = gl(shapePose(*e.collider, m).getOrigin());
-                e.lastMatrix = m;
-            } else if (moved) {
-                btTransform pose = shapePose(*e.collider, m);
-                e.object->setWorldTransform(pose);
-                const bool dynamicBody = e.kind == BodyKind::Dynamic;
-                if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
-                    // Moved by code: the body goes there, keeping its velocity.
-                    rb->setInterpolationWorldTransform(pose);
-                    rb->activate(true);
-                }
-                if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
-                e.lastMatrix = m;
-            }
-            bool obstacle = e.collider->navigationObstacle && !e.collider->isTrigger;
-            if (obstacle != e.obstacle || (obstacle && moved)) {
-                if (e.obstacle) carve(e.obstacleBounds);
-                e.obstacle = obstacle;
-                if (obstacle) {
-                    e.obstacleBounds = e.collider->bounds();
-                    carve(e.obstacleBounds);
-                }
-            }
+        if (!dirty.empty()) {
+            // In registration order, as Bullet's world receives them.
+            std::sort(dirty.begin(), dirty.end(), [](const Entry* a, const Entry* b) { return a->id < b->id; });
+            for (size_t i = 0; i < dirty.size(); ++i) read(*dirty[i], stepFollows);
+            for (Entry* e : dirty) e->dirty = false;
+            dirty.clear();
         }
         for (auto& b : bodies) {
             if (b->rigidbody->isKinematic != b->kinematic || b->rigidbody->upright != b->upright) {
@@ -676,6 +572,77 @@ struct PhysicsWorld::Impl {
                 }
             }
             applySettings(*b, false);
+        }
+        // The versions kept above are told apart from the writes after.
+        Transform::versionsSeen();
+    }
+
+    // An entry to read again at the next sync: its collider's pose or
+    // fields changed (Collider::changed, onPoseChanged), or it was built.
+    void mark(Entry& e) {
+        if (e.dirty) return;
+        e.dirty = true;
+        dirty.push_back(&e);
+    }
+    std::vector<Entry*> dirty;
+
+    // What a query on a layer can meet changed: a collider on it came, went,
+    // moved, or changed its shape, trigger flag or layer (queryVersion()).
+    void changedOnLayer(int layer) {
+        if (layer >= 0 && layer < 32) ++layerChanges[layer];
+    }
+    uint64_t layerChanges[32] = {};
+
+    // Reads one marked entry: its matrix if its transform's version moved,
+    // its whole shape again if its fields changed.
+    void read(Entry& e, bool stepFollows) {
+        if (e.waiting) enter(e);
+        const Transform& t = e.collider->transform();
+        const uint64_t pose = t.version();
+        bool moved = false;
+        glm::mat4 m;
+        if (pose != e.seenPose) {
+            m = t.worldMatrix();
+            moved = m != e.lastMatrix;
+            e.seenPose = pose;
+            e.lossyScale = t.lossyScale();
+            if (!(shapeKey(*e.collider, e.lossyScale) == e.key)) e.reshape = true;
+        }
+        if (e.reshape) {
+            e.reshape = false;
+            build(e);
+            enter(e);
+            moved = true;
+        } else if (moved && e.kind == BodyKind::Light) {
+            e.centre = gl(shapePose(*e.collider, m).getOrigin());
+            e.lastMatrix = m;
+        } else if (moved) {
+            btTransform pose = shapePose(*e.collider, m);
+            e.object->setWorldTransform(pose);
+            const bool dynamicBody = e.kind == BodyKind::Dynamic;
+            if (auto* rb = btRigidBody::upcast(e.object.get()); rb && dynamicBody) {
+                // Moved by code: the body goes there, keeping its velocity.
+                rb->setInterpolationWorldTransform(pose);
+                rb->activate(true);
+            }
+            if (!(stepFollows && dynamicBody)) world.updateSingleAabb(e.object.get());
+            e.lastMatrix = m;
+        }
+        if (const int layer = e.collider->object().layer(); layer != e.layer) {
+            changedOnLayer(e.layer);
+            e.layer = layer;
+            changedOnLayer(layer);
+        } else if (moved) {
+            changedOnLayer(layer);
+        }
+        bool obstacle = e.collider->navigationObstacle() && !e.collider->isTrigger();
+        if (obstacle != e.obstacle || (obstacle && moved)) {
+            if (e.obstacle) carve(e.obstacleBounds);
+            e.obstacle = obstacle;
+            if (obstacle) {
+                e.obstacleBounds = e.collider->bounds();
+                carve(e.obstacleBounds);
+            }
         }
     }
 
@@ -703,48 +670,98 @@ struct PhysicsWorld::Impl {
             r.inverse = glm::inverse(r.matrix);
             r.rotation = p ? p->transform().rotation() : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
         }
-        const glm::vec3 at = e.centre - (r.rotation * t.localRotation) * e.offset;
-        t.localPosition = glm::vec3(r.inverse * glm::vec4(at, 1.0f));
+        const glm::vec3 at = e.centre - (r.rotation * t.localRotation()) * e.offset;
+        t.setLocalPosition(glm::vec3(r.inverse * glm::vec4(at, 1.0f)));
         e.lastMatrix = r.matrix * t.localMatrix();
         // The world wrote this pose and knows where it puts the body: the
         // next reading of the transforms finds it unchanged unless code moves
-        // it again. Its version still changes, so that colliders on the
-        // objects below it are read again.
-        if (PoseNode* n = e.node; n && n->object.get() == &e.collider->object()) {
-            n->position = t.localPosition;
-            n->version = ++poseVersions;
-            e.seenPose = n->version;
-        }
+        // it again. The colliders on the objects below it were marked by the
+        // write and are read again.
+        e.seenPose = t.version();
+        changedOnLayer(e.layer);
     }
 
-    // One walk: a body's shape entry is its object's first registered
-    // collider, so it is written before the followers that come after it.
+    // A walk over the bodies, not the colliders (the town's hundreds of
+    // static ones have nothing to write): each body's shape, then the
+    // colliders that follow it.
     void writeBack() {
         parentReading.parent = nullptr;
-        for (auto& ep : entries) {
-            Entry& e = *ep;
-            if (e.kind == BodyKind::Light) {
-                if (!e.waiting && e.centreMoved) placeLight(e);
-                continue;
+        for (auto& bp : bodies) {
+            Body& b = *bp;
+            if (Entry* s = b.shapeEntry; s && !s->waiting) {
+                if (s->kind == BodyKind::Light && s->centreMoved) {
+                    placeLight(*s);
+                } else if (s->kind == BodyKind::Dynamic && s->object->isActive()) {
+                    Transform& t = s->collider->transform();
+                    const btTransform& pose = s->object->getWorldTransform();
+                    glm::quat rot = gl(pose.getRotation());
+                    s->lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * s->offset, rot);
+                    s->seenPose = t.version();
+                    changedOnLayer(s->layer);
+                }
             }
-            if (e.waiting) continue;
-            if (e.kind == BodyKind::Dynamic) {
-                if (!e.object->isActive()) continue;
-                Transform& t = e.collider->transform();
-                const btTransform& pose = e.object->getWorldTransform();
-                glm::quat rot = gl(pose.getRotation());
-                e.lastMatrix = t.setWorldPose(gl(pose.getOrigin()) - rot * e.offset, rot);
-                continue;
+            for (Entry* f : b.followers) {
+                Entry& e = *f;
+                const Transform& t = e.collider->transform();
+                if (e.waiting || t.version() == e.seenPose) continue;
+                e.seenPose = t.version();
+                glm::mat4 m = t.worldMatrix();
+                if (m == e.lastMatrix) continue;
+                e.object->setWorldTransform(shapePose(*e.collider, m));
+                world.updateSingleAabb(e.object.get());
+                e.lastMatrix = m;
+                changedOnLayer(e.layer);
             }
-            // Followers of a body's object go with it.
-            if (e.kind != BodyKind::None || !e.body) continue;
-            glm::mat4 m = e.collider->transform().worldMatrix();
-            if (m == e.lastMatrix) continue;
-            e.object->setWorldTransform(shapePose(*e.collider, m));
-            world.updateSingleAabb(e.object.get());
-            e.lastMatrix = m;
         }
+        // The versions kept above are told apart from the writes of the
+        // contact handlers that follow.
+        Transform::versionsSeen();
     }
+
+    // One step of exactly dt: the scene's fixed step decides the rate. While
+    // every general body sleeps (the town's crates at rest) and no active
+    // kinematic shape's bounds reach a sleeping one (which the library's
+    // island pass would wake), its step would change nothing but the
+    // contacts: only those are brought up to date, as its step does first,
+    // and its passes over every object (islands, solver, integration) are
+    // left out.
+    void stepBullet(btScalar dt) {
+        if (mayMove()) {
+            world.stepSimulation(dt, 0, dt);
+            return;
+        }
+        world.performDiscreteCollisionDetection();
+    }
+    bool mayMove() {
+        kinematicProxies.clear();
+        sleepingProxies.clear();
+        auto kinematic = [&](const Entry& e) {
+            const btCollisionObject* o = e.object.get();
+            if (!e.waiting && o && o->isKinematicObject() &&
+                o->getActivationState() != ISLAND_SLEEPING && o->hasContactResponse())
+                kinematicProxies.push_back(o->getBroadphaseHandle());
+        };
+        for (auto& bp : bodies) {
+            const Body& b = *bp;
+            if (const Entry* s = b.shapeEntry; s && !s->waiting && s->kind == BodyKind::Dynamic) {
+                if (s->object->isActive()) return true;
+                sleepingProxies.push_back(s->object->getBroadphaseHandle());
+            } else if (s && s->kind == BodyKind::Kinematic) {
+                kinematic(*s);
+            }
+            for (const Entry* f : b.followers) kinematic(*f);
+        }
+        if (sleepingProxies.empty()) return false;
+        if (controllerEntries > 0)
+            for (auto& e : entries)
+                if (e->isController) kinematic(*e);
+        for (const btBroadphaseProxy* k : kinematicProxies)
+            for (const btBroadphaseProxy* d : sleepingProxies)
+                if (k && d && TestAabbAgainstAabb2(k->m_aabbMin, k->m_aabbMax, d->m_aabbMin, d->m_aabbMax))
+                    return true;
+        return false;
+    }
+    std::vector<const btBroadphaseProxy*> kinematicProxies, sleepingProxies;
 
     // Light bodies are in no broadphase: every query looks at each.
     void addLight(std::vector<Entry*>& found) {
@@ -784,6 +801,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Light> lights;
     size_t lightEntries = 0;  // entries whose kind is Light, waiting or not
+    size_t controllerEntries = 0;
     std::vector<Entry*> grounds;
     std::vector<Touch> touches;
     std::vector<uint32_t> cellStarts, cellOrder;
@@ -818,7 +836,7 @@ struct PhysicsWorld::Impl {
                 }
                 lights.push_back(l);
             } else if (e.kind == BodyKind::None && !e.body && !e.isController &&
-                       e.key.shape == ColliderShape::Ground && !e.collider->isTrigger) {
+                       e.key.shape == ColliderShape::Ground && !e.collider->isTrigger()) {
                 grounds.push_back(&e);
             }
         }
@@ -1048,7 +1066,7 @@ struct PhysicsWorld::Impl {
                     break;
                 }
             if (!point) continue;
-            bool trigger = a->collider->isTrigger || b->collider->isTrigger;
+            bool trigger = a->collider->isTrigger() || b->collider->isTrigger();
             if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
             keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
@@ -1248,13 +1266,17 @@ glm::vec3 PhysicsWorld::gravity() const {
 }
 
 void PhysicsWorld::add(Collider& c) {
-    if (impl_->entryOf(c)) return;
+    if (c.entry_) return;
     auto e = std::make_unique<Impl::Entry>();
     e->collider = &c;
     e->ref = Ref<Collider>(c);
     e->id = ++impl_->nextId;
     e->isController = dynamic_cast<CharacterController*>(&c) != nullptr;
+    impl_->controllerEntries += e->isController;
     c.registration_ = e->id;
+    c.world_ = this;
+    c.entry_ = e.get();
+    c.object().watchPlace(true);
     Impl::Entry& entry = *e;
     impl_->insertSorted(std::move(e));
     Impl::Body* body = entry.isController ? nullptr : impl_->bodyOnObject(c.object());
@@ -1273,10 +1295,17 @@ void PhysicsWorld::remove(Collider& c) {
     std::unique_ptr<Impl::Entry> gone = std::move(*it);
     entries.erase(it);
     c.registration_ = 0;
+    c.world_ = nullptr;
+    c.entry_ = nullptr;
+    c.object().watchPlace(false);
+    if (gone->dirty) std::erase(impl_->dirty, gone.get());
     if (!gone->waiting && gone->object) impl_->world.removeCollisionObject(gone->object.get());
+    if (!gone->waiting) impl_->changedOnLayer(gone->layer);
     if (gone->kind == BodyKind::Light) --impl_->lightEntries;
+    impl_->controllerEntries -= gone->isController;
     if (gone->obstacle) impl_->carve(gone->obstacleBounds);
     if (Impl::Body* b = gone->body) {
+        std::erase(b->followers, gone.get());
         if (b->shapeEntry == gone.get()) {
             if (gone->kind == BodyKind::Light) b->rigidbody->velocity_ = b->velocity;
             // The body keeps its motion for the next shape.
@@ -1331,6 +1360,25 @@ void PhysicsWorld::remove(Rigidbody& r) {
             e->body = nullptr;
             impl_->build(*e);
         }
+}
+
+uint64_t PhysicsWorld::queryVersion(uint32_t layerMask) {
+    impl_->sync();
+    uint64_t sum = 0;
+    for (int l = 0; l < 32; ++l)
+        if (layerMask & (1u << l)) sum += impl_->layerChanges[l];
+    return sum;
+}
+
+void PhysicsWorld::moved(Collider& c) {
+    if (auto* e = static_cast<Impl::Entry*>(c.entry_)) impl_->mark(*e);
+}
+
+void PhysicsWorld::changed(Collider& c) {
+    if (auto* e = static_cast<Impl::Entry*>(c.entry_)) {
+        e->reshape = true;
+        impl_->mark(*e);
+    }
 }
 
 size_t PhysicsWorld::colliderCount() const {
@@ -1427,13 +1475,9 @@ void PhysicsWorld::fixedStep(Scene&, double dt) {
     steppingHandlers_ = false;
     std::erase_if(fixedSteps_, [](const FixedStepEntry& e) { return !e.owner; });
     // No body, and no contact left to end: the step would change nothing.
-    if (impl_->entries.empty() && impl_->touching.empty()) {
-        impl_->dropGonePoses();
-        return;
-    }
+    if (impl_->entries.empty() && impl_->touching.empty()) return;
     impl_->sync(true);
-    // One step of exactly dt: the scene's fixed step decides the rate.
-    impl_->world.stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
+    impl_->stepBullet(static_cast<btScalar>(dt));
     impl_->stepLight(static_cast<float>(dt));
     impl_->writeBack();
     impl_->contacts();
@@ -1491,7 +1535,7 @@ float distanceTo(const Collider& c, glm::vec3 p) {
     switch (c.shape()) {
         case ColliderShape::Box: {
             auto& b = static_cast<const BoxCollider&>(c);
-            return distanceToBox(p, b.transform().worldMatrix(), b.center, glm::abs(b.size) * 0.5f);
+            return distanceToBox(p, b.transform().worldMatrix(), b.center(), glm::abs(b.size()) * 0.5f);
         }
         case ColliderShape::Sphere: {
             auto& s = static_cast<const SphereCollider&>(c);
@@ -1511,8 +1555,8 @@ float distanceTo(const Collider& c, glm::vec3 p) {
             m = m * glm::mat4(glm::vec4(1, 0, 0, 0),
                               glm::vec4(0, std::abs(sc.y) > 1e-12f ? 1 / sc.y : 1, 0, 0),
                               glm::vec4(0, 0, 1, 0), glm::vec4(0, 0, 0, 1));
-            glm::vec3 half(std::abs(g.size.x) * 0.5f, GroundCollider::kThickness * 0.5f,
-                           std::abs(g.size.y) * 0.5f);
+            glm::vec3 half(std::abs(g.size().x) * 0.5f, GroundCollider::kThickness * 0.5f,
+                           std::abs(g.size().y) * 0.5f);
             return distanceToBox(p, m, glm::vec3(0, -half.y, 0), half);
         }
     }
@@ -1587,7 +1631,7 @@ struct SweepResult : btCollisionWorld::ClosestConvexResultCallback {
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         auto* e = static_cast<PhysicsWorld::Impl::Entry*>(o->getUserPointer());
-        if (!e || &e->collider->object() == self || e->collider->isTrigger) return false;
+        if (!e || &e->collider->object() == self || e->collider->isTrigger()) return false;
         return e->collider->isActiveAndEnabled();
     }
 };
@@ -1602,7 +1646,7 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
         return hits;
     }
     impl_->sync();
-    Impl::Entry* self = impl_->entryOf(cc);
+    auto* self = static_cast<Impl::Entry*>(cc.entry_);
     if (!self) return hits;
     const glm::vec3 direction =
         glm::length(delta) > 1e-9f ? glm::normalize(delta) : glm::vec3(0.0f);
@@ -1643,6 +1687,7 @@ std::vector<ControllerColliderHit> PhysicsWorld::move(CharacterController& cc, g
     self->object->setWorldTransform(shapePose(cc));
     impl_->world.updateSingleAabb(self->object.get());
     self->lastMatrix = t.worldMatrix();
+    impl_->changedOnLayer(self->layer);
     // The hits go to the controller's object; a handler may move or hide it.
     Ref<Object> me(&cc.object());
     for (const ControllerColliderHit& h : hits) {

@@ -4,10 +4,12 @@
 // stop; the world never walks the object tree.
 //
 // In every fixed step (frame step 2) the world
-//  1. reads the transforms of its colliders (a static or kinematic shape goes
-//     where its transform is; a dynamic body is moved there only when code set
-//     the transform since the last step; a collider registered since enters
-//     the world where it stands now, not where it was made),
+//  1. reads the transforms of the colliders whose pose or fields changed (a
+//     static or kinematic shape goes where its transform is; a dynamic body is
+//     moved there only when code set the transform since the last step; a
+//     collider registered since enters the world where it stands now, not
+//     where it was made): the colliders hear of their object's pose through
+//     its version (transform.hpp), so the world never walks all of them,
 //  2. advances the bodies by one fixed step (Bullet's, then its own pass for
 //     the light bodies of upright figures, rigidbody.hpp) and writes their
 //     poses back,
@@ -68,6 +70,11 @@ class PhysicsWorld : public SceneSystem {
     std::vector<RaycastHit> raycast(const Ray& ray, float maxDistance, uint32_t layerMask,
                                     bool all);
     std::vector<Collider*> overlapSphere(glm::vec3 centre, float radius, uint32_t layerMask);
+    // A number that changes whenever what a query on the mask's layers can
+    // meet may have changed: a live collider on one of them came, went,
+    // moved, or changed its shape, its trigger flag or its layer. A query's
+    // answer kept with it holds while it is the same (RayAhead).
+    uint64_t queryVersion(uint32_t layerMask);
 
     // Registration, by the components themselves.
     void add(Collider& collider);
@@ -77,6 +84,10 @@ class PhysicsWorld : public SceneSystem {
     size_t colliderCount() const;
     // The live colliders in registration order. Valid until one is added or removed.
     std::vector<Collider*> colliders() const;
+    // A registered collider's pose may have changed, or its fields did: it
+    // is read again at the next step or query.
+    void moved(Collider& collider);
+    void changed(Collider& collider);
 
     // The body behind a Rigidbody (used by Rigidbody's accessors).
     glm::vec3 velocity(const Rigidbody& body) const;

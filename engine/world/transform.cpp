@@ -34,15 +34,39 @@ glm::vec3 eulerFromQuat(const glm::quat& q) {
     return deg;
 }
 
+void Transform::setLocalPosition(const glm::vec3& position) {
+    if (position == localPosition_) return;
+    localPosition_ = position;
+    touch();
+}
+
+void Transform::setLocalRotation(const glm::quat& rotation) {
+    if (rotation == localRotation_) return;
+    localRotation_ = rotation;
+    touch();
+}
+
+void Transform::setLocalScale(const glm::vec3& scale) {
+    if (scale == localScale_) return;
+    localScale_ = scale;
+    touch();
+}
+
+void Transform::mark() {
+    version_ = epoch_;
+    if (owner_.placeWatched()) owner_.placeChanged();
+    for (size_t i = 0; i < owner_.childCount(); ++i) owner_.child(i)->transform().touch();
+}
+
 // Translation, rotation and scale written straight into their columns: the
 // same numbers as composing the three matrices, without the products.
 glm::mat4 Transform::localMatrix() const {
-    const glm::mat3 r = glm::mat3_cast(localRotation);
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
     glm::mat4 m(1.0f);
-    m[0] = glm::vec4(r[0] * localScale.x, 0.0f);
-    m[1] = glm::vec4(r[1] * localScale.y, 0.0f);
-    m[2] = glm::vec4(r[2] * localScale.z, 0.0f);
-    m[3] = glm::vec4(localPosition, 1.0f);
+    m[0] = glm::vec4(r[0] * localScale_.x, 0.0f);
+    m[1] = glm::vec4(r[1] * localScale_.y, 0.0f);
+    m[2] = glm::vec4(r[2] * localScale_.z, 0.0f);
+    m[3] = glm::vec4(localPosition_, 1.0f);
     return m;
 }
 
@@ -54,57 +78,58 @@ glm::mat4 Transform::worldMatrix() const {
 // The last column of the world matrix, without building the object's own.
 glm::vec3 Transform::position() const {
     Object* p = owner_.parent();
-    return p ? glm::vec3(p->transform().worldMatrix() * glm::vec4(localPosition, 1.0f))
-             : localPosition;
+    return p ? glm::vec3(p->transform().worldMatrix() * glm::vec4(localPosition_, 1.0f))
+             : localPosition_;
 }
 
 glm::quat Transform::rotation() const {
     Object* p = owner_.parent();
-    return p ? p->transform().rotation() * localRotation : localRotation;
+    return p ? p->transform().rotation() * localRotation_ : localRotation_;
 }
 
 glm::vec3 Transform::lossyScale() const {
     Object* p = owner_.parent();
-    return p ? p->transform().lossyScale() * localScale : localScale;
+    return p ? p->transform().lossyScale() * localScale_ : localScale_;
 }
 
 void Transform::setPosition(const glm::vec3& world) {
     Object* p = owner_.parent();
-    localPosition = p ? glm::vec3(glm::inverse(p->transform().worldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    setLocalPosition(p ? glm::vec3(glm::inverse(p->transform().worldMatrix()) * glm::vec4(world, 1.0f))
+                       : world);
 }
 
 void Transform::setRotation(const glm::quat& world) {
     Object* p = owner_.parent();
-    localRotation = p ? glm::inverse(p->transform().rotation()) * world : world;
+    setLocalRotation(p ? glm::inverse(p->transform().rotation()) * world : world);
 }
 
 void Transform::translate(const glm::vec3& delta) {
     Object* p = owner_.parent();
     if (!p) {
-        localPosition = localPosition + delta;
+        setLocalPosition(localPosition_ + delta);
         return;
     }
     const glm::mat4 parentMatrix = p->transform().worldMatrix();
-    const glm::vec3 world = glm::vec3(parentMatrix * glm::vec4(localPosition, 1.0f)) + delta;
-    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+    const glm::vec3 world = glm::vec3(parentMatrix * glm::vec4(localPosition_, 1.0f)) + delta;
+    setLocalPosition(glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f)));
 }
 
 glm::mat4 Transform::setWorldPose(const glm::vec3& world, const glm::quat& rotation) {
     Object* p = owner_.parent();
     if (!p) {
-        localRotation = rotation;
-        localPosition = world;
+        setLocalRotation(rotation);
+        setLocalPosition(world);
         return localMatrix();
     }
     const Transform& parent = p->transform();
-    localRotation = glm::inverse(parent.rotation()) * rotation;
+    setLocalRotation(glm::inverse(parent.rotation()) * rotation);
     const glm::mat4 parentMatrix = parent.worldMatrix();
-    localPosition = glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f));
+    setLocalPosition(glm::vec3(glm::inverse(parentMatrix) * glm::vec4(world, 1.0f)));
     return parentMatrix * localMatrix();
 }
 
-glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation); }
-void Transform::setLocalEulerAngles(const glm::vec3& d) { localRotation = quatFromEuler(d); }
+glm::vec3 Transform::localEulerAngles() const { return eulerFromQuat(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(quatFromEuler(d)); }
 glm::vec3 Transform::eulerAngles() const { return eulerFromQuat(rotation()); }
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(quatFromEuler(d)); }
 
@@ -114,7 +139,7 @@ glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
 glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
 
 void Transform::rotateLocal(const glm::vec3& axis, float degrees) {
-    localRotation = localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
+    setLocalRotation(localRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(axis)));
 }
 
 void Transform::rotateWorld(const glm::vec3& axis, float degrees) {

@@ -1,6 +1,7 @@
 #pragma once
 // The transform every object carries: local position, rotation and scale
-// relative to its parent; world values through the parents.
+// relative to its parent; world values through the parents. The local pose
+// is written through the setters, which keep the pose's version (below).
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,11 +11,27 @@ class Object;
 
 class Transform {
 public:
-    explicit Transform(Object& owner) : owner_(owner) {}
+    explicit Transform(Object& owner) : owner_(owner), version_(epoch_) {}
 
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    // A value equal to the one held changes nothing, not even the version.
+    void setLocalPosition(const glm::vec3& position);
+    void setLocalRotation(const glm::quat& rotation);
+    void setLocalScale(const glm::vec3& scale);
+
+    // The pose's version: it changes whenever the object's world pose may
+    // have changed, that is when its own local pose, an ancestor's or its
+    // parent changes (a write marks the object and its descendants), so that
+    // a reader that keeps what it saw of many objects (the physics world)
+    // reads again only those whose version moved, without walking their
+    // parents. A reader that kept versions calls versionsSeen() before any
+    // further write: the writes after it give new versions.
+    uint64_t version() const { return version_; }
+    static void versionsSeen() { ++epoch_; }
+    // The object moved under another parent (Object calls it).
+    void parentChanged() { touch(); }
 
     glm::mat4 localMatrix() const;
     glm::mat4 worldMatrix() const;
@@ -51,7 +68,23 @@ public:
     Object& object() const { return owner_; }
 
 private:
+    // Marks this object and its descendants with the current version. One
+    // marked already since the last versionsSeen() has its descendants
+    // marked too (a child made or moved under it since is marked as it
+    // comes), so a figure moved many times between two readings costs one
+    // walk of its subtree.
+    void touch() {
+        if (version_ != epoch_) mark();
+    }
+    void mark();
+
     Object& owner_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 localScale_{1.0f};
+    uint64_t version_;
+    // Versions so far, in every scene (one thread runs them all).
+    static inline uint64_t epoch_ = 1;
 };
 
 glm::quat quatFromEuler(const glm::vec3& degrees);

@@ -15,7 +15,7 @@ engine::Routine actionLigne(TableViewCell& ligne, engine::HttpRequest requete,
     // The transport's outcome is not looked at: a failure's text holds no
     // message, so only the address is left in the log.
     ligne.log().debug(journal);
-    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+    common::appliquerMessages(common::ReponseServeur(std::move(resultat.text)), ligne.zimor,
                               ligne.MessageSuccessText);
 }
 
@@ -27,11 +27,11 @@ engine::Routine actionLigneChargement(TableViewCell& ligne, engine::HttpRequest 
     common::afficher(chargement, true);
     if (common::echouerEnSilence(resultat)) {
         if (echec == EchecAction::Messages)
-            common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+            common::appliquerMessages(common::ReponseServeur(std::move(resultat.text)), ligne.zimor,
                                       ligne.MessageSuccessText);
         co_return;
     }
-    common::appliquerMessages(common::ReponseServeur(resultat.text), ligne.zimor,
+    common::appliquerMessages(common::ReponseServeur(std::move(resultat.text)), ligne.zimor,
                               ligne.MessageSuccessText);
     common::cacherChargement(chargement);
 }

@@ -96,8 +96,8 @@ engine::Routine TableView::Listearmys(std::string address) {
     engine::HttpRequest requete = common::requeteGet(address);
     engine::HttpResult resultat = co_await engine::send(requete);
     if (common::echouerEnSilence(resultat)) co_return;
-    tableau = common::ReponseServeur(resultat.text);
     log().debug(resultat.text);
+    tableau = common::ReponseServeur(std::move(resultat.text));
 }
 
 // ---- reload ----

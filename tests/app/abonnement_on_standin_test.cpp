@@ -59,6 +59,7 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     // 2. The weekly bonuses: earth's production offers activate; activated,
     // it offers prolong and counts down its week.
     const std::string terre = hebdo + "/Bonus/BonnusProductionOr";
+    ASSERT_TRUE(joue("press " + abo + "/MessageSuccessPanel/Fermer\n"));
     ASSERT_TRUE(joue("press " + abo + "/BonusHebdomadairesButton\n"));
     ASSERT_TRUE(montre(hebdo));
     ASSERT_TRUE(attendre([&] { return !montre(hebdo + "/Chargement"); }));

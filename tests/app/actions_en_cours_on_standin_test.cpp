@@ -39,10 +39,11 @@ TEST_F(ActionsEnCoursOnStandin, CountersThenAListOfRowsMadeAgainAtTheNextPoll) {
     auto* ecran = h.scene().findComponent<town::ActionsEnCours>();
     ASSERT_NE(ecran, nullptr);
 
-    // 1. The counters, in the reply's order; the unknown kind's slot hidden.
-    ASSERT_TRUE(attendre([&] { return testing_support::textAt(h, compteur(0) + "/EnCoursText0") == " 2"; }));
+    // 1. The counters, in the reply's order, each its list's length (one
+    // construction, the granary's); the unknown kind's slot hidden.
+    ASSERT_TRUE(attendre([&] { return testing_support::textAt(h, compteur(0) + "/EnCoursText0") == " 1"; }));
     EXPECT_GE(recus("/empire/construction?id=demo"), 1u);
-    const char* textes[] = {" 2", " 1", " 1", " 1", nullptr, " 3", " 2"};
+    const char* textes[] = {" 1", " 1", " 1", " 1", nullptr, " 1", " 2"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(testing_support::isShown(h, compteur(i)), textes[i] != nullptr);

@@ -47,7 +47,8 @@ TEST_F(AllianceOnDemo, FoundedFromTheCreationPanelItsMembersListedAtTheNextRefre
 
     // 3. The reply founds it: the own view at once.
     ASSERT_TRUE(attendre([&] { return isShown(h, kVue); }));
-    EXPECT_EQ(textAt(h, kHub + "/NomAllianceHeader"), "Les Lions du Mandé");
+    // Named as founded.
+    EXPECT_EQ(textAt(h, kHub + "/NomAllianceHeader"), "Les Lions");
     EXPECT_EQ(message(), "L'alliance est fondée.");
     EXPECT_FALSE(isShown(h, kCreation));
     EXPECT_FALSE(isShown(h, kHub + "/ListesAlliances"));

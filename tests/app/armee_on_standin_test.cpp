@@ -83,14 +83,17 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "1100");
+    // The food the recruitment left, the workers' 30 taken.
+    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "2070");
     h.frame(kDtArmee);
     EXPECT_EQ(texte(detail + "/SofasTextHorloge"), "00:01:30");
     ASSERT_TRUE(joue("press " + detail + "/MessageSuccessPanel/Fermer\n"));
     const std::string fin = "/army/detailarmy?id=demo&type=ouvriere&nombre=10&nom=ouvriere";
     ASSERT_TRUE(attendre([&] { return texte(detail + "/SofasTextHorloge") == "00:00:01"; }, 0.25));
     EXPECT_EQ(recus(fin), 0u);
-    // Its end: one request, whose reply brings the recruits to the lodge.
+    // Its end: one request, whose reply brings the recruits to the lodge
+    // (the stand-in's own 90 seconds run too).
+    server->responder().advanceClock(std::chrono::seconds(90));
     ASSERT_TRUE(
         attendre([&] { return texte(detail + "/NbLogeText") == "40"; }, 0.25));
     EXPECT_EQ(recus(fin), 1u);
@@ -141,7 +144,7 @@ TEST_F(ArmeeOnStandin, TheArmyWalkRecruitsAndMovesTheWorkers) {
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 1100"));
+    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 2070"));
     EXPECT_TRUE(h.log.contains("script: Canvas/Popups/MyArmees/NbreSofasdeplaces = 5"));
     EXPECT_EQ(recus("/myarmy/"
                     "deplacement?id=demo&move&nombre=5&type=ouvriere&origine=2&destination=3&"

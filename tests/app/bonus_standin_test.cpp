@@ -58,6 +58,8 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/BatimentBachgrand/BatimentButton\n"
                         "frames 2\n"));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=112") == 1; }));
+    // Its end, 30 s later on the stand-in's clock, leaves the gift.
+    server->responder().advanceClock(std::chrono::seconds(30));
     ASSERT_TRUE(attendre([&] { return !montre("Canvas/Popups/SettingsDetailBatiment/Chargement"); }));
     ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\npress " + attaque +
                         "/Fermer\nframes 2\n"));

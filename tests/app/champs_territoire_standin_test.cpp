@@ -77,14 +77,15 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     EXPECT_EQ(recus("/ressources/ressources?id=demo&type=bois&emplacement=2"), 1u);
     ASSERT_TRUE(
         rejouer(std::string("press ") + kPanneau + "/ExisteCaurisPanel/RessourceCaurisButton\n"));
-    ASSERT_TRUE(attendre([&] { return header->CaurisText->text == "1080"; }));
+    // The stocks less the price the panel showed, 240/180/120/80.
+    ASSERT_TRUE(attendre([&] { return header->CaurisText->text == "960"; }));
     EXPECT_EQ(
         recus("/ressources/"
               "cauris?id=demo&action=construction&type=bois&ids=bois-22&type=bois&emplacement=2"),
         1u);
-    EXPECT_EQ(header->OrText->text, "770");
-    EXPECT_EQ(header->FerText->text, "640");
-    EXPECT_EQ(header->NourritureText->text, "1560");
+    EXPECT_EQ(header->OrText->text, "680");
+    EXPECT_EQ(header->FerText->text, "520");
+    EXPECT_EQ(header->NourritureText->text, "2020");
     EXPECT_TRUE(
         montre(std::string(kPanneau) + "/ExisteCaurisPanel/RessourceCaurisMessageInfoPanel"));
     ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/MessageSuccessPanel/Fermer\npress " +

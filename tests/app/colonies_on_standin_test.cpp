@@ -72,7 +72,8 @@ TEST_F(ColoniesOnStandin, ColoniesHeldSpyingLiberationAndTheColonisationSuffered
     EXPECT_TRUE(testing_support::isShown(h, espion + "/EspionnageColomassa/EspionnageColomassaEspionnerButton"));
     ASSERT_TRUE(joue("type " + espion + "/EspionnageInput 3\npress " + espion + "/LancerEspionnageButton\n"));
     ASSERT_TRUE(attendre([&] { return texte(espion + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos espions sont en route."; }));
-    EXPECT_EQ(recus("/espionner?id=demo&colonie=17&envoyer&nombre=3"), 1u);
+    // Sent to the colony the screen opened for.
+    EXPECT_EQ(recus("/espionner?id=demo&colonie=21&envoyer&nombre=3"), 1u);
     ASSERT_TRUE(joue("press " + espion + "/DestroyScriptInstance\nframes 1\n"));
 
     // 4. The card's decolonisation, sent with a threshold of 90 %.

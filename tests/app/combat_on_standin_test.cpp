@@ -42,6 +42,7 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
     EXPECT_TRUE(isShown(h, kCombat + "/CameraCombat"));
 
     // 2. The dome, its bands (the tueuses locked), ten soldates.
+    EXPECT_EQ(textAt(h, kVues + "/LieuPanel/Lieu2/Text"), "Dôme");
     ASSERT_TRUE(joue("press " + kVues + "/LieuPanel/Lieu2\nframes 1\n"));
     const std::string choix = kVues + "/PanelChoxSofas";
     ASSERT_TRUE(attendre(
@@ -86,7 +87,8 @@ TEST_F(MarketOnDemo, ABattleFromASellersCardFoughtToItsVerdictAndLeft) {
     EXPECT_EQ(textAt(h, gagne + "/victoire"), "Victoire !");
     ASSERT_TRUE(joue("press " + gagne + "/BonusBte\nframes 1\n"));
     EXPECT_EQ(textAt(h, kVues + "/PanelRapport/BonusLabel0"), "+320");
-    EXPECT_EQ(textAt(h, kVues + "/PanelRapport/SofasNames1"), "Soldates de Kelbru");
+    EXPECT_EQ(textAt(h, kVues + "/PanelRapport/SofasNames1"), "Soldates de Kelbrun");
+    EXPECT_EQ(textAt(h, kVues + "/PanelRapport/BonusTitre5"), "Ouvrières");
     EXPECT_EQ(textAt(h, kVues + "/PanelRapport/SofasEnages1"), "10");
     EXPECT_EQ(textAt(h, kVues + "/PanelRapport/SofasMorts1"), std::to_string(10 - restants));
     ASSERT_TRUE(joue("press " + kVues + "/PanelRapport/quitterRapport\nframes 1\n"));

@@ -40,18 +40,18 @@ TEST_F(MarketOnDemo, AConvoySentFromASellersCardAndTheMarketsTwoPanelsAskingOnce
     const std::string message = kConvoi + "/MessageSuccessPanel/MessageSuccessTexts";
     ASSERT_TRUE(joue("press " + kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
     ASSERT_TRUE(attendre(
-        [&] { return textAt(h, message) == "Votre marché ne peut pas porter ce convoi."; }));
+        [&] { return textAt(h, message) == "Indiquez ce que le convoi emporte."; }));
     ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\n"));
     ASSERT_TRUE(joue("type " + kConvoi + "/EnvoyerRessourcessQuantitedeCaurisInput 300\npress " +
                      kConvoi + "/EnvoyerRessourcessEnvoyerLeConvoiButton\nframes 1\n"));
     ASSERT_TRUE(attendre(
-        [&] { return textAt(h, message) == "Votre convoi de 300 bois est en route vers Niani."; }));
+        [&] { return textAt(h, message) == "Votre convoi est en route vers Niani."; }));
     EXPECT_EQ(recus("/marche/"
                     "convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=300&terre=&pierre=&"
                     "nourriture="),
               1u);
     EXPECT_EQ(textAt(h, kConvoi + "/EnvoyerRessourcessQuantiteRessource"),
-              "Capacité restante : 4 700");
+              "Capacité restante : 4700");
     EXPECT_EQ(textAt(h, "Canvas/Header/Stocks/CaurisText"), "1200");
     ASSERT_TRUE(joue("press " + kConvoi + "/MessageSuccessPanel/Fermer\nframes 1\npress " +
                      kConvoi + "/DestroyScriptInstance\nframes 2\n"));

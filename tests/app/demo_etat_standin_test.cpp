@@ -246,6 +246,10 @@ TEST_F(DemoEtatOnStandin, APasswordChangeReachesTheStandinsLogMasked) {
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kHeaderMenu) + "/ParametreButton"));
     ASSERT_TRUE(attendre([&] { return !isShown(h, parametres + "/Chargement"); }));
     engine::Object* racine = h.scene().findPath(parametres);
+    // The relocation's notice first, once both opening replies are in: its
+    // box takes the pointer.
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0 && isShown(h, parametres + "/MessageSuccessPanel"); }));
+    ASSERT_TRUE(testing_support::pressButton(h, parametres + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(testing_support::pressButton(h, sous(racine, "BtnParametreAces")->path()));
     const std::string acces = sous(racine, "ParametreAcesParent")->path();
     ASSERT_TRUE(testing_support::replaceText(h, acces + "/ParametreAccesMotdepasseactuelInput", "vieux-secret"));

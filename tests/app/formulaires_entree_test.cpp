@@ -11,6 +11,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "shell/creer_empire.hpp"
 #include "shell/mot_passe_perdu.hpp"
 #include "shell/register.hpp"
@@ -21,10 +22,10 @@ namespace {
 using engine::Object;
 
 // The first object named `nom` under `racine`, active or not.
-Object* sous(Object& racine, const std::string& nom) {
+Object* objetSous(Object& racine, const std::string& nom) {
     if (racine.name() == nom) return &racine;
     for (size_t i = 0; i < racine.childCount(); ++i)
-        if (Object* o = sous(*racine.child(i), nom)) return o;
+        if (Object* o = objetSous(*racine.child(i), nom)) return o;
     return nullptr;
 }
 
@@ -98,7 +99,7 @@ TEST_F(FormsSendOnEnter, EnterInAnyFieldOfAFormPressesItsSendButton) {
         SCOPED_TRACE(f.envoi);
         Object* racine = construire(f.ecran);
         ASSERT_NE(racine, nullptr);
-        Object* envoi = sous(*racine, f.envoi);
+        Object* envoi = objetSous(*racine, f.envoi);
         ASSERT_NE(envoi, nullptr);
         auto* bouton = envoi->getComponent<engine::Button>();
         ASSERT_NE(bouton, nullptr);
@@ -107,11 +108,23 @@ TEST_F(FormsSendOnEnter, EnterInAnyFieldOfAFormPressesItsSendButton) {
         bouton->onClick.addListener([&pressions] { ++pressions; });
         for (const char* nom : f.champs) {
             SCOPED_TRACE(nom);
-            Object* champ = sous(*racine, nom);
+            Object* champ = objetSous(*racine, nom);
             ASSERT_NE(champ, nullptr);
             // The field's panel as the player reaches it (a tab, a reply box).
             for (Object* o = champ; o && o != racine; o = o->parent()) o->setActive(true);
             ASSERT_NE(champ->getComponent<engine::InputField>(), nullptr);
+            // What the screen's last answer put over the form (its overlay, its
+            // message box, which take the keys as they take taps) goes first,
+            // as the player waits for it or closes it.
+            for (int i = 0; i < 8 && h.events().isCovered(h.scene(), *champ); ++i) {
+                engine::LayoutSystem::layoutNow(h.scene());
+                engine::RectTransform* rt = engine::rectOf(*champ);
+                Object* dessus = h.events().hitObject(
+                    h.scene(), rt->rootCanvas()->canvasToScreen(rt->rect().center()));
+                while (dessus && dessus->parent() && !champ->isChildOf(*dessus->parent()))
+                    dessus = dessus->parent();
+                if (dessus) dessus->setActive(false);
+            }
             const int avant = pressions;
             h.events().setSelected(champ);
             h.scene().input().pressKey(engine::Key::Enter);

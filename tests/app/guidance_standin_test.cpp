@@ -114,6 +114,7 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     // Logout: no request, the stored login gone, the story and login panels.
     ASSERT_EQ(loginFile(), "demo");
     const size_t avant = server->requests().size();
+    ASSERT_TRUE(pressButton(h, kParametres + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(pressButton(h, kParametres + "/Deconnexion"));
     EXPECT_EQ(loginFile(), "<none>");
     EXPECT_FALSE(gameOpen());

@@ -662,6 +662,26 @@ TEST_P(ControlsWithinReach, EveryPopupClosesOverItsOverlayAndAfterAFailedFirstRe
     EXPECT_GE(vus, 14);
 }
 
+// The header's controls stay inside the window after every resize, from the
+// smallest size the window takes up, with every menu button it can show (the
+// tutorial's beside the quiz's and the colonisation info's), on screens wider
+// and narrower than the interface.
+TEST_F(OpenGame, TheHeadersControlsStayInsideTheWindowAtEverySizeAfterAResize) {
+    openWithEveryMenuButton();
+    ASSERT_TRUE(gameOpen());
+    ASSERT_TRUE(isShown(h, under(kHeaderMenu, "QuizButton")));
+    ASSERT_TRUE(isShown(h, under(kHeaderMenu, "InfoColonisationButton")));
+    objectAt(h, under(kHeaderMenu, "TutoButton"))->setActive(true);
+    for (glm::vec2 taille : {glm::vec2(800, 450), glm::vec2(800, 600), glm::vec2(1024, 768),
+                             glm::vec2(1366, 768), glm::vec2(1920, 1080), glm::vec2(2560, 1080),
+                             glm::vec2(1280, 1024), glm::vec2(900, 1600)}) {
+        SCOPED_TRACE(std::to_string(int(taille.x)) + " x " + std::to_string(int(taille.y)));
+        h.scene().input().screenSize = taille;
+        h.frames(2);
+        EXPECT_GE(expectReachable(h, "Canvas/Header"), 12);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ScreenSizes, ControlsWithinReach,
                          ::testing::Values(glm::vec2(1280, 720), glm::vec2(800, 600)),
                          [](const auto& info) {

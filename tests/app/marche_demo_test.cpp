@@ -9,11 +9,40 @@
 #include <string>
 
 #include "app/script.hpp"
+#include "engine/ui/button.hpp"
 #include "market/marche.hpp"
 #include "tests/app/marche_demo_fixture.hpp"
 
 namespace app_test {
 namespace {
+
+// Each list tab shows its rows as it is shown, however long since the last
+// refresh: the sales tab at once, and the exchanges asked again from the
+// building's panel once their copies have gone, with its "Marché" button
+// dimmed on the market page it leads to.
+TEST_F(MarketOnDemo, AListTabShownAgainAfterItsCopiesWentShowsItsRowsAtOnce) {
+    ASSERT_NO_FATAL_FAILURE(ouvrirMarche());
+    const std::string detail = "Canvas/Popups/SettingsDetailBatiment";
+    EXPECT_FALSE(
+        objectAt(h, detail + "/RechercheButton")->getComponent<engine::Button>()->isInteractable());
+
+    // The sales tab: its list at once, without waiting for a refresh.
+    ASSERT_TRUE(joue("press " + kMarche + "/MarcheEchangesPanel/MarcheVenteButton\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return uneCopie(kVentes, "vente"); }));
+    EXPECT_EQ(recus("/marche/ventes?id=demo"), 1u);
+
+    // The exchanges' copies go while the sales show; the market is closed,
+    // then asked again from the panel.
+    ASSERT_TRUE(attendre([&] { return objectAt(h, kOffres)->childCount() == 0; }, 0.25));
+    const size_t offres = recus("/marche/offres?id=demo");
+    ASSERT_TRUE(joue("press " + kMarche + "/fermer\nframes 1\n"));
+    ASSERT_TRUE(
+        joue("press " + detail + "/RecherchePanel/MarcheBachgrand/BtnMarcheEchanges\nframes 1\n"));
+    ASSERT_TRUE(attendre([&] { return uneCopie(kOffres, "echange"); }));
+    EXPECT_EQ(recus("/marche/offres?id=demo"), offres + 1);
+    ASSERT_TRUE(attendre(
+        [&] { return isShown(h, kOffres + "/echange/Table View Content/Cell 0/EchangePanel"); }));
+}
 
 TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfterAPeriodicReply) {
     ASSERT_NO_FATAL_FAILURE(ouvrirMarche());
@@ -94,11 +123,12 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
         },
         0.25));
 
-    // The hub's home leaves the market open; its own close button hides it.
+    // The hub's home closes the market, which the building panel opened, as
+    // the market's own close button does.
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMenu\nframes 1\n"));
-    EXPECT_TRUE(isShown(h, kMarche));
-    ASSERT_TRUE(joue("press " + kMarche + "/fermer\nframes 1\n"));
     EXPECT_FALSE(isShown(h, kMarche));
+    for (const char* onglet : {"/MarcheEchangesParent", "/MarcheVentesParent", "/MarcheAchatParent"})
+        EXPECT_FALSE(objectAt(h, kMarche + onglet)->activeSelf()) << onglet;
     for (const std::string& line : h.log.texts())
         EXPECT_EQ(line.find("Error downloading"), std::string::npos) << line;
 }

@@ -31,17 +31,17 @@ struct WorldTap : ::testing::Test {
     WorldTap() {
         engine::Object& cam = h.scene().create("Main Camera");
         cam.tag = "MainCamera";
-        cam.transform().localPosition = {0, 20, -20};
+        cam.transform().setLocalPosition({0, 20, -20});
         cam.transform().lookAt({0, 0, 0});
         reader = cam.addComponent<engine::Camera>().object().addComponent<TapReader>();
         engine::Object& plots = h.scene().create("Plots");
         for (int i = 0; i < 3; ++i) {
             engine::Object& p = h.scene().create("B" + std::to_string(i + 1), &plots);
-            p.transform().localPosition = {i * 6.0f - 6, 1, 0};
-            p.addComponent<engine::BoxCollider>().size = {3, 2, 3};
+            p.transform().setLocalPosition({i * 6.0f - 6, 1, 0});
+            p.addComponent<engine::BoxCollider>().setSize({3, 2, 3});
         }
         engine::Object& behind = h.scene().create("Behind", &plots);
-        behind.transform().localPosition = {0, 20, -40};
+        behind.transform().setLocalPosition({0, 20, -40});
     }
     app::Script::Status run(const std::string& source) {
         std::string error;

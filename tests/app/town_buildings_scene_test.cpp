@@ -73,13 +73,16 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
     engine::Object* site = maisons()->find("CC25");
     ASSERT_NE(site, nullptr);
     EXPECT_EQ(site->getComponent<town::ConstructeursEncours>()->dure, 30);
+    // The stocks less the barracks' first level (100/80/60/40) and its
+    // upgrade (200/160/120/80).
     EXPECT_EQ(header->CaurisText->text, "900");
-    EXPECT_EQ(header->OrText->text, "710");
-    EXPECT_EQ(header->FerText->text, "620");
-    EXPECT_EQ(header->NourritureText->text, "1380");
+    EXPECT_EQ(header->OrText->text, "620");
+    EXPECT_EQ(header->FerText->text, "460");
+    EXPECT_EQ(header->NourritureText->text, "1980");
 
-    // The upgrade raised the demo's gift: the header's next poll shows it,
-    // and the panel destroys itself under it.
+    // The upgrade's end leaves the demo's gift: the header's next poll shows
+    // it, and the panel destroys itself under it.
+    server->responder().advanceClock(std::chrono::seconds(30));
     ASSERT_TRUE(attendre([&] { return testing_support::isShown(h, kCadeau); }, 0.25))
         << "the home poll did not show the gift";
     h.frame();
@@ -130,10 +133,11 @@ TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
               "Génétique");
     EXPECT_EQ(testing_support::textAt(h, "Canvas/Popups/SettingsServices/MessageSuccessPanel/MessageSuccessTexts"),
               "Amélioration lancée.");
+    // The stocks less the discipline's price, 300/240/180/120.
     EXPECT_EQ(header_->CaurisText->text, "900");
-    EXPECT_EQ(header_->OrText->text, "710");
-    EXPECT_EQ(header_->FerText->text, "620");
-    EXPECT_EQ(header_->NourritureText->text, "1380");
+    EXPECT_EQ(header_->OrText->text, "620");
+    EXPECT_EQ(header_->FerText->text, "460");
+    EXPECT_EQ(header_->NourritureText->text, "1980");
 
     ASSERT_NO_FATAL_FAILURE(jouer("press Canvas/Popups/SettingsServices/DestroyScriptInstance\nframes 2\n"
                                   "press Canvas/Ecrans/SettingsServicesAssemble/Detruire\nframes 2\n"));

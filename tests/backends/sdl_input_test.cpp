@@ -3,6 +3,8 @@
 // the wheel, fingers, and closing the window.
 #ifdef EMPIRE_SDL_BACKEND
 #include "engine/ui/builder.hpp"
+#include "engine/world/camera.hpp"
+#include "shell/panneaux.hpp"
 #include "tests/backends/sdl_login_fixture.hpp"
 
 namespace {
@@ -160,6 +162,65 @@ TEST_F(SdlWindow, TheWheelScrollsTheListUnderThePointer) {
     frames(2);
     EXPECT_LT(scroll.verticalNormalizedPosition(), 1.0f);
     EXPECT_FLOAT_EQ(rt.anchoredPosition().y, 2 * engine::ScrollRect::kPixelsPerNotch);
+}
+
+// A menu of the interface drawn over a building's ring in the town (a
+// world-space canvas of a higher sorting order) shows where they overlap,
+// and takes the click there: what is drawn on top is hit on top.
+TEST_F(SdlWindow, AMenuDrawnOverATownsRingTakesTheClickWhereItIsDrawn) {
+    engine::Scene& s = h.scene();
+    auto& cam = s.create("Cam").addComponent<engine::Camera>();
+    std::vector<std::string> clics;
+    engine::Canvas& anneau = ui::canvas(s, nullptr, "Anneau", 6);
+    anneau.renderMode = engine::RenderMode::WorldSpace;
+    anneau.worldCamera = &cam;
+    engine::rectOf(anneau.object())->setSizeDelta({400, 400});
+    anneau.object().transform().setLocalPosition({0, 0, 10});
+    anneau.object().transform().setLocalScale(glm::vec3(0.01f));
+    ui::button(s, anneau.object(), "Bouton", "", ui::fill(), [&] { clics.push_back("anneau"); });
+    engine::Canvas& menu = ui::canvas(s, nullptr, "Menu", 0);
+    menu.object().setAsFirstSibling();
+    menu.renderMode = engine::RenderMode::ScreenSpaceCamera;
+    menu.worldCamera = &cam;
+    engine::Image& fond = ui::panel(s, menu.object(), "Fond", ui::at(0, 0, 200, 200), {0.1f, 0.3f, 0.8f, 1});
+    fond.object().addComponent<engine::Button>().onClick.addListener([&] { clics.push_back("menu"); });
+    frames(2);
+    const glm::vec2 centre(kWidth / 2.0f, kHeight / 2.0f);
+    const engine::sdl::Picture image = window.lastFrame();
+    EXPECT_TRUE(sdl_fixture::near(image.at(centre), sdl_fixture::bytes(fond.color), 6))
+        << sdl_fixture::show(image.at(centre));
+    // Beside the menu, the ring shows and answers.
+    const glm::vec2 cote = centre + glm::vec2(112, 0);
+    EXPECT_FALSE(sdl_fixture::near(image.at(cote), sdl_fixture::bytes(fond.color), 6));
+    click(centre);
+    click(cote);
+    EXPECT_EQ(clics, (std::vector<std::string>{"menu", "anneau"}));
+}
+
+// Escape from the keyboard closes the panel on top as its close button
+// does, then the one under it.
+TEST_F(SdlWindow, EscapeClosesThePanelOnTopThenTheOneUnderIt) {
+    engine::Scene& s = h.scene();
+    engine::Canvas& canvas = ui::canvas(s, nullptr, "Canvas");
+    auto panneau = [&](const char* nom) -> engine::Object& {
+        engine::Object& p = ui::panel(s, canvas.object(), nom, ui::at(0, 0, 400, 300)).object();
+        engine::Ref<engine::Object> ref(p);
+        shell::boutonFermer(s, p, "Fermer", "X", ui::corner({1, 1}, -8, -8, 40, 40),
+                            [ref] { ref->setActive(false); });
+        return p;
+    };
+    engine::Object& dessous = panneau("Dessous");
+    engine::Object& dessus = panneau("Dessus");
+    frame();
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE, false);
+    frames(2);
+    EXPECT_FALSE(dessus.activeSelf());
+    EXPECT_TRUE(dessous.activeSelf());
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE, false);
+    frames(2);
+    EXPECT_FALSE(dessous.activeSelf());
 }
 
 TEST_F(SdlWindow, FingersBecomeTouchesThatMoveAndEndAsOnAPhone) {

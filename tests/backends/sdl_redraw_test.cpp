@@ -1,8 +1,9 @@
 // The window draws a frame only when what it shows changed: a static screen
 // is left as it is, and every kind of change (a text, a colour, an activity,
 // a rectangle, a moving shape or camera, a running puff, the hover look, a
-// resize) is drawn in the frame it happens. The shapes of one kind go in one
-// draw.
+// resize) is drawn in the frame it happens; a world that a screen covers
+// whole is not drawn, and its motion does not change the frame. The shapes
+// of one kind go in one draw.
 #ifdef EMPIRE_SDL_BACKEND
 #include <functional>
 
@@ -31,7 +32,7 @@ struct SdlRedraw : WindowTest {
         if (HasFatalFailure()) return;
         engine::Scene& s = h.scene();
         engine::Object& eye = s.create("Main Camera");
-        eye.transform().localPosition = {0.0f, 2.0f, -8.0f};
+        eye.transform().setLocalPosition({0.0f, 2.0f, -8.0f});
         camera = eye.addComponent<engine::Camera>();
         s.create("Sun").addComponent<engine::Light>();
         engine::Object& b = s.create("Box");
@@ -125,9 +126,14 @@ TEST_F(SdlRedraw, EveryChangeToWhatIsSeenIsDrawnInItsFrame) {
         {"a colour", [&] { panel->color = glm::vec4(0.1f, 0.7f, 0.1f, 1.0f); }},
         {"an activity", [&] { panel->object().setActive(false); }},
         {"a rectangle", [&] { engine::rectOf(label->object())->setAnchoredPosition({10.0f, 150.0f}); }},
-        {"a moving shape", [&] { box->transform().localPosition.x += 0.5f; }},
+        {"a moving shape",
+         [&] { box->transform().setLocalPosition(box->transform().localPosition() + glm::vec3(0.5f, 0, 0)); }},
         {"a shape's colour", [&] { box->getComponent<engine::Mesh>()->color.g = 0.9f; }},
-        {"a moving camera", [&] { camera->transform().localPosition.y += 0.3f; }},
+        {"a moving camera",
+         [&] {
+             engine::Transform& t = camera->transform();
+             t.setLocalPosition(t.localPosition() + glm::vec3(0, 0.3f, 0));
+         }},
         {"the hover look", [&] { mouseMove(centreOf(button->object())); }},
         {"a resize", [&] { window.setSize(1024, 600); }},
     };
@@ -151,6 +157,77 @@ TEST_F(SdlRedraw, RunningPuffsAreDrawnEveryFrame) {
     EXPECT_EQ(drawn(), before + 10);
 }
 
+// The world behind opaque panels that together cover the window is left
+// out, as are the canvases drawn before them; it still steps (the box moves,
+// the fire burns) and shows where it is once uncovered. A gap, a see-through
+// cover or a turned one lets it show, and it is drawn.
+TEST_F(SdlRedraw, AScreenThatCoversTheWindowStopsTheWorldsDrawing) {
+    engine::Scene& s = h.scene();
+    s.create("Fire").addComponent<engine::ParticleSystem>().emissionRate = 30.0f;
+    auto moveBox = [&] { box->transform().translate({0.01f, 0, 0}); };
+    // Two halves over everything the window showed, on a canvas of their own.
+    engine::Canvas& over = ui::canvas(s, nullptr, "Over", 1);
+    engine::Image& left = ui::panel(s, over.object(), "Left", ui::Placement{{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {}, {}});
+    engine::Image& right = ui::panel(s, over.object(), "Right", ui::Placement{{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {}, {}});
+    frame();
+    uint64_t before = drawn();
+    for (int i = 0; i < 10; ++i) {
+        moveBox();
+        frame();
+    }
+    EXPECT_EQ(drawn(), before) << "covered: the moving box and the fire change nothing seen";
+    EXPECT_EQ(window.stats().shapes, 0u);
+
+    struct Opening {
+        const char* what;
+        std::function<void()> open, close;
+    };
+    const Opening openings[] = {
+        {"a gap between the halves",
+         [&] { engine::rectOf(right.object())->setOffsetMin({1.0f, 0.0f}); },
+         [&] { engine::rectOf(right.object())->setOffsetMin({0.0f, 0.0f}); }},
+        {"a see-through half", [&] { left.color.a = 0.9f; }, [&] { left.color.a = 1.0f; }},
+        {"a turned half",
+         [&] { right.transform().setLocalEulerAngles({0, 0, 5}); },
+         [&] { right.transform().setLocalEulerAngles({0, 0, 0}); }},
+        {"a hidden half", [&] { left.object().setActive(false); }, [&] { left.object().setActive(true); }},
+    };
+    for (const Opening& o : openings) {
+        SCOPED_TRACE(o.what);
+        o.open();
+        frame();
+        before = drawn();
+        moveBox();
+        frame();
+        EXPECT_EQ(drawn(), before + 1) << "the world shows and moves";
+        EXPECT_GT(window.stats().shapes, 0u);
+        o.close();
+        frame();
+        before = drawn();
+        moveBox();
+        frame();
+        EXPECT_EQ(drawn(), before) << "covered again";
+    }
+
+    // A screen canvas drawn by the camera covers that camera's world too.
+    over.object().setActive(false);
+    engine::Canvas& through = ui::canvas(s, nullptr, "Through", 2);
+    through.renderMode = engine::RenderMode::ScreenSpaceCamera;
+    through.worldCamera = camera;
+    ui::panel(s, through.object(), "Fond", ui::fill());
+    frame();
+    before = drawn();
+    moveBox();
+    frame();
+    EXPECT_EQ(drawn(), before);
+    EXPECT_EQ(window.stats().shapes, 0u);
+
+    through.object().setActive(false);
+    frame();
+    EXPECT_EQ(drawn(), before + 1) << "uncovered, the world is drawn where it now is";
+    EXPECT_GT(window.stats().shapes, 0u);
+}
+
 TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
     engine::Scene& s = h.scene();
     label->object().setActive(false);
@@ -158,10 +235,10 @@ TEST_F(SdlRedraw, ShapesOfOneKindGoInOneDraw) {
     button->object().setActive(false);
     for (int i = 0; i < 40; ++i) {
         engine::Object& o = s.create("Box" + std::to_string(i));
-        o.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 2.0f};
+        o.transform().setLocalPosition({float(i % 8) - 4.0f, float(i / 8) * 0.5f, 2.0f});
         o.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(0.3f), glm::vec4(0.2f, 0.4f, 0.8f, 1.0f));
         engine::Object& b = s.create("Ball" + std::to_string(i));
-        b.transform().localPosition = {float(i % 8) - 4.0f, float(i / 8) * 0.5f, 4.0f};
+        b.transform().setLocalPosition({float(i % 8) - 4.0f, float(i / 8) * 0.5f, 4.0f});
         b.addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(0.3f), glm::vec4(0.9f, 0.9f, 0.2f, 1.0f));
     }
     frame();
@@ -188,11 +265,11 @@ TEST_F(SdlRedraw, ShapesOutsideTheViewAreNotSent) {
                              glm::vec3(0.0f, 2.0f, 5000.0f + float(i))})
             s.create("Away").addComponent<engine::Mesh>(engine::MeshShape::Sphere, glm::vec3(1.0f),
                                                         glm::vec4(0.9f, 0.9f, 0.2f, 1.0f))
-                .transform().localPosition = at;
+                .transform().setLocalPosition(at);
     // Its centre lies outside the view, but its near side comes into it:
     // kept, and seen at the right edge.
     engine::Object& wall = s.create("Wall");
-    wall.transform().localPosition = {25.0f, 2.0f, 10.0f};
+    wall.transform().setLocalPosition({25.0f, 2.0f, 10.0f});
     wall.addComponent<engine::Mesh>(engine::MeshShape::Box, glm::vec3(30.0f), glm::vec4(0.1f, 0.8f, 0.1f, 1.0f));
     frame();
     EXPECT_EQ(window.stats().shapes, 2u) << "the box in the middle and the wall";

@@ -85,17 +85,61 @@ TEST_F(SdlScaledWindow, TheWindowDoesNotGrowSmallerThanItsMinimum) {
     EXPECT_LE(r.yMax(), 450.0f);
 }
 
+// An on-screen window opens inside the screen's usable area, its frame
+// included: at the size asked for when it fits, else smaller in proportion
+// (the interface keeps its shape), centred; never partly off the screen, as
+// a 1280 x 720 window centred on an 800 x 600 screen was, at -240, -60.
+TEST(PlaceFenetre, TheWindowOpensInsideTheScreenAtTheSizeThatFits) {
+    struct Cas {
+        const char* nom;
+        glm::ivec4 ecran, cadre;
+        engine::sdl::WindowPlace attendu;
+    };
+    const Cas cas[] = {
+        {"800 x 600", {0, 0, 800, 600}, {}, {{0, 75}, {800, 450}}},
+        {"800 x 600 with a 30-pixel title bar",
+         {0, 0, 800, 600},
+         {0, 30, 0, 0},
+         {{0, 90}, {800, 450}}},
+        {"1600 x 900 less a 40-pixel bar",
+         {0, 40, 1600, 860},
+         {2, 28, 2, 2},
+         {{160, 123}, {1280, 720}}},
+        {"1920 x 1080", {0, 0, 1920, 1080}, {0, 30, 0, 0}, {{320, 195}, {1280, 720}}},
+        {"a second screen on the right", {1920, 0, 1024, 768}, {}, {{1920, 96}, {1024, 576}}},
+        {"a frame larger than the screen", {0, 0, 100, 80}, {60, 60, 60, 60}, {{60, 60}, {1, 1}}},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const engine::sdl::WindowPlace p = engine::sdl::placeInside({1280, 720}, c.ecran, c.cadre);
+        EXPECT_EQ(p.position, c.attendu.position);
+        EXPECT_EQ(p.size, c.attendu.size);
+        // The frame lies inside the area.
+        EXPECT_GE(p.position.x - c.cadre.x, c.ecran.x);
+        EXPECT_GE(p.position.y - c.cadre.y, c.ecran.y);
+        if (p.size.x > 1) {
+            EXPECT_LE(p.position.x + p.size.x + c.cadre.z, c.ecran.x + c.ecran.z);
+            EXPECT_LE(p.position.y + p.size.y + c.cadre.w, c.ecran.y + c.ecran.w);
+        }
+    }
+}
+
 // The screen around a message panel's box is dimmed, so that a line of the
 // screen that the box's edge crosses reads as lying behind it, whatever the
-// screen built after its panel; the box is drawn clear; around it the
-// screen's controls still answer.
-TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndLetsItsControlsAnswer) {
+// screen built after its panel; the box is drawn clear. The panel takes the
+// pointer as a modal dialog does: a control of its screen under the veil
+// does not answer until the box is closed; one outside its screen does.
+TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndTakesThePointerUntilClosed) {
     engine::Scene& s = h.scene();
-    // A line the box's top edge crosses, the panel, then a field built after
-    // it that the box's right edge crosses, as screens add what replies bring.
+    // A line the box's top edge crosses, a button of the screen, the panel,
+    // then a field built after it that the box's right edge crosses, as
+    // screens add what replies bring.
     ui::text(s, *back, "Ligne", ui::at(0, shell::kBoite.y / 2, 600, 40), "Supprimer le compte", 20);
+    engine::Button& onglet =
+        ui::button(s, *back, "Onglet", "Ventes", {{0, 1}, {0, 1}, {0, 1}, {20, -120}, {240, 80}},
+                   [this] { clicks.push_back("Onglet"); });
     shell::PanneauMessage message = shell::creerPanneauMessage(s, *back);
-    message.texte->text = "Une délocalisation est possible une fois par mois.";
+    message.texte->text = "Les échanges sont ouverts.";
     ui::panel(s, *back, "Champ", ui::at(300, -60, 500, 60), {0.9f, 0.9f, 0.9f, 1});
     const glm::vec4 voile = shell::kVoile;
     auto attenue = [&](glm::vec4 c) {
@@ -106,6 +150,7 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndLetsItsControls
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         window.setSize(size.x, size.y);
         clicks.clear();
+        h.events().setSelected(nullptr);  // no button lightened as the last clicked
         message.panel->setActive(true);
         frames(2);
         const engine::sdl::Picture picture = window.lastFrame();
@@ -116,18 +161,22 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndLetsItsControls
             {b.min() + glm::vec2(8), bytes(ui::kPanel)},
             {b.max() - glm::vec2(8), bytes(ui::kPanel)},
             {{b.xMax() - 20, b.yMin() + 20}, bytes(ui::kPanel)},
-            // The screen and the field under the veil around it.
+            // The screen, its button and the field under the veil around it.
             {b.min() - glm::vec2(8), attenue(ui::kPanel)},
             {coin, attenue(ui::kPanel)},
+            {engine::rectOf(onglet.object())->rect().min() + glm::vec2(6), attenue(ui::kButton)},
             {{b.xMax() + 20, b.yMin() + 20}, attenue({0.9f, 0.9f, 0.9f, 1})}};
         for (const auto& [p, couleur] : points)
             EXPECT_TRUE(near(picture.at(ecran(p)), couleur, 6))
                 << show(picture.at(ecran(p))) << " at " << p.x << ", " << p.y;
 
+        click(onScreen(onglet).center());
         click(onScreen(*corner).center());
         EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
         click(ecran(engine::rectOf(*message.panel->find("Fermer"))->rect().center()));
         EXPECT_FALSE(message.panel->activeSelf());
+        click(onScreen(onglet).center());
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Corner", "Onglet"}));
     }
 }
 

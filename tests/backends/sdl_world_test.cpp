@@ -26,14 +26,14 @@ struct SdlWorld : WindowTest {
         if (HasFatalFailure()) return;
         engine::Object& o = h.scene().create("Main Camera");
         o.tag = "MainCamera";
-        o.transform().localPosition = {2.0f, 3.0f, -4.0f};
+        o.transform().setLocalPosition({2.0f, 3.0f, -4.0f});
         o.transform().setLocalEulerAngles({15.0f, 20.0f, 0.0f});
         camera = o.addComponent<engine::Camera>();
     }
     engine::Object& shape(const char* name, engine::MeshShape s, glm::vec3 at, glm::vec3 size,
                           glm::vec4 color) {
         engine::Object& o = h.scene().create(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<engine::Mesh>(s, size, color);
         return o;
     }
@@ -75,16 +75,14 @@ TEST_F(SdlWorld, TheLightBrightensTheFacesTurnedToIt) {
     engine::Ray ray = camera->screenPointToRay(centre);
     engine::Object& box =
         shape("Box", engine::MeshShape::Box, ray.at(6.0f), glm::vec3(2.0f), {0.8f, 0.8f, 0.8f, 1});
-    box.transform().localRotation =
-        camera->transform().rotation();  // its -z face looks at the camera
+    box.transform().setLocalRotation(camera->transform().rotation());  // its -z face looks at the camera
     frame();
     const int unlit = window.lastFrame().at(centre).r;
     EXPECT_NEAR(unlit, 0.8f * engine::sdl::Painter::kAmbient.r * 255.0f, 3.0f);
 
     engine::Object& sun = h.scene().create("Sun");
     auto& light = sun.addComponent<engine::Light>();
-    sun.transform().localRotation =
-        camera->transform().rotation();  // shining the way the camera looks
+    sun.transform().setLocalRotation(camera->transform().rotation());  // shining the way the camera looks
     frame();
     const int lit = window.lastFrame().at(centre).r;
     EXPECT_GT(lit, unlit + 100);
@@ -98,9 +96,9 @@ TEST_F(SdlWorld, AWorldCanvasIsSeenThroughTheCameraAndHiddenBehindNearerShapes) 
     const glm::vec2 point{400, 300};
     engine::Ray ray = camera->screenPointToRay(point);
     engine::Object& label = h.scene().create("Label");
-    label.transform().localPosition = ray.at(10.0f);
-    label.transform().localRotation = camera->transform().rotation();
-    label.transform().localScale = glm::vec3(0.01f);
+    label.transform().setLocalPosition(ray.at(10.0f));
+    label.transform().setLocalRotation(camera->transform().rotation());
+    label.transform().setLocalScale(glm::vec3(0.01f));
     label.addComponent<engine::RectTransform>().setSizeDelta({100, 40});
     label.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
     engine::ui::panel(h.scene(), label, "Back", engine::ui::fill(), {0, 0, 1, 1});
@@ -117,9 +115,9 @@ TEST_F(SdlWorld, AWorldCanvasIsSeenThroughTheCameraAndHiddenBehindNearerShapes) 
 TEST_F(SdlWorld, WorldCanvasesOutsideTheViewAreNotSent) {
     auto label = [&](glm::vec3 at, glm::vec2 size, glm::vec4 color) {
         engine::Object& o = h.scene().create("Label");
-        o.transform().localPosition = at;
-        o.transform().localRotation = camera->transform().rotation();
-        o.transform().localScale = glm::vec3(0.01f);
+        o.transform().setLocalPosition(at);
+        o.transform().setLocalRotation(camera->transform().rotation());
+        o.transform().setLocalScale(glm::vec3(0.01f));
         o.addComponent<engine::RectTransform>().setSizeDelta(size);
         o.addComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
         engine::ui::panel(h.scene(), o, "Back", engine::ui::fill(), color);
@@ -153,17 +151,16 @@ TEST_F(SdlWorld, EveryShapeShowsItsNearSideMirroredOrNot) {
     const glm::vec2 middle{640, 360};
     const glm::vec3 at = camera->screenPointToRay(middle).at(6.0f);
     engine::Object& o = shape("Shape", engine::MeshShape::Box, at, glm::vec3(1.0f), {0, 0, 1, 1});
-    o.transform().localRotation = camera->transform().rotation();
+    o.transform().setLocalRotation(camera->transform().rotation());
     // Shining the way the camera looks: the near side is lit, the far side's
     // inner faces would not be.
-    h.scene().create("Sun").addComponent<engine::Light>().transform().localRotation =
-        camera->transform().rotation();
+    h.scene().create("Sun").addComponent<engine::Light>().transform().setLocalRotation(camera->transform().rotation());
     engine::Mesh& mesh = *o.getComponent<engine::Mesh>();
     for (engine::MeshShape kind : {engine::MeshShape::Box, engine::MeshShape::Sphere, engine::MeshShape::Cylinder,
                                    engine::MeshShape::Capsule})
         for (glm::vec3 scale : {glm::vec3(1), glm::vec3(-1, 1, 1), glm::vec3(1, -1, -1)}) {
             mesh.shape = kind;
-            o.transform().localScale = scale;
+            o.transform().setLocalScale(scale);
             frame();
             const glm::u8vec4 seen = window.lastFrame().at(middle);
             EXPECT_GT(seen.b, 200) << int(kind) << " " << scale.x << show(seen);
@@ -191,7 +188,7 @@ TEST_F(SdlWorld, ACapsuleIsDrawnWithItsRoundEndsAndNoFurther) {
 TEST_F(SdlWorld, ParticlesAreDrawnAsPuffsWhereTheyAreWhileTheyLive) {
     engine::Ray ray = camera->screenPointToRay({400, 300});
     engine::Object& o = h.scene().create("Puffs");
-    o.transform().localPosition = ray.at(8.0f);
+    o.transform().setLocalPosition(ray.at(8.0f));
     auto& ps = o.addComponent<engine::ParticleSystem>();
     ps.burst = 5;
     ps.emissionRate = 0;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -331,6 +333,69 @@ TEST(CommonReponseServeur, ParDefautVide) {
     EXPECT_EQ(v[0]["a"].texte(), "");
     v.definirEntier("a", 1);
     EXPECT_EQ(v.json(), "");
+}
+
+// A reply handed over is parsed in its own buffer, which holds nothing past
+// the text's NUL: a string, an escape or a number that ends at any of the
+// last bytes reads whole (and the sanitizer build sees no read past them).
+TEST(CommonReponseServeur, UnTexteRemisSeLitJusquASonDernierOctet) {
+    for (size_t n = 0; n < 24; ++n) {
+        SCOPED_TRACE(n);
+        const std::string mot(n, 'x');
+        std::string texte = "\"" + mot + "\"";
+        texte.shrink_to_fit();
+        EXPECT_EQ(ReponseServeur(std::move(texte)).racine().texte(), mot);
+        EXPECT_EQ(ReponseServeur("{\"" + mot + "\":\"" + mot + "\\u00e9\"}")[mot].texte(),
+                  mot + "\xC3\xA9");
+        EXPECT_EQ(ReponseServeur("[" + std::to_string(n) + "]")[0].entier(),
+                  static_cast<long long>(n));
+        // Cut short at every point: never valid, never read past its end.
+        const std::string entier = "{\"" + mot + "\":\"a\\\"" + mot + "\"}";
+        for (size_t coupe = 0; coupe < entier.size(); ++coupe)
+            EXPECT_FALSE(ReponseServeur(entier.substr(0, coupe)).valide()) << coupe;
+    }
+}
+
+// Keys and texts read in place are those that texte() and cle() copy, and
+// they stay as they were read while the document lives, whatever is set later.
+TEST(CommonReponseServeur, LesLecturesEnPlaceRestentCeQuEllesOntLu) {
+    ReponseServeur r(R"({"nom":"Zo\u00e9","n":1,"liste":[{"a":"b"}]})");
+    const Valeur racine = r.racine();
+    EXPECT_EQ(racine.vueCle(0), "nom");
+    EXPECT_EQ(racine.vueCle(2), racine.cle(2));
+    EXPECT_EQ(racine.vueCle(3), "");
+    EXPECT_EQ(r["liste"].vueCle(0), "");
+    EXPECT_EQ(r["nom"].vueTexte(), "Zo\xC3\xA9");
+    EXPECT_EQ(r["n"].vueTexte(), "");
+    EXPECT_EQ(r["absent"].vueTexte(), "");
+
+    racine.definirTexte("pose", "court");
+    const std::string_view nom = r["nom"].vueTexte();
+    const std::string_view pose = r["pose"].vueTexte();
+    const std::string_view ajoutee = racine.vueCle(3);
+    for (int i = 0; i < 20; ++i) racine.definirEntier("m" + std::to_string(i), i);
+    racine.definirTexte("pose", "autre");
+    racine.definirEntier("nom", 2);
+    EXPECT_EQ(nom, "Zo\xC3\xA9");
+    EXPECT_EQ(pose, "court");
+    EXPECT_EQ(ajoutee, "pose");
+    EXPECT_EQ(r["pose"].vueTexte(), "autre");
+    EXPECT_EQ(r["nom"].vueTexte(), "");
+}
+
+// A document parsed in one thread and let go of in another, after the first
+// ended: the memory its tree took goes back without fault or leak.
+TEST(CommonReponseServeur, UnDocumentSurvitAuFilQuiLALu) {
+    std::optional<ReponseServeur> garde;
+    std::thread([&] {
+        for (int i = 0; i < 3; ++i) ReponseServeur(std::string(20000, ' ') + "[1]");
+        std::string grand = "[";
+        for (int i = 0; i < 20000; ++i) grand += "{\"a\":" + std::to_string(i) + "},";
+        grand += "0]";
+        garde.emplace(std::move(grand));
+    }).join();
+    EXPECT_EQ((*garde)[19999]["a"].entier(), 19999);
+    garde.reset();
 }
 
 }  // namespace

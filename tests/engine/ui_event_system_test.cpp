@@ -68,6 +68,45 @@ TEST_F(Taps, CanvasSortingOrderAndRenderModeDecideWhichCanvasIsOnTop) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"InHigh", "InHigh", "InCamera"}));
 }
 
+// What a camera draws comes in one order, which the taps follow: the world's
+// canvases first (by sorting order, then the farthest first), then the screen
+// canvases drawn through it. A menu over the town keeps its buttons however
+// the town's labels and rings are sorted.
+TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOrder) {
+    auto& cam = h.scene().create("Cam").addComponent<engine::Camera>();
+    const glm::vec2 centre = h.scene().input().screenSize * 0.5f;
+    // A world canvas `z` units ahead, a hundredth of a unit per pixel, with a
+    // button over its whole rectangle.
+    auto monde = [&](const char* name, float z, int sortingOrder) -> engine::Object& {
+        auto& o = ui_fixture::canvas(h.scene(), name, sortingOrder);
+        auto* c = o.getComponent<engine::Canvas>();
+        c->renderMode = engine::RenderMode::WorldSpace;
+        c->worldCamera = &cam;
+        engine::rectOf(o)->setSizeDelta({400, 400});
+        o.transform().setLocalPosition({0, 0, z});
+        o.transform().setLocalScale(glm::vec3(0.01f));
+        button(name, o, {0, 0}, {400, 400});
+        return o;
+    };
+    // The nearer one first in the hierarchy: it still comes over.
+    auto& pres = monde("Near", 10, 0);
+    auto& loin = monde("Far", 20, 0);
+    tap(h, centre);
+    // A higher sorting order comes over a nearer canvas.
+    loin.getComponent<engine::Canvas>()->sortingOrder = 6;
+    tap(h, centre);
+    // The screen canvas that camera draws, built before them and lower in
+    // order, lies over both.
+    auto& ecran = ui_fixture::canvas(h.scene(), "Menu", 0);
+    ecran.setAsFirstSibling();
+    ecran.getComponent<engine::Canvas>()->renderMode = engine::RenderMode::ScreenSpaceCamera;
+    ecran.getComponent<engine::Canvas>()->worldCamera = &cam;
+    button("Menu", ecran, {0, 0}, {1280, 720});
+    pres.getComponent<engine::Canvas>()->sortingOrder = 10;
+    tap(h, centre);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Near", "Far", "Menu"}));
+}
+
 TEST_F(Taps, ANonInteractableButtonIgnoresTheTapAndStillCoversWhatIsBelow) {
     auto& c = ui_fixture::canvas(h.scene());
     button("Below", c, {0, 0}, {200, 200});

@@ -108,3 +108,60 @@ TEST_F(Keyboard, TabThenTypingFillsTheFormAndEnterInAFieldPressesItsFormButton) 
 }
 
 }  // namespace
+
+// Escape goes to one cancel handler, the one whose panel lies on top, as a
+// tap there would find it: later over earlier, a panel over its own parent,
+// a shown canvas only.
+namespace escape {
+
+struct Annule : engine::Component, engine::ICancelHandler {
+    std::vector<std::string>* entendus = nullptr;
+    engine::Object* cancelScope() override { return object().parent(); }
+    void handleCancel() override { entendus->push_back(object().parent()->name()); }
+};
+
+TEST_F(Keyboard, EscapeGoesToTheCancelHandlerOfThePanelOnTop) {
+    std::vector<std::string> entendus;
+    auto panneau = [&](const char* nom, engine::Object& parent) -> engine::Object& {
+        engine::Object& p = ui::panel(s, parent, nom, ui::at(0, 0, 400, 300)).object();
+        s.create(std::string(nom) + "X", &p).addComponent<Annule>().entendus = &entendus;
+        return p;
+    };
+    engine::Object& a = panneau("A", canvas->object());
+    engine::Object& b = panneau("B", canvas->object());
+    engine::Object& dansA = panneau("DansA", a);
+    // A canvas drawn under the first one: never on top of it.
+    engine::Ref<engine::Canvas> dessous = ui::canvas(s, nullptr, "Dessous", -1);
+    panneau("Ailleurs", dessous->object());
+    auto echap = [&] { press(Key::Escape); };
+
+    echap();  // B, the later of the two
+    b.setActive(false);
+    echap();  // the panel inside A, over A
+    dansA.setActive(false);
+    echap();
+    a.setActive(false);
+    echap();  // the other canvas's
+    dessous->object().setActive(false);
+    echap();  // none left: nothing
+    EXPECT_EQ(entendus, (std::vector<std::string>{"B", "DansA", "A", "Ailleurs"}));
+}
+
+// A panel that comes over the selected button (a message box) takes Enter
+// from it as it takes the taps; typing still reaches a covered field.
+TEST_F(Keyboard, EnterPressesNoButtonThatAPanelHasComeOver) {
+    h.events().setSelected(&login->object());
+    engine::Object& boite = ui::panel(s, canvas->object(), "Boite", ui::fill()).object();
+    press(Key::Enter);
+    EXPECT_TRUE(clicks.empty());
+    h.events().setSelected(&pseudo->object());
+    s.input().typeText("awa");
+    h.frame();
+    EXPECT_EQ(pseudo->text, "awa");
+    boite.setActive(false);
+    h.events().setSelected(&login->object());
+    press(Key::Enter);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Login"});
+}
+
+}  // namespace escape

@@ -91,16 +91,19 @@ TEST_F(ScrollArea, TheWheelScrollsWithinTheEdges) {
     h.frame();
     EXPECT_FLOAT_EQ(y(), 0);
     EXPECT_TRUE(heard.empty());
+    // The list takes the wheel even at its edge: nothing behind it turns.
+    EXPECT_TRUE(h.events().wheelTaken());
     scroll->scrollSensitivity = 2;
     in.scroll(-1);
     h.frame();
     EXPECT_FLOAT_EQ(y(), 2 * engine::ScrollRect::kPixelsPerNotch);
     EXPECT_EQ(heard.size(), 1u);
-    // Outside the view the wheel does nothing.
+    // Outside the view the wheel does nothing, and is the world's.
     in.movePointer({900, 300});
     in.scroll(-1);
     h.frame();
     EXPECT_FLOAT_EQ(y(), 2 * engine::ScrollRect::kPixelsPerNotch);
+    EXPECT_FALSE(h.events().wheelTaken());
 }
 
 TEST_F(ScrollArea, ADragScrollsAndCancelsTheClickOfTheRowUnderIt) {

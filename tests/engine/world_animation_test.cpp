@@ -149,7 +149,7 @@ TEST(Particles, ASystemPlaysForItsDurationAndStops) {
 TEST(CameraScreen, AWorldPointLandsWhereTheRayThroughItsPixelGoes) {
     testing_support::Harness h;
     Object& o = h.scene().create("Camera");
-    o.transform().localPosition = {3, 10, -5};
+    o.transform().setLocalPosition({3, 10, -5});
     o.transform().setLocalEulerAngles({40, 25, 0});
     auto& cam = o.addComponent<engine::Camera>();
     for (bool ortho : {false, true}) {

@@ -40,13 +40,13 @@ struct World : ::testing::Test {
 
     Object& at(const char* name, glm::vec3 p) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         o.addComponent<Recorder>().log = &log;
         return o;
     }
     Object& box(const char* name, glm::vec3 p, glm::vec3 size = glm::vec3(1)) {
         Object& o = at(name, p);
-        o.addComponent<engine::BoxCollider>().size = size;
+        o.addComponent<engine::BoxCollider>().setSize(size);
         return o;
     }
     engine::Rigidbody& body(Object& o, float mass = 1) {
@@ -56,7 +56,7 @@ struct World : ::testing::Test {
     }
     Object& ground() {
         Object& o = at("Ground", {0, 0, 0});
-        o.addComponent<engine::GroundCollider>().size = {50, 50};
+        o.addComponent<engine::GroundCollider>().setSize({50, 50});
         return o;
     }
     // The messages of one kind, in order.
@@ -71,13 +71,11 @@ struct World : ::testing::Test {
 
 TEST_F(World, ASphereOverlapFindsTheLiveCollidersWithinItsRadius) {
     box("Box", {3, 0, 0});  // faces at x = 2.5
-    at("Ball", {0, 0, -4}).addComponent<engine::SphereCollider>().radius =
-        1.5f;  // surface 2.5 away
+    at("Ball", {0, 0, -4}).addComponent<engine::SphereCollider>().setRadius(        1.5f);  // surface 2.5 away
     auto& cap =
         at("Capsule", {0, 5, 0}).addComponent<engine::CapsuleCollider>();  // lowest point 4 away
     (void)cap;
-    box("Volume", {-2.8f, 0, 0}).getComponent<engine::BoxCollider>()->isTrigger =
-        true;  // face at 2.3
+    box("Volume", {-2.8f, 0, 0}).getComponent<engine::BoxCollider>()->setTrigger(        true);  // face at 2.3
     box("Hidden", {1, 0, 0}).setActive(false);
     box("Far", {0, 0, 10});
     struct Case {
@@ -99,7 +97,7 @@ TEST_F(World, ASphereOverlapFindsTheLiveCollidersWithinItsRadius) {
         EXPECT_EQ(names, c.found);
     }
     // Layers leave colliders out as they do for rays.
-    h.scene().findPath("Box")->layer = 5;
+    h.scene().findPath("Box")->setLayer(5);
     EXPECT_EQ(engine::Physics::overlapSphere(h.scene(), {0, 0, 0}, 2.6f, ~(1u << 5)).size(), 2u);
 }
 
@@ -181,13 +179,44 @@ TEST_F(World, OneBeginPerTouchStaysWhileTouchingAndOneEndOnParting) {
     EXPECT_TRUE(only("end").empty());
     // Lifted away: one end each, and no more stays.
     rb.useGravity = false;
-    crate.transform().localPosition = {0, 3, 0};
+    crate.transform().setLocalPosition({0, 3, 0});
     h.runFor(0.5);
     EXPECT_EQ(only("end"), (std::vector<std::string>{"Ground end Crate", "Crate end Ground"}));
     size_t stays = count("Crate stay Ground");
     h.runFor(0.5);
     EXPECT_EQ(count("Crate stay Ground"), stays);
     EXPECT_EQ(only("begin").size(), 2u);
+}
+
+// Bodies come to rest and sleep, and the world steps them no more, but what
+// it reports and what wakes them stay: the resting crate keeps touching the
+// ground, a kinematic pusher that reaches one moves it, and a push wakes the
+// other.
+TEST_F(World, RestingBodiesKeepTouchingAndWakeWhenReachedOrPushed) {
+    ground();
+    Object& pushed = box("Pushed", {0, 0.5f, 0});
+    body(pushed);
+    Object& kicked = box("Kicked", {0, 0.5f, 10});
+    auto& kick = body(kicked);
+    Object& pusher = box("Pusher", {-4, 0.5f, 0});
+    body(pusher).isKinematic = true;
+    h.runFor(4.0);  // at rest for longer than the library's two seconds
+    const size_t stays = count("Pushed stay Ground");
+    h.runFor(1.0);
+    EXPECT_GT(count("Pushed stay Ground"), stays + 40) << "a stay every step, asleep or not";
+    EXPECT_NEAR(pushed.transform().position().x, 0.0f, 1e-4);
+
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().translate({0.1f, 0, 0});
+        h.frame();
+    }
+    EXPECT_EQ(count("Pushed begin Pusher"), 1u);
+    EXPECT_GT(pushed.transform().position().x, 1.0f) << "woken and pushed along";
+
+    EXPECT_NEAR(kicked.transform().position().z, 10.0f, 1e-4);
+    kick.addForce({0, 0, 5}, engine::ForceMode::Impulse);
+    h.runFor(0.5);
+    EXPECT_GT(kicked.transform().position().z, 10.5f);
 }
 
 // Hears begins and ends only; stays are not sent to it once it let one pass.
@@ -211,7 +240,7 @@ TEST_F(World, AHandlerWithoutStaysBesideOneWithThemStillHearsBeginAndEnd) {
     EXPECT_GT(count("Crate stay Ground"), 20u);
     EXPECT_EQ(count("Crate stay Ground"), count("Ground stay Crate"));
     rb.useGravity = false;
-    crate.transform().localPosition = {0, 3, 0};
+    crate.transform().setLocalPosition({0, 3, 0});
     h.runFor(0.5);
     EXPECT_EQ(only("only-end"), (std::vector<std::string>{"Crate only-end Ground"}));
 }
@@ -229,7 +258,7 @@ TEST_F(World, CollidersEnterTheWorldWhereTheyStandAtTheNextStep) {
     for (int i = 0; i < 5; ++i) {
         Object& c = box("Crate", {0, 1, 0});
         body(c);
-        c.transform().localPosition = {3.0f * static_cast<float>(i), 1, 0};
+        c.transform().setLocalPosition({3.0f * static_cast<float>(i), 1, 0});
         crates.emplace_back(c);
     }
     auto hit = engine::Physics::raycast(h.scene(), {{6, 5, 0}, {0, -1, 0}});
@@ -245,9 +274,9 @@ TEST_F(World, CollidersEnterTheWorldWhereTheyStandAtTheNextStep) {
 // listener added to one side meanwhile hears the very next stay.
 TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
     Object& floor = h.scene().create("Floor");
-    floor.addComponent<engine::GroundCollider>().size = {50, 50};
+    floor.addComponent<engine::GroundCollider>().setSize({50, 50});
     Object& crate = h.scene().create("Crate");
-    crate.transform().localPosition = {0, 1, 0};
+    crate.transform().setLocalPosition({0, 1, 0});
     crate.addComponent<engine::BoxCollider>();
     crate.addComponent<BeginsOnly>().log = &log;
     body(crate);
@@ -265,7 +294,7 @@ TEST_F(World, AStayListenerAddedWhileTouchingHearsTheNextStay) {
 
 TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     Object& volume = box("Volume", {0, 0, 0}, {4, 1, 4});
-    volume.getComponent<engine::BoxCollider>()->isTrigger = true;
+    volume.getComponent<engine::BoxCollider>()->setTrigger(true);
     Object& crate = box("Crate", {0, 2, 0}, glm::vec3(0.5f));
     body(crate);
     h.runFor(2.0);
@@ -282,13 +311,13 @@ TEST_F(World, ABodyFallingThroughATriggerEntersStaysAndExits) {
     EXPECT_TRUE(log.empty());
     // A kinematic body moved by code through the volume (a walker carried by
     // its animation past a marker) enters and exits it.
-    crossing.transform().localPosition = {10, 0, 0};
+    crossing.transform().setLocalPosition({10, 0, 0});
     body(crossing).isKinematic = true;
     h.runFor(0.2);
     EXPECT_TRUE(log.empty());
-    crossing.transform().localPosition = {1.5f, 0, 0};
+    crossing.transform().setLocalPosition({1.5f, 0, 0});
     h.runFor(0.2);
-    crossing.transform().localPosition = {-10, 0, 0};
+    crossing.transform().setLocalPosition({-10, 0, 0});
     h.runFor(0.2);
     EXPECT_EQ(only("enter"),
               (std::vector<std::string>{"Volume enter Crossing", "Crossing enter Volume"}));
@@ -315,14 +344,14 @@ std::string runPile(const std::vector<double>& frameTimes) {
     std::vector<std::string> log;
     auto make = [&](const std::string& name, glm::vec3 p, glm::vec3 size, bool moving) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         o.transform().setLocalEulerAngles({p.x * 7, p.z * 11, 0});
         o.addComponent<Recorder>().log = &log;
         if (moving) {
-            o.addComponent<engine::SphereCollider>().radius = size.x * 0.5f;
+            o.addComponent<engine::SphereCollider>().setRadius(size.x * 0.5f);
             o.addComponent<engine::Rigidbody>().mass = 1 + p.x * 0.1f;
         } else {
-            o.addComponent<engine::BoxCollider>().size = size;
+            o.addComponent<engine::BoxCollider>().setSize(size);
         }
         return &o;
     };

@@ -91,7 +91,7 @@ TEST(FixedSteps, ABodyWithFrozenRotationIsPushedButNeverTurned) {
     auto corps = [&](const char* nom, glm::vec3 ou, bool gel) -> Object& {
         Object& o = h.scene().create(nom);
         o.transform().setPosition(ou);
-        o.addComponent<engine::SphereCollider>().radius = 0.5f;
+        o.addComponent<engine::SphereCollider>().setRadius(0.5f);
         auto& rb = o.addComponent<engine::Rigidbody>();
         rb.freezeRotation = gel;
         return o;

@@ -44,23 +44,23 @@ struct LightFigures : ::testing::Test {
     Object& ground(float side = 40) {
         Object& o = h.scene().create("Ground");
         o.addComponent<RecorderLeger>().log = &log;
-        o.addComponent<engine::GroundCollider>().size = {side, side};
+        o.addComponent<engine::GroundCollider>().setSize({side, side});
         return o;
     }
     // Radius 0.5; the capsule is 2 high, upright.
     Object& figure(const std::string& name, glm::vec3 p, Shape shape, bool upright) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = p;
+        o.transform().setLocalPosition(p);
         auto& r = o.addComponent<RecorderLeger>();
         r.log = &log;
         r.begins = &begins;
         r.where = &where;
         if (shape == Shape::Sphere) {
-            o.addComponent<engine::SphereCollider>().radius = 0.5f;
+            o.addComponent<engine::SphereCollider>().setRadius(0.5f);
         } else {
             auto& c = o.addComponent<engine::CapsuleCollider>();
-            c.radius = 0.5f;
-            c.height = 2.0f;
+            c.setRadius(0.5f);
+            c.setHeight(2.0f);
         }
         auto& b = o.addComponent<engine::Rigidbody>();
         b.freezeRotation = true;
@@ -114,13 +114,13 @@ TEST_F(LightFigures, AFigureFallsRestsOnTheGroundAndReportsItAsAnyBody) {
                     near.end());
         // Lifted off by code: one end each, no more stays.
         rb.useGravity = false;
-        f.transform().localPosition = {1, 5, 2};
+        f.transform().setLocalPosition({1, 5, 2});
         h.runFor(0.5);
         EXPECT_EQ(with("end"), (std::vector<std::string>{"Ground end F", "F end Ground"}));
         EXPECT_NEAR(f.transform().position().y, 5.0f, 1e-4);
         // Past the ground's edge it falls.
         rb.useGravity = true;
-        f.transform().localPosition = {25, 1, 2};
+        f.transform().setLocalPosition({25, 1, 2});
         h.runFor(1.0);
         EXPECT_LT(f.transform().position().y, -2.0f);
         h.scene().destroy(f);
@@ -217,7 +217,9 @@ struct Runner : engine::Component, engine::FixedStepHandler {
     float direction = 1;
     void onEnable() override { engine::PhysicsWorld::of(scene()).addFixedStep(*this, *this); }
     void fixedUpdate(double dt) override {
-        transform().localPosition.x += direction * 4.0f * static_cast<float>(dt);
+        engine::Transform& t = transform();
+        t.setLocalPosition(t.localPosition() +
+                           glm::vec3(direction * 4.0f * static_cast<float>(dt), 0, 0));
     }
 };
 

@@ -17,18 +17,18 @@ struct Walk : ::testing::Test {
     // A system of the harness's scene, which owns it for the scene's whole life.
     engine::Navigation& nav = engine::Navigation::of(h.scene());
 
-    Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().size = {40, 40}; }
+    Walk() { h.scene().create("Ground").addComponent<engine::GroundCollider>().setSize({40, 40}); }
     Object& obstacle(const char* name, glm::vec3 at, glm::vec3 size) {
         Object& o = h.scene().create(name);
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         auto& box = o.addComponent<engine::BoxCollider>();
-        box.size = size;
-        box.navigationObstacle = true;
+        box.setSize(size);
+        box.setNavigationObstacle(true);
         return o;
     }
     engine::NavAgent& agent(glm::vec3 at) {
         Object& o = h.scene().create("Walker");
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         auto& a = o.addComponent<engine::NavAgent>();
         a.speed = 4;
         return a;
@@ -167,7 +167,7 @@ TEST_F(Walk, AStoppingDistanceEndsTheWalkShortAndAMovedAgentWalksFromWhereItWasP
     EXPECT_TRUE(walk(a, 0).arrived);
     EXPECT_NEAR(a.transform().position().x, 5, 0.3f);
     // Placed elsewhere by code, it walks from there.
-    a.transform().localPosition = {0, 0, 10};
+    a.transform().setLocalPosition({0, 0, 10});
     ASSERT_TRUE(a.setDestination({0, 0, -10}));
     h.frame();
     EXPECT_NEAR(a.remainingDistance(), 20, 0.5f);

@@ -21,8 +21,8 @@ struct Town : ::testing::Test {
     Town() { camObject->tag = "MainCamera"; }
     engine::Object& boxAt(const char* name, glm::vec3 at, float side = 2) {
         auto& o = h.scene().create(name);
-        o.transform().localPosition = at;
-        o.addComponent<engine::BoxCollider>().size = glm::vec3(side);
+        o.transform().setLocalPosition(at);
+        o.addComponent<engine::BoxCollider>().setSize(glm::vec3(side));
         return o;
     }
     glm::vec2 centre() { return h.scene().input().screenSize * 0.5f; }
@@ -48,7 +48,7 @@ TEST_F(Town, TheRayThroughTheScreenCentreHitsTheNearerBoxAndSkipsAHiddenOne) {
     // layer ray casts leave out.
     near.getComponent<engine::BoxCollider>()->setEnabled(false);
     EXPECT_EQ(hitAt(centre())->name(), "Far");
-    h.scene().findPath("Far")->layer = engine::Physics::kIgnoreRaycastLayer;
+    h.scene().findPath("Far")->setLayer(engine::Physics::kIgnoreRaycastLayer);
     EXPECT_EQ(hitAt(centre()), nullptr);
     EXPECT_EQ(hitAt(centre(), engine::Physics::kAllLayers)->name(), "Far");
 }
@@ -67,9 +67,9 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_EQ(hitAt(centre())->name(), "East");
     // Rotated boxes and scaled spheres are hit where they are.
     auto& ball = h.scene().create("Ball");
-    ball.transform().localPosition = {0, 0, -10};
-    ball.transform().localScale = glm::vec3(4);
-    ball.addComponent<engine::SphereCollider>().radius = 0.5f;  // 2 units
+    ball.transform().setLocalPosition({0, 0, -10});
+    ball.transform().setLocalScale(glm::vec3(4));
+    ball.addComponent<engine::SphereCollider>().setRadius(0.5f);  // 2 units
     camObject->transform().setLocalEulerAngles({0, 180, 0});
     auto hit = engine::Physics::raycast(h.scene(), cam->screenPointToRay(centre()));
     ASSERT_TRUE(hit);
@@ -77,42 +77,93 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_NEAR(hit->point.z, -8, 1e-3);
 }
 
-// Sizes are plain fields: one changed after the collider was registered,
-// with its pose unchanged, gives the next ray its new shape.
+// A size or a centre changed after the collider was registered, with its
+// pose unchanged, gives the next ray its new shape.
 TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
     struct Cas {
         const char* shape;
         void (*make)(engine::Object&);
         void (*grow)(engine::Object&);
     } cas[] = {
-        {"box", [](engine::Object& o) { o.addComponent<engine::BoxCollider>().size = glm::vec3(2); },
-         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->size = glm::vec3(8); }},
-        {"sphere", [](engine::Object& o) { o.addComponent<engine::SphereCollider>().radius = 1; },
-         [](engine::Object& o) { o.getComponent<engine::SphereCollider>()->radius = 4; }},
+        {"box", [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
+         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->setSize(glm::vec3(8)); }},
+        {"sphere", [](engine::Object& o) { o.addComponent<engine::SphereCollider>().setRadius(1); },
+         [](engine::Object& o) { o.getComponent<engine::SphereCollider>()->setRadius(4); }},
+        {"box moved off its object",
+         [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
+         [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->setCenter({-3, 0, 0}); }},
         {"capsule",
          [](engine::Object& o) {
              auto& c = o.addComponent<engine::CapsuleCollider>();
-             c.radius = 0.5f;
-             c.height = 2;
-             c.direction = 1;
+             c.setRadius(0.5f);
+             c.setHeight(2);
+             c.setDirection(1);
          },
          // Lying along x, it reaches across the ray.
          [](engine::Object& o) {
              auto& c = *o.getComponent<engine::CapsuleCollider>();
-             c.height = 10;
-             c.direction = 0;
+             c.setHeight(10);
+             c.setDirection(0);
          }},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.shape);
         auto& o = h.scene().create(c.shape);
-        o.transform().localPosition = {3, 0, 10};  // beside the ray through the centre
+        o.transform().setLocalPosition({3, 0, 10});  // beside the ray through the centre
         c.make(o);
         EXPECT_EQ(hitAt(centre()), nullptr);
         c.grow(o);
         EXPECT_EQ(hitAt(centre()), &o);
         h.scene().destroyImmediate(o);
     }
+}
+
+// A walker's look ahead gives what a ray cast afresh at every step gives,
+// from far fewer rays: one while it walks on, another once it turned, once
+// something a ray on its layers can meet moved, came or changed layer, and
+// none for what moves on a layer it leaves out.
+TEST_F(Town, ARayAheadAnswersAsAFreshRayFromFewerRays) {
+    engine::RayAhead ahead;
+    glm::vec3 at{0, 0, 0}, facing{0, 0, 1};
+    auto step = [&](const char* what, int steps) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < steps; ++i) {
+            at += facing * 0.01f;
+            const engine::Ray ray{at, facing};
+            const auto fresh = engine::Physics::raycast(h.scene(), ray, 1.0f);
+            const auto kept = ahead.cast(h.scene(), ray, 1.0f);
+            ASSERT_EQ(kept.has_value(), fresh.has_value()) << i;
+            if (!fresh) continue;
+            EXPECT_EQ(kept->collider.get(), fresh->collider.get());
+            EXPECT_NEAR(kept->distance, fresh->distance, 1e-4f);
+        }
+    };
+    auto& wall = boxAt("Wall", {0, 0, 3}, 1);  // its near face at z 2.5
+    auto& drifter = boxAt("Drifter", {5, 0, 0}, 1);
+    drifter.setLayer(engine::Physics::kIgnoreRaycastLayer);
+    step("walking up to the wall", 180);  // the wall within reach from z 1.5 on
+    EXPECT_EQ(ahead.casts(), 2u) << "one ray of two units, then another from z 1";
+
+    facing = {1, 0, 0};
+    step("turned", 50);
+    const uint64_t turned = ahead.casts();
+    EXPECT_EQ(turned, 3u);
+    for (int i = 0; i < 20; ++i) {
+        drifter.transform().translate({0, 0.1f, 0});
+        step("beside a figure moving on a layer rays leave out", 1);
+    }
+    EXPECT_EQ(ahead.casts(), turned);
+
+    auto& post = boxAt("Post", {at.x + 0.8f, 0, at.z}, 0.4f);
+    step("a post set down ahead", 1);
+    post.transform().translate({0, 5, 0});
+    step("and lifted away", 1);
+    drifter.transform().setLocalPosition({at.x + 0.9f, 0, at.z});
+    step("the drifter ahead, on its own layer", 1);
+    drifter.setLayer(0);
+    step("then on a layer rays meet", 30);
+    EXPECT_EQ(ahead.casts(), turned + 3);
+    (void)wall;
 }
 
 TEST_F(Town, AnOrthographicCameraCastsParallelRays) {
@@ -153,8 +204,8 @@ TEST(WorldCanvas, AWorldSpaceCanvasIsHitThroughItsCamera) {
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->worldCamera = &cam;
     engine::rectOf(canvasObject)->setSizeDelta({400, 200});
-    canvasObject.transform().localPosition = {0, 0, 10};
-    canvasObject.transform().localScale = glm::vec3(0.01f);
+    canvasObject.transform().setLocalPosition({0, 0, 10});
+    canvasObject.transform().setLocalScale(glm::vec3(0.01f));
     auto& panel = h.scene().create("Panel", &canvasObject);
     panel.addComponent<engine::RectTransform>().stretchToParent();
     panel.addComponent<engine::Image>();

@@ -1,5 +1,9 @@
-// Transforms: world values through parents, re-parenting, turns and look-at.
+// Transforms: world values through parents, re-parenting, turns, look-at and
+// the version of a pose.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
 
 #include "engine/core/object.hpp"
 #include "tests/support/harness.hpp"
@@ -18,11 +22,11 @@ struct Tree : ::testing::Test {
     engine::Ref<engine::Object> other = h.scene().create("Other");
 
     Tree() {
-        parent->transform().localPosition = {10, 0, 0};
+        parent->transform().setLocalPosition({10, 0, 0});
         parent->transform().setLocalEulerAngles({0, 90, 0});  // its +z is the world's +x
-        parent->transform().localScale = glm::vec3(2);
-        child->transform().localPosition = {0, 0, 1};
-        other->transform().localPosition = {0, 5, 0};
+        parent->transform().setLocalScale(glm::vec3(2));
+        child->transform().setLocalPosition({0, 0, 1});
+        other->transform().setLocalPosition({0, 5, 0});
     }
 };
 
@@ -30,7 +34,7 @@ TEST_F(Tree, WorldPositionGoesThroughTheParents) {
     expectNear(child->transform().position(), {12, 0, 0}, "child");
     expectNear(child->transform().forward(), {1, 0, 0}, "forward");
     child->transform().setPosition({10, 4, 0});
-    expectNear(child->transform().localPosition, {0, 2, 0}, "local after setPosition");
+    expectNear(child->transform().localPosition(), {0, 2, 0}, "local after setPosition");
 }
 
 TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
@@ -40,7 +44,7 @@ TEST_F(Tree, ReparentingKeepsTheWorldPositionOrTheLocalValuesAsAsked) {
     expectNear(child->transform().lossyScale(), glm::vec3(2), "kept scale");
     child->setParent(parent.get(), false);
     // The local values stay as they were under Other, now read under Parent.
-    glm::vec3 local = child->transform().localPosition;
+    glm::vec3 local = child->transform().localPosition();
     expectNear(child->transform().position(), parent->transform().transformPoint(local),
                "local kept");
 }
@@ -60,6 +64,52 @@ TEST_F(Tree, RotationsAboutLocalAndWorldAxesAndLookAt) {
     glm::vec3 e = t.eulerAngles();
     EXPECT_NEAR(e.x, 30, 1e-3);
     EXPECT_NEAR(e.y, 45, 1e-3);
+}
+
+}  // namespace
+
+namespace {
+
+// A reader keeps versions and reads again only what moved: a write of a new
+// value marks the object and everything under it, a parent's change does
+// too, an equal value or a write elsewhere does not, and once the reader has
+// seen the versions a second write of the same object gives another one.
+TEST_F(Tree, APosesVersionMovesWithItsOwnPoseItsAncestorsAndItsParent) {
+    auto& p = parent->transform();
+    auto& c = child->transform();
+    auto& o = other->transform();
+    auto seen = [&] {
+        engine::Transform::versionsSeen();
+        return std::array<uint64_t, 3>{p.version(), c.version(), o.version()};
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        std::array<bool, 3> moved;  // parent, child, other
+    };
+    const Case cases[] = {
+        {"the same value again", [&] { p.setLocalPosition(p.localPosition()); }, {false, false, false}},
+        {"the child's own position", [&] { c.setLocalPosition({0, 1, 1}); }, {false, true, false}},
+        {"the parent's rotation", [&] { p.rotateLocal({0, 1, 0}, 10); }, {true, true, false}},
+        {"the parent's scale", [&] { p.setLocalScale(glm::vec3(3)); }, {true, true, false}},
+        {"the other, twice", [&] { o.translate({1, 0, 0}); o.translate({1, 0, 0}); }, {false, false, true}},
+        {"the child moved under the other", [&] { child->setParent(other.get(), false); }, {false, true, false}},
+        {"the other, now its parent", [&] { o.setLocalPosition({0, 0, 0}); }, {false, true, true}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const auto before = seen();
+        k.write();
+        const std::array<uint64_t, 3> after{p.version(), c.version(), o.version()};
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i] != before[i], k.moved[i]) << i;
+    }
+    // Written again after the versions were seen: another version.
+    const uint64_t once = seen()[1];
+    c.setLocalPosition({5, 5, 5});
+    const uint64_t twice = seen()[1];
+    c.setLocalPosition({6, 6, 6});
+    EXPECT_NE(once, twice);
+    EXPECT_NE(twice, c.version());
 }
 
 }  // namespace

@@ -330,6 +330,9 @@ TEST_P(Deconnexion, ForgetsTheStoredLoginSwitchesThePanelsAndResetsTheTutorialWi
     tuto.c2 = 1;
     h.transport.clearRecords();
 
+    // The message box takes the pointer until its OK.
+    EXPECT_FALSE(pressButton(h, std::string(kEcran) + "/Deconnexion"));
+    ASSERT_TRUE(pressButton(h, std::string(kEcran) + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(pressButton(h, std::string(kEcran) + "/Deconnexion"));
     EXPECT_EQ(p.dossier, fichier.chemin().string());
     EXPECT_FALSE(fichier.existe());

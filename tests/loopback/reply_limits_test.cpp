@@ -1,10 +1,14 @@
 // Replies a hostile or broken server may send, through the real transport:
-// numbers that once crashed the reply parser, and a reply that never ends.
-// In both the polling screen writes at most its failure line and polls on.
+// numbers that once crashed the reply parser, a reply that never ends, and
+// no reply at all. In each the polling screen writes at most its failure line
+// and polls on.
 #include "empire_paths.hpp"
 #include <arpa/inet.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -114,20 +119,26 @@ TEST(ReponsesHostiles, UnNombreQuiFaisaitTomberLeClientSeLitEtLeSondageContinue)
     server->stop();
 }
 
+// A socket listening on a free port of 127.0.0.1 (written to `port`).
+int ecouter(int options, int file, int& port) {
+    const int fd = socket(AF_INET, SOCK_STREAM | options, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t size = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &size);
+    port = ntohs(a.sin_port);
+    listen(fd, file);
+    return fd;
+}
+
 // Answers every connection with a status line and headers, then body bytes
 // without end, until the peer goes away.
 class ServeurSansFin {
   public:
     ServeurSansFin() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t size = sizeof a;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &size);
-        port_ = ntohs(a.sin_port);
-        listen(fd_, 8);
+        fd_ = ecouter(0, 8, port_);
         fil_ = std::thread([this] { servir(); });
     }
     ~ServeurSansFin() {
@@ -189,6 +200,134 @@ TEST(ReponsesHostiles, UneReponseSansFinEchoueAuPlafondEtLeSondageSuivantPart) {
     // The client hung up soon after the cap: what the server got out is the
     // cap and what the sockets' buffers held, far from its own bound.
     EXPECT_LT(serveur.plusLongEnvoi(), 32u << 20);
+}
+
+// Socket descriptors open in this process.
+int socketsOuverts() {
+    int n = 0;
+    DIR* dossier = opendir("/proc/self/fd");
+    if (!dossier) return -1;
+    while (const dirent* e = readdir(dossier)) {
+        char cible[64] = {};
+        if (readlinkat(dirfd(dossier), e->d_name, cible, sizeof cible - 1) > 0 &&
+            std::string_view(cible).starts_with("socket:"))
+            ++n;
+    }
+    closedir(dossier);
+    return n;
+}
+
+// Accepts every connection and reads what arrives, answering nothing until
+// told to; from then on it answers every request, held or new, with a small
+// reply and closes its connection.
+class ServeurMuet {
+  public:
+    ServeurMuet() {
+        fd_ = ecouter(SOCK_NONBLOCK, 64, port_);
+        fil_ = std::thread([this] { servir(); });
+    }
+    ~ServeurMuet() {
+        arret_ = true;
+        fil_.join();
+        for (const Tenue& t : tenues_) close(t.fd);
+        close(fd_);
+    }
+    int port() const { return port_; }
+    void repondre() { repond_ = true; }
+    int acceptees() const { return acceptees_; }
+    // The process's sockets that are not the server's, less `avant`.
+    int socketsDuClient(int avant) const {
+        std::lock_guard<std::mutex> verrou(mutex_);
+        return socketsOuverts() - avant - 1 - static_cast<int>(tenues_.size());
+    }
+
+  private:
+    struct Tenue {
+        int fd;
+        std::string recu;
+    };
+    void servir() {
+        while (!arret_) {
+            std::vector<pollfd> attente{{fd_, POLLIN, 0}};
+            {
+                std::lock_guard<std::mutex> verrou(mutex_);
+                for (const Tenue& t : tenues_) attente.push_back({t.fd, POLLIN, 0});
+            }
+            poll(attente.data(), attente.size(), 10);
+            // Accepting and counting under one lock: a count never sees a
+            // connection between the two.
+            std::lock_guard<std::mutex> verrou(mutex_);
+            for (int c; (c = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0;) {
+                tenues_.push_back({c, {}});
+                ++acceptees_;
+            }
+            for (size_t i = 0; i < tenues_.size();) {
+                Tenue& t = tenues_[i];
+                char morceau[4096];
+                ssize_t n;
+                while ((n = recv(t.fd, morceau, sizeof morceau, 0)) > 0) t.recu.append(morceau, n);
+                const bool ferme = n == 0;
+                if (ferme || (repond_ && t.recu.find("\r\n\r\n") != std::string::npos)) {
+                    if (!ferme) {
+                        // No length announced: the reply ends with its connection.
+                        static const std::string reponse =
+                            "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n{\"suite\":7}";
+                        (void)send(t.fd, reponse.data(), reponse.size(), MSG_NOSIGNAL);
+                    }
+                    close(t.fd);
+                    tenues_.erase(tenues_.begin() + static_cast<std::ptrdiff_t>(i));
+                    continue;
+                }
+                ++i;
+            }
+        }
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::thread fil_;
+    mutable std::mutex mutex_;
+    std::vector<Tenue> tenues_;
+    std::atomic<bool> arret_{false};
+    std::atomic<bool> repond_{false};
+    std::atomic<int> acceptees_{0};
+};
+
+// Two minutes of the engine clock against a server that never answers, the
+// screen polling every half second: the exchanges beyond the transport's few
+// connections wait in its queue, so the sockets stay as few as at the start,
+// and when the server at last answers every poll's reply is applied.
+TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppliquent) {
+    const int avant = socketsOuverts();
+    ServeurMuet serveur;
+    Client client(engine::CurlTransport::kDefaultMaxReplyBytes);
+    client.sondeur->adresse = "http://127.0.0.1:" + std::to_string(serveur.port()) + "/connexion";
+    int plusDeSockets = 0;
+    for (int frame = 0; frame < 120 * 60; ++frame) {
+        client.scene->frame(1.0 / 60.0);
+        if (frame % 60 == 0) {
+            // Time for the server to take the connections that were opened.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            plusDeSockets = std::max(plusDeSockets, serveur.socketsDuClient(avant));
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    plusDeSockets = std::max(plusDeSockets, serveur.socketsDuClient(avant));
+
+    const int envois = client.sondeur->envois;
+    EXPECT_GE(envois, 200);
+    EXPECT_EQ(client.transport.inFlight(), static_cast<size_t>(envois));
+    EXPECT_LE(serveur.acceptees(), engine::CurlTransport::kMaxConnections);
+    // The connections and libcurl's own pair of sockets.
+    EXPECT_LE(plusDeSockets, 8);
+    EXPECT_EQ(client.sondeur->reponses, 0);
+    EXPECT_TRUE(client.log.lines().empty());
+
+    serveur.repondre();
+    client.tourner([&] { return client.sondeur->reponses >= envois; });
+    EXPECT_GE(client.sondeur->reponses, envois);
+    EXPECT_EQ(client.sondeur->suite, 7);
+    EXPECT_TRUE(client.log.lines().empty());
+    EXPECT_LE(serveur.socketsDuClient(avant), 8);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <chrono>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@
 
 namespace {
 
+using ::testing::HasSubstr;
 using std::chrono::seconds;
 
 standin::Incoming post(std::string target) {
@@ -157,9 +161,21 @@ TEST(StandinDocumentsFaults, RouteFilesThatMisuseDocumentsAreRefusedWithThePlace
         {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "changes": [{"after": 5}], "reply": {}}]})",
          "\"after\" needs \"then\""},
         {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "changes": [{"move": "x"}], "reply": {}}]})",
-         "needs one of \"set\", \"add\", \"countdown\" or \"after\""},
+         "needs one of \"set\", \"add\", \"subtract\", \"countdown\", \"after\", \"append\" or \"remove\""},
         {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "changes": [{"set": "x/y", "to": 1, "by": 2}], "reply": {}}]})",
          "unknown member \"by\""},
+        {R"({"documents": {"x": []}, "routes": [{"path": "/a", "changes": [{"append": "x", "row": 1}], "reply": {}}]})",
+         "\"append\" needs \"max\""},
+        {R"({"documents": {"x": []}, "routes": [{"path": "/a", "changes": [{"remove": "x"}], "reply": {}}]})",
+         "\"remove\" names a row of a list"},
+        {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "changes": [{"subtract": "x/y", "by": "3"}], "reply": {}}]})",
+         "\"subtract\" needs \"by\", a whole number, or"},
+        {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "reply": {"$document": "x", "$request": "y"}}]})",
+         "\"$document\" is a marker"},
+        {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "cases": [{"if": {"y/z": 1}, "reply": {}}], "reply": {}}]})",
+         "uses the document \"y\""},
+        {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "cases": [{"atLeast": {"x/z": "a"}, "reply": {}}], "reply": {}}]})",
+         "routes[0] (/a).cases[0].atLeast.x/z: needs a whole number"},
         {R"({"documents": [], "routes": []})", "documents: must be an object"},
         {R"({"documents": {"a/b": 1}, "routes": []})", "invalid document name"},
     };
@@ -176,6 +192,128 @@ TEST(StandinDocumentsFaults, RouteFilesThatMisuseDocumentsAreRefusedWithThePlace
     ASSERT_TRUE(s.addRoutes(R"({"documents": {"x": 1}, "routes": []})", "a.json", error)) << error;
     EXPECT_FALSE(s.addRoutes(R"({"documents": {"x": 2}, "routes": []})", "b.json", error));
     EXPECT_EQ(error, "b.json: document x is already declared in a.json");
+}
+
+// What a player spends and makes: a price held in the documents taken from
+// the stocks while they cover it, a list that gains rows built from the
+// request's values, up to its bound, with a countdown in a row picked by its
+// own member that ends by removing the row.
+const char* const kEmpire = R"({
+  "documents": {
+    "stocks": {"bois": "500", "rubis": "35"},
+    "prix": {"24": {"bois": "300"}},
+    "chantiers": [],
+    "tchat": [{"contenu": "a"}],
+    "empire": {"nom": "Empire du Mandé", "pseudo": "demo"}
+  },
+  "routes": [
+    {"path": "/upgrade",
+     "cases": [{"atLeast": {"stocks/bois": {"$document": "prix/{emplacement}/bois"}},
+                "changes": [
+                  {"subtract": "stocks/bois", "by": {"$document": "prix/{emplacement}/bois"}},
+                  {"add": "prix/{emplacement}/bois", "by": 100},
+                  {"append": "chantiers", "max": 3,
+                   "row": {"emplacement": {"$request": "emplacement"}, "nb": "1",
+                           "nom": {"$join": ["Grenier ", {"$request": "emplacement"}]},
+                           "TempsEncours": "", "datefin": {"$clock": 30}}},
+                  {"countdown": "chantiers/[emplacement={emplacement}]/TempsEncours", "seconds": 30,
+                   "clock": true, "then": [{"remove": "chantiers/[emplacement={emplacement}]"}]}],
+                "reply": {"ok": {"$document": "stocks"}}}],
+     "reply": {"refus": {"$document": "stocks"}}},
+    {"path": "/paye", "changes": [{"subtract": "stocks/rubis", "by": {"$request": "n"}}],
+     "reply": {"$document": "stocks/rubis"}},
+    {"path": "/chantiers",
+     "reply": {"nb": {"$count": "chantiers"},
+               "rows": {"$document": "chantiers", "else": [{"nb": "0", "aucune": "Rien"}]}}},
+    {"path": "/tchat", "changes": [{"append": "tchat", "max": 2, "row": {"contenu": {"$request": "message"}}}],
+     "reply": {"$document": "tchat"}},
+    {"path": "/accueil",
+     "cases": [{"if": {"empire/pseudo": {"$request": "id"}}, "reply": {"MonEmpire": {"$document": "empire/nom"}}}],
+     "reply": {"MonEmpire": "Nouvel empire"}},
+    {"path": "/oublier", "changes": [{"set": "empire/pseudo", "to": null}], "reply": {}},
+    {"path": "/plus-tard", "changes": [{"after": 60, "then": [{"set": "empire/nom", "to": {"$request": "nom"}}]}],
+     "reply": {}}
+  ]
+})";
+
+class StandinEmpire : public ::testing::Test {
+  protected:
+    standin::Responder serveur{scenario()};
+
+    static standin::Scenario scenario() {
+        standin::Scenario s;
+        std::string error;
+        EXPECT_TRUE(s.addRoutes(kEmpire, "empire.json", error)) << error;
+        return s;
+    }
+    std::string corps(const std::string& target) { return serveur.answer(post(target)).body; }
+    std::string doc(const std::string& path) { return serveur.document(path).dump(); }
+};
+
+TEST_F(StandinEmpire, APriceHeldInTheDocumentsIsTakenWhileTheStocksCoverIt) {
+    EXPECT_EQ(corps("/upgrade?emplacement=24"), R"({"ok":{"bois":"200","rubis":"35"}})");
+    EXPECT_EQ(doc("prix/24/bois"), R"("400")");
+    // 200 does not cover 400: refused, nothing taken.
+    EXPECT_EQ(corps("/upgrade?emplacement=24"), R"({"refus":{"bois":"200","rubis":"35"}})");
+    // An unknown plot has no price: refused too.
+    EXPECT_EQ(corps("/upgrade?emplacement=99"), R"({"refus":{"bois":"200","rubis":"35"}})");
+    // A count the request names; a negative or a non-number takes nothing,
+    // and the stocks stay texts.
+    EXPECT_EQ(corps("/paye?n=10"), R"("25")");
+    for (const char* n : {"-200", "dix", "", "99999999999999999999"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(corps(std::string("/paye?n=") + n), R"("25")");
+    }
+    EXPECT_EQ(corps("/paye"), R"("25")");
+}
+
+TEST_F(StandinEmpire, ARowAppendedCountsDownInItsOwnPlaceAndGoesAtItsEnd) {
+    EXPECT_EQ(corps("/chantiers"), R"({"nb":0,"rows":[{"nb":"0","aucune":"Rien"}]})");
+    corps("/upgrade?emplacement=24");
+    const standin::Json rows = serveur.document("chantiers");
+    ASSERT_EQ(rows.elements().size(), 1u);
+    EXPECT_EQ(rows.elements()[0].find("nom")->text(), "Grenier 24");
+    EXPECT_EQ(rows.elements()[0].find("TempsEncours")->text(), "00:00:30");
+    EXPECT_TRUE(std::regex_match(rows.elements()[0].find("datefin")->text(),
+                                 std::regex(R"(\d\d/\d\d \d\d:\d\d)")));
+    serveur.advanceClock(seconds(18));
+    EXPECT_EQ(doc("chantiers/0/TempsEncours"), R"("00:00:12")");
+    EXPECT_THAT(corps("/chantiers"), HasSubstr(R"({"nb":1,"rows":[{"emplacement":"24")"));
+    serveur.advanceClock(seconds(12));
+    EXPECT_EQ(corps("/chantiers"), R"({"nb":0,"rows":[{"nb":"0","aucune":"Rien"}]})");
+}
+
+TEST_F(StandinEmpire, AListKeepsItsLatestRowsUpToItsBound) {
+    corps("/tchat?message=b");
+    EXPECT_EQ(corps("/tchat?message=c%20d"), R"([{"contenu":"b"},{"contenu":"c d"}])");
+    EXPECT_EQ(corps("/tchat"), R"([{"contenu":"c d"},{"contenu":null}])");
+}
+
+TEST_F(StandinEmpire, ACaseCanAskWhatTheDocumentsHold) {
+    EXPECT_EQ(corps("/accueil?id=demo"), R"({"MonEmpire":"Empire du Mandé"})");
+    EXPECT_EQ(corps("/accueil?id=kandia"), R"({"MonEmpire":"Nouvel empire"})");
+    EXPECT_EQ(corps("/accueil"), R"({"MonEmpire":"Nouvel empire"})");
+    // A member that holds null matches nothing, not even a request's missing value.
+    corps("/oublier");
+    EXPECT_EQ(doc("empire/pseudo"), "null");
+    EXPECT_EQ(corps("/accueil"), R"({"MonEmpire":"Nouvel empire"})");
+}
+
+// A timer keeps the values its change uses, and no more than its bound:
+// past it, the timed change does nothing.
+TEST_F(StandinEmpire, TimersAreBoundedWhateverTheRequestsCarry) {
+    const std::string grand(standin::Documents::kMaxKeptBytes + 1, 'x');
+    corps("/plus-tard?nom=" + grand);
+    corps("/plus-tard?nom=Kaabu&extra=" + grand);
+    serveur.advanceClock(seconds(60));
+    EXPECT_EQ(doc("empire/nom"), R"("Kaabu")");
+    for (size_t i = 0; i < standin::Documents::kMaxTimers + 5; ++i) corps("/plus-tard?nom=Mali");
+    corps("/upgrade?emplacement=24");
+    serveur.advanceClock(seconds(60));
+    EXPECT_EQ(doc("empire/nom"), R"("Mali")");
+    // The timers full, the upgrade's countdown did not start: its row stays
+    // as it was written.
+    EXPECT_EQ(doc("chantiers/0/TempsEncours"), R"("")");
 }
 
 // The demo's attacks, as the map's markers, the enemy rows and the rival king

@@ -17,7 +17,7 @@ namespace {
 using market::Manding;
 
 const std::string kManding = std::string(testing_support::Harness::kBase) + "/manding?id=zo%C3%A9";
-constexpr const char* kRacine = "Canvas/MandingParent";
+constexpr const char* kRacineTirage = "Canvas/MandingParent";
 
 // A reply of the draw: "gagant" with nb, dateachat and avatar (none when
 // `nb` is empty), "mande" with bought and jourGratuit.
@@ -217,7 +217,7 @@ TEST_F(Tirage, AReplyFillsTheDrawsTextsAndShowsItsMessages) {
     }
     EXPECT_EQ(
         testing_support::textAt(
-            h, std::string(kRacine) + "/AchatTicketMandingButton/AchatTicketMandingButtonText"),
+            h, std::string(kRacineTirage) + "/AchatTicketMandingButton/AchatTicketMandingButtonText"),
         "Acheter");
     EXPECT_TRUE(m->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(m->MessageSuccessTexts->text, "Refusé");
@@ -279,7 +279,7 @@ TEST_F(Tirage, TheButtonsSendTheirWordWithTheOverlayAndOnlyThePollClearsIt) {
     EXPECT_TRUE(m->test);
     repondre(reponse("0", 0, 0, 1, 0));
     ASSERT_TRUE(
-        testing_support::pressButton(h, std::string(kRacine) + "/AchatTicketMandingButton"));
+        testing_support::pressButton(h, std::string(kRacineTirage) + "/AchatTicketMandingButton"));
     EXPECT_EQ(h.transport.requests().back().url, kManding + "&play=acheter");
     EXPECT_TRUE(m->Chargement->activeSelf());
     repondre(reponse("0", 0, 0, 1, 1));
@@ -306,10 +306,10 @@ TEST_F(Tirage, TheScreenAndTheWinnerPanelCloseApartAndTheScreenComesBackAsItWas)
     m->appliquer(common::ReponseServeur(reponse("0", 5)));
     EXPECT_TRUE(panneau());
     ASSERT_TRUE(testing_support::pressButton(
-        h, std::string(kRacine) + "/MandingGagnantsInfoPanel/DestroyScriptInstance"));
+        h, std::string(kRacineTirage) + "/MandingGagnantsInfoPanel/DestroyScriptInstance"));
     EXPECT_FALSE(panneau());
     EXPECT_TRUE(ecran.racine->activeSelf());
-    ASSERT_TRUE(testing_support::pressButton(h, std::string(kRacine) + "/Fermer"));
+    ASSERT_TRUE(testing_support::pressButton(h, std::string(kRacineTirage) + "/Fermer"));
     EXPECT_FALSE(ecran.racine->activeSelf());
 
     ecran.racine->setActive(true);

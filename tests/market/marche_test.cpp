@@ -146,16 +146,28 @@ TEST_F(MarcheFixture, OnTheSalesTabItCopiesTheSalesListBesideTheOpeningsOfferCop
     EXPECT_EQ(m->parentsEchange->childCount(), 0u);
     EXPECT_EQ(m->parentsVente->childCount(), 2u);
     EXPECT_EQ(offres(), 0u);
-    // A tab button switches the tabs; the next refresh copies its list.
+    // A tab button switches the tabs; a list tab shown without a list gets
+    // one at once, and the refreshes copy it again.
     ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheEchangeButton",
                             PressMode::DirectClick));
     EXPECT_TRUE(m->MarcheEchangesParent->activeSelf());
     EXPECT_FALSE(m->MarcheVentesParent->activeSelf());
     EXPECT_FALSE(m->MarcheAchatParent->activeSelf());
-    EXPECT_EQ(offres(), 0u);
-    h.runFor(18.1);
+    h.frame();
     EXPECT_EQ(offres(), 1u);
+    EXPECT_EQ(m->parentsEchange->childCount(), 1u);
+    h.runFor(18.1);
+    EXPECT_EQ(offres(), 2u);
     EXPECT_EQ(ventes(), 2u);
+    // Back on the sales tab once its copies have gone: a fresh one at once.
+    h.runFor(3);
+    EXPECT_EQ(m->parentsVente->childCount(), 0u);
+    ASSERT_TRUE(pressButton(h, "Canvas/MarcheParent/MarcheEchangesPanel/MarcheVenteButton",
+                            PressMode::DirectClick));
+    h.frame();
+    EXPECT_EQ(ventes(), 3u);
+    EXPECT_EQ(m->parentsVente->childCount(), 1u);
+    EXPECT_EQ(offres(), 2u);
 }
 
 TEST_F(MarcheFixture, HiddenItFetchesNothingWhileItsCopiesExpireAndShownAgainItFetchesAtOnce) {

@@ -74,6 +74,24 @@ std::string puissance(long long attaque, long long defense, long long avatar, in
               "Kirina": {"contenu": "Kirina", "type": 5}})";
 }
 
+// A new empire has reached no tier: no marker shows (five in a row ran
+// over the pseudo beside them) until a reply reaches one.
+TEST_F(HeaderFixture, NoTierMarkerShowsBeforeATierIsReached) {
+    auto montres = [&] {
+        return std::vector<bool>{x->lok01->activeSelf(), x->lok02->activeSelf(),
+                                 x->lok03->activeSelf(), x->lok04->activeSelf(),
+                                 x->lok05->activeSelf()};
+    };
+    const std::vector<bool> aucun(5, false);
+    EXPECT_EQ(montres(), aucun);
+    demarrer();
+    repondre(puissance(0, 0, 0, 0));
+    EXPECT_EQ(montres(), aucun);
+    attendrePoll();
+    repondre(puissance(6001, 6001, 0, 1));
+    EXPECT_EQ(montres(), (std::vector<bool>{true, false, false, false, false}));
+}
+
 TEST_F(HeaderFixture, MarkersKeepTheLastTierReached) {
     struct Cas {
         const char* nom;

@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/canvas.hpp"
+#include "common/champs.hpp"
 #include "common/fermeture_cadeau.hpp"
+#include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
 #include "shell/header.hpp"
+#include "shell/panneaux.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
 
@@ -475,6 +478,73 @@ struct EcranDetruit : engine::Component {
   protected:
     void update() override { common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau); }
 };
+
+// A menu screen stands in front of what was open before it: every button
+// that switches the screens first closes each popup shown in the popups'
+// parent, and a screen that popups open (the market), as its own close
+// button does (by its rule); an order copy kept hidden is left to its
+// request, and the other operations leave them all.
+TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCloseButtons) {
+    struct Popup : engine::Component {};
+    engine::Object& popups = h.scene().create("Popups", canvas.get());
+    hub.hub->popups = popups;
+    engine::Object& marche =
+        engine::ui::panel(h.scene(), *canvas, "MarcheParent", engine::ui::fill()).object();
+    engine::Ref<engine::Object> marcheRef(marche);
+    shell::boutonFermer(h.scene(), marche, "fermer", "X",
+                        engine::ui::corner({1, 1}, -8, -8, 40, 40),
+                        [marcheRef] { common::afficher(marcheRef, false); });
+    hub.hub->ecransDesPopups = {marcheRef};
+    struct Ouverts {
+        engine::Ref<engine::Object> detruit, cache, sansBouton, enAttente;
+    };
+    auto ouvrir = [&] {
+        auto popup = [&](const char* nom, common::Fermeture regle) -> engine::Object& {
+            engine::Object& o =
+                engine::ui::panel(h.scene(), popups, nom, engine::ui::fill()).object();
+            engine::Ref<Popup> c = o.addComponent<Popup>();
+            shell::boutonFermer(h.scene(), o, "Fermer", "X",
+                                engine::ui::corner({1, 1}, -8, -8, 40, 40), [c, regle] {
+                                    if (c) common::fermer(*c, regle);
+                                });
+            return o;
+        };
+        Ouverts o{popup("Detruit", common::Fermeture::Detruire),
+                  popup("Cache", common::Fermeture::Cacher),
+                  engine::ui::panel(h.scene(), popups, "SansBouton", engine::ui::fill()).object(),
+                  popup("EnAttente", common::Fermeture::Detruire)};
+        o.enAttente->setActive(false);
+        return o;
+    };
+    for (const char* bouton : {"BtnArmee", "BtnConquerant", "BtnAfficherRessourcesN", "BtnMenu",
+                               "BtnMonArmee", "Btnfermer", "BtnQuizEncours"}) {
+        SCOPED_TRACE(bouton);
+        Ouverts o = ouvrir();
+        marche.setActive(true);
+        std::invoke(kOperations.at(bouton), *hub.hub);
+        h.frame();
+        EXPECT_FALSE(marche.activeSelf());
+        EXPECT_FALSE(o.detruit);
+        ASSERT_TRUE(o.cache);
+        EXPECT_FALSE(o.cache->activeSelf());
+        ASSERT_TRUE(o.sansBouton);
+        EXPECT_FALSE(o.sansBouton->activeSelf());
+        ASSERT_TRUE(o.enAttente);
+        h.scene().destroy(*o.cache);
+        h.scene().destroy(*o.sansBouton);
+        h.scene().destroy(*o.enAttente);
+        h.frame();
+    }
+    Ouverts o = ouvrir();
+    marche.setActive(true);
+    hub.hub->FermerPanelZimor();
+    hub.hub->DestroyScriptInstance();
+    hub.hub->Btnlogin();
+    h.frame();
+    for (const engine::Ref<engine::Object>* p : {&o.detruit, &o.cache, &o.sansBouton})
+        EXPECT_TRUE(*p && (*p)->activeSelf());
+    EXPECT_TRUE(marche.activeSelf());
+}
 
 TEST_F(HubNavigation, AScreenDestroyedForTheGiftIsBuiltAfreshWhenItsButtonShowsItAgain) {
     engine::Object& cadeau = h.scene().create("FinirConctruction", canvas.get());

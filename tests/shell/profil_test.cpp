@@ -1,15 +1,16 @@
 // The player profile popup: its one request, the card, the offers, the
 // portrait, the action popups, and closing.
+#include "shell/profil.hpp"
+
 #include <gtest/gtest.h>
 
 #include "app/screens.hpp"
-
 #include "engine/ui/builder.hpp"
 #include "market/convoiter.hpp"
-#include "shell/profil.hpp"
 #include "social/new_message.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/popup_sonde.hpp"
+#include "tests/support/ui_driver.hpp"
 
 namespace {
 
@@ -62,6 +63,24 @@ TEST_F(ProfilFixture, OneOpeningSendsOneRequestAndFillsTheCard) {
     EXPECT_EQ(text("Medailles/NombreMediallesBronzePilleurText"), "7");
     EXPECT_EQ(text("ProfilDistanceDetaillesData1"), "12 km");
     EXPECT_EQ(text("ProfilNomAllianceText"), "");
+}
+
+// The card filled as the demo fills it: nothing it shows, its portrait
+// among them, lies over something else.
+TEST_F(ProfilFixture, NothingTheFilledCardShowsLiesOverAnotherOfItsTexts) {
+    shell::Profil* p = open();
+    h.transport.reply(
+        "", membre(R"("pseudo":"Soundjata","alliance":"Les Lions","TitreA":"Alliance",)"
+                   R"("Empire":"Empire de Niani","sexeTitre":"Sexe","sexe":"Homme",)"
+                   R"("ageTitre":"Âge","age":"31","paysTitre":"Pays","pays":"Mali",)"
+                   R"("langueTitre":"Langue","langue":"Français","description":"Bâtisseur.",)"
+                   R"("dateInscription":"Inscrit le","dateInscriptionData":"02/03/2025",)"
+                   R"("distance":"Distance","distanceData":"120","distanceData1":"km",)"
+                   R"("titreDescription":"Description","nombreOrAttaque":"1","avatar":2)"));
+    h.frame();
+    size_t montres = 0;
+    EXPECT_TRUE(testing_support::nothingShownOverlaps(h, p->object(), &montres));
+    EXPECT_GE(montres, 20u);
 }
 
 TEST_F(ProfilFixture, OffersFollowOwnCardAttackAndColonisation) {

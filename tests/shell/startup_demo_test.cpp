@@ -1,9 +1,13 @@
 // The start-up screens against the demo scenario's replies (the stand-in's
 // responder, without a network): every road that the demo offers ends where
 // the player would expect.
-#include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
+#include "empire_paths.hpp"
+#include "engine/services/social_sdk.hpp"
 #include "standin/scenario.hpp"
 #include "tests/shell/startup_fixture.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -58,6 +62,62 @@ TEST_F(StartupDemo, TheBareStartUpCheckFindsNobodyUntilDemoLogsIn) {
     EXPECT_TRUE(gameOpen());
     EXPECT_EQ(pseudo->text, "demo");
     EXPECT_EQ(loginFile(), "demo");
+}
+
+// The device's social account (the client's resources/social_profile) is
+// one the demo knows: its log-in opens the game as the demo player.
+TEST_F(StartupDemo, TheSocialLogInOfTheDevicesAccountOpensTheGame) {
+    std::ifstream fichier(std::string(EMPIRE_SOURCE_DIR) + "/resources/social_profile");
+    std::stringstream profil;
+    profil << fichier.rdbuf();
+    ASSERT_FALSE(profil.str().empty());
+    h.resources.set("social_profile", profil.str());
+    engine::LocalSocialSdk local{&h.resources, 0.5};
+    h.scene().mutableServices().social = &local;
+    h.scene().addSystem<engine::SocialSdkSystem>();
+    build();
+    h.frames(2);
+    ASSERT_FALSE(gameOpen());
+
+    login.LogInFacebookButton->click();
+    h.runFor(1.0);
+    h.frames(3);
+    EXPECT_EQ(h.transport.last()->url,
+              url("/connexion/login?pseudo=10221&email=awa%40example.test"));
+    EXPECT_TRUE(gameOpen());
+    EXPECT_EQ(pseudo->text, "demo");
+    EXPECT_EQ(loginFile(), "demo");
+    h.scene().mutableServices().social = nullptr;
+}
+
+// The lost-password panel: its captions at the opening, then the server's
+// answer to what the player sent, a refusal and then the new password.
+TEST_F(StartupDemo, TheLostPasswordPanelShowsWhatTheServerDidWithTheRequest) {
+    build();
+    h.frame();
+    login.login->ActiverMotDePassePerdu();
+    h.frames(2);
+    shell::MotPassePerdu& m = *motPasse.motPassePerdu;
+    EXPECT_EQ(m.MotdePassePerduButtonText->text, "Recevoir un nouveau mot de passe");
+    EXPECT_FALSE(m.MessageSuccessPanel->activeSelf());
+    const std::string panel = "Main/UI/LoginParent/MotDePassePerdu/";
+    struct Essai {
+        const char* adresse;
+        const char* message;
+    };
+    const Essai essais[] = {
+        {"autre@empire.test", "Aucun compte ne porte ce pseudo avec cette adresse."},
+        {"demo@empire.test", "Un nouveau mot de passe a été envoyé à demo@empire.test."}};
+    for (const Essai& e : essais) {
+        SCOPED_TRACE(e.adresse);
+        ASSERT_TRUE(testing_support::replaceText(h, panel + "MotdePassePerduLoginInput", "demo"));
+        ASSERT_TRUE(testing_support::replaceText(h, panel + "MotdePassePerduInput", e.adresse));
+        ASSERT_TRUE(testing_support::pressButton(h, panel + "MotdePassePerduButton"));
+        h.frames(2);
+        EXPECT_TRUE(m.MessageSuccessPanel->activeInHierarchy());
+        EXPECT_EQ(m.MessageSuccessTexts->text, e.message);
+        ASSERT_TRUE(testing_support::pressButton(h, panel + "MessageSuccessPanel/Fermer"));
+    }
 }
 
 TEST_F(StartupDemo, QuickSignUpThenARefusedAndAnAcceptedEmpireName) {

@@ -164,6 +164,33 @@ TEST_F(StartupLogin, TheMarksStayAcrossTheCheckAndMoveWithTheNextAttempt) {
     }
 }
 
+// A refused form stays open for another try, and the toggle above it is its
+// way back: one tap on it closes the form.
+TEST_F(StartupLogin, ARefusedFormKeepsItsWayBackSoThatOneTapClosesIt) {
+    build();
+    const std::string panel = "Main/UI/LoginParent/LoginPanel/";
+    reply("/connexion", reponseLogin(0, "", 0));
+    ASSERT_TRUE(pressButton(h, panel + "connexionButton"));
+    ASSERT_TRUE(typeInto(h, panel + "Loginss/LoginUsernameInput", "demo"));
+    ASSERT_TRUE(typeInto(h, panel + "Loginss/LoginPasswordInput", "faux"));
+    ASSERT_TRUE(pressButton(h, panel + "Loginss/LoginLoginButton"));
+    reply("/connexion/login", reponseLogin(0, "", 0, "Mot de passe incorrect."));
+    EXPECT_TRUE(login.login->ImagefalsePass->activeSelf());
+    EXPECT_TRUE(login.Loginss->activeSelf());
+    EXPECT_TRUE(login.RetournerButton->object().activeSelf());
+    EXPECT_FALSE(login.connexionButton->object().activeSelf());
+
+    ASSERT_TRUE(pressButton(h, panel + "RetournerButton"));
+    EXPECT_FALSE(login.Loginss->activeSelf());
+    EXPECT_TRUE(login.connexionButton->object().activeSelf());
+
+    // A login sent with the form closed meanwhile leaves the toggle as it is.
+    login.login->Logins();
+    reply("/connexion/login", reponseLogin(0, "", 0, "Mot de passe incorrect."));
+    EXPECT_FALSE(login.Loginss->activeSelf());
+    EXPECT_TRUE(login.connexionButton->object().activeSelf());
+}
+
 TEST_F(StartupLogin, TheFormSendsTypedTextEncodedAndKeepsThePasswordOutOfTheLog) {
     build();
     ASSERT_TRUE(

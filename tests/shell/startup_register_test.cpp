@@ -195,6 +195,37 @@ TEST_F(StartupMotPassePerdu, OpensWithEmptyValuesThenItsButtonSendsTheTypedOnes)
     EXPECT_EQ(h.transport.last()->url, url("/recup?id=a%20b&email=a%2Bb%40x.test"));
     EXPECT_TRUE(m().Chargement->activeSelf());
     EXPECT_EQ(h.transport.countTo(url("/recup")), 2u);
+    EXPECT_FALSE(m().MessageSuccessPanel->activeSelf()) << "the opening's reply said nothing";
+
+    // What the server did with it shows on the panel.
+    reply("/recup", R"({"recuperation":{"MotDePassePerdu":"Mot de passe perdu ?"},)"
+                    R"("message":{"messageSuccess":"Un nouveau mot de passe a été envoyé."}})");
+    EXPECT_FALSE(m().Chargement->activeSelf());
+    EXPECT_TRUE(m().MessageSuccessPanel->activeInHierarchy());
+    EXPECT_EQ(m().MessageSuccessTexts->text, "Un nouveau mot de passe a été envoyé.");
+}
+
+// Both fields get the one placeholder the server sends: each has a caption
+// of the panel's own just above it, saying which is which.
+TEST_F(StartupMotPassePerdu, EachFieldHasItsOwnCaptionAboveIt) {
+    build();
+    motPasse.root->setActive(true);
+    h.frame();
+    reply("/recup", R"({"recuperation":{"MotDePassePerduPlaceholder":"Pseudo ou e-mail"}})");
+    engine::Object& panneau = *motPasse.root;
+    const std::pair<const char*, const char*> champs[] = {
+        {"MotdePassePerduLoginLegende", "MotdePassePerduLoginInput"},
+        {"MotdePassePerduMailLegende", "MotdePassePerduInput"}};
+    std::vector<std::string> legendes;
+    for (const auto& [legende, champ] : champs) {
+        engine::Object* l = panneau.find(legende);
+        engine::Object* c = panneau.find(champ);
+        ASSERT_TRUE(l && c) << legende;
+        EXPECT_EQ(l->siblingIndex() + 1, c->siblingIndex()) << legende << " just above its field";
+        legendes.push_back(l->getComponent<engine::Text>()->text);
+    }
+    EXPECT_EQ(legendes, (std::vector<std::string>{"Pseudo", "Adresse e-mail"}));
+    EXPECT_EQ(m().MotdePassePerduLoginPlaceholder->text, m().MotdePassePerduInputPlaceholder->text);
 }
 
 }  // namespace

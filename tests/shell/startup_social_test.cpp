@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/resources.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "shell/facebook.hpp"
 #include "tests/shell/startup_fixture.hpp"
 
@@ -63,17 +62,10 @@ TEST_F(StartupSocial, FromInitialisationToTheLoginRequestWithTheClockStoppedWhil
     EXPECT_EQ(login.login->id_base->text, "fb42");
     EXPECT_EQ(login.login->fname_base->text, "Awa");
     EXPECT_EQ(login.login->email_base->text, "awa@x.test");
-    // The three stand on the line the panel keeps for them, not over what
-    // lies below it.
-    h.frame();
-    const engine::Rect ligne = engine::rectOf(*login.login->id_base->object().parent())->rect();
-    for (const auto* t : {&login.login->id_base, &login.login->fname_base, &login.login->email_base}) {
-        const engine::Rect r = engine::rectOf((*t)->object())->rect();
-        EXPECT_GE(r.y, ligne.y - 0.5f) << (*t)->text;
-        EXPECT_LE(r.y + r.height, ligne.y + ligne.height + 0.5f) << (*t)->text;
-        EXPECT_GE(r.x, ligne.x - 0.5f) << (*t)->text;
-        EXPECT_LE(r.x + r.width, ligne.x + ligne.width + 0.5f) << (*t)->text;
-    }
+    // What the request carries is not left on the panel, uncaptioned.
+    for (const auto* t :
+         {&login.login->id_base, &login.login->fname_base, &login.login->email_base})
+        EXPECT_FALSE((*t)->object().activeInHierarchy()) << (*t)->text;
 
     reply("/connexion/login", reponseLogin(1, "fb42", 1));
     EXPECT_TRUE(gameOpen());

@@ -19,18 +19,18 @@ TEST_F(StartupWidgets, TheSpinnerTurnsTwentyDegreesPerSecondOfFrameTime) {
     shell::CiclularProgressWiring w = shell::buildCiclularProgress(h.scene(), h.scene().root());
     h.frame();  // start
     engine::Transform& picture = w.progress->ImageDi->transform();
-    const glm::quat before = picture.localRotation;
+    const glm::quat before = picture.localRotation();
     h.runFor(4.5, 0.1);
     // 4.5 s of frames after its start.
-    const glm::quat turn = glm::inverse(before) * picture.localRotation;
+    const glm::quat turn = glm::inverse(before) * picture.localRotation();
     EXPECT_NEAR(glm::degrees(glm::angle(turn)), 90.0f, 0.01f);
     EXPECT_NEAR(std::abs(glm::axis(turn).z), 1.0f, 1e-4f);
 
     // A stopped clock stops it too.
     h.scene().clock().setTimeScale(0);
-    const glm::quat still = picture.localRotation;
+    const glm::quat still = picture.localRotation();
     h.frames(10);
-    EXPECT_EQ(picture.localRotation, still);
+    EXPECT_EQ(picture.localRotation(), still);
 }
 
 TEST_F(StartupWidgets, RadialProgressLogsEachFrameWhileDownloadingAndHidesTheOverlayOnceDone) {

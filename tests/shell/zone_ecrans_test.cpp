@@ -34,8 +34,8 @@ struct MenuSurLaVille : ::testing::Test {
         engine::Canvas& c = ui::canvas(h.scene(), nullptr, "Menu");
         c.renderMode = engine::RenderMode::WorldSpace;
         engine::rectOf(c.object())->setSizeDelta({420, 340});
-        c.object().transform().localPosition = ou;
-        c.object().transform().localScale = glm::vec3(echelle);
+        c.object().transform().setLocalPosition(ou);
+        c.object().transform().setLocalScale(glm::vec3(echelle));
         c.object().addComponent<shell::GarderDansZone>().zone = zone;
         return c.object();
     }
@@ -71,12 +71,12 @@ TEST_F(MenuSurLaVille, AMenuUnderTheHeaderTheColumnOrPastAnEdgeMovesIntoTheScree
             EXPECT_EQ(m.transform().position(), place) << "a menu inside the area moved";
         }
         // It keeps to the area as the camera moves.
-        camera->transform().localPosition = {4, 3, 0};
+        camera->transform().setLocalPosition({4, 3, 0});
         h.frame();
         const engine::Rect apres = surEcran(m);
         EXPECT_GE(apres.xMin(), z.xMin());
         EXPECT_LE(apres.yMax(), z.yMax());
-        camera->transform().localPosition = {0, 0, 0};
+        camera->transform().setLocalPosition({0, 0, 0});
         h.scene().destroy(m);
         h.frame();
     }

@@ -1,11 +1,16 @@
 #include "tests/support/ui_driver.hpp"
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/input_field.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 
@@ -35,6 +40,48 @@ AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centr
                << path << " is on a world-space canvas; press it with PressMode::DirectClick";
     engine::LayoutSystem::layoutNow(h.scene());
     centre = canvas ? canvas->canvasToScreen(rt->rect().center()) : rt->rect().center();
+    return AssertionSuccess();
+}
+
+AssertionResult besideItsLabel(Harness& h, std::string_view label, std::string_view value) {
+    engine::Object* l = objectAt(h, label);
+    engine::Object* v = objectAt(h, value);
+    if (!l || !v) return AssertionFailure() << "no object at " << (l ? value : label);
+    if (!engine::rectOf(*l) || !engine::rectOf(*v)) return AssertionFailure() << "no RectTransform";
+    engine::LayoutSystem::layoutNow(h.scene());
+    const engine::Rect t = engine::rectOf(*l)->rect(), r = engine::rectOf(*v)->rect();
+    if (t.width <= 0 || r.width <= 0) return AssertionFailure() << "an empty rectangle";
+    if (std::abs(t.center().y - r.center().y) > 0.5f)
+        return AssertionFailure() << value << " at y " << r.center().y << ", its label at "
+                                  << t.center().y;
+    if (std::abs(r.xMin() - t.xMax()) > 0.5f)
+        return AssertionFailure() << value << " starts at x " << r.xMin() << ", its label ends at "
+                                  << t.xMax();
+    return AssertionSuccess();
+}
+
+AssertionResult nothingShownOverlaps(Harness& h, engine::Object& root, size_t* shown) {
+    engine::LayoutSystem::layoutNow(h.scene());
+    std::vector<engine::Object*> places;
+    for (engine::Graphic* g : root.getComponentsInChildren<engine::Graphic>()) {
+        engine::Object& o = g->object();
+        if (&o == &root || !engine::rectOf(o)) continue;
+        auto* t = dynamic_cast<engine::Text*>(g);
+        auto* i = dynamic_cast<engine::Image*>(g);
+        const bool caption = o.parent() && o.parent()->getComponent<engine::Button>();
+        if (t ? t->text.empty() || caption : !i || i->sprite.empty()) continue;
+        places.push_back(&o);
+    }
+    if (shown) *shown = places.size();
+    for (size_t a = 0; a < places.size(); ++a)
+        for (size_t b = a + 1; b < places.size(); ++b) {
+            const engine::Rect r = engine::rectOf(*places[a])->rect();
+            const engine::Rect q = engine::rectOf(*places[b])->rect();
+            if (r.xMin() < q.xMax() - 0.5f && q.xMin() < r.xMax() - 0.5f &&
+                r.yMin() < q.yMax() - 0.5f && q.yMin() < r.yMax() - 0.5f)
+                return AssertionFailure()
+                       << places[a]->path() << " lies over " << places[b]->path();
+        }
     return AssertionSuccess();
 }
 

@@ -51,5 +51,14 @@ bool isShown(Harness& h, std::string_view path);
 // The centre of the object's rectangle in screen pixels; the layout is
 // brought up to date first.
 ::testing::AssertionResult screenCentre(Harness& h, std::string_view path, glm::vec2& centre);
+// A value's text on the row of its label's, right after it, as
+// shell::ligneValeur lays them out; the layout is brought up to date first.
+::testing::AssertionResult besideItsLabel(Harness& h, std::string_view label,
+                                          std::string_view value);
+// Under `root`, no two of what a card shows lie over one another: its shown
+// texts that hold something (button captions aside, their button counts)
+// and its shown pictures. `shown` receives how many were compared.
+::testing::AssertionResult nothingShownOverlaps(Harness& h, engine::Object& root,
+                                                size_t* shown = nullptr);
 
 }  // namespace testing_support

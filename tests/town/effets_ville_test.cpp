@@ -130,8 +130,8 @@ struct Souffle : Effets {
                          }};
     engine::Rigidbody& corps(const char* nom, glm::vec3 at) {
         Object& o = h.scene().create(nom);
-        o.transform().localPosition = at;
-        o.addComponent<engine::SphereCollider>().radius = 0.5f;
+        o.transform().setLocalPosition(at);
+        o.addComponent<engine::SphereCollider>().setRadius(0.5f);
         auto& rb = o.addComponent<engine::Rigidbody>();
         rb.useGravity = false;
         return rb;
@@ -149,7 +149,7 @@ TEST_F(Souffle, AFlyingProjectileBlowsAwayTheBodiesInRangeAndLeaves) {
     auto& voisin = corps("Voisin", {6, 0, 3});
     auto& loin = corps("Loin", {30, 0, 0});
     Object& p = h.scene().create("Projectile");
-    p.addComponent<engine::SphereCollider>().radius = 0.3f;
+    p.addComponent<engine::SphereCollider>().setRadius(0.3f);
     auto& proj = p.addComponent<town::ExploisionCollision>();
     proj.target = cible.object();
     proj.bigExploision = eclat;
@@ -170,14 +170,14 @@ TEST_F(Souffle, AFlyingProjectileBlowsAwayTheBodiesInRangeAndLeaves) {
 }
 
 TEST_F(Souffle, AWalkingProjectileBlastsOnArrival) {
-    h.scene().create("Sol").addComponent<engine::GroundCollider>().size = {40, 40};
+    h.scene().create("Sol").addComponent<engine::GroundCollider>().setSize({40, 40});
     auto& a = corps("A", {6, 0.5f, 0});
     auto& b = corps("B", {6, 0.5f, -2});
     auto& loin = corps("Loin", {-15, 0.5f, 0});
     Object& cible = h.scene().create("But");
-    cible.transform().localPosition = {5, 0, 0};
+    cible.transform().setLocalPosition({5, 0, 0});
     Object& p = h.scene().create("Marcheuse");
-    p.transform().localPosition = {-5, 0, 0};
+    p.transform().setLocalPosition({-5, 0, 0});
     p.addComponent<engine::NavAgent>().speed = 6;
     auto& proj = p.addComponent<town::ExploisionCollisionAgent>();
     proj.target = cible;

@@ -1,16 +1,19 @@
 // The town camera: zoom, the guard ray, the drag from the press point, the
 // wheel's move, and the clamp that never pushes a preset view further out.
+#include "town/extended_flycamera2.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "engine/ui/builder.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "engine/world/camera.hpp"
 #include "engine/world/collider.hpp"
 #include "engine/world/input.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/screen_manager.hpp"
 #include "tests/support/harness.hpp"
-#include "town/extended_flycamera2.hpp"
 
 namespace {
 
@@ -44,7 +47,7 @@ struct CameraSeule {
     void obstacle(const std::string& nom) {
         engine::Object& o = h.scene().create(nom);
         o.transform().setPosition(cam->screenPointToRay(kCentre).at(20));
-        o.addComponent<engine::BoxCollider>().size = vec3(0.5f);
+        o.addComponent<engine::BoxCollider>().setSize(vec3(0.5f));
         h.frame();
     }
 };
@@ -106,6 +109,40 @@ TEST_F(Camera2, WheelUpMovesForwardByFiveTimesTheFrameTime) {
     in().scroll(1);
     h.frame(0.1);
     EXPECT_FLOAT_EQ(pos().z, 40.0f);
+}
+
+// The wheel over a list of the interface scrolls the list alone; over a
+// panel that does not scroll, or beside the list, it is the town's.
+TEST_F(Camera2, AWheelOverAListOfTheInterfaceLeavesTheCameraWhereItWas) {
+    auto& canvas = engine::ui::canvas(h.scene(), nullptr, "Canvas");
+    engine::Object& liste =
+        engine::ui::element(h.scene(), canvas.object(), "Liste", engine::ui::at(-300, 0, 400, 500));
+    liste.addComponent<engine::Image>();
+    auto& defile = liste.addComponent<engine::ScrollRect>();
+    engine::Object& contenu =
+        engine::ui::element(h.scene(), liste, "Contenu", engine::ui::at(0, 0, 400, 2000));
+    defile.content = engine::rectOf(contenu);
+    defile.horizontal = false;
+    engine::ui::panel(h.scene(), canvas.object(), "Panneau", engine::ui::at(300, 0, 400, 500));
+    h.frame();
+    const vec2 surListe = canvas.canvasToScreen(engine::rectOf(liste)->rect().center());
+    const vec2 surPanneau = surListe + vec2(600, 0);
+
+    const vec3 p = pos();
+    const float champ = cam->fieldOfView;
+    const float y = engine::rectOf(contenu)->anchoredPosition().y;
+    in().movePointer(surListe);
+    in().scroll(-1);
+    h.frame(0.1);
+    proche(pos(), p);
+    EXPECT_FLOAT_EQ(cam->fieldOfView, champ);
+    EXPECT_NE(engine::rectOf(contenu)->anchoredPosition().y, y);
+
+    in().movePointer(surPanneau);
+    in().scroll(-1);
+    h.frame(0.1);
+    proche(pos(), p - vec3(0, 0, 0.5f));
+    EXPECT_FLOAT_EQ(cam->fieldOfView, std::min(champ + 10, 18.0f));
 }
 
 TEST_F(Camera2, HeldTenPercentRightMovesPointTwoPerFrame) {

@@ -21,7 +21,7 @@ struct Figures : ::testing::Test {
     Object& objet(const char* nom, const char* tag = "Untagged", glm::vec3 at = glm::vec3(0)) {
         Object& o = h.scene().create(nom);
         o.tag = tag;
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         return o;
     }
     engine::Animator& animateur(Object& o) {
@@ -57,7 +57,7 @@ TEST_F(Figures, TheFarmerWalksTurnsAtWallsByTheSeededRandomAndTheFieldRipensEver
     EXPECT_NEAR(cap(fermier), 0, 1e-3f);
     // A wall less than one unit ahead turns him by a whole 90 to 179 degrees.
     Object& mur = objet("Mur", "Untagged", {0, 0, 1.5f});
-    mur.addComponent<engine::BoxCollider>().size = {4, 2, 1};
+    mur.addComponent<engine::BoxCollider>().setSize({4, 2, 1});
     engine::Random copie{12345};
     const int attendu = copie.range(90, 180);
     h.frame(0.5);
@@ -65,11 +65,11 @@ TEST_F(Figures, TheFarmerWalksTurnsAtWallsByTheSeededRandomAndTheFieldRipensEver
     h.scene().destroyImmediate(mur);
     // Ripening: not at 29.x, at exactly 30, then every 30 s.
     while (h.time() < 29.75) h.frame(0.25);
-    EXPECT_EQ(champ.transform().localScale, glm::vec3(1));
+    EXPECT_EQ(champ.transform().localScale(), glm::vec3(1));
     EXPECT_TRUE(fermier.activeSelf());
     h.frame(0.25);
     EXPECT_EQ(h.time(), 30.0);
-    EXPECT_EQ(champ.transform().localScale, town::scale::kEchelleMure);
+    EXPECT_EQ(champ.transform().localScale(), town::scale::kEchelleMure);
     EXPECT_EQ(champ.getComponent<engine::Mesh>()->color, s.material1);
     EXPECT_FALSE(fermier.activeSelf());
     EXPECT_EQ(s.temps, 30.0f);
@@ -130,18 +130,18 @@ TEST_F(Figures, AWalkerMeetingMarkersTurnsFacesSitsLeavesOrComesBack) {
 
 TEST_F(Figures, AReturningWalkerThroughTwoPointVolumesTurnsHalfRound) {
     Object& w = objet("Marcheur", "retour", {0, 0.5f, 0});
-    w.addComponent<engine::SphereCollider>().radius = 0.3f;
+    w.addComponent<engine::SphereCollider>().setRadius(0.3f);
     w.addComponent<engine::Rigidbody>().isKinematic = true;
     w.addComponent<town::marcheScript>();
     for (float x : {2.0f, 6.0f}) {
         Object& p = objet("Point", "point", {x, 0.5f, 0});
         auto& box = p.addComponent<engine::BoxCollider>();
-        box.size = glm::vec3(1);
-        box.isTrigger = true;
+        box.setSize(glm::vec3(1));
+        box.setTrigger(true);
     }
     // Carried through both volumes along x, whatever way it faces.
     for (int i = 0; i < 80; ++i) {
-        w.transform().localPosition.x += 0.1f;
+        w.transform().setLocalPosition(w.transform().localPosition() + glm::vec3(0.1f, 0, 0));
         h.frame();
     }
     EXPECT_NEAR(cap(w), 180, 1e-2f);
@@ -150,19 +150,19 @@ TEST_F(Figures, AReturningWalkerThroughTwoPointVolumesTurnsHalfRound) {
 TEST_F(Figures, TheWorkersAnimationHooks) {
     Object& w = objet("Ouvriere", "ouvriere");
     Object& main = h.scene().create("Main", &w);
-    main.transform().localPosition = {0.3f, 1, 0};
+    main.transform().setLocalPosition({0.3f, 1, 0});
     auto& a = animateur(w);
     auto& cs = w.addComponent<town::CombatScript>();
     cs.mains = main;
     cs.arms = engine::Prefab{"Outil", [](engine::Scene& s, Object& p) -> Object& {
                                  Object& o = s.create("Outil", &p);
-                                 o.transform().localPosition = {5, 5, 5};
+                                 o.transform().setLocalPosition({5, 5, 5});
                                  o.addComponent<engine::Rigidbody>().isKinematic = true;
                                  return o;
                              }};
     EXPECT_TRUE(cs.receiveAnimationEvent("DepartAnime", "x"));
     ASSERT_EQ(main.childCount(), 1u);
-    EXPECT_EQ(main.child(0)->transform().localPosition, glm::vec3(0));
+    EXPECT_EQ(main.child(0)->transform().localPosition(), glm::vec3(0));
     EXPECT_EQ(cs.rgid.get(), main.child(0)->getComponent<engine::Rigidbody>());
     a.setBool("courbure", true);
     cs.receiveAnimationEvent("Addforcefleche", "");
@@ -197,11 +197,11 @@ TEST_F(Figures, TheWorkersAnimationHooks) {
 TEST_F(Figures, ALoadInACarriersVolumeSticksToHer) {
     Object& femme = objet("Femme", "femme", {0, 0.5f, 0});
     auto& v = femme.addComponent<engine::SphereCollider>();
-    v.radius = 1;
-    v.isTrigger = true;
+    v.setRadius(1);
+    v.setTrigger(true);
     femme.addComponent<engine::Rigidbody>().isKinematic = true;
     Object& charge = objet("Charge", "Untagged", {0.5f, 0.5f, 0});
-    charge.addComponent<engine::SphereCollider>().radius = 0.2f;
+    charge.addComponent<engine::SphereCollider>().setRadius(0.2f);
     charge.addComponent<engine::Rigidbody>().isKinematic = true;
     auto& at = charge.addComponent<town::AttacheObjet>();
     h.frames(5);
@@ -209,7 +209,7 @@ TEST_F(Figures, ALoadInACarriersVolumeSticksToHer) {
     EXPECT_EQ(charge.parent(), &femme);
     EXPECT_NEAR(glm::distance(charge.transform().position(), femme.transform().position()), 0,
                 1e-4f);
-    femme.transform().localPosition = {10, 0.5f, 0};
+    femme.transform().setLocalPosition({10, 0.5f, 0});
     h.frames(3);
     EXPECT_NEAR(glm::distance(charge.transform().position(), femme.transform().position()), 0,
                 1e-4f);
@@ -225,7 +225,7 @@ TEST_F(Figures, AWorkerFacesTheNearestWorkerAndLooksAgainPastThirty) {
     EXPECT_EQ(om.thisTransform.get(), &pres);
     EXPECT_FLOAT_EQ(om.mins, 4);
     EXPECT_NEAR(cap(w), 90, 1e-2f);
-    pres.transform().localPosition = {40, 0, 0};
+    pres.transform().setLocalPosition({40, 0, 0});
     h.frame();
     EXPECT_EQ(om.thisTransform.get(), &loin);
     EXPECT_NEAR(cap(w), 0, 1e-2f);

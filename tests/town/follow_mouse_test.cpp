@@ -19,16 +19,16 @@ struct Monde {
     testing_support::Harness h;
     static constexpr double kDt = 1.0 / 30;
 
-    Monde() { h.scene().create("Sol").addComponent<engine::GroundCollider>().size = {60, 60}; }
+    Monde() { h.scene().create("Sol").addComponent<engine::GroundCollider>().setSize({60, 60}); }
     Object& objet(const char* nom, const char* tag, glm::vec3 at) {
         Object& o = h.scene().create(nom);
         o.tag = tag;
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         return o;
     }
     town::FollowMouse& ouvrier(const std::string& kind, glm::vec3 at, Object* maison = nullptr) {
         Object& o = h.scene().create("Ouvrier");
-        o.transform().localPosition = at;
+        o.transform().setLocalPosition(at);
         o.addComponent<engine::NavAgent>().speed = 8;
         auto& a = o.addComponent<engine::Animator>();
         engine::AnimatorState rester;
@@ -160,8 +160,8 @@ TEST_F(Ouvrier, AHomeOnAnObstacleIsReachedAtTheSideTheWorkerComesFrom) {
         Monde t;
         Object& maison = t.objet("Maison", "x", {0, 0, 0});
         auto& emprise = maison.addComponent<engine::BoxCollider>();
-        emprise.size = {4, 2, 4};
-        emprise.navigationObstacle = true;
+        emprise.setSize({4, 2, 4});
+        emprise.setNavigationObstacle(true);
         Object& libre = t.objet("Libre", "x", {0, 0, 15});
         auto& f = t.ouvrier("silo", c.depart, &maison);
         auto& ailleurs = t.ouvrier("silo", {10, 0, 15}, &libre);
@@ -194,7 +194,7 @@ TEST_F(Ouvrier, ThePointerSendsItWhereTheCameraRayHits) {
     Object& cam = h.scene().create("Camera");
     cam.tag = "MainCamera";
     auto& c = cam.addComponent<engine::Camera>();
-    cam.transform().localPosition = {0, 20, 0};
+    cam.transform().setLocalPosition({0, 20, 0});
     cam.transform().lookAt({0, 0, 0}, {0, 0, 1});
     const glm::vec2 centre = c.screenSize() * 0.5f;
     ASSERT_TRUE(f.SetDestinationToMousePosition(centre));

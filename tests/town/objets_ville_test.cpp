@@ -112,7 +112,7 @@ TEST_F(Objets, TheFarmerTurnsFromAWallByNinetyToAHundredAndSeventyNineDegrees) {
     const float avant = fermier.eulerAngles().y;
     engine::Object& mur = h.scene().create("Mur");
     mur.transform().setPosition(fermier.position() + fermier.forward() * 0.6f);
-    mur.addComponent<engine::BoxCollider>().size = glm::vec3(0.4f);
+    mur.addComponent<engine::BoxCollider>().setSize(glm::vec3(0.4f));
     h.frame();  // the field's start: one step, a 1-unit ray
     const float tour = std::fmod(fermier.eulerAngles().y - avant + 720.0f, 360.0f);
     EXPECT_GE(tour, 89.99f);

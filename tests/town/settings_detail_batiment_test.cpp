@@ -189,14 +189,24 @@ TEST(PanneauPages, TheViewsOfOneAndTwoPageKinds) {
         EXPECT_TRUE(f.montre(d.BatimentButton));
         EXPECT_EQ(d.BatimentTextHorloge->text, "00:01:00");
         if (!c.pages) continue;
+        // The button of the page shown leads nowhere else: it is dimmed.
+        auto actif = [](const engine::Ref<engine::Object>& o) {
+            return o->getComponent<engine::Button>()->isInteractable();
+        };
+        EXPECT_TRUE(actif(d.RechercheButton));
+        EXPECT_FALSE(actif(d.AmeliorerRechercheButton));
         d.BtnRecherche();
         EXPECT_TRUE(f.montre(d.RecherchePanel));
         EXPECT_FALSE(f.montre(d.BatimentBachgrand));
         EXPECT_FALSE(f.montre(d.AmeliorerRecherchePanel));
+        EXPECT_FALSE(actif(d.RechercheButton));
+        EXPECT_TRUE(actif(d.AmeliorerRechercheButton));
         d.BtnAmeliorerRecherche();
         EXPECT_FALSE(f.montre(d.RecherchePanel));
         EXPECT_TRUE(f.montre(d.BatimentBachgrand));
         EXPECT_TRUE(f.montre(d.AmeliorerRecherchePanel));
+        EXPECT_TRUE(actif(d.RechercheButton));
+        EXPECT_FALSE(actif(d.AmeliorerRechercheButton));
     }
 }
 

@@ -13,13 +13,13 @@ namespace {
 
 using namespace town_tests;
 
-constexpr const char* kService = "http://jeu.test/assemblee/detailserviceassemblee";
+constexpr const char* kDetailService = "http://jeu.test/assemblee/detailserviceassemblee";
 constexpr const char* kListe = "http://jeu.test/assemblee/listeserviceassemblee?id=zo%C3%A9";
 constexpr const char* kDescription = "http://jeu.test/batiments/description?id=zo%C3%A9&nom=";
 
 // A service reply: `figures` are the members of reply[cle] (without braces),
 // `suite` more top-level members.
-std::string reponse(const std::string& cle, const std::string& figures,
+std::string reponseService(const std::string& cle, const std::string& figures,
                     const std::string& suite = "") {
     return "{\"" + cle + "\":{" + figures + "}" + suite + "}";
 }
@@ -43,12 +43,12 @@ struct Service : PanneauxVilleSeuls {
     // with `json` (none when empty).
     void ouvrir(const std::string& cle, const std::string& json = "") {
         town::ouvrirPanneau(*ouvreur, app::modele(app::ecran("SettingsServices"), c), popups,
-                            std::string(kService) + "?id=zo%C3%A9", cle, "", true);
+                            std::string(kDetailService) + "?id=zo%C3%A9", cle, "", true);
         ASSERT_NE(panneau(), nullptr);
         if (!json.empty()) repondreService(json);
     }
     void repondreService(const std::string& json) {
-        ASSERT_TRUE(h.transport.reply(kService, json));
+        ASSERT_TRUE(h.transport.reply(kDetailService, json));
         h.frame();
     }
     std::vector<std::string> envoyes(const std::string& prefixe) const {
@@ -66,19 +66,19 @@ struct Service : PanneauxVilleSeuls {
 struct ServiceTest : ::testing::Test, Service {};
 
 TEST_F(ServiceTest, TheThreeAddressesPutTheFlagBeforeIdAndTheKeyLast) {
-    ouvrir("genetique", reponse("genetique", kRecherche, R"(,"labo":{"niveauLaboratoire":4})"));
+    ouvrir("genetique", reponseService("genetique", kRecherche, R"(,"labo":{"niveauLaboratoire":4})"));
     panneau()->BteAssemblee();
-    repondreService(reponse("genetique", kRecherche));
+    repondreService(reponseService("genetique", kRecherche));
     panneau()->BteInstantane();
-    repondreService(reponse("genetique", kRecherche));
-    EXPECT_EQ(envoyes(kService),
+    repondreService(reponseService("genetique", kRecherche));
+    EXPECT_EQ(envoyes(kDetailService),
               (std::vector<std::string>{
-                  std::string(kService) + "?id=zo%C3%A9&nom=genetique",
-                  std::string(kService) + "?action=construction&id=zo%C3%A9&nom=genetique",
-                  std::string(kService) + "?instantane=construction&id=zo%C3%A9&nom=genetique"}));
+                  std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique",
+                  std::string(kDetailService) + "?action=construction&id=zo%C3%A9&nom=genetique",
+                  std::string(kDetailService) + "?instantane=construction&id=zo%C3%A9&nom=genetique"}));
     // Every request of the panel is a POST with an empty form.
     for (const auto& r : h.transport.requests())
-        if (r.url.rfind(kService, 0) == 0) {
+        if (r.url.rfind(kDetailService, 0) == 0) {
             EXPECT_EQ(r.method, engine::HttpMethod::Post);
             EXPECT_EQ(r.body, "");
         }
@@ -87,7 +87,7 @@ TEST_F(ServiceTest, TheThreeAddressesPutTheFlagBeforeIdAndTheKeyLast) {
 TEST_F(ServiceTest, AResearchReplyShowsItsTextsMarksAndPictures) {
     ouvrir("genetique");
     EXPECT_TRUE(montre(panneau()->Chargement));  // from creation
-    repondreService(reponse("genetique", kRecherche, R"(,"labo":{"niveauLaboratoire":4})"));
+    repondreService(reponseService("genetique", kRecherche, R"(,"labo":{"niveauLaboratoire":4})"));
     town::SettingsServices& p = *panneau();
     EXPECT_EQ(p.arme_arc_pontes, "genetique");
     EXPECT_EQ(p.ServiceTitreText->text, "Génétique 3");
@@ -112,7 +112,7 @@ TEST_F(ServiceTest, AResearchReplyShowsItsTextsMarksAndPictures) {
 
     // A weapon: no description block, the workshop's picture.
     Service f;
-    f.ouvrir("arme_rikkam", reponse("arme_rikkam", R"("nom":"Lance","niveau":2,"niveauAtelier":2)"));
+    f.ouvrir("arme_rikkam", reponseService("arme_rikkam", R"("nom":"Lance","niveau":2,"niveauAtelier":2)"));
     EXPECT_EQ(f.panneau()->ServiceTitreText->text, "Lance 2");
     EXPECT_FALSE(f.montre(f.panneau()->Description));
     EXPECT_EQ(f.panneau()->bar->sprite, f.panneau()->Sprites[15]);
@@ -142,7 +142,7 @@ TEST(ServiceGate, ResourcesOrARunningUpgradeAndTheBuildingLevel) {
                         figures += ",\"niveau\":5,\"niveauAtelier\":" + niveau;
                     }
                     Service f;
-                    f.ouvrir(cle, reponse(cle, figures, suite));
+                    f.ouvrir(cle, reponseService(cle, figures, suite));
                     town::SettingsServices& p = *f.panneau();
                     const bool possible = (ressources || enCours) && egal;
                     EXPECT_EQ(f.montre(p.ServiceButton), possible);
@@ -157,7 +157,7 @@ TEST_F(ServiceTest, TheWorkersShowTheCommonFiguresOnly) {
     ouvrir("ouvriere");
     town::SettingsServices& p = *panneau();
     const std::string bar = p.bar->sprite, maison = p.maison->sprite;
-    repondreService(reponse("ouvriere", R"("nom":"Ouvrière","niveau":"1","bois":"50",)"
+    repondreService(reponseService("ouvriere", R"("nom":"Ouvrière","niveau":"1","bois":"50",)"
                                         R"("ressourcesBois":1,"ressources":0,"tempsEncours":0)"));
     EXPECT_EQ(p.ServiceTitreText->text, "Ouvrière 1");
     EXPECT_EQ(p.ServiceCout[0]->text, "50");
@@ -188,11 +188,11 @@ TEST(ServiceStocks, ASuccessWritesTheReplysStocksIntoTheHeaderAnInstantUpgradeTo
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.nom);
         Service f;
-        f.ouvrir("genetique", reponse("genetique", kRecherche));
+        f.ouvrir("genetique", reponseService("genetique", kRecherche));
         EXPECT_EQ(f.entete->CaurisText->text, "avant");
         c.instantane ? f.panneau()->BteInstantane() : f.panneau()->BteAssemblee();
         EXPECT_TRUE(f.montre(f.panneau()->Chargement));
-        f.repondreService(reponse("genetique", kRecherche, std::string(",\"message\":") + c.message));
+        f.repondreService(reponseService("genetique", kRecherche, std::string(",\"message\":") + c.message));
         const std::string attendus[] = {c.ecrit ? "900" : "avant", c.ecrit ? "710" : "avant",
                                         c.ecrit ? "620" : "avant", c.ecrit ? "1380" : "avant"};
         EXPECT_EQ(f.entete->CaurisText->text, attendus[0]);
@@ -207,7 +207,7 @@ TEST(ServiceStocks, ASuccessWritesTheReplysStocksIntoTheHeaderAnInstantUpgradeTo
 TEST_F(ServiceTest, ARunningUpgradeCountsDownFromTheReplysArrival) {
     ouvrir("genetique");
     h.runFor(5);  // the wait before the reply does not count
-    repondreService(reponse("genetique", R"("temps_construction":600,"tempsEncours":30)"));
+    repondreService(reponseService("genetique", R"("temps_construction":600,"tempsEncours":30)"));
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:10:00");
     h.frame();
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:30");
@@ -218,16 +218,16 @@ TEST_F(ServiceTest, ARunningUpgradeCountsDownFromTheReplysArrival) {
 
     // None running: the duration stays; a day or more shows the day form.
     Service f;
-    f.ouvrir("genetique", reponse("genetique", R"("temps_construction":90061,"tempsEncours":0)"));
+    f.ouvrir("genetique", reponseService("genetique", R"("temps_construction":90061,"tempsEncours":0)"));
     f.h.runFor(3);
     EXPECT_EQ(f.panneau()->ServiceTemps->text, "01j:01h:01m:01s");
 }
 
 TEST_F(ServiceTest, TheDescriptionAsksForTheKeyShownOrKeepsThePreviousOne) {
-    ouvrir("arm_olbarek", reponse("arm_olbarek", ""));
+    ouvrir("arm_olbarek", reponseService("arm_olbarek", ""));
     panneau()->Btnescription();
     Service f;
-    f.ouvrir("ouvriere", reponse("ouvriere", ""));
+    f.ouvrir("ouvriere", reponseService("ouvriere", ""));
     f.panneau()->Btnescription();
     f.panneau()->noms1 = "genetique";
     f.panneau()->Btnescription();
@@ -238,9 +238,9 @@ TEST_F(ServiceTest, TheDescriptionAsksForTheKeyShownOrKeepsThePreviousOne) {
 }
 
 TEST_F(ServiceTest, AFailureKeepsWhatIsShownAndTheOverlay) {
-    ouvrir("genetique", reponse("genetique", kRecherche));
+    ouvrir("genetique", reponseService("genetique", kRecherche));
     panneau()->BteAssemblee();
-    ASSERT_TRUE(h.transport.fail(kService, "délai dépassé"));
+    ASSERT_TRUE(h.transport.fail(kDetailService, "délai dépassé"));
     h.frame();
     EXPECT_TRUE(h.log.contains("Error downloading: délai dépassé"));
     EXPECT_TRUE(montre(panneau()->Chargement));
@@ -255,7 +255,7 @@ TEST_F(ServiceTest, AFailureKeepsWhatIsShownAndTheOverlay) {
 }
 
 TEST_F(ServiceTest, ItDestroysItselfWhileTheGiftIsShown) {
-    ouvrir("genetique", reponse("genetique", kRecherche));
+    ouvrir("genetique", reponseService("genetique", kRecherche));
     h.frame();
     cadeau->setActive(true);
     h.frame();
@@ -287,9 +287,9 @@ TEST_F(ServiceTest, TheRingsWeaponButtonAndTheDetailPanelsGatingResearchOpenIt) 
     auto* detail = ouvert<town::SettingsDetailBatiment>();
     ASSERT_NE(detail, nullptr);
     detail->BtService();
-    EXPECT_EQ(envoyes(kService),
-              (std::vector<std::string>{std::string(kService) + "?id=zo%C3%A9&nom=arme_kelbrun_patrev",
-                                        std::string(kService) + "?id=zo%C3%A9&nom=genetique"}));
+    EXPECT_EQ(envoyes(kDetailService),
+              (std::vector<std::string>{std::string(kDetailService) + "?id=zo%C3%A9&nom=arme_kelbrun_patrev",
+                                        std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique"}));
 }
 
 // ---- the laboratory's list ----
@@ -329,7 +329,7 @@ TEST_F(ListeTest, TheRingsResearchButtonShowsItAndItsFirstShowingAloneFetchesThe
     ASSERT_TRUE(clic(recherches->path() + "/genetique"));
     ASSERT_NE(panneau(), nullptr);
     EXPECT_EQ(panneau()->object().parent(), popups);
-    EXPECT_EQ(envoyes(kService), std::vector<std::string>{std::string(kService) + "?id=zo%C3%A9&nom=genetique"});
+    EXPECT_EQ(envoyes(kDetailService), std::vector<std::string>{std::string(kDetailService) + "?id=zo%C3%A9&nom=genetique"});
 
     // Hidden and shown again: the titles stay, nothing is sent.
     ASSERT_TRUE(clic(recherches->path() + "/Detruire"));

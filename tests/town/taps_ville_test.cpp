@@ -179,6 +179,12 @@ TEST_F(TapsVille, ABuiltPlotReplacesTheRingAndAFreePlotTheMenu) {
     h.frame();
     EXPECT_EQ(ouverts<town::SettingsDetailBatimentMin>().size(), 0u);
     EXPECT_EQ(ouverts<town::ChoixBatiements>().size(), 1u);
+    // A built plot's ring, opened last, is not left under the build menu
+    // (which the interface draws over the town): the menu closes by its rule.
+    presser("4", {10, 0, 20});
+    EXPECT_EQ(ouverts<town::SettingsDetailBatimentMin>().size(), 1u);
+    EXPECT_TRUE(ouverts<town::ChoixBatiements>().empty());
+    EXPECT_EQ(panneaux->childCount(), 0u);
 }
 
 TEST_F(TapsVille, NothingActsOutsideThePressFrame) {
@@ -199,7 +205,7 @@ TEST_F(TapsVille, WhatTheTownsControllerWalksIntoIsDispatchedOnAPress) {
     Object& ville = vue().object();
     auto& marcheur = ville.addComponent<engine::CharacterController>();
     Object& plot = h.scene().create("4");
-    plot.transform().localPosition = ville.transform().position() + vec3(0, 50, 0);
+    plot.transform().setLocalPosition(ville.transform().position() + vec3(0, 50, 0));
     plot.addComponent<engine::BoxCollider>();
     auto marcher = [&](bool presse) {
         if (presse) h.scene().input().pressPointer({5, 5});

@@ -68,8 +68,10 @@ TEST_F(EspionnageTest, OpensLoggedFillsTheTextsAndSendsTheTypedCountEncoded) {
     EXPECT_TRUE(e->MessageSuccessPanel->activeSelf());
     EXPECT_EQ(e->MessageSuccessTexts->text, "Bienvenue");
 
-    // An empty count goes out as nothing; the typed one as typed, encoded.
+    // An empty count goes out as nothing; the typed one as typed, encoded,
+    // once the message is closed.
     const std::string popup = e->object().path();
+    ASSERT_TRUE(testing_support::pressButton(h, popup + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(testing_support::pressButton(h, popup + "/LancerEspionnageButton"));
     EXPECT_EQ(h.transport.last()->url, url("/espionner?id=zo%C3%A9&colonie=c%209&envoyer&nombre="));
     h.transport.reply(url("/espionner"), reponse(""));

@@ -3,6 +3,9 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <type_traits>
 
@@ -16,9 +19,9 @@ constexpr int kSsh2NoCrypto = 0x0001;
 
 // Every libcurl function the transport calls, by its name after "curl_".
 #define EMPIRE_CURL_FUNCTIONS(X)                                                        \
-    X(global_init) X(global_cleanup) X(multi_init) X(multi_cleanup) X(multi_add_handle) \
-    X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(easy_init)            \
-    X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
+    X(global_init) X(global_cleanup) X(multi_init) X(multi_cleanup) X(multi_setopt)    \
+    X(multi_add_handle) X(multi_remove_handle) X(multi_perform) X(multi_info_read)     \
+    X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_strerror)
 
 // libcurl is opened at the first exchange, not linked into the program. It
 // brings in a long chain of libraries (TLS, SSH, LDAP, Kerberos, IDN, ...)
@@ -119,8 +122,39 @@ struct CurlTransport::Exchange {
             exchange->tooLarge = true;
             return 0;
         }
-        exchange->reply.append(data, n);
+        // An exception must not cross libcurl: memory that cannot be had
+        // ends the exchange with a write error instead.
+        try {
+            if (exchange->reply.empty()) exchange->reserveBuffer();
+            exchange->reply.append(data, n);
+        } catch (const std::exception&) {
+            return 0;
+        }
         return n;
+    }
+
+    // The reply is received into one buffer taken at its first bytes, never
+    // grown: a buffer grown as the bytes come is copied at each doubling, and
+    // the heap keeps the smaller ones it left, so that a large reply would
+    // cost some three times its size before it is even parsed. A reply that
+    // announces its length gets that length (libcurl has already refused one
+    // past the cap); one that does not gets the cap, which costs memory only
+    // as the bytes fill it, and is copied into a buffer of its size at the
+    // end when it filled less than half (see trimmed()).
+    void reserveBuffer() {
+        curl_off_t announced = -1;
+        if (curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0 && static_cast<uint64_t>(announced) <= maxReply) {
+            reply.reserve(static_cast<size_t>(announced));
+        } else {
+            reply.reserve(std::min(maxReply, kDefaultMaxReplyBytes));
+        }
+    }
+
+    // The reply text, in a buffer not much larger than itself.
+    std::string trimmed() {
+        if (reply.capacity() / 2 > reply.size()) return std::string(reply);
+        return std::move(reply);
     }
 
     // Header lines arrive one at a time; a status line starts every response
@@ -158,7 +192,18 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
         failedAtStart_.push_back({id, std::move(failed)});
         return id;
     }
-    if (!multi_) multi_ = api.multi_init();
+    if (!multi_) {
+        multi_ = api.multi_init();
+        // A few connections at a time, the rest of the exchanges queued in
+        // libcurl until one ends: without a time limit, a server that accepts
+        // and never answers would otherwise cost one more socket at every
+        // poll, without bound. Six, as browsers allow a host; the client
+        // speaks to one server, so the total is the same.
+        if (multi_) {
+            api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnections);
+            api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
+        }
+    }
     exchange->easy = api.easy_init();
     CURL* easy = exchange->easy;
     if (!multi_ || !easy) {
@@ -248,7 +293,7 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
                                                         : exchange->statusLine;
         } else {
             result.ok = true;
-            result.text = std::move(exchange->reply);
+            result.text = exchange->trimmed();
         }
         finished.push_back({exchange->id, std::move(result)});
     }

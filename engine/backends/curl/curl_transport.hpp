@@ -11,6 +11,10 @@
 // No header of our own, no time limit, no retry (one connection per exchange,
 // so libcurl never resends a request), no cookies, no redirects followed, only
 // http and https; TLS peers are verified against the system's CA bundle.
+// At most kMaxConnections exchanges have a connection at a time; the others
+// wait in libcurl's queue, in order, and start as those end. A server that
+// accepts and never answers so holds that many sockets, however long it stays
+// silent, and a reply that comes after the silence is delivered as any other.
 //
 // Failure texts (HttpResult::error):
 //  - network failure: libcurl's own message for it, for example
@@ -34,6 +38,8 @@ class CurlTransport : public HttpTransport {
     // Far above anything the game sends: a list reply of a million rows is
     // about 23 MB.
     static constexpr size_t kDefaultMaxReplyBytes = 64u * 1024u * 1024u;
+    // Connections open at once, to the server and in all.
+    static constexpr long kMaxConnections = 6;
 
     explicit CurlTransport(size_t maxReplyBytes = kDefaultMaxReplyBytes);
     ~CurlTransport() override;

@@ -22,7 +22,7 @@ void buildWorld(Scene& scene, Gallery& g) {
 
     Object& cameraObject = scene.create("Main Camera", &world);
     cameraObject.tag = "MainCamera";
-    cameraObject.transform().localPosition = {0.0f, 6.0f, -12.0f};
+    cameraObject.transform().setLocalPosition({0.0f, 6.0f, -12.0f});
     cameraObject.transform().lookAt({0.0f, 0.0f, 4.0f});
     g.camera = Ref<Camera>(cameraObject.addComponent<Camera>());
 
@@ -54,15 +54,15 @@ void buildWorld(Scene& scene, Gallery& g) {
     };
     for (const Shape& s : shapes) {
         Object& o = scene.create(s.name, &world);
-        o.transform().localPosition = s.position;
+        o.transform().setLocalPosition(s.position);
         o.addComponent<Mesh>(s.shape, s.size, s.color);
     }
 
     // A level label over the castle, turned towards the camera.
     Object& label = scene.create("Castle Label", &world);
-    label.transform().localPosition = {7.0f, 4.2f, 6.0f};
-    label.transform().localRotation = cameraObject.transform().rotation();
-    label.transform().localScale = glm::vec3(0.02f);
+    label.transform().setLocalPosition({7.0f, 4.2f, 6.0f});
+    label.transform().setLocalRotation(cameraObject.transform().rotation());
+    label.transform().setLocalScale(glm::vec3(0.02f));
     auto& rt = label.addComponent<RectTransform>();
     rt.setSizeDelta({220.0f, 56.0f});
     auto& canvas = label.addComponent<Canvas>();

@@ -88,26 +88,17 @@ const Graphic* stateGraphic(const Selectable& s) {
 
 // ---- Painting a canvas ------------------------------------------------------
 
-struct Clip {
-    ImVec2 min{-FLT_MAX, -FLT_MAX};
-    ImVec2 max{FLT_MAX, FLT_MAX};
-    bool empty() const { return max.x <= min.x || max.y <= min.y; }
-    Clip intersect(const Clip& o) const {
-        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
-                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
-    }
-    ImVec4 asVec4() const { return {min.x, min.y, max.x, max.y}; }
-};
-
 class CanvasPaint {
   public:
     // Draw coordinates: x as on the canvas times `scale`, y downwards from
     // `top` (the screen's height for screen canvases, 0 for world canvases).
     // `scale` is the canvas's screen pixels per canvas pixel; the sizes of
-    // texts, strokes and handles follow it.
+    // texts, strokes and handles follow it. `fills`, when given, receives the
+    // opaque plain fills as they show on the screen (clipped, unturned).
     CanvasPaint(ImDrawList& list, const FontSet& fonts, const Looks& looks, float top, bool snap,
-                float scale = 1.0f)
-        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap), scale_(scale) {}
+                float scale = 1.0f, std::vector<Clip>* fills = nullptr)
+        : list_(list), fonts_(fonts), looks_(looks), top_(top), snap_(snap), scale_(scale),
+          fills_(fills) {}
 
     void paintTree(Object& object, Clip clip);
 
@@ -129,10 +120,16 @@ class CanvasPaint {
     float snap(float v) const { return snap_ ? std::round(v) : v; }
 
     void paintTree(Object& object, Clip clip, bool tourner);
-    void paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip);
+    // `tournee`: for an object that turn() will turn, what its turned box
+    // covers, which its placeholder keeps to in place of its box.
+    void paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip,
+                             const Box* tournee = nullptr);
     void turn(const glm::quat& rotation, const RectTransform& rt, const Rect& r, int premier);
-    void paintImage(const Image& image, const Rect& r, const Clip& clip);
-    void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip);
+    // What the box `r` covers once turned by `rotation` about its pivot.
+    Box turnedBounds(const glm::quat& rotation, const RectTransform& rt, const Rect& r) const;
+    void paintImage(const Image& image, const Rect& r, const Clip& clip, const Box* tournee);
+    void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip,
+                          const Box* tournee);
     // Returns where the last line ends (for a caret), in draw coordinates.
     ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
                      const Rect& r, const Clip& clip);
@@ -151,6 +148,8 @@ class CanvasPaint {
     float top_;
     bool snap_;
     float scale_;
+    std::vector<Clip>* fills_;
+    int turned_ = 0;  // turned objects around the one painted: its fills are not where noted
 };
 
 template <class T>
@@ -170,8 +169,30 @@ void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     RectTransform* rt = rectOf(object);
     const Rect r = rt ? rt->rect() : Rect{};
     const int premierSommet = list_.VtxBuffer.Size;
-    paintOwnAndChildren(object, rt, r, clip);
-    if (rt && tourner) turn(object.transform().localRotation, *rt, r, premierSommet);
+    const glm::quat rotation = object.transform().localRotation();
+    const bool turned = rt && tourner && rotation != glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    turned_ += turned;
+    if (turned) {
+        const Box tournee = turnedBounds(rotation, *rt, r);
+        paintOwnAndChildren(object, rt, r, clip, &tournee);
+    } else {
+        paintOwnAndChildren(object, rt, r, clip);
+    }
+    turned_ -= turned;
+    if (turned) turn(rotation, *rt, r, premierSommet);
+}
+
+CanvasPaint::Box CanvasPaint::turnedBounds(const glm::quat& rotation, const RectTransform& rt,
+                                           const Rect& r) const {
+    const glm::vec2 pivot{r.x + rt.pivot().x * r.width, r.y + rt.pivot().y * r.height};
+    Box b{{FLT_MAX, FLT_MAX}, {-FLT_MAX, -FLT_MAX}};
+    for (glm::vec2 coin : {r.min(), r.max(), glm::vec2(r.x, r.yMax()), glm::vec2(r.xMax(), r.y)}) {
+        const glm::vec3 t = rotation * glm::vec3(coin - pivot, 0.0f);
+        const ImVec2 p{(pivot.x + t.x) * scale_, top_ - (pivot.y + t.y) * scale_};
+        b.min = {std::min(b.min.x, p.x), std::min(b.min.y, p.y)};
+        b.max = {std::max(b.max.x, p.x), std::max(b.max.y, p.y)};
+    }
+    return b;
 }
 
 // A UI object's rotation turns what it and its children drew about its pivot
@@ -188,7 +209,8 @@ void CanvasPaint::turn(const glm::quat& rotation, const RectTransform& rt, const
     }
 }
 
-void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip) {
+void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const Rect& r, Clip clip,
+                                      const Box* tournee) {
     Mask* mask = rt ? live<Mask>(object) : nullptr;
 
     list_.PushClipRect(clip.min, clip.max, false);
@@ -197,7 +219,7 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
             Component* c = object.component(i);
             if (!c->isActiveAndEnabled()) continue;
             if (auto* image = dynamic_cast<Image*>(c)) {
-                paintImage(*image, r, clip);
+                paintImage(*image, r, clip, tournee);
             } else if (auto* text = dynamic_cast<Text*>(c)) {
                 paintText(shownText(*text), text->fontSize, text->alignment, tinted(*text), r,
                           clip);
@@ -233,13 +255,14 @@ void CanvasPaint::paintOwnAndChildren(Object& object, RectTransform* rt, const R
     }
 }
 
-void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip) {
+void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip,
+                             const Box* tournee) {
     glm::vec4 color = tinted(image);
     if (color.a <= 0.0f || r.width <= 0 || r.height <= 0) return;
     // No pictures ship with the project: an image with a sprite shows its
     // placeholder, or nothing, never the sprite's name.
     if (const Placeholder* p = placeholderOf(image, looks_.sprites)) {
-        paintPlaceholder(*p, color.a, r, clip);
+        paintPlaceholder(*p, color.a, r, clip, tournee);
         return;
     }
     if (!image.sprite.empty()) return;
@@ -247,9 +270,13 @@ void CanvasPaint::paintImage(const Image& image, const Rect& r, const Clip& clip
     // A filled image shows its first part, left to right.
     float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
     ImVec2 max{b.min.x + (b.max.x - b.min.x) * fill, b.max.y};
-    if (fill > 0.0f)
-        list_.AddRectFilled({snap(b.min.x), snap(b.min.y)}, {snap(max.x), snap(max.y)},
-                            toColor(color));
+    if (fill <= 0.0f) return;
+    const ImVec2 from{snap(b.min.x), snap(b.min.y)}, to{snap(max.x), snap(max.y)};
+    list_.AddRectFilled(from, to, toColor(color));
+    if (fills_ && !turned_ && color.a >= 1.0f) {
+        const Clip shown = clip.intersect({from, to});
+        if (!shown.empty()) fills_->push_back(shown);
+    }
 }
 
 // The first UTF-8 character of a text, upper-cased when it is a plain letter.
@@ -263,8 +290,10 @@ std::string firstLetter(const std::string& text) {
 }
 
 void CanvasPaint::paintPlaceholder(const Placeholder& p, float alpha, const Rect& r,
-                                   const Clip& clip) {
-    Box inside = box(r);
+                                   const Clip& clip, const Box* tournee) {
+    // The clip rectangles stay as the drawing turns: a turned placeholder
+    // keeps to what its turned box covers, so that none of it is cut.
+    Box inside = tournee ? *tournee : box(r);
     Clip own = clip.intersect({inside.min, inside.max});
     if (own.empty()) return;
     list_.PushClipRect(own.min, own.max, false);
@@ -697,6 +726,50 @@ Painter::Canvases Painter::shownCanvases(Scene& scene) {
     return out;
 }
 
+namespace {
+
+// Whether the fills together cover the whole w x h window. The largest few
+// decide: the interface's backgrounds are what covers the world, and leaving
+// out a small fill can only make the answer no, which draws the world as
+// before. A cover is found strip by strip between the fills' vertical edges.
+bool coverWindow(std::vector<Clip> fills, float w, float h) {
+    constexpr size_t kMost = 24;
+    std::erase_if(fills, [&](Clip& c) {
+        c = c.intersect({{0, 0}, {w, h}});
+        return c.empty();
+    });
+    auto area = [](const Clip& c) { return (c.max.x - c.min.x) * (c.max.y - c.min.y); };
+    if (fills.size() > kMost) {
+        std::nth_element(fills.begin(), fills.begin() + kMost, fills.end(),
+                         [&](const Clip& a, const Clip& b) { return area(a) > area(b); });
+        fills.resize(kMost);
+    }
+    float total = 0;
+    for (const Clip& c : fills) total += area(c);
+    if (total < w * h) return false;
+    std::vector<float> edges{0.0f, w};
+    for (const Clip& c : fills) edges.insert(edges.end(), {c.min.x, c.max.x});
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float x0 = edges[i], x1 = edges[i + 1];
+        spans.clear();
+        for (const Clip& c : fills)
+            if (c.min.x <= x0 && c.max.x >= x1) spans.emplace_back(c.min.y, c.max.y);
+        std::sort(spans.begin(), spans.end());
+        float reached = 0;
+        for (const auto& [y0, y1] : spans) {
+            if (y0 > reached) break;
+            reached = std::max(reached, y1);
+        }
+        if (reached < h) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void Painter::record(Scene& scene, int width, int height) {
     planWidth_ = width;
     planHeight_ = height;
@@ -715,31 +788,59 @@ void Painter::record(Scene& scene, int width, int height) {
                 static_cast<float>(std::max(height, 1)), glm::mat4(1.0f)};
     frame.screenToClip = screenToClipOf(frame.w, frame.h);
 
+    // The screen canvases are painted first, so that their opaque fills tell
+    // what of the world shows. What the canvases drawn after it cover whole
+    // is left out: the overlays, and each camera's canvases with the
+    // cameras' after it, cover what was drawn before them. So a screen that
+    // covers the window stops the world's drawing, and the world's changes
+    // (walkers, particles) no longer change the frame.
+    const size_t n = cameras.size();
+    std::vector<std::vector<std::pair<Canvas*, size_t>>> byCamera(n);
+    std::vector<size_t> overlays;
+    std::vector<std::vector<Clip>> fills(n + 1);
+    for (Canvas* c : canvases.overlays) overlays.push_back(paintScreenCanvas(*c, frame, fills[n]));
+    for (size_t i = 0; i < n; ++i)
+        for (Canvas* c : canvases.camera)
+            if (c->worldCamera.get() == cameras[i])
+                byCamera[i].emplace_back(c, paintScreenCanvas(*c, frame, fills[i]));
+    // Cameras from shapesFrom on draw their shapes and world canvases, from
+    // canvasesFrom on their screen canvases.
+    size_t shapesFrom = 0, canvasesFrom = 0;
+    std::vector<Clip> after;
+    for (size_t g = n + 1; g-- > 0;) {
+        after.insert(after.end(), fills[g].begin(), fills[g].end());
+        if (fills[g].empty() || !coverWindow(after, frame.w, frame.h)) continue;
+        shapesFrom = g == n ? n : g + 1;
+        canvasesFrom = g;
+        break;
+    }
+
     recordLights(scene);
-    if (!cameras.empty()) recordShapes(scene);
+    if (shapesFrom < n) recordShapes(scene);
     bool first = true;
-    for (Camera* camera : cameras) {
+    for (size_t i = canvasesFrom; i < n; ++i) {
         if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
         first = false;
-        recordCamera(*camera, canvases, frame);
+        if (i >= shapesFrom) recordCamera(*cameras[i], canvases, frame);
+        for (const auto& [canvas, list] : byCamera[i]) addList(list, frame.screenToClip, true);
     }
-    for (Canvas* c : canvases.overlays) recordScreenCanvas(*c, frame);
+    for (size_t list : overlays) addList(list, frame.screenToClip, true);
 }
 
-void Painter::addList(const glm::mat4& toClip, bool scissor) {
+void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor) {
     Step s;
     s.kind = Step::Kind::List;
-    s.first = listsUsed_ - 1;
+    s.first = list;
     s.matrix = toClip;
     s.scissor = scissor;
     plan_.steps.push_back(s);
 }
 
-void Painter::recordScreenCanvas(Canvas& canvas, const Frame& frame) {
+size_t Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills) {
     ImDrawList& list = nextList();
-    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor())
+    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor(), &fills)
         .paintTree(canvas.object(), Clip{{0, 0}, {frame.w, frame.h}});
-    addList(frame.screenToClip, true);
+    return listsUsed_ - 1;
 }
 
 void Painter::recordLights(Scene& scene) {
@@ -826,10 +927,12 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         plan_.steps.push_back(s);
         i = j;
     }
-    // Farthest first, so that nearer labels come over farther ones.
+    // By sorting order, then farthest first, so that nearer labels come over
+    // farther ones: the order the event system hits them in.
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return glm::distance(a->transform().position(), eye) >
                glm::distance(b->transform().position(), eye);
     });
@@ -839,10 +942,8 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
         glm::mat4 toWorld =
             canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-        addList(viewProjection * toWorld, false);
+        addList(listsUsed_ - 1, viewProjection * toWorld, false);
     }
-    for (Canvas* c : canvases.camera)
-        if (c->worldCamera.get() == &camera) recordScreenCanvas(*c, frame);
 }
 
 uint64_t Painter::digestOfPlan(int width, int height) const {

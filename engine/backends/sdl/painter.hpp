@@ -10,6 +10,10 @@
 //     world-space canvases (farthest first), then the screen-space canvases
 //     drawn by that camera.
 //  2. The overlay canvases, by sorting order, then hierarchy order.
+// What the screen canvases drawn after it cover with opaque plain fills (a
+// screen's background, panels side by side) is left out: a screen over the
+// whole window stops the world's drawing, so that the world's motion behind
+// it does not change the frame.
 // Within a canvas, objects are drawn in hierarchy order, a Mask clipping
 // everything below it to its rectangle. Controls show their state: a control
 // that is not interactable is greyed, a pressed one darkened, one under the
@@ -20,6 +24,8 @@
 #include <imgui.h>
 
 #include <glm/glm.hpp>
+#include <algorithm>
+#include <cfloat>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +42,19 @@ class Selectable;
 }  // namespace engine
 
 namespace engine::sdl {
+
+// A rectangle in draw coordinates (pixels, y down): what a mask leaves
+// seen, or where a fill shows.
+struct Clip {
+    ImVec2 min{-FLT_MAX, -FLT_MAX};
+    ImVec2 max{FLT_MAX, FLT_MAX};
+    bool empty() const { return max.x <= min.x || max.y <= min.y; }
+    Clip intersect(const Clip& o) const {
+        return {{std::max(min.x, o.min.x), std::max(min.y, o.min.y)},
+                {std::min(max.x, o.max.x), std::min(max.y, o.max.y)}};
+    }
+    ImVec4 asVec4() const { return {min.x, min.y, max.x, max.y}; }
+};
 
 struct PaintedShape {
     MeshShape shape;
@@ -100,9 +119,11 @@ class Painter {
     void recordLights(Scene& scene);
     void recordShapes(Scene& scene);
     void recordCamera(const Camera& camera, const Canvases& canvases, const Frame& frame);
-    void recordScreenCanvas(Canvas& canvas, const Frame& frame);
-    // A step drawing the list last taken with nextList().
-    void addList(const glm::mat4& toClip, bool scissor);
+    // Paints a screen canvas into a list of its own, adding its opaque fills
+    // to `fills`; returns the list's index.
+    size_t paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills);
+    // A step drawing one of the frame's lists.
+    void addList(size_t list, const glm::mat4& toClip, bool scissor);
     uint64_t digestOfPlan(int width, int height) const;
     void submit(int width, int height);
     void followPointer(Scene& scene);

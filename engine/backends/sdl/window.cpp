@@ -4,8 +4,10 @@
 #include <imgui.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/backends/sdl/fonts.hpp"
 #include "engine/backends/sdl/input_feed.hpp"
@@ -23,7 +25,25 @@ glm::u8vec4 Picture::at(glm::vec2 screenPoint) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+WindowPlace placeInside(glm::ivec2 wanted, glm::ivec4 area, glm::ivec4 frame) {
+    wanted = glm::max(wanted, glm::ivec2(1));
+    const glm::ivec2 room =
+        glm::max(glm::ivec2(area.z - frame.x - frame.z, area.w - frame.y - frame.w), glm::ivec2(1));
+    const double scale = std::min({1.0, double(room.x) / wanted.x, double(room.y) / wanted.y});
+    glm::ivec2 size(int(std::floor(wanted.x * scale)), int(std::floor(wanted.y * scale)));
+    size = glm::clamp(size, glm::ivec2(1), room);
+    const glm::ivec2 position = glm::ivec2(area.x + frame.x, area.y + frame.y) + (room - size) / 2;
+    return {position, size};
+}
+
 namespace {
+// The usable part of the primary screen; nothing when SDL cannot tell.
+std::optional<glm::ivec4> usableArea() {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return std::nullopt;
+    return glm::ivec4(r.x, r.y, r.w, r.h);
+}
+
 // SDL's video and the OpenGL library are started with the first window and
 // stay until the process ends: unloading Mesa's drivers leaves their memory
 // behind, and a later window reuses them.
@@ -125,6 +145,12 @@ void Window::setSize(int width, int height) {
     d.updateSizes();
 }
 
+glm::ivec2 Window::position() const {
+    glm::ivec2 p(0);
+    if (impl_->window) SDL_GetWindowPosition(impl_->window, &p.x, &p.y);
+    return p;
+}
+
 glm::vec2 Window::windowPoint(glm::vec2 screenPoint) const {
     return impl_->feed.toWindow(screenPoint);
 }
@@ -160,12 +186,27 @@ bool Window::open(int width, int height, const std::string& title, bool offscree
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI |
                    (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE);
-    d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                std::max(width, 1), std::max(height, 1), flags);
+    // Centred on the screen, SDL would put a window larger than the screen
+    // partly off it, its title bar out of reach.
+    const std::optional<glm::ivec4> area = offscreen ? std::nullopt : usableArea();
+    WindowPlace place{{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED},
+                      {std::max(width, 1), std::max(height, 1)}};
+    if (area) place = placeInside(place.size, *area);
+    d.window = SDL_CreateWindow(title.c_str(), place.position.x, place.position.y, place.size.x,
+                                place.size.y, flags);
     if (!d.window) {
         std::string why = std::string("no window: ") + SDL_GetError();
         close();
         return d.fail(why);
+    }
+    // The frame's borders are known once the window is shown: the frame too
+    // must fit.
+    glm::ivec4 frame(0);
+    if (area && SDL_GetWindowBordersSize(d.window, &frame.y, &frame.x, &frame.w, &frame.z) == 0 &&
+        frame != glm::ivec4(0)) {
+        const WindowPlace framed = placeInside({width, height}, *area, frame);
+        SDL_SetWindowSize(d.window, framed.size.x, framed.size.y);
+        SDL_SetWindowPosition(d.window, framed.position.x, framed.position.y);
     }
     d.context = SDL_GL_CreateContext(d.window);
     if (!d.context) {

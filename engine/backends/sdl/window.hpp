@@ -39,6 +39,17 @@ struct Picture {
     glm::u8vec4 at(glm::vec2 screenPoint) const;
 };
 
+// Where an on-screen window opens: inside `area`, the usable part of the
+// screen (x, y, width, height in window units, without the desktop's bars),
+// its frame's borders (`frame`: left, top, right, bottom) included. The size
+// asked for is kept when it fits, else shrunk in proportion until it does;
+// the frame is centred in the area.
+struct WindowPlace {
+    glm::ivec2 position;  // of the window's drawing area, without its frame
+    glm::ivec2 size;
+};
+WindowPlace placeInside(glm::ivec2 wanted, glm::ivec4 area, glm::ivec4 frame = glm::ivec4(0));
+
 class Window {
   public:
     Window();
@@ -48,7 +59,9 @@ class Window {
 
     // Opens a width x height window with an OpenGL 3.3 core context; false,
     // with the reason in error(), when none can be opened (no display unless
-    // `offscreen`, no OpenGL 3.3, no font).
+    // `offscreen`, no OpenGL 3.3, no font). On screen, the window opens
+    // inside the screen's usable area (placeInside), smaller when the size
+    // asked for does not fit; a hidden window keeps that size.
     bool open(int width, int height, const std::string& title, bool offscreen = false);
     bool isOpen() const;
     void close();
@@ -61,6 +74,9 @@ class Window {
     // Resizes the window as the player would; the drawable follows, and the
     // next pumpEvents() gives the input the new screen size.
     void setSize(int width, int height);
+    // The window's place on the screen (window units, its drawing area's
+    // top-left corner).
+    glm::ivec2 position() const;
 
     // Moves the window's pending events into the input's queue for the next
     // frame and sets input.screenSize to the drawable's size. Call once per

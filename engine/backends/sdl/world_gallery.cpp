@@ -32,8 +32,8 @@ class Blast : public Component {
             }
             blown_ = true;
         } else if (t >= period) {
-            body->transform().localPosition = home;
-            body->transform().localRotation = glm::quat(1, 0, 0, 0);
+            body->transform().setLocalPosition(home);
+            body->transform().setLocalRotation(glm::quat(1, 0, 0, 0));
             body->setVelocity(glm::vec3(0.0f));
             last_ = time();
             blown_ = false;
@@ -78,7 +78,7 @@ class Turn : public Component {
 Object& shape(Scene& scene, Object& parent, const char* name, MeshShape s, glm::vec3 at,
               glm::vec3 size, glm::vec4 color) {
     Object& o = scene.create(name, &parent);
-    o.transform().localPosition = at;
+    o.transform().setLocalPosition(at);
     o.addComponent<Mesh>(s, size, color);
     return o;
 }
@@ -91,7 +91,7 @@ WorldGallery buildWorldGallery(Scene& scene) {
 
     Object& cameraObject = scene.create("Main Camera", &world);
     cameraObject.tag = "MainCamera";
-    cameraObject.transform().localPosition = {0.0f, 14.0f, -16.0f};
+    cameraObject.transform().setLocalPosition({0.0f, 14.0f, -16.0f});
     cameraObject.transform().lookAt({0.0f, 0.0f, 2.0f});
     g.camera = Ref<Camera>(cameraObject.addComponent<Camera>());
     Object& sun = scene.create("Directional Light", &world);
@@ -100,19 +100,19 @@ WorldGallery buildWorldGallery(Scene& scene) {
 
     Object& ground = shape(scene, world, "Ground", MeshShape::Plane, {0, 0, 0}, {40, 1, 40},
                            {0.36f, 0.55f, 0.27f, 1});
-    ground.addComponent<GroundCollider>().size = {40, 40};
+    ground.addComponent<GroundCollider>().setSize({40, 40});
 
     // A body blown off a box.
     Object& pedestal = shape(scene, world, "Pedestal", MeshShape::Box, {-7, 0.75f, 2}, {2, 1.5f, 2},
                              {0.6f, 0.55f, 0.5f, 1});
-    pedestal.addComponent<BoxCollider>().size = {2, 1.5f, 2};
+    pedestal.addComponent<BoxCollider>().setSize({2, 1.5f, 2});
     const glm::vec3 home{-7, 2.0f, 2};
     Object& crate =
         shape(scene, world, "Crate", MeshShape::Box, home, glm::vec3(1), {0.75f, 0.5f, 0.25f, 1});
     crate.addComponent<BoxCollider>();
     g.crate = Ref<Rigidbody>(crate.addComponent<Rigidbody>());
     Object& flare = scene.create("Burst", &world);
-    flare.transform().localPosition = {-8.2f, 1.6f, 2};
+    flare.transform().setLocalPosition({-8.2f, 1.6f, 2});
     auto& burst = flare.addComponent<ParticleSystem>();
     burst.playOnAwake = false;
     burst.loop = false;
@@ -135,14 +135,14 @@ WorldGallery buildWorldGallery(Scene& scene) {
     Object& wall =
         shape(scene, world, "Wall", MeshShape::Box, {4, 1, 2}, {1, 2, 8}, {0.7f, 0.68f, 0.62f, 1});
     auto& wallCollider = wall.addComponent<BoxCollider>();
-    wallCollider.size = {1, 2, 8};
-    wallCollider.navigationObstacle = true;
+    wallCollider.setSize({1, 2, 8});
+    wallCollider.setNavigationObstacle(true);
     const glm::vec4 colours[] = {
         {0.2f, 0.4f, 0.85f, 1}, {0.85f, 0.25f, 0.25f, 1}, {0.9f, 0.85f, 0.3f, 1}};
     for (int i = 0; i < 3; ++i) {
         glm::vec3 from{0.5f, 0, 0.5f + 1.5f * i};
         Object& w = scene.create("Walker", &world);
-        w.transform().localPosition = from;
+        w.transform().setLocalPosition(from);
         shape(scene, w, "Body", MeshShape::Capsule, {0, 0.9f, 0}, {0.7f, 1.8f, 0.7f}, colours[i]);
         auto& agent = w.addComponent<NavAgent>();
         agent.speed = 2.5f + 0.4f * i;
