@@ -593,39 +593,28 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
         if (cadeau->activeSelf() ? rng() % 2 == 0 : rng() % 32 == 0)
             cadeau->setActive(!cadeau->activeSelf());
     }
-    if (rng() % 4 == 0) {
-        // A list row chosen as the player chooses one: selected, then
-        // tapped (for the next frame) through the event system.
-        std::vector<shell::TableViewCell*> rows = scene.findComponents<shell::TableViewCell>();
-        if (!rows.empty()) {
-            shell::TableViewCell* row = rows[rng() % rows.size()];
-            h_->events().setSelected(&row->object());
-            if (rng() % 2 == 0) {
-                scene.input().pressKey(engine::Key::Enter);
-                scene.input().releaseKey(engine::Key::Enter);
-            } else if (auto aim = h_->events().aimAt(scene, row->object()); aim.point) {
-                scene.input().pressPointer(*aim.point);
-                scene.input().releasePointer(*aim.point);
-            }
-        }
-    }
+    press(rng, explore);
+    chooseRow(rng);
+}
+
+// Presses one button (on a walk) or a few.
+void ScreenBench::press(std::mt19937_64& rng, bool explore) {
     buttons_.clear();
-    for (engine::Button* b : scene.findComponents<engine::Button>())
+    for (engine::Button* b : h_->scene().findComponents<engine::Button>())
         if (b->interactable) buttons_.emplace_back(b);
-    if (buttons_.empty()) return;
     if (explore) {
         // The button pressed least so far (by name; the first of them
         // chosen from the input): a walk goes through every tab and list
         // of its screen before it presses one again. Mostly the screen's
         // own, not those of the popups it opened.
-        engine::Object* own = modele_ ? (popups_ && popups_->childCount() ? popups_->child(0) : nullptr)
-                                      : root_.get();
-        if (own && rng() % 4 != 0) {
+        engine::Object* own =
+            modele_ ? (popups_ && popups_->childCount() ? popups_->child(0) : nullptr)
+                    : root_.get();
+        if (own && rng() % 4 != 0)
             std::erase_if(buttons_, [own](const engine::Ref<engine::Button>& b) {
                 return &b->object() != own && !b->object().isChildOf(*own);
             });
-            if (buttons_.empty()) return;
-        }
+        if (buttons_.empty()) return;
         size_t fewest = SIZE_MAX;
         std::vector<size_t> least;
         for (size_t i = 0; i < buttons_.size(); ++i) {
@@ -641,10 +630,32 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
         b->click();
         return;
     }
+    if (buttons_.empty()) return;
     const size_t presses = 1 + rng() % 3;
     for (size_t p = 0; p < presses; ++p) {
         engine::Ref<engine::Button> b = buttons_[rng() % buttons_.size()];
         if (b) b->click();
+    }
+}
+
+// A list row chosen as the player chooses one, now and then: selected, then
+// submitted or tapped (in the next frame) through the event system. Last of
+// the controls worked, so that no press hides it before that frame.
+void ScreenBench::chooseRow(std::mt19937_64& rng) {
+    engine::Scene& scene = h_->scene();
+    if (rng() % 4 == 0) {
+        std::vector<shell::TableViewCell*> rows = scene.findComponents<shell::TableViewCell>();
+        if (!rows.empty()) {
+            shell::TableViewCell* row = rows[rng() % rows.size()];
+            h_->events().setSelected(&row->object());
+            if (rng() % 2 == 0) {
+                scene.input().pressKey(engine::Key::Enter);
+                scene.input().releaseKey(engine::Key::Enter);
+            } else if (auto aim = h_->events().aimAt(scene, row->object()); aim.point) {
+                scene.input().pressPointer(*aim.point);
+                scene.input().releasePointer(*aim.point);
+            }
+        }
     }
 }
 

@@ -86,6 +86,8 @@ class ScreenBench {
     void learn(std::string_view path, const engine::HttpResult& demo);
     void work(std::mt19937_64& rng, bool explore = false);
     void gesture(std::mt19937_64& rng);
+    void press(std::mt19937_64& rng, bool explore);
+    void chooseRow(std::mt19937_64& rng);
     // Presses one of the named buttons that shows and takes a press (none
     // when `press` is false); false when none does.
     bool pressNamed(const std::vector<std::string>& names, std::mt19937_64& rng,
