@@ -587,6 +587,17 @@ void ScreenBench::work(std::mt19937_64& rng, bool explore) {
                                           static_cast<float>(rng() % 3) / 2.0f});
     }
     if (rng() % 3 == 0) gesture(rng);
+    // Now and then Escape, which closes the panel on top, over a popup the
+    // screen opened (on the screen alone it would close the screen the walk
+    // works through; a template's screen is itself the first popup).
+    bool popup = false;
+    if (popups_)
+        for (size_t i = modele_ ? 1 : 0; i < popups_->childCount() && !popup; ++i)
+            popup = popups_->child(i)->activeSelf();
+    if (popup && rng() % 8 == 0) {
+        scene.input().pressKey(engine::Key::Escape);
+        scene.input().releaseKey(engine::Key::Escape);
+    }
     // The construction gift shows now and then, or goes: the screens that
     // watch it give way to it.
     if (engine::Object* cadeau = contexte_.finirConstruction.get()) {
