@@ -27,7 +27,8 @@
 // same picture.
 //
 // Usage: bench_godot_town OUT.tscn [SECONDS]   (SECONDS of the town first;
-// 14 by default, when BM_WindowClient starts to measure).
+// 14 by default, when BM_WindowClient starts to measure). With
+// GODOT_TOWN_VERBOSE set, the client's log and the walkers go to stderr.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -139,6 +140,10 @@ class Tscn {
         resources_ += "[sub_resource type=\"" + type + "\" id=" + std::to_string(id) + "]\n" + body + "\n";
         return id;
     }
+    // The root node, written first whenever it is set.
+    void root(const std::string& name, const std::string& type, const std::string& body) {
+        root_ = "[node name=" + quoted(name) + " type=\"" + type + "\"]\n" + body + "\n";
+    }
     void node(const std::string& name, const std::string& type, const std::string& parent,
               const std::string& body) {
         nodes_ += "[node name=" + quoted(name) + " type=\"" + type + "\"" +
@@ -148,12 +153,12 @@ class Tscn {
         std::string head = "[gd_scene load_steps=" + std::to_string(ids_.size() + external.size() + 1) +
                            " format=2]\n\n";
         for (const std::string& e : external) head += e + "\n";
-        return head + "\n" + resources_ + nodes_;
+        return head + "\n" + resources_ + root_ + nodes_;
     }
 
   private:
     std::map<std::string, int> ids_;
-    std::string resources_, nodes_;
+    std::string resources_, root_, nodes_;
 };
 
 std::string sub(int id) {
@@ -262,6 +267,10 @@ struct World {
                 to = town::FollowMouse::abord(o.scene(), f->gameObjects->transform().position(), from);
         }
         from.y = to.y = here.y;
+        if (std::getenv("GODOT_TOWN_VERBOSE"))
+            std::fprintf(stderr, "godot_town: walker %s from (%g %g %g) to (%g %g %g), %s\n", o.name().c_str(), from.x,
+                         from.y, from.z, to.x, to.y, to.z,
+                         agent->hasPath() && !agent->arrived() ? "walking" : "standing");
         // On its way home, or back.
         const bool home = !agent->hasPath() ||
                           glm::distance(agent->destination(), to) <= glm::distance(agent->destination(), from);
@@ -578,7 +587,6 @@ int main(int argc, char** argv) {
         if (status == 0) {
             Tscn tscn;
             World world(tscn);
-            tscn.node("Town", "Spatial", "", "script = ExtResource( 2 )\n");
             const int env = tscn.resource(
                 "Environment", "background_mode = 1\nbackground_color = " + color(engine::sdl::Painter::kSky) +
                                    "\nambient_light_color = " +
@@ -590,13 +598,11 @@ int main(int argc, char** argv) {
             world.shapes(scene);
             Interface ui(tscn);
             ui.canvases(scene);
-            std::string text = tscn.text({"[ext_resource path=\"res://DejaVuSans.ttf\" type=\"DynamicFontData\" id=1]",
-                                          "[ext_resource path=\"res://town.gd\" type=\"Script\" id=2]"});
-            // The root's script settings go with the root node.
-            const std::string root = "[node name=\"Town\" type=\"Spatial\"]\nscript = ExtResource( 2 )\n";
-            const size_t at = text.find(root);
-            text.insert(at + root.size(), "walkers = [ " + world.walkerList + " ]\n" + world.sun);
-            std::ofstream(outFile) << text;
+            tscn.root("Town", "Spatial",
+                      "script = ExtResource( 2 )\nwalkers = [ " + world.walkerList + " ]\n" + world.sun);
+            std::ofstream(outFile) << tscn.text(
+                {"[ext_resource path=\"res://DejaVuSans.ttf\" type=\"DynamicFontData\" id=1]",
+                 "[ext_resource path=\"res://town.gd\" type=\"Script\" id=2]"});
             // The window's font, beside the scene.
             fs::copy_file(engine::sdl::FontSet::kFontFile, outFile.parent_path() / "DejaVuSans.ttf",
                           fs::copy_options::overwrite_existing, ec);
