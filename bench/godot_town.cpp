@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "app/main_scene.hpp"
+#include "bench/town_login.hpp"
 #include "app/script.hpp"
 #include "engine/core/log.hpp"
 #include "empire_paths.hpp"
@@ -73,17 +74,7 @@ using engine::MeshShape;
 using engine::Object;
 
 // The login of BM_WindowClient/Town.
-constexpr const char* kLogin =
-    "frames 30\n"
-    "press CanvasLogin/LoginParent/LoginPanel/connexionButton\n"
-    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo\n"
-    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo\n"
-    "press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton\n"
-    "wait 4\n"
-    "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"
-    "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-    "press Canvas/Header/MessageZimor/FermerBataille\n"
-    "wait 1\n";
+constexpr const char* kLogin = bench_process::kTownLogin;
 
 // ---- writing Godot's text ----
 

@@ -39,6 +39,7 @@
 
 #include "bench/client_banc.hpp"
 #include "bench/client_process.hpp"
+#include "bench/town_login.hpp"
 
 namespace {
 
@@ -76,17 +77,7 @@ BENCHMARK(BM_ClientTownFrameAtItsPace)->Unit(benchmark::kMicrosecond)->Iteration
 
 // ---- the client executable ----
 
-constexpr const char* kLogin =
-    "frames 30\n"
-    "press CanvasLogin/LoginParent/LoginPanel/connexionButton\n"
-    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo\n"
-    "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo\n"
-    "press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton\n"
-    "wait 4\n"
-    "press Canvas/Header/MessagePrediction/fermerMessagePrediction\n"
-    "press Canvas/Header/MessageDeSofas/fermerSofas\n"
-    "press Canvas/Header/MessageZimor/FermerBataille\n"
-    "wait 1\n";
+constexpr const char* kLogin = bench_process::kTownLogin;
 
 constexpr const char* kStaffPage =
     "press Canvas/Navigation/BtnParametreJeu\n"
