@@ -118,6 +118,11 @@ const Clock& Component::clock() const { return object_->scene().clock(); }
 Log& Component::log() const { return object_->scene().log(); }
 double Component::time() const { return object_->scene().time(); }
 
+void Component::sleepUntil(double at) {
+    wakeAt_ = at;
+    if (frameSlot_[0] >= 0) object_->scene().frameWake_[static_cast<size_t>(frameSlot_[0])] = at;
+}
+
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

@@ -78,6 +78,7 @@ void Object::propagateActive(bool active) {
                 if (!wants[l] || c.frameSlot_[l] >= 0) continue;
                 c.frameSlot_[l] = static_cast<int32_t>(scene_.frameLists_[l].size());
                 scene_.frameLists_[l].push_back(&c);
+                if (l == 0) scene_.frameWake_.push_back(c.wakeAt_);
             }
         }
         if (active && !atEnd) scene_.frameListsChanged();
