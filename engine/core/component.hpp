@@ -101,6 +101,10 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    // Its object's scene, kept beside it: the clock and the services are
+    // reached every frame by many components (a particle system's step),
+    // and through the object that costs a read of another block.
+    Scene* scene_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -132,6 +132,7 @@ void Object::deactivateComponent(Component& c) {
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.scene_ = &scene_;
     c.wantsUpdate_ = !c.kind_->noUpdate;
     c.wantsLateUpdate_ = !c.kind_->noLateUpdate;
     // Room for the usual few at once (a rectangle, a graphic, a widget),
