@@ -49,7 +49,10 @@ void MaisonRoyalBehaviourScript::start() {
 
 void MaisonRoyalBehaviourScript::update() {
     if (!ExtendedFlycams || !ExtendedFlycams->instantaneRecu) return;
+    // Nothing to do before its next check: it sleeps till then.
+    sleepUntil(temps + kVerification);
     if (!common::echeance(time(), temps, kVerification)) return;
+    sleepUntil(temps + kVerification);
     montrer(ExtendedFlycams->enregistrement(Emplacement)["emplacementniveau"].entier());
 }
 
@@ -64,11 +67,15 @@ void CadenasScript::update() {
     if (!avecVille_) {
         // A lock placed by hand leaves after its first five seconds.
         if (common::echeance(time(), temps, kVerification)) scene().destroy(object());
+        else sleepUntil(temps + kVerification);
         return;
     }
     // A town view gone with the scene leaves the lock as it is.
     if (!ExtendedFlycams || !ExtendedFlycams->instantaneRecu) return;
+    // Nothing to do before its next check: it sleeps till then.
+    sleepUntil(temps + kVerification);
     if (!common::echeance(time(), temps, kVerification)) return;
+    sleepUntil(temps + kVerification);
     if (Emplacement == 0) return;
     bool ouvert = false;
     if (const common::TypeRessource* r = common::typeRessourceParCadenas(types))
@@ -101,7 +108,10 @@ void RessourcesScript::start() {
 }
 
 void RessourcesScript::update() {
+    // Nothing to do before its next check: it sleeps till then.
+    sleepUntil(temps + kVerification);
     if (!common::echeance(time(), temps, kVerification)) return;
+    sleepUntil(temps + kVerification);
     if (ExtendedFlycams) ExtendedFlycams->AffichesRessources(types, j, niveaubatiementScript.get());
     if (types == "n") {
         pasCultivateur(0.5f);

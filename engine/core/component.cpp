@@ -111,12 +111,17 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-Scene& Component::scene() const { return object_->scene(); }
+Scene& Component::scene() const { return *scene_; }
 Transform& Component::transform() const { return object_->transform(); }
-const Services& Component::services() const { return object_->scene().services(); }
-const Clock& Component::clock() const { return object_->scene().clock(); }
-Log& Component::log() const { return object_->scene().log(); }
-double Component::time() const { return object_->scene().time(); }
+const Services& Component::services() const { return scene_->services(); }
+const Clock& Component::clock() const { return scene_->clock(); }
+Log& Component::log() const { return scene_->log(); }
+double Component::time() const { return scene_->time(); }
+
+void Component::sleepUntil(double at) {
+    wakeAt_ = at;
+    if (frameSlot_[0] >= 0) scene_->frameWake_[static_cast<size_t>(frameSlot_[0])] = at;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;

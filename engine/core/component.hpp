@@ -66,6 +66,13 @@ public:
     detail::TypeKind* typeKind() const { return kind_; }
 
 protected:
+    // update() is not called again before the scene's clock (time()) reaches
+    // `at`: a component that polls rarely changing state on a period (a lock
+    // looking every few seconds whether its plot opened) costs nothing in the
+    // frames between. It is kept across deactivations; an earlier `at`
+    // (or 0) wakes it again.
+    void sleepUntil(double at);
+
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() { kind_->noStart = true; }
@@ -94,6 +101,10 @@ private:
     friend class Object;
     friend class Scene;
     Object* object_ = nullptr;
+    // Its object's scene, kept beside it: the clock and the services are
+    // reached every frame by many components (a particle system's step),
+    // and through the object that costs a read of another block.
+    Scene* scene_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -108,6 +119,8 @@ private:
     // Its places in the scene's lists of components that get update() and
     // lateUpdate(); -1 when not listed.
     int32_t frameSlot_[2] = {-1, -1};
+    // The scene time before which update() is passed by (sleepUntil).
+    double wakeAt_ = 0;
     // Its place in the scene's list of pending starts; -1 when not queued.
     int32_t startSlot_ = -1;
     // Whether another component's routine was ever tied to this one.

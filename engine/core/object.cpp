@@ -78,6 +78,7 @@ void Object::propagateActive(bool active) {
                 if (!wants[l] || c.frameSlot_[l] >= 0) continue;
                 c.frameSlot_[l] = static_cast<int32_t>(scene_.frameLists_[l].size());
                 scene_.frameLists_[l].push_back(&c);
+                if (l == 0) scene_.frameWake_.push_back(c.wakeAt_);
             }
         }
         if (active && !atEnd) scene_.frameListsChanged();
@@ -131,6 +132,7 @@ void Object::deactivateComponent(Component& c) {
 void Object::attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
+    c.scene_ = &scene_;
     c.wantsUpdate_ = !c.kind_->noUpdate;
     c.wantsLateUpdate_ = !c.kind_->noLateUpdate;
     // Room for the usual few at once (a rectangle, a graphic, a widget),

@@ -210,6 +210,8 @@ void Scene::runUpdates(bool late) {
     std::vector<Component*>& list = frameLists_[late ? 1 : 0];
     // Indexes: the list may be rebuilt by what a call does.
     for (size_t i = 0; i < list.size(); ++i) {
+        // Asleep until a later time (Component::sleepUntil).
+        if (!late && frameWake_[i] > clock_.time()) continue;
         Component* c = list[i];
         // Destroyed ones are taken off the list; hidden ones are passed by.
         if (!c || !c->live_ || !c->started_) continue;
@@ -244,12 +246,15 @@ void Scene::packFrameList(bool late) {
     std::vector<Component*>& list = frameLists_[l];
     if (frameListHoles_[l] * 2 <= list.size()) return;
     size_t kept = 0;
-    for (Component* c : list) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c) continue;
         c->frameSlot_[l] = static_cast<int32_t>(kept);
+        if (l == 0) frameWake_[kept] = frameWake_[i];
         list[kept++] = c;
     }
     list.resize(kept);
+    if (l == 0) frameWake_.resize(kept);
     frameListHoles_[l] = 0;
 }
 
@@ -260,6 +265,7 @@ size_t Scene::rebuildFrameLists(const Component* cursor, bool late) {
         frameLists_[l].clear();
         frameListHoles_[l] = 0;
     }
+    frameWake_.clear();
     frameListsStale_ = false;
     std::vector<Component*>& resumeList = frameLists_[late ? 1 : 0];
     const Object* cursorObject = cursor ? cursor->object_ : nullptr;
@@ -284,6 +290,7 @@ size_t Scene::rebuildFrameLists(const Component* cursor, bool late) {
                 if (c->wantsUpdate_) {
                     c->frameSlot_[0] = static_cast<int32_t>(frameLists_[0].size());
                     frameLists_[0].push_back(c);
+                    frameWake_.push_back(c->wakeAt_);
                 }
                 if (c->wantsLateUpdate_) {
                     c->frameSlot_[1] = static_cast<int32_t>(frameLists_[1].size());

@@ -184,6 +184,7 @@ public:
 
 private:
     friend class Object;
+    friend class Component;
     void queueStart(Component& c);
     void runStarts();
     // The frame walk visits lists of the components that want update() or
@@ -224,6 +225,9 @@ private:
     };
     mutable std::vector<SystemLookup> systemLookups_;
     std::vector<Component*> frameLists_[2];
+    // Beside the update list, each entry's wake time (Component::sleepUntil),
+    // so that the walk passes a sleeping component by without reading it.
+    std::vector<double> frameWake_;
     // Entries emptied since the list was built or packed.
     size_t frameListHoles_[2] = {0, 0};
     bool frameListsStale_ = true;

@@ -262,7 +262,24 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration configuration{poolsDeContacts()};
-    btCollisionDispatcher dispatcher{&configuration};
+    // The library's dispatcher, less the narrowphase of the pairs whose
+    // contacts nothing reads: neither side a general or light body (nor a
+    // collider that follows one) and neither a trigger. Such a pair (the
+    // turning bearer's kinematic body against the ground and the buildings)
+    // is given no response by the solver and passed over by the contacts
+    // (findTouching), yet the library would meet its shapes every step.
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+            const Entry* ea = entryOf(a);
+            const Entry* eb = entryOf(b);
+            if (!ea || !eb) return true;
+            return dynamic(*ea) || dynamic(*eb) || ea->collider->isTrigger() ||
+                   eb->collider->isTrigger();
+        }
+    };
+    Dispatcher dispatcher{&configuration};
     // Spheres against boxes (a figure on the ground) by their closed form
     // rather than the general convex search.
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
