@@ -263,10 +263,9 @@ struct PhysicsWorld::Impl {
 
     btDefaultCollisionConfiguration configuration{poolsDeContacts()};
     // The library's dispatcher, less the narrowphase of the pairs whose
-    // contacts nothing reads: neither side a general or light body (nor a
-    // collider that follows one) and neither a trigger. Such a pair (the
-    // turning bearer's kinematic body against the ground and the buildings)
-    // is given no response by the solver and passed over by the contacts
+    // contacts nothing reads (contactsRead). Such a pair (the turning
+    // bearer's kinematic body against the ground and the buildings) is given
+    // no response by the solver and passed over by the contacts
     // (findTouching), yet the library would meet its shapes every step.
     struct Dispatcher : btCollisionDispatcher {
         using btCollisionDispatcher::btCollisionDispatcher;
@@ -274,9 +273,7 @@ struct PhysicsWorld::Impl {
             if (!btCollisionDispatcher::needsCollision(a, b)) return false;
             const Entry* ea = entryOf(a);
             const Entry* eb = entryOf(b);
-            if (!ea || !eb) return true;
-            return dynamic(*ea) || dynamic(*eb) || ea->collider->isTrigger() ||
-                   eb->collider->isTrigger();
+            return !ea || !eb || contactsRead(*ea, *eb);
         }
     };
     Dispatcher dispatcher{&configuration};
@@ -1049,6 +1046,14 @@ struct PhysicsWorld::Impl {
         const BodyKind k = e.body->shapeEntry->kind;
         return k == BodyKind::Dynamic || k == BodyKind::Light;
     }
+    // Whether a pair's contacts are heard: a trigger's when a body (or a
+    // character controller) is on one side, any other's when a general or
+    // light body (or a collider that follows one) is. The solver answers
+    // no other pair either.
+    static bool contactsRead(const Entry& a, const Entry& b) {
+        const bool trigger = a.collider->isTrigger() || b.collider->isTrigger();
+        return trigger ? hasBody(a) || hasBody(b) : dynamic(a) || dynamic(b);
+    }
 
     // A pair touching in this step, as found: plain data, sorted and merged
     // with the last step's table; a pair's handles are made only when it
@@ -1083,9 +1088,9 @@ struct PhysicsWorld::Impl {
                     break;
                 }
             if (!point) continue;
-            bool trigger = a->collider->isTrigger() || b->collider->isTrigger();
-            if (trigger ? !(hasBody(*a) || hasBody(*b)) : !(dynamic(*a) || dynamic(*b))) continue;
-            keep(a, b, trigger, gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
+            if (!contactsRead(*a, *b)) continue;
+            keep(a, b, a->collider->isTrigger() || b->collider->isTrigger(),
+                 gl(point->getPositionWorldOnB()), gl(point->m_normalWorldOnB));
         }
         // Three runs, each sorted alone, then merged: Bullet's pairs, the
         // light bodies' pairs, and their touches of the ground. The last,
