@@ -50,9 +50,9 @@ void MaisonRoyalBehaviourScript::start() {
 void MaisonRoyalBehaviourScript::update() {
     if (!ExtendedFlycams || !ExtendedFlycams->instantaneRecu) return;
     // Nothing to do before its next check: it sleeps till then.
+    const bool due = common::echeance(time(), temps, kVerification);
     sleepUntil(temps + kVerification);
-    if (!common::echeance(time(), temps, kVerification)) return;
-    sleepUntil(temps + kVerification);
+    if (!due) return;
     montrer(ExtendedFlycams->enregistrement(Emplacement)["emplacementniveau"].entier());
 }
 
@@ -73,10 +73,9 @@ void CadenasScript::update() {
     // A town view gone with the scene leaves the lock as it is.
     if (!ExtendedFlycams || !ExtendedFlycams->instantaneRecu) return;
     // Nothing to do before its next check: it sleeps till then.
+    const bool due = common::echeance(time(), temps, kVerification);
     sleepUntil(temps + kVerification);
-    if (!common::echeance(time(), temps, kVerification)) return;
-    sleepUntil(temps + kVerification);
-    if (Emplacement == 0) return;
+    if (!due || Emplacement == 0) return;
     bool ouvert = false;
     if (const common::TypeRessource* r = common::typeRessourceParCadenas(types))
         ouvert = ExtendedFlycams->champ(r->lettre, Emplacement)["possible"].entier() == 1;
@@ -109,9 +108,9 @@ void RessourcesScript::start() {
 
 void RessourcesScript::update() {
     // Nothing to do before its next check: it sleeps till then.
+    const bool due = common::echeance(time(), temps, kVerification);
     sleepUntil(temps + kVerification);
-    if (!common::echeance(time(), temps, kVerification)) return;
-    sleepUntil(temps + kVerification);
+    if (!due) return;
     if (ExtendedFlycams) ExtendedFlycams->AffichesRessources(types, j, niveaubatiementScript.get());
     if (types == "n") {
         pasCultivateur(0.5f);
