@@ -39,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/main_scene.hpp"
@@ -515,8 +516,13 @@ struct Interface {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUT.tscn [SECONDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.tscn [SECONDS] | --login\n", argv[0]);
         return 2;
+    }
+    // The login script, for scripts/godot-town.sh to run our client with.
+    if (std::string_view(argv[1]) == "--login") {
+        std::fputs(kLogin, stdout);
+        return 0;
     }
     const fs::path outFile = argv[1];
     const double seconds = argc > 2 ? std::atof(argv[2]) : 14.0;

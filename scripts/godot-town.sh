@@ -127,18 +127,7 @@ ours() {
     sleep 0.5
     data=$scratch/data; rm -rf "$data"; mkdir -p "$data"
     # The login of BM_WindowClient/Town.
-    cat > "$scratch/rest.script" << 'EOF'
-frames 30
-press CanvasLogin/LoginParent/LoginPanel/connexionButton
-type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo
-type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo
-press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton
-wait 4
-press Canvas/Header/MessagePrediction/fermerMessagePrediction
-press Canvas/Header/MessageDeSofas/fermerSofas
-press Canvas/Header/MessageZimor/FermerBataille
-wait 1
-EOF
+    "$build/bench/bench_godot_town" --login > "$scratch/rest.script"
     taskset -c "$cores" "${env_gl[@]}" XDG_DATA_HOME="$data" "$build/app/empire" --server "http://127.0.0.1:$port" \
         --script "$scratch/rest.script" --seconds $total > "$out" 2>&1 &
     measure $! "$out"
