@@ -240,8 +240,12 @@ TEST_F(CurlLoopbackTest, InvalidJsonArrivesAsItsRawTextAndReadsAsAnEmptyDocument
     EXPECT_EQ(reponse["login"].taille(), -1);
 }
 
-TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlockingAFrame) {
-    for (int i = 0; i < 6; ++i) exchanger->sendOne(requetePost(url("/slow?id=" + std::to_string(i))));
+TEST_F(CurlLoopbackTest, ExchangesInFlightTwoARouteCompleteAcrossFramesWithoutBlockingAFrame) {
+    // Three of one route, two of another, one of a third: five connections
+    // of the six, the third of the first route waiting for its share.
+    int n = 0;
+    for (const char* route : {"/slow", "/slow", "/slow", "/slow2", "/slow2", "/slow3"})
+        exchanger->sendOne(requetePost(url(std::string(route) + "?id=" + std::to_string(n++))));
     EXPECT_EQ(transport.inFlight(), 6u);
 
     // The server holds each reply for half a second; if the transport ran the
@@ -251,12 +255,15 @@ TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlocking
     std::chrono::steady_clock::duration longest{};
     const auto deadline = std::chrono::steady_clock::now() + testing_support::kAttenteMax;
     while (exchanger->results.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+        // Read before the frame: the frame that delivers the first reply
+        // may send the waiting exchange at once.
+        const size_t received = server->requests().size();
         const auto before = std::chrono::steady_clock::now();
         scene->frame(1.0 / 60.0);
         longest = std::max(longest, std::chrono::steady_clock::now() - before);
         ++framesRun;
         if (receivedAtFirstReply == 0 && !exchanger->results.empty())
-            receivedAtFirstReply = server->requests().size();
+            receivedAtFirstReply = received;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
@@ -265,7 +272,11 @@ TEST_F(CurlLoopbackTest, SixExchangesInFlightCompleteAcrossFramesWithoutBlocking
         EXPECT_TRUE(r.ok) << r.error;
         EXPECT_EQ(r.text, R"({"slow":1})");
     }
-    EXPECT_EQ(receivedAtFirstReply, 6u);
+    // The first replies came from the first five; the sixth left once its
+    // route had a connection again.
+    EXPECT_EQ(receivedAtFirstReply, 5u);
+    EXPECT_EQ(server->requests().size(), 6u);
+    EXPECT_EQ(server->requests().back().target, "/slow?id=2");
     EXPECT_EQ(transport.inFlight(), 0u);
     // Half a second of waiting took many frames, none of them held up by it: a
     // frame that waited for a reply would last the half second the server

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -41,6 +42,9 @@ using Clock = std::chrono::steady_clock;
 class Sondeur : public engine::Component {
   public:
     std::string adresse;
+    bool enPause = false;
+    // Sends no poll while its last one is unanswered.
+    bool unALaFois = false;
     int envois = 0;
     int reponses = 0;
     float n = -1.0f, z = -1.0f, grand = -1.0f;
@@ -48,6 +52,7 @@ class Sondeur : public engine::Component {
 
   protected:
     void update() override {
+        if (enPause || (unALaFois && enVol_)) return;
         if (scene().clock().time() - temps_ > 0.5) {
             temps_ = scene().clock().time();
             ++envois;
@@ -60,7 +65,9 @@ class Sondeur : public engine::Component {
         engine::HttpRequest requete;
         requete.method = engine::HttpMethod::Post;
         requete.url = adresse;
+        enVol_ = true;
         engine::HttpResult resultat = co_await common::envoyer(requete, false, chargement_);
+        enVol_ = false;
         if (!common::reussi(*this, resultat)) co_return;
         common::ReponseServeur reponse(resultat.text);
         n = reponse["n"].flottant();
@@ -71,6 +78,7 @@ class Sondeur : public engine::Component {
     }
 
     double temps_ = -1.0;
+    bool enVol_ = false;
     engine::Ref<engine::Object> chargement_;
 };
 
@@ -217,12 +225,14 @@ int socketsOuverts() {
     return n;
 }
 
-// Accepts every connection and reads what arrives, answering nothing until
-// told to; from then on it answers every request, held or new, with a small
-// reply and closes its connection.
+// Accepts every connection and reads its request. The requests of the path
+// it holds (every path when none is given), past the first `avantSilence` of
+// them, get no answer until told; every other request gets a small reply, and
+// its connection is closed. Once told, it answers every request, held or new.
 class ServeurMuet {
   public:
-    ServeurMuet() {
+    explicit ServeurMuet(std::string tenu = "", int avantSilence = 0)
+        : tenu_(std::move(tenu)), avantSilence_(avantSilence) {
         fd_ = ecouter(SOCK_NONBLOCK, 64, port_);
         fil_ = std::thread([this] { servir(); });
     }
@@ -233,8 +243,16 @@ class ServeurMuet {
         close(fd_);
     }
     int port() const { return port_; }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void repondre() { repond_ = true; }
     int acceptees() const { return acceptees_; }
+    // The requests of that path received whole so far.
+    int recues(const std::string& chemin) const {
+        std::lock_guard<std::mutex> verrou(mutex_);
+        int n = 0;
+        for (const std::string& c : chemins_) n += c == chemin;
+        return n;
+    }
     // The process's sockets that are not the server's, less `avant`.
     int socketsDuClient(int avant) const {
         std::lock_guard<std::mutex> verrou(mutex_);
@@ -245,7 +263,15 @@ class ServeurMuet {
     struct Tenue {
         int fd;
         std::string recu;
+        bool lue = false;  // its request is whole, and counted
+        bool muette = false;
     };
+    // The path of a request line, "POST /a/b?x HTTP/1.1": "/a/b".
+    static std::string cheminDe(const std::string& requete) {
+        const size_t debut = requete.find(' ') + 1;
+        const size_t fin = requete.find_first_of("? ", debut);
+        return requete.substr(debut, fin - debut);
+    }
     void servir() {
         while (!arret_) {
             std::vector<pollfd> attente{{fd_, POLLIN, 0}};
@@ -267,7 +293,15 @@ class ServeurMuet {
                 ssize_t n;
                 while ((n = recv(t.fd, morceau, sizeof morceau, 0)) > 0) t.recu.append(morceau, n);
                 const bool ferme = n == 0;
-                if (ferme || (repond_ && t.recu.find("\r\n\r\n") != std::string::npos)) {
+                if (!t.lue && t.recu.find("\r\n\r\n") != std::string::npos) {
+                    t.lue = true;
+                    const std::string chemin = cheminDe(t.recu);
+                    const int avant =
+                        static_cast<int>(std::count(chemins_.begin(), chemins_.end(), chemin));
+                    t.muette = (tenu_.empty() || chemin == tenu_) && avant >= avantSilence_;
+                    chemins_.push_back(chemin);
+                }
+                if (ferme || (t.lue && (!t.muette || repond_))) {
                     if (!ferme) {
                         // No length announced: the reply ends with its connection.
                         static const std::string reponse =
@@ -282,25 +316,46 @@ class ServeurMuet {
             }
         }
     }
+    const std::string tenu_;
+    const int avantSilence_;
     int fd_ = -1;
     int port_ = 0;
     std::thread fil_;
     mutable std::mutex mutex_;
     std::vector<Tenue> tenues_;
+    std::vector<std::string> chemins_;
     std::atomic<bool> arret_{false};
     std::atomic<bool> repond_{false};
     std::atomic<int> acceptees_{0};
 };
 
-// Two minutes of the engine clock against a server that never answers, the
-// screen polling every half second: the exchanges beyond the transport's few
-// connections wait in its queue, so the sockets stay as few as at the start,
-// and when the server at last answers every poll's reply is applied.
+// Lines of the log that are not the transport's refusal of a poll past what
+// may wait.
+size_t lignesAutres(const engine::CapturedLog& log) {
+    size_t n = 0;
+    for (const std::string& l : log.texts())
+        if (!l.starts_with("Error downloading: not sent: ") || !l.ends_with(" already waiting"))
+            ++n;
+    return n;
+}
+
+// Two minutes of the engine clock against a server that never answers, ten
+// screens polling ten routes every half second: the transport opens its few
+// connections and no more, two a route, the exchanges beyond them wait in its
+// queue, a few a route and a bounded number in all, and the polls past those
+// fail at once, each with its screen's failure line. When the server at last
+// answers, every exchange that waited is answered and applied.
 TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppliquent) {
+    using engine::CurlTransport;
+    constexpr size_t kRoutes = 10;
     const int avant = socketsOuverts();
     ServeurMuet serveur;
-    Client client(engine::CurlTransport::kDefaultMaxReplyBytes);
-    client.sondeur->adresse = "http://127.0.0.1:" + std::to_string(serveur.port()) + "/connexion";
+    Client client(CurlTransport::kDefaultMaxReplyBytes);
+    std::vector<engine::Ref<Sondeur>> sondeurs{client.sondeur};
+    while (sondeurs.size() < kRoutes)
+        sondeurs.push_back(client.scene->create("Sondeur").addComponent<Sondeur>());
+    for (size_t i = 0; i < kRoutes; ++i)
+        sondeurs[i]->adresse = serveur.base() + "/connexion" + std::to_string(i) + "?id=bob";
     int plusDeSockets = 0;
     for (int frame = 0; frame < 120 * 60; ++frame) {
         client.scene->frame(1.0 / 60.0);
@@ -312,22 +367,96 @@ TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppli
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     plusDeSockets = std::max(plusDeSockets, serveur.socketsDuClient(avant));
+    // One frame more without polls, for the refusals of the last frame.
+    for (auto& s : sondeurs) s->enPause = true;
+    client.scene->frame(1.0 / 60.0);
 
-    const int envois = client.sondeur->envois;
-    EXPECT_GE(envois, 200);
-    EXPECT_EQ(client.transport.inFlight(), static_cast<size_t>(envois));
-    EXPECT_LE(serveur.acceptees(), engine::CurlTransport::kMaxConnections);
+    int envois = 0, reponses = 0;
+    for (auto& s : sondeurs) envois += s->envois, reponses += s->reponses;
+    constexpr size_t kTenues = CurlTransport::kMaxConnections + CurlTransport::kMaxWaiting;
+    EXPECT_GE(envois, 2000);
+    EXPECT_EQ(reponses, 0);
+    EXPECT_EQ(client.transport.inFlight(), kTenues);
+    EXPECT_EQ(serveur.acceptees(), static_cast<int>(CurlTransport::kMaxConnections));
     // The connections and libcurl's own pair of sockets.
     EXPECT_LE(plusDeSockets, 8);
-    EXPECT_EQ(client.sondeur->reponses, 0);
-    EXPECT_TRUE(client.log.lines().empty());
+    EXPECT_EQ(client.log.lines().size(), static_cast<size_t>(envois) - kTenues);
+    EXPECT_EQ(lignesAutres(client.log), 0u);
 
     serveur.repondre();
-    client.tourner([&] { return client.sondeur->reponses >= envois; });
-    EXPECT_GE(client.sondeur->reponses, envois);
-    EXPECT_EQ(client.sondeur->suite, 7);
-    EXPECT_TRUE(client.log.lines().empty());
+    client.tourner([&] {
+        int n = 0;
+        for (auto& s : sondeurs) n += s->reponses;
+        return n >= static_cast<int>(kTenues);
+    });
+    reponses = 0;
+    for (auto& s : sondeurs) {
+        reponses += s->reponses;
+        if (s->reponses > 0) {
+            EXPECT_EQ(s->suite, 7);
+        }
+    }
+    EXPECT_EQ(reponses, static_cast<int>(kTenues));
+    EXPECT_EQ(client.transport.inFlight(), 0u);
+    EXPECT_EQ(client.log.lines().size(), static_cast<size_t>(envois) - kTenues);
     EXPECT_LE(serveur.socketsDuClient(avant), 8);
+}
+
+// A server that answers the town's snapshot once and then never again, while
+// it answers every other route at once: the snapshot's polls hold two
+// connections, a few more wait, the later ones fail at once, and the home
+// poll of another route still reaches the server and is answered, poll after
+// poll. When the route answers again, what waited is applied.
+TEST(ReponsesHostiles, UneRouteMuetteNeRetientPasLesAutres) {
+    using engine::CurlTransport;
+    const int avant = socketsOuverts();
+    ServeurMuet serveur("/empire", 1);
+    Client client(CurlTransport::kDefaultMaxReplyBytes);
+    Sondeur& ville = *client.sondeur;
+    ville.adresse = serveur.base() + "/empire?id=bob";
+    Sondeur& accueil = client.scene->create("Accueil").addComponent<Sondeur>();
+    accueil.adresse = serveur.base() + "/connexion/Accueil?id=bob";
+    accueil.unALaFois = true;
+
+    int plusDeSockets = 0;
+    auto tourner = [&](auto fini) {
+        const auto limite = Clock::now() + testing_support::kAttenteMax;
+        for (int frame = 0; !fini() && Clock::now() < limite; ++frame) {
+            client.scene->frame(1.0 / 60.0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (frame % 30 == 0)
+                plusDeSockets = std::max(plusDeSockets, serveur.socketsDuClient(avant));
+        }
+    };
+    const std::string refus =
+        "Error downloading: not sent: " + std::to_string(CurlTransport::kMaxWaitingPerRoute) +
+        " requests to " + serveur.base() + "/empire already waiting";
+    tourner([&] { return client.log.count(refus) >= 1; });
+    ASSERT_EQ(client.log.count(refus), 1u);
+    EXPECT_EQ(ville.reponses, 1);
+
+    // The town keeps polling, its polls refused; the home poll goes on.
+    const int accueils = accueil.reponses;
+    tourner([&] { return accueil.reponses >= accueils + 10; });
+    EXPECT_GE(accueil.reponses, accueils + 10);
+    EXPECT_GE(client.log.count(refus), 5u);
+    EXPECT_EQ(client.log.lines().size(), client.log.count(refus));
+    EXPECT_EQ(serveur.recues("/empire"),
+              1 + static_cast<int>(CurlTransport::kMaxConnectionsPerRoute));
+    // The town's held and waiting polls, the home poll's, a refusal not yet
+    // handed back.
+    EXPECT_LE(client.transport.inFlight(),
+              CurlTransport::kMaxConnectionsPerRoute + CurlTransport::kMaxWaitingPerRoute + 2);
+    plusDeSockets = std::max(plusDeSockets, serveur.socketsDuClient(avant));
+    EXPECT_LE(plusDeSockets, 8);
+
+    ville.enPause = true;
+    serveur.repondre();
+    const int attendues = 1 + static_cast<int>(CurlTransport::kMaxConnectionsPerRoute +
+                                               CurlTransport::kMaxWaitingPerRoute);
+    tourner([&] { return ville.reponses >= attendues; });
+    EXPECT_EQ(ville.reponses, attendues);
+    EXPECT_EQ(ville.suite, 7);
 }
 
 }  // namespace

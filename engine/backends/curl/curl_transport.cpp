@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <string>
 #include <type_traits>
@@ -102,6 +103,8 @@ CURLM* asMulti(void* p) {
 struct CurlTransport::Exchange {
     Id id = 0;
     CURL* easy = nullptr;
+    std::string route;
+    bool connected = false;  // handed to libcurl; otherwise waiting
     std::string body;        // the POST body; libcurl reads it in place
     std::string reply;       // the reply body as it arrives
     std::string statusLine;  // the last status line received
@@ -174,44 +177,71 @@ CurlTransport::CurlTransport(size_t maxReplyBytes) : maxReplyBytes_(maxReplyByte
 
 CurlTransport::~CurlTransport() {
     for (auto& [easy, exchange] : exchanges_) {
-        curl().multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
+        if (exchange->connected)
+            curl().multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
     }
+    waiting_.clear();
     exchanges_.clear();
     if (multi_) curl().multi_cleanup(asMulti(multi_));
 }
 
+std::string_view CurlTransport::routeOf(std::string_view url) {
+    return url.substr(0, std::min(url.find('?'), url.find('#')));
+}
+
+bool CurlTransport::canStart(const std::string& route) const {
+    if (connectedTotal_ >= static_cast<size_t>(kMaxConnections)) return false;
+    const auto found = connected_.find(route);
+    return found == connected_.end() || found->second < kMaxConnectionsPerRoute;
+}
+
 HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExchangeInfo&) {
     const Id id = nextId_++;
-    auto exchange = std::make_unique<Exchange>();
-    exchange->id = id;
-    exchange->maxReply = maxReplyBytes_;
-    const Curl& api = curl();
-    if (!api.ready) {
+    auto fail = [&](std::string error) {
         HttpResult failed;
-        failed.error = api.error;
+        failed.error = std::move(error);
         failedAtStart_.push_back({id, std::move(failed)});
         return id;
-    }
+    };
+    const Curl& api = curl();
+    if (!api.ready) return fail(api.error);
     if (!multi_) {
         multi_ = api.multi_init();
-        // A few connections at a time, the rest of the exchanges queued in
-        // libcurl until one ends: without a time limit, a server that accepts
-        // and never answers would otherwise cost one more socket at every
-        // poll, without bound. Six, as browsers allow a host; the client
-        // speaks to one server, so the total is the same.
+        // The transport's own queue keeps the connections within these; the
+        // limits stand behind it, so that libcurl never opens more whatever
+        // it does with a connection.
         if (multi_) {
             api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, kMaxConnections);
             api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
         }
     }
+    if (!multi_) return fail("could not start an HTTP exchange");
+
+    // Without a time limit, a route whose server never answers keeps its
+    // exchanges for as long as it is silent, while its screen polls on: what
+    // waits behind it is bounded, and a poll past that fails at once, so
+    // that its screen logs it and polls again later.
+    std::string route(routeOf(request.url));
+    const auto waitingHere = waitingByRoute_.find(route);
+    // Within a route, exchanges start in the order they were begun.
+    const bool now = waitingHere == waitingByRoute_.end() && canStart(route);
+    if (!now) {
+        if (waitingHere != waitingByRoute_.end() && waitingHere->second >= kMaxWaitingPerRoute) {
+            return fail("not sent: " + std::to_string(waitingHere->second) + " requests to " +
+                        route + " already waiting");
+        }
+        if (waiting_.size() >= kMaxWaiting)
+            return fail("not sent: " + std::to_string(waiting_.size()) +
+                        " requests already waiting");
+    }
+
+    auto exchange = std::make_unique<Exchange>();
+    exchange->id = id;
+    exchange->maxReply = maxReplyBytes_;
+    exchange->route = std::move(route);
     exchange->easy = api.easy_init();
     CURL* easy = exchange->easy;
-    if (!multi_ || !easy) {
-        HttpResult failed;
-        failed.error = "could not start an HTTP exchange";
-        failedAtStart_.push_back({id, std::move(failed)});
-        return id;
-    }
+    if (!easy) return fail("could not start an HTTP exchange");
 
     api.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     api.easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
@@ -249,14 +279,44 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
         api.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
 
-    if (api.multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
+    Exchange& placed = *exchanges_.emplace(easy, std::move(exchange)).first->second;
+    if (now) {
+        start(placed);
+    } else {
+        ++waitingByRoute_[placed.route];
+        waiting_.push_back(&placed);
+    }
+    return id;
+}
+
+void CurlTransport::start(Exchange& exchange) {
+    if (curl().multi_add_handle(asMulti(multi_), exchange.easy) != CURLM_OK) {
         HttpResult failed;
         failed.error = "could not start an HTTP exchange";
-        failedAtStart_.push_back({id, std::move(failed)});
-        return id;
+        failedAtStart_.push_back({exchange.id, std::move(failed)});
+        exchanges_.erase(exchange.easy);
+        return;
     }
-    exchanges_.emplace(easy, std::move(exchange));
-    return id;
+    exchange.connected = true;
+    ++connected_[exchange.route];
+    ++connectedTotal_;
+}
+
+bool CurlTransport::startWaiting() {
+    bool started = false;
+    for (auto it = waiting_.begin();
+         it != waiting_.end() && connectedTotal_ < static_cast<size_t>(kMaxConnections);) {
+        Exchange& exchange = **it;
+        if (!canStart(exchange.route)) {
+            ++it;
+            continue;
+        }
+        it = waiting_.erase(it);
+        if (--waitingByRoute_[exchange.route] == 0) waitingByRoute_.erase(exchange.route);
+        start(exchange);
+        started = true;
+    }
+    return started;
 }
 
 void CurlTransport::poll(std::vector<Finished>& finished) {
@@ -269,6 +329,7 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
     api.multi_perform(asMulti(multi_), &running);
 
     int queued = 0;
+    bool ended = false;
     while (CURLMsg* message = api.multi_info_read(asMulti(multi_), &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
@@ -278,6 +339,9 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
         if (found == exchanges_.end()) continue;
         std::unique_ptr<Exchange> exchange = std::move(found->second);
         exchanges_.erase(found);
+        ended = true;
+        --connectedTotal_;
+        if (--connected_[exchange->route] == 0) connected_.erase(exchange->route);
 
         HttpResult result;
         long status = 0;
@@ -297,6 +361,9 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
         }
         finished.push_back({exchange->id, std::move(result)});
     }
+    // The connections that ended go to the exchanges waiting for them at
+    // once, rather than a frame later.
+    if (ended && startWaiting()) api.multi_perform(asMulti(multi_), &running);
 }
 
 size_t CurlTransport::inFlight() const {

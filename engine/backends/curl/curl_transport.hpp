@@ -11,10 +11,19 @@
 // No header of our own, no time limit, no retry (one connection per exchange,
 // so libcurl never resends a request), no cookies, no redirects followed, only
 // http and https; TLS peers are verified against the system's CA bundle.
-// At most kMaxConnections exchanges have a connection at a time; the others
-// wait in libcurl's queue, in order, and start as those end. A server that
-// accepts and never answers so holds that many sockets, however long it stays
-// silent, and a reply that comes after the silence is delivered as any other.
+// At most kMaxConnections exchanges have a connection at a time, and at most
+// kMaxConnectionsPerRoute of them go to one route (the address without its
+// query: "/empire?id=a" and "/empire?id=b" are one route). The others wait in
+// the transport's own queue and start, oldest first, as soon as their route
+// and the total leave room. So a route whose server never answers holds its
+// own share of sockets, however long it stays silent, and every other route
+// keeps the rest; a reply that comes after the silence is delivered as any
+// other. What waits is bounded too: a route keeps at most
+// kMaxWaitingPerRoute exchanges waiting, all routes kMaxWaiting, and an
+// exchange past either fails at once, without reaching the server, with
+// "not sent: N requests to <route> already waiting" (or "... requests
+// already waiting"), which a screen takes as any failed request: its log
+// line, and its next poll tries again.
 //
 // Failure texts (HttpResult::error):
 //  - network failure: libcurl's own message for it, for example
@@ -25,7 +34,10 @@
 //    (the exchange is cut off there, so a server that streams without end
 //    costs at most the cap).
 // A reply below 400 is a success whatever its body; its text is the body.
+#include <deque>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +50,14 @@ class CurlTransport : public HttpTransport {
     // Far above anything the game sends: a list reply of a million rows is
     // about 23 MB.
     static constexpr size_t kDefaultMaxReplyBytes = 64u * 1024u * 1024u;
-    // Connections open at once, to the server and in all.
+    // Connections open at once, to the server and in all: with libcurl's own
+    // pair of sockets, eight.
     static constexpr long kMaxConnections = 6;
+    // A third of them for one route, so that two silent routes still leave
+    // two connections to the others.
+    static constexpr size_t kMaxConnectionsPerRoute = 2;
+    static constexpr size_t kMaxWaitingPerRoute = 4;
+    static constexpr size_t kMaxWaiting = 32;
 
     explicit CurlTransport(size_t maxReplyBytes = kDefaultMaxReplyBytes);
     ~CurlTransport() override;
@@ -50,10 +68,23 @@ class CurlTransport : public HttpTransport {
     void poll(std::vector<Finished>& finished) override;
     size_t inFlight() const override;
 
+    // The route of an address: everything before its query or fragment.
+    static std::string_view routeOf(std::string_view url);
+
   private:
     struct Exchange;
+    bool canStart(const std::string& route) const;
+    void start(Exchange& exchange);
+    // Starts the waiting exchanges that now have room, oldest first; true
+    // when one started.
+    bool startWaiting();
     void* multi_ = nullptr;  // CURLM*, kept opaque so that no libcurl header leaks out
     std::unordered_map<void*, std::unique_ptr<Exchange>> exchanges_;  // by easy handle
+    std::deque<Exchange*> waiting_;                                   // in arrival order
+    // Exchanges with a connection, and waiting, per route.
+    std::unordered_map<std::string, size_t> connected_;
+    std::unordered_map<std::string, size_t> waitingByRoute_;
+    size_t connectedTotal_ = 0;
     // Exchanges that could not even be handed to libcurl; reported at the next poll.
     std::vector<Finished> failedAtStart_;
     Id nextId_ = 1;
