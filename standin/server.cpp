@@ -1,9 +1,13 @@
 #include "standin/server.hpp"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,10 +17,11 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "standin/json.hpp"
 
@@ -31,36 +36,329 @@ bool sameName(const std::string& a, const std::string& b) {
            });
 }
 
-int portOf(const sockaddr_storage& address) {
-    if (address.ss_family == AF_INET)
-        return ntohs(reinterpret_cast<const sockaddr_in&>(address).sin_port);
-    if (address.ss_family == AF_INET6)
-        return ntohs(reinterpret_cast<const sockaddr_in6&>(address).sin6_port);
-    return -1;
-}
+using Clock = std::chrono::steady_clock;
 
-// The HTTP library hands a handler no socket, so the connection of a request
-// that must die unanswered is found among the process's open descriptors by
-// its two ports, and shut down: the client sees it closed before any reply.
-void closeConnection(int localPort, int remotePort) {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        int fd = -1;
-        try {
-            fd = std::stoi(entry.path().filename().string());
-        } catch (...) {
-            continue;
+// The connection whose request this thread is answering.
+thread_local int currentConnection = -1;
+
+// A connection's socket as the HTTP library reads and writes it, for one
+// request: what the watcher read of it first, then the socket; the request
+// must arrive whole within `deadline` and `budget` bytes more, and each write
+// waits at most a few seconds for room. Bytes read past the request (a
+// client that sends its next request at once) stay in `buffered`, for the
+// next one.
+class ConnectionStream : public httplib::Stream {
+  public:
+    ConnectionStream(int fd, std::string& buffered, Clock::time_point deadline, size_t budget)
+        : fd_(fd), buffered_(buffered), deadline_(deadline), budget_(budget) {}
+    ~ConnectionStream() override { buffered_.erase(0, read_); }
+
+    bool is_readable() const override {
+        return read_ < buffered_.size() || waitFor(POLLIN, untilDeadline());
+    }
+    bool is_writable() const override { return waitFor(POLLOUT, kWriteWaitMs); }
+
+    // The library reads a request's head a byte at a time.
+    ssize_t read(char* ptr, size_t size) override {
+        while (read_ == buffered_.size()) {
+            if (budget_ == 0 || !waitFor(POLLIN, untilDeadline())) return -1;
+            char chunk[4096];
+            const ssize_t n = recv(fd_, chunk, std::min(sizeof chunk, budget_), MSG_DONTWAIT);
+            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+            if (n <= 0) return n;
+            budget_ -= static_cast<size_t>(n);
+            buffered_.assign(chunk, static_cast<size_t>(n));
+            read_ = 0;
         }
-        sockaddr_storage local{}, peer{};
-        socklen_t localSize = sizeof local, peerSize = sizeof peer;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localSize) != 0) continue;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerSize) != 0) continue;
-        if (portOf(local) == localPort && portOf(peer) == remotePort) {
-            shutdown(fd, SHUT_RDWR);
-            return;
+        const size_t n = std::min(size, buffered_.size() - read_);
+        std::memcpy(ptr, buffered_.data() + read_, n);
+        read_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        for (;;) {
+            if (!waitFor(POLLOUT, kWriteWaitMs)) return -1;
+            const ssize_t n = send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n >= 0 || (errno != EAGAIN && errno != EINTR)) return n;
         }
     }
-}
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        address(getpeername, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        address(getsockname, ip, port);
+    }
+    socket_t socket() const override { return fd_; }
+
+  private:
+    static constexpr int kWriteWaitMs = 5000;
+
+    int untilDeadline() const {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        return static_cast<int>(std::max<long long>(0, left.count()));
+    }
+    bool waitFor(short events, int ms) const {
+        pollfd p{fd_, events, 0};
+        int n;
+        while ((n = ::poll(&p, 1, ms)) < 0 && errno == EINTR) {
+        }
+        return n > 0;
+    }
+    template <typename Get>
+    void address(Get get, std::string& ip, int& port) const {
+        sockaddr_storage a{};
+        socklen_t size = sizeof a;
+        ip.clear();
+        port = -1;
+        if (get(fd_, reinterpret_cast<sockaddr*>(&a), &size) != 0) return;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (a.ss_family == AF_INET) {
+            const auto& v4 = reinterpret_cast<const sockaddr_in&>(a);
+            inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+            port = ntohs(v4.sin_port);
+        } else if (a.ss_family == AF_INET6) {
+            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(a);
+            inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+            port = ntohs(v6.sin6_port);
+        }
+        ip = text;
+    }
+
+    int fd_;
+    std::string& buffered_;
+    size_t read_ = 0;  // of `buffered_`
+    Clock::time_point deadline_;
+    size_t budget_;
+};
+
+// Runs each accepted connection's task on the listening thread itself: the
+// task only hands the connection over (HttpServer::process_and_close_socket).
+class HandOver : public httplib::TaskQueue {
+  public:
+    void enqueue(std::function<void()> fn) override { fn(); }
+    void shutdown() override {}
+};
+
+// The HTTP library's server, with connections held apart from the threads
+// that answer them. The library gives each connection a thread of its pool
+// from its first byte to its close, so that a few clients that open
+// connections and send nothing, or half a request, or keep them open between
+// requests, take every thread, and the server answers no one else until they
+// time out. Here a connection waits in one watching thread, costing a socket
+// and no thread, until the head of a request has arrived (the watcher reads
+// it as it comes); a worker then answers that request and hands the
+// connection back. The connections held are bounded (past the bound the one
+// idle the longest is closed), and so is what each one buffers, each request
+// in time and size, and the workers: whatever clients do, the server's memory
+// stays bounded.
+class HttpServer : public httplib::Server {
+  public:
+    static constexpr size_t kWorkers = 16;
+    static constexpr size_t kMaxConnections = 512;
+    // A connection without a whole request head is closed after this long:
+    // it costs only its socket meanwhile.
+    static constexpr auto kIdleLimit = std::chrono::seconds(60);
+    // The head of a request, as the watcher buffers it: the library takes a
+    // request line and header lines of 8 KB each.
+    static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    // A request's body arrives whole within this long of its head.
+    static constexpr auto kRequestLimit = std::chrono::seconds(5);
+    // Far above the client's largest request (a few kilobytes).
+    static constexpr size_t kMaxRequestBytes = size_t{1} << 20;
+
+    HttpServer() {
+        new_task_queue = [] { return new HandOver; };
+        set_payload_max_length(kMaxRequestBytes);
+        if (pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) wake_[0] = wake_[1] = -1;
+        watcher_ = std::thread([this] { watch(); });
+        for (size_t i = 0; i < kWorkers; ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~HttpServer() override { closeConnections(); }
+
+    // The library listens with a queue of five connections not yet
+    // accepted: a burst of clients past that waits a second for its
+    // connection to be retried. Listening again on the bound socket only
+    // lengthens the queue.
+    void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+
+    // After stop(): ends every connection, a request being read included,
+    // and waits for the workers (a reply being written is finished).
+    void closeConnections() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (closed_) return;
+            closed_ = true;
+            for (int fd : busy_) shutdown(fd, SHUT_RD);
+        }
+        ready_.notify_all();
+        wakeWatcher();
+        watcher_.join();
+        for (auto& w : workers_) w.join();
+        for (auto* list : {&idle_, &incoming_})
+            for (const Connection& c : *list) close(c.fd);
+        for (const Connection& c : waiting_) close(c.fd);
+        if (wake_[0] >= 0) close(wake_[0]), close(wake_[1]);
+    }
+
+  private:
+    struct Connection {
+        int fd = -1;
+        Clock::time_point since;
+        std::string buffered;
+    };
+
+    // The library's listening thread, for each accepted connection.
+    bool process_and_close_socket(socket_t sock) override {
+        int yes = 1;
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (closed_) {
+                close(sock);
+                return false;
+            }
+            incoming_.push_back({sock, Clock::now(), {}});
+        }
+        wakeWatcher();
+        return true;
+    }
+
+    void wakeWatcher() {
+        const char byte = 0;
+        if (wake_[1] >= 0) (void)::write(wake_[1], &byte, 1);
+    }
+
+    void watch() {
+        std::vector<pollfd> watched;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                if (closed_) return;
+                for (Connection& c : incoming_) idle_.push_back(std::move(c));
+                incoming_.clear();
+                // Over the bound, the connections idle the longest go first.
+                const size_t held = idle_.size() + waiting_.size() + busy_.size();
+                if (held > kMaxConnections) {
+                    const size_t excess = std::min(held - kMaxConnections, idle_.size());
+                    std::partial_sort(
+                        idle_.begin(), idle_.begin() + static_cast<std::ptrdiff_t>(excess),
+                        idle_.end(),
+                        [](const Connection& a, const Connection& b) { return a.since < b.since; });
+                    for (size_t i = 0; i < excess; ++i) close(idle_[i].fd);
+                    idle_.erase(idle_.begin(), idle_.begin() + static_cast<std::ptrdiff_t>(excess));
+                }
+            }
+            // Only this thread changes `idle_` from here to the next lock.
+            watched.assign(1, pollfd{wake_[0], POLLIN, 0});
+            for (const Connection& c : idle_) watched.push_back({c.fd, POLLIN, 0});
+            int n;
+            while ((n = ::poll(watched.data(), watched.size(), 500)) < 0 && errno == EINTR) {
+            }
+            char drain[64];
+            while (::read(wake_[0], drain, sizeof drain) > 0) {
+            }
+            const auto now = Clock::now();
+            std::vector<Connection> kept, whole;
+            for (size_t i = 0; i < idle_.size(); ++i) {
+                Connection& c = idle_[i];
+                const Head head = watched[i + 1].revents != 0 ? readHead(c) : Head::Partial;
+                if (head == Head::Whole) {
+                    whole.push_back(std::move(c));
+                } else if (head == Head::Ended || now - c.since > kIdleLimit) {
+                    close(c.fd);
+                } else {
+                    kept.push_back(std::move(c));
+                }
+            }
+            idle_ = std::move(kept);
+            if (!whole.empty()) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    for (Connection& c : whole) waiting_.push_back(std::move(c));
+                }
+                ready_.notify_all();
+            }
+        }
+    }
+
+    enum class Head { Partial, Whole, Ended };
+    // Reads what has arrived of the connection's next request, without
+    // waiting. Whole once its head has ended (or filled the buffer: the
+    // library then refuses it); Ended when the client went away first.
+    static Head readHead(Connection& c) {
+        char chunk[4096];
+        while (c.buffered.size() < kMaxHeadBytes) {
+            const ssize_t n =
+                recv(c.fd, chunk, std::min(sizeof chunk, kMaxHeadBytes - c.buffered.size()),
+                     MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) break;
+            if (n <= 0) return headEnded(c) ? Head::Whole : Head::Ended;
+            c.buffered.append(chunk, static_cast<size_t>(n));
+        }
+        return headEnded(c) || c.buffered.size() >= kMaxHeadBytes ? Head::Whole : Head::Partial;
+    }
+    static bool headEnded(const Connection& c) {
+        return c.buffered.find("\r\n\r\n") != std::string::npos;
+    }
+
+    void work() {
+        for (;;) {
+            Connection c;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                ready_.wait(lock, [this] { return closed_ || !waiting_.empty(); });
+                if (closed_) return;
+                c = std::move(waiting_.front());
+                waiting_.pop_front();
+                busy_.insert(c.fd);
+            }
+            // A request whose head came with the bytes of the one before is
+            // answered at once: the watcher would not see those bytes again.
+            bool keep;
+            do {
+                keep = answer(c);
+            } while (keep && headEnded(c));
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                busy_.erase(c.fd);
+                if (keep && !closed_) {
+                    c.since = Clock::now();
+                    incoming_.push_back(std::move(c));
+                    c.fd = -1;
+                }
+            }
+            if (c.fd >= 0) {
+                shutdown(c.fd, SHUT_RDWR);
+                close(c.fd);
+            } else {
+                wakeWatcher();
+            }
+        }
+    }
+
+    // One request of the connection; whether the connection stays open.
+    bool answer(Connection& c) {
+        ConnectionStream stream(c.fd, c.buffered, Clock::now() + kRequestLimit, kMaxRequestBytes);
+        bool closed = false;
+        currentConnection = c.fd;
+        const bool answered = process_request(stream, false, closed, nullptr);
+        currentConnection = -1;
+        return answered && !closed;
+    }
+
+    int wake_[2] = {-1, -1};
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    bool closed_ = false;
+    std::vector<Connection> idle_;      // watched; changed by the watcher only
+    std::vector<Connection> incoming_;  // accepted or answered, for the watcher to take
+    std::deque<Connection> waiting_;    // readable, for a worker
+    std::set<int> busy_;                // being answered
+    std::thread watcher_;
+    std::vector<std::thread> workers_;
+};
 
 std::string logLine(const RecordedRequest& r, bool formBody) {
     Json line = Json::object();
@@ -88,7 +386,7 @@ struct Server::Impl {
     explicit Impl(Scenario scenario) : responder(std::move(scenario)) {}
 
     Responder responder;
-    std::unique_ptr<httplib::Server> http;
+    std::unique_ptr<HttpServer> http;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
     int port = 0;
@@ -152,7 +450,8 @@ struct Server::Impl {
                                 [this] { return stopping; });
         }
         if (answer.failure == FailureMode::Close) {
-            closeConnection(req.local_port, req.remote_port);
+            // The client sees its connection closed before any reply.
+            shutdown(currentConnection, SHUT_RDWR);
             return;
         }
         res.status = answer.status;
@@ -192,7 +491,7 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
         std::lock_guard<std::mutex> lock(d.stopMutex);
         d.stopping = false;
     }
-    d.http = std::make_unique<httplib::Server>();
+    d.http = std::make_unique<HttpServer>();
     auto handler = [&d](const httplib::Request& req, httplib::Response& res) {
         d.handle(req, res);
     };
@@ -240,6 +539,7 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
         }
         d.port = port;
     }
+    d.http->widenBacklog();
     d.listenEnded = false;
     d.thread = std::thread([&d] {
         d.http->listen_after_bind();
@@ -267,6 +567,7 @@ void Server::stop() {
     d.stopSignal.notify_all();
     d.http->stop();
     if (d.thread.joinable()) d.thread.join();
+    d.http->closeConnections();
     d.http.reset();
     std::lock_guard<std::mutex> lock(d.recordMutex);
     if (d.log.is_open()) d.log.close();

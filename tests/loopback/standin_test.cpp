@@ -4,7 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +24,7 @@
 #include "standin/json.hpp"
 #include "standin/scenario.hpp"
 #include "standin/server.hpp"
+#include "tests/support/attente.hpp"
 
 namespace {
 
@@ -305,6 +310,77 @@ TEST(StandinServer, ASlowAnswerIsCutShortWhenTheServerStops) {
     client.join();
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     EXPECT_FALSE(server.running());
+}
+
+// A connection to the server on 127.0.0.1:port, or -1.
+int connectTo(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Whether the server has closed the connection: it sends nothing unasked.
+bool closedByServer(int fd) {
+    char byte;
+    return recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST(StandinServer, KeepsAnsweringWhileClientsHoldIdleConnections) {
+    standin::Server server(scenarioOf(R"({"routes": [{"path": "/a", "reply": {"a": 1}}]})"));
+    ASSERT_TRUE(server.start());
+    // Fifty connections that send nothing, and ten that send half a request.
+    std::vector<int> idle, halves;
+    for (int i = 0; i < 60; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        (i < 50 ? idle : halves).push_back(fd);
+    }
+    const std::string half = "GET /a?id=half HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int fd : halves)
+        ASSERT_EQ(send(fd, half.data(), half.size(), MSG_NOSIGNAL), ssize_t(half.size()));
+
+    // Answered while all of them are still held open: a server that gave
+    // each a thread of its own would answer only once it had closed enough
+    // of them to free one.
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(testing_support::kAttenteMax);
+    auto reply = client.Get("/a?id=new");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, R"({"a":1})");
+    for (int fd : idle) EXPECT_FALSE(closedByServer(fd));
+    for (int fd : halves) EXPECT_FALSE(closedByServer(fd));
+
+    // The halves are answered once whole, and their connections kept.
+    const std::string end = "\r\n";
+    for (int fd : halves) ASSERT_EQ(send(fd, end.data(), end.size(), MSG_NOSIGNAL), 2);
+    for (int fd : halves) {
+        std::string received;
+        char chunk[512];
+        pollfd p{fd, POLLIN, 0};
+        while (received.find(R"({"a":1})") == std::string::npos &&
+               poll(&p, 1, static_cast<int>(testing_support::kAttenteMax.count() * 1000)) > 0) {
+            const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+            if (n <= 0) break;
+            received.append(chunk, static_cast<size_t>(n));
+        }
+        EXPECT_EQ(received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << received;
+        EXPECT_THAT(received, HasSubstr(R"({"a":1})"));
+        EXPECT_FALSE(closedByServer(fd));
+    }
+    size_t halvesReceived = 0;
+    for (const auto& r : server.requests()) halvesReceived += r.target == "/a?id=half";
+    EXPECT_EQ(halvesReceived, halves.size());
+    for (int fd : idle) close(fd);
+    for (int fd : halves) close(fd);
+    server.stop();
 }
 
 TEST(StandinServer, RefusesAPortAlreadyInUseWithAClearMessageAndTheExecutableExitsNonZero) {
