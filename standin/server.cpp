@@ -159,9 +159,10 @@ class HttpServer : public httplib::Server {
     // A connection without a whole request head is closed after this long:
     // it costs only its socket meanwhile.
     static constexpr auto kIdleLimit = std::chrono::seconds(60);
-    // The head of a request, as the watcher buffers it: the library takes a
-    // request line and header lines of 8 KB each.
-    static constexpr size_t kMaxHeadBytes = 64 * 1024;
+    // What the watcher buffers of a request's head (the client's longest
+    // is some 7 KB); a longer head goes to a worker as it stands, to be read
+    // on there.
+    static constexpr size_t kMaxHeadBytes = 16 * 1024;
     // A request's body arrives whole within this long of its head.
     static constexpr auto kRequestLimit = std::chrono::seconds(5);
     // Far above the client's largest request (a few kilobytes).
@@ -284,8 +285,8 @@ class HttpServer : public httplib::Server {
 
     enum class Head { Partial, Whole, Ended };
     // Reads what has arrived of the connection's next request, without
-    // waiting. Whole once its head has ended (or filled the buffer: the
-    // library then refuses it); Ended when the client went away first.
+    // waiting. Whole once its head has ended or filled the buffer; Ended
+    // when the client went away first.
     static Head readHead(Connection& c) {
         char chunk[4096];
         while (c.buffered.size() < kMaxHeadBytes) {
