@@ -748,6 +748,47 @@ ReponseServeur::ReponseServeur() : document_(new detail::Document()) {}
 
 namespace {
 
+// A stack of words for the parser, its memory from AllocateurCarte.
+class Pile {
+  public:
+    Pile() = default;
+    Pile(const Pile&) = delete;
+    Pile& operator=(const Pile&) = delete;
+    ~Pile() { liberer(); }
+
+    void push_back(Mot m) {
+        if (taille_ == capacite_) grandir();
+        debut_[taille_++] = m;
+    }
+    size_t size() const { return taille_; }
+    size_t capacity() const { return capacite_; }
+    Mot* data() { return debut_; }
+    Mot back() const { return debut_[taille_ - 1]; }
+    void clear() { taille_ = 0; }
+    // Drops the words above the first `n`.
+    void resize(size_t n) { taille_ = n; }
+    void liberer() {
+        if (debut_) detail::AllocateurCarte<Mot>().deallocate(debut_, capacite_);
+        debut_ = nullptr;
+        taille_ = capacite_ = 0;
+    }
+
+  private:
+    void grandir() {
+        const size_t n = capacite_ ? capacite_ * 2 : 1024;
+        Mot* p = detail::AllocateurCarte<Mot>().allocate(n);
+        if (taille_) std::memcpy(p, debut_, taille_ * sizeof(Mot));
+        const size_t taille = taille_;
+        liberer();
+        debut_ = p;
+        taille_ = taille;
+        capacite_ = n;
+    }
+
+    Mot* debut_ = nullptr;
+    size_t taille_ = 0, capacite_ = 0;
+};
+
 // Builds the tree as the reader meets the values: the values of the open
 // containers and the names of the open objects wait on two stacks, and a
 // container takes its own block when it closes, an object's names found
@@ -755,15 +796,16 @@ namespace {
 // theirs).
 class Constructeur {
   public:
-    explicit Constructeur(detail::Document& doc) : doc_(doc) {
+    explicit Constructeur(detail::Document& doc)
+        : doc_(doc), valeurs_(pile<0>()), noms_(pile<1>()) {
         valeurs_.clear();
         noms_.clear();
     }
     ~Constructeur() {
         // Kept from one parse to the next in the thread, unless a large reply
         // made them large.
-        if (valeurs_.capacity() > kGarde) Pile().swap(valeurs_);
-        if (noms_.capacity() > kGarde) Pile().swap(noms_);
+        if (valeurs_.capacity() > kGarde) valeurs_.liberer();
+        if (noms_.capacity() > kGarde) noms_.liberer();
     }
     Constructeur(const Constructeur&) = delete;
     Constructeur& operator=(const Constructeur&) = delete;
@@ -828,30 +870,50 @@ class Constructeur {
     // The form of an object with these names, met before or new (kept with
     // `bloc`, its first object).
     Mot* forme(const Mot* noms, size_t n, Mot* bloc) {
-        if (dernier_ && memes(dernier_, noms, n)) return dernier_;
+        // The last few forms first: rows repeat theirs, with the forms of
+        // their inner objects between.
+        for (Mot* f : recentes_)
+            if (f && memes(f, noms, n)) return f;
+        // The hash reads each name's length and first eight bytes: a form
+        // that meets another of its hash is not shared, which costs memory
+        // only.
         std::uint64_t h = n;
-        for (size_t i = 0; i < n; ++i)
-            h = (h ^ std::hash<std::string_view>{}(doc_.vue(noms[i]))) * 0x100000001B3ull;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view nom = doc_.vue(noms[i]);
+            std::uint64_t debut = 0;
+            std::memcpy(&debut, nom.data(), std::min<size_t>(nom.size(), sizeof debut));
+            h = (h ^ debut ^ (static_cast<std::uint64_t>(nom.size()) << 56)) * 0x100000001B3ull;
+        }
         auto [it, nouveau] = formes_.try_emplace(h, nullptr);
-        if (!nouveau && memes(it->second, noms, n)) return dernier_ = it->second;
-        Mot* f = doc_.arene.allouer(detail::kFormeNoms + n);
-        f[0] = n;
-        f[1] = reinterpret_cast<Mot>(bloc);
-        std::memcpy(f + detail::kFormeNoms, noms, n * sizeof(Mot));
-        // Two forms of one hash: the first stays the one found.
-        if (nouveau) it->second = f;
-        return dernier_ = f;
+        Mot* f = nullptr;
+        if (!nouveau && memes(it->second, noms, n)) {
+            f = it->second;
+        } else {
+            f = doc_.arene.allouer(detail::kFormeNoms + n);
+            f[0] = n;
+            f[1] = reinterpret_cast<Mot>(bloc);
+            std::memcpy(f + detail::kFormeNoms, noms, n * sizeof(Mot));
+            if (nouveau) it->second = f;
+        }
+        recentes_[prochaine_++ % recentes_.size()] = f;
+        return f;
     }
 
-    using Pile = std::vector<Mot, detail::AllocateurCarte<Mot>>;
+    // The thread's two stacks, kept from one parse to the next (reached once
+    // per parse: a thread_local is found again at each use).
+    template <int>
+    static Pile& pile() {
+        thread_local Pile p;
+        return p;
+    }
+
     detail::Document& doc_;
-    static thread_local Pile valeurs_;
-    static thread_local Pile noms_;
+    Pile& valeurs_;
+    Pile& noms_;
     std::unordered_map<std::uint64_t, Mot*> formes_;
-    Mot* dernier_ = nullptr;
+    std::array<Mot*, 4> recentes_{};
+    size_t prochaine_ = 0;
 };
-thread_local Constructeur::Pile Constructeur::valeurs_;
-thread_local Constructeur::Pile Constructeur::noms_;
 
 // Bytes of a word, each one 0x80 where the byte of `mot` is a quote, a
 // backslash or a control character (NUL among them) and 0 elsewhere, except
