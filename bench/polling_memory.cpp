@@ -15,7 +15,6 @@
 // town, so that the snapshot is refreshed twice, while the level decoration
 // reads its own copy.
 #include <benchmark/benchmark.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -66,8 +65,9 @@ bool listePlus(std::string& texte, size_t octets) {
     lignes.reserve(octets + 256);
     for (long i = 0; lignes.size() < octets; ++i) {
         const std::string n = std::to_string(i);
-        lignes += "{\"id\":\"b" + n + "\",\"fil\":\"fb" + n + "\",\"titre\":\"Convoi de pierre num\\u00e9ro " +
-                  n + "\",\"dateCreation\":\"11/05 18:40\",\"statut\":\"" + (i % 3 ? "Lu" : "NonLu") +
+        lignes += "{\"id\":\"b" + n + "\",\"fil\":\"fb" + n +
+                  "\",\"titre\":\"Convoi de pierre num\\u00e9ro " + n +
+                  "\",\"dateCreation\":\"11/05 18:40\",\"statut\":\"" + (i % 3 ? "Lu" : "NonLu") +
                   "\"},";
     }
     texte.insert(debut + 10, lignes);
@@ -129,7 +129,8 @@ size_t pic(const fs::path& scenario, const std::string& script, const std::strin
 template <typename F>
 void mesurer(benchmark::State& state, const std::string& fichier, F remplacer, size_t octets,
              const std::string& script, const std::string& chemin, size_t requetesAttendues) {
-    const fs::path dossier = fs::temp_directory_path() / ("empire-polling-scenario-" + std::to_string(getpid()));
+    const fs::path dossier =
+        fs::temp_directory_path() / ("empire-polling-scenario-" + std::to_string(getpid()));
     size_t taille = 0;
     if (!copierScenario(dossier, fichier, [&](std::string& t) {
             const size_t avant = t.size();
@@ -168,8 +169,8 @@ void BM_PolledListMemory(benchmark::State& state) {
     const std::string script = std::string(bench_process::kTownLogin) +
                                "press Canvas/Header/Menu/MessagerieButton\n"
                                "wait 45\n";
-    mesurer(state, "mail.json", listePlus, size_t{60} << 20, script,
-            "/messagerie/messages?id=demo", 3);
+    mesurer(state, "mail.json", listePlus, size_t{60} << 20, script, "/messagerie/messages?id=demo",
+            3);
 }
 BENCHMARK(BM_PolledListMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
