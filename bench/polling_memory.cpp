@@ -11,9 +11,9 @@
 // still shows its rows.
 //
 // BM_TownSnapshotMemory: the town snapshot, the demo's with plot records
-// added after the 113 it holds, up to 61 MB; the client stays 14 s in the
-// town, so that the snapshot is refreshed twice, while the level decoration
-// reads its own copy.
+// added after the 113 it holds, up to 61 MB; the client stays some 18 s in
+// the town, so that the snapshot is refreshed at least twice, while the
+// level decoration holds its own copy.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,7 +175,15 @@ void BM_PolledListMemory(benchmark::State& state) {
 BENCHMARK(BM_PolledListMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_TownSnapshotMemory(benchmark::State& state) {
-    const std::string script = std::string(bench_process::kTownLogin) + "wait 14\n";
+    // The login alone: the header's prompts, left open, change nothing in
+    // the town's memory, and a loaded machine may show them late.
+    const std::string script =
+        "frames 30\n"
+        "press CanvasLogin/LoginParent/LoginPanel/connexionButton\n"
+        "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo\n"
+        "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo\n"
+        "press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton\n"
+        "wait 19\n";
     mesurer(state, "town.json", villePlus, size_t{61} << 20, script, "/empire?id=demo", 4);
 }
 BENCHMARK(BM_TownSnapshotMemory)->Iterations(1)->Unit(benchmark::kSecond);
