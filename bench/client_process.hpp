@@ -25,10 +25,15 @@ struct Bed {
     std::filesystem::path folder;
     std::string error;
 
-    // `name` names the scratch folder.
-    explicit Bed(const std::string& name) {
+    static std::filesystem::path demo() {
+        return std::filesystem::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo";
+    }
+
+    // `name` names the scratch folder; the stand-in answers from `scenario`
+    // (the demo's by default).
+    explicit Bed(const std::string& name, const std::filesystem::path& scenarioFolder = demo()) {
         namespace fs = std::filesystem;
-        auto scenario = standin::Scenario::load(fs::path(EMPIRE_SOURCE_DIR) / "standin" / "scenarios" / "demo", error);
+        auto scenario = standin::Scenario::load(scenarioFolder, error);
         if (!scenario) return;
         server = std::make_unique<standin::Server>(std::move(*scenario));
         if (!server->start(0, "", error)) server.reset();

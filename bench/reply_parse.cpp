@@ -10,22 +10,26 @@
 //
 // Then the memory a list reply holds: a 10 MB and a 60 MB list (under the
 // 64 MB cap) parsed into a document from a copy of its text, measured as the
-// heap the document keeps ("held x") and the most the heap reached while
-// parsing ("peak x"), both over the reply's size. (bench_reply_memory
-// measures the whole way from the socket, as the client takes it.)
+// resident memory the document keeps ("held x") and the most it reached
+// while parsing ("peak x"), both above the memory before the copy and over
+// the reply's size (the tree's large chunks are mapped outside the heap, and
+// a large text gives back what it no longer needs, so the heap's own figures
+// would not see them). (bench_reply_memory measures the whole way from the
+// socket, as the client takes it.)
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "bench/instantane_ville.hpp"
@@ -303,34 +307,40 @@ void BM_Checksums(benchmark::State& state) {
 }
 BENCHMARK(BM_Checksums)->Iterations(1);
 
-size_t tasUtilise() {
-    const struct mallinfo2 m = mallinfo2();
-    return m.uordblks + m.hblkhd;
+// A figure of /proc/self/status, in bytes.
+size_t statut(const char* champ) {
+    std::ifstream f("/proc/self/status");
+    std::string ligne;
+    const size_t n = std::strlen(champ);
+    while (std::getline(f, ligne))
+        if (ligne.compare(0, n, champ) == 0 && ligne.size() > n && ligne[n] == ':')
+            return std::stoull(ligne.substr(n + 1)) * 1024;
+    return 0;
 }
 
-// The heap's highest use while a thread parses: sampled by a second thread.
+// The resident memory now, all that the heap can give back given back, and
+// its high-water mark reset to it.
+size_t base() {
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+        std::fputs("5", f);
+        std::fclose(f);
+    }
+    return statut("VmRSS");
+}
+
 void BM_ListReplyHeldInMemory(benchmark::State& state) {
     const std::string text = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
     double held = 0, peak = 0;
     for (auto _ : state) {
-        const size_t avant = tasUtilise();
-        std::atomic<bool> fini{false};
-        std::atomic<size_t> haut{avant};
-        std::thread sonde([&] {
-            while (!fini.load()) {
-                const size_t t = tasUtilise();
-                if (t > haut.load()) haut.store(t);
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-        });
+        const size_t avant = base();
         {
             common::ReponseServeur r(text);
-            const size_t apres = tasUtilise();
-            fini = true;
-            sonde.join();
+            const size_t apres = statut("VmRSS");
             benchmark::DoNotOptimize(r["liste"].taille());
-            held = static_cast<double>(apres - avant) / static_cast<double>(text.size());
-            peak = static_cast<double>(std::max(haut.load(), apres) - avant) /
+            held = (static_cast<double>(apres) - static_cast<double>(avant)) /
+                   static_cast<double>(text.size());
+            peak = static_cast<double>(std::max(statut("VmHWM"), apres) - avant) /
                    static_cast<double>(text.size());
         }
     }

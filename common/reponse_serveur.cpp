@@ -1,31 +1,35 @@
-// Sections: the document and the ways into it; reads; setting members; printing;
-// reading the reply text.
+// Sections: the document's memory; the tree; the ways into it; reads; setting members;
+// printing; reading the reply text; packing the text.
 #include "common/reponse_serveur.hpp"
 
 #include "common/requete_serveur.hpp"
 #include "engine/core/json_text.hpp"
 
-#include <rapidjson/document.h>
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <forward_list>
 #include <limits>
+#include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace common {
 
 namespace detail {
 
-// ---- the document and the ways into it ----
+// ---- the document's memory ----
 
 // Memory for the documents' trees, in blocks of one size: the blocks of a
 // document that goes are kept for the next reply the thread parses, whose
@@ -35,28 +39,21 @@ namespace detail {
 // time). A few blocks are kept, the rest freed.
 class Reserve {
   public:
-    static constexpr bool kNeedFree = true;
-    // What a document's pool asks at a time (its chunk and the chunk's
-    // header), and the blocks kept: about what the town snapshot's tree takes.
+    // What a tree takes at a time, and the blocks kept: about what the town
+    // snapshot's tree takes.
     static constexpr size_t kBloc = 64 * 1024;
     static constexpr size_t kGardes = 8;
 
-    void* Malloc(size_t taille) {
-        if (taille == 0) return nullptr;
-        if (taille <= kBloc && !tFermee) {
+    static void* Malloc() {
+        if (!tFermee) {
             Magasin& m = magasin();
             if (m.n > 0) return m.blocs[--m.n];
-            return std::malloc(kBloc);
         }
-        return std::malloc(taille);
+        return std::malloc(kBloc);
     }
-    // The pool never grows a chunk; given for the allocator's concept.
-    void* Realloc(void*, size_t, size_t) { return nullptr; }
-    // The pool frees its chunks without their size: a block is told by its
-    // size as the heap knows it.
     static void Free(void* bloc) {
         if (!bloc) return;
-        if (!tFermee && malloc_usable_size(bloc) >= kBloc && malloc_usable_size(bloc) < 2 * kBloc) {
+        if (!tFermee) {
             Magasin& m = magasin();
             if (m.n < kGardes) {
                 m.blocs[m.n++] = bloc;
@@ -83,25 +80,249 @@ class Reserve {
 };
 thread_local bool Reserve::tFermee = false;
 
-Reserve gReserve;  // no state: every document's pool shares it
+using Mot = std::uint64_t;
 
-using Pool = rapidjson::MemoryPoolAllocator<Reserve>;
-using Arbre = rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, rapidjson::CrtAllocator>;
+// A tree's memory: words handed out in order from chunks, never given back
+// one by one; all of it goes with the document. The first chunks are the
+// thread's reserve blocks; a tree that outgrows them takes chunks twice as
+// large each time (up to 16 MB), and anything larger than a chunk gets one of
+// its own, mapped straight from the system so that it goes back to it whole
+// when the document goes, whatever the heap does with its own free space.
+class Arene {
+  public:
+    Arene() = default;
+    Arene(const Arene&) = delete;
+    Arene& operator=(const Arene&) = delete;
+    ~Arene() { vider(); }
+
+    Mot* allouer(size_t mots) {
+        if (mots <= reste_) {
+            Mot* p = libre_;
+            libre_ += mots;
+            reste_ -= mots;
+            return p;
+        }
+        const size_t octets = (mots + kEntete) * sizeof(Mot);
+        if (octets > prochain_) return morceau(octets) + kEntete;
+        const size_t taille = prochain_;
+        Mot* m = morceau(taille);
+        if (taille > Reserve::kBloc || ++petits_ >= Reserve::kGardes)
+            prochain_ = std::min(taille * 2, kPlusGrand);
+        libre_ = m + kEntete + mots;
+        reste_ = taille / sizeof(Mot) - kEntete - mots;
+        return m + kEntete;
+    }
+
+    void vider() {
+        while (morceaux_) {
+            Mot* m = morceaux_;
+            morceaux_ = reinterpret_cast<Mot*>(m[0]);
+            if (m[1] == Reserve::kBloc)
+                Reserve::Free(m);
+            else
+                munmap(m, m[1]);
+        }
+        libre_ = nullptr;
+        reste_ = 0;
+        prochain_ = Reserve::kBloc;
+        petits_ = 0;
+    }
+
+  private:
+    // A chunk starts with the next chunk and its own size.
+    static constexpr size_t kEntete = 2;
+    static constexpr size_t kPlusGrand = size_t{16} << 20;
+
+    // A chunk of `octets`: a reserve block at that size, mapped memory above.
+    Mot* morceau(size_t octets) {
+        void* p = nullptr;
+        if (octets == Reserve::kBloc) {
+            p = Reserve::Malloc();
+        } else {
+            const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+            octets = (octets + page - 1) / page * page;
+            p = mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) p = nullptr;
+        }
+        if (!p) throw std::bad_alloc();
+        Mot* m = static_cast<Mot*>(p);
+        m[0] = reinterpret_cast<Mot>(morceaux_);
+        m[1] = octets;
+        morceaux_ = m;
+        return m;
+    }
+
+    Mot* morceaux_ = nullptr;
+    Mot* libre_ = nullptr;
+    size_t reste_ = 0;  // words left after libre_
+    size_t prochain_ = Reserve::kBloc;
+    size_t petits_ = 0;  // reserve-sized chunks taken
+};
+
+// What the parser's stacks take: a large one is mapped straight from the
+// system, so that the copies it leaves behind as it grows, and the stack
+// itself once the reply is read, go back to it at once rather than staying
+// with the heap, which keeps a freed block of a few megabytes for itself.
+template <typename T>
+struct AllocateurCarte {
+    using value_type = T;
+    static constexpr size_t kCarte = 256 * 1024;
+
+    AllocateurCarte() = default;
+    template <typename U>
+    AllocateurCarte(const AllocateurCarte<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        const size_t octets = n * sizeof(T);
+        void* p = nullptr;
+        if (octets < kCarte) {
+            p = std::malloc(octets);
+        } else {
+            p = mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (p == MAP_FAILED) p = nullptr;
+        }
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        const size_t octets = n * sizeof(T);
+        if (octets < kCarte)
+            std::free(p);
+        else
+            munmap(p, octets);
+    }
+    template <typename U>
+    bool operator==(const AllocateurCarte<U>&) const noexcept {
+        return true;
+    }
+};
+
+// ---- the tree ----
+
+// A value is one word: what it is in its top four bits, the rest its
+// content. Scalars stand in the word (a short text as its place in the
+// reply's text and its length, an integer of 60 bits, a double whose last
+// four bits are 0); the others in a few words of the tree, which the word
+// points at.
+//
+// An array points at its count and its values; an object at its form and
+// its values, the form being the count and the names of its members, shared
+// by every object of the reply with the same names in the same order (the
+// rows of a list), and kept with the first of them (`origine`). An empty
+// container points at nothing.
+enum Etiquette : Mot {
+    eNul,
+    eFaux,
+    eVrai,
+    eObjet,
+    eTableau,
+    eTexte,      // in the reply's text: its place (32 bits) and length (28 bits)
+    eTexteLoin,  // anywhere: a pointer to its start and length
+    eEntier,     // 60 bits, signed
+    eEntierLoin, // a pointer to an int64
+    eNaturel,    // a pointer to a uint64 above the int64 range
+    eReel,       // a pointer to a double
+    eReelCourt,  // a double's bits, less the last four (which are 0)
+};
+constexpr Mot kContenu = (Mot{1} << 60) - 1;
+inline Etiquette etiquette(Mot m) {
+    return static_cast<Etiquette>(m >> 60);
+}
+inline Mot contenu(Mot m) {
+    return m & kContenu;
+}
+inline Mot mot(Etiquette e, Mot c) {
+    return (static_cast<Mot>(e) << 60) | c;
+}
+template <typename T>
+inline T* pointeur(Mot m) {
+    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(contenu(m)));
+}
+template <typename T>
+inline Mot mot(Etiquette e, T* p) {
+    // The process's addresses take less than 60 bits on the systems the
+    // client runs on; one that did not (a tag in its top bits) would be
+    // misread, so it stops the client instead.
+    const auto adresse = static_cast<Mot>(reinterpret_cast<std::uintptr_t>(p));
+    if (adresse > kContenu) std::abort();
+    return mot(e, adresse);
+}
+
+// Form: count, origin, names.
+constexpr size_t kFormeNoms = 2;
 
 struct Document : Compte {
     // The reply's text, parsed in place: its strings stay there and are read
     // from there.
     std::string tampon;
-    // The tree's pool: chunks of one block, from the thread's reserve.
-    Pool pool{Reserve::kBloc - 64, &gReserve};
-    // The parser's stack starts at 16 KB (a town snapshot's deepest need)
-    // rather than growing there from 1 KB; it is taken only by a parse.
-    Arbre arbre{&pool, 16 * 1024};
+    Arene arene;
+    Mot racine = eNul;
     bool valide = false;
     // The names of the members and the texts added by definir*: the views'
     // texts point into the text above or here, for the document's whole life.
     std::forward_list<std::string> ajouts;
+
+    std::string_view vue(Mot m) const {
+        if (etiquette(m) == eTexte) {
+            const Mot c = contenu(m);
+            return {tampon.data() + (c >> 28), static_cast<size_t>(c & ((Mot{1} << 28) - 1))};
+        }
+        const Mot* r = pointeur<Mot>(m);
+        return {reinterpret_cast<const char*>(r[0]), static_cast<size_t>(r[1])};
+    }
+    Mot texte(const char* debut, size_t longueur) {
+        const auto place = static_cast<Mot>(debut - tampon.data());
+        if (place < (Mot{1} << 32) && longueur < (Mot{1} << 28))
+            return mot(eTexte, (place << 28) | longueur);
+        return texteLoin(debut, longueur);
+    }
+    Mot texteLoin(const char* debut, size_t longueur) {
+        Mot* r = arene.allouer(2);
+        r[0] = reinterpret_cast<Mot>(debut);
+        r[1] = longueur;
+        return mot(eTexteLoin, r);
+    }
+    Mot entier(std::int64_t v) {
+        constexpr std::int64_t kBorne = std::int64_t{1} << 59;
+        if (v >= -kBorne && v < kBorne) return mot(eEntier, static_cast<Mot>(v) & kContenu);
+        Mot* r = arene.allouer(1);
+        r[0] = static_cast<Mot>(v);
+        return mot(eEntierLoin, r);
+    }
+    Mot naturel(std::uint64_t v) {
+        Mot* r = arene.allouer(1);
+        r[0] = v;
+        return mot(eNaturel, r);
+    }
+    Mot reel(double d) {
+        const auto bits = std::bit_cast<Mot>(d);
+        if ((bits & 0xF) == 0) return mot(eReelCourt, bits >> 4);
+        Mot* r = arene.allouer(1);
+        r[0] = bits;
+        return mot(eReel, r);
+    }
 };
+
+// The members or elements of a container.
+inline size_t compte(Mot m) {
+    const Mot* bloc = pointeur<Mot>(m);
+    if (!bloc) return 0;
+    if (etiquette(m) == eTableau) return static_cast<size_t>(bloc[0]);
+    return static_cast<size_t>(pointeur<Mot>(bloc[0])[0]);
+}
+// The values of a container, from its first.
+inline Mot* valeurs(Mot m) {
+    Mot* bloc = pointeur<Mot>(m);
+    return bloc ? bloc + 1 : nullptr;
+}
+// The names of an object's members, from its first.
+inline Mot* noms(Mot m) {
+    Mot* bloc = pointeur<Mot>(m);
+    return bloc ? reinterpret_cast<Mot*>(bloc[0]) + kFormeNoms : nullptr;
+}
+inline bool conteneur(Mot m) {
+    return etiquette(m) == eObjet || etiquette(m) == eTableau;
+}
 
 Document* document(const Porteur& porteur) {
     return static_cast<Document*>(porteur.compte());
@@ -110,6 +331,8 @@ Document* document(const Porteur& porteur) {
 void liberer(Compte* compte) noexcept {
     delete static_cast<Document*>(compte);
 }
+
+// ---- the ways into it ----
 
 // A step of a way deeper than a view holds. A way is as deep as the
 // document, so it is walked and let go of without recursion.
@@ -136,27 +359,25 @@ struct Etape {
 
 namespace {
 
-using Noeud = detail::Arbre::ValueType;
-using Membre = Noeud::Member;
+using detail::Mot;
+using Noeud = Mot;
 
-// The first member of that name (a linear walk from the first member: the
-// first of a duplicated name wins); nullptr when there is none.
-Membre* membreNomme(Noeud* n, std::string_view cle) {
-    // An empty object may have no member storage at all.
-    if (!n || !n->IsObject() || n->MemberCount() == 0) return nullptr;
-    Membre* const premier = &*n->MemberBegin();
-    Membre* const fin = premier + n->MemberCount();
-    for (Membre* m = premier; m != fin; ++m) {
-        if (m->name.GetStringLength() == cle.size() &&
-            std::memcmp(m->name.GetString(), cle.data(), cle.size()) == 0)
-            return m;
-    }
-    return nullptr;
+bool unObjet(const Noeud* n) {
+    return n && detail::etiquette(*n) == detail::eObjet;
 }
 
-Noeud* chercher(Noeud* n, std::string_view cle) {
-    auto* m = membreNomme(n, cle);
-    return m ? &m->value : nullptr;
+// The position of the first member of that name (a linear walk from the
+// first member: the first of a duplicated name wins); -1 when there is none.
+long long membreNomme(const detail::Document& doc, const Noeud* n, std::string_view cle) {
+    if (!unObjet(n)) return -1;
+    const size_t total = detail::compte(*n);
+    const Mot* noms = detail::noms(*n);
+    for (size_t i = 0; i < total; ++i) {
+        const std::string_view nom = doc.vue(noms[i]);
+        if (nom.size() == cle.size() && std::memcmp(nom.data(), cle.data(), cle.size()) == 0)
+            return static_cast<long long>(i);
+    }
+    return -1;
 }
 
 // The element of an array or the value of an object's member at that
@@ -165,16 +386,12 @@ Noeud* chercher(Noeud* n, std::string_view cle) {
 // an object or becomes a scalar, never an array, and the other way round;
 // one step kind serves for a key, a member and an element.
 Noeud* aPosition(Noeud* n, size_t position) {
-    if (!n) return nullptr;
-    if (n->IsArray())
-        return position < n->Size() ? &(*n)[static_cast<rapidjson::SizeType>(position)] : nullptr;
-    if (n->IsObject())
-        return position < n->MemberCount() ? &(&*n->MemberBegin() + position)->value : nullptr;
-    return nullptr;
+    if (!n || !detail::conteneur(*n)) return nullptr;
+    return position < detail::compte(*n) ? detail::valeurs(*n) + position : nullptr;
 }
 
 Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
-    Noeud* n = document.valide ? static_cast<Noeud*>(&document.arbre) : nullptr;
+    Noeud* n = document.valide ? &document.racine : nullptr;
     for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = aPosition(n, lien.pas[i]);
     if (!lien.suite || !n) return n;
     std::vector<const detail::Etape*> etapes;
@@ -185,18 +402,48 @@ Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
 
 detail::Sorte sorteDe(const Noeud* n) {
     if (!n) return detail::kManquant;
-    switch (n->GetType()) {
-        case rapidjson::kNullType: return detail::kNul;
-        case rapidjson::kFalseType: return detail::kFaux;
-        case rapidjson::kTrueType: return detail::kVrai;
-        case rapidjson::kObjectType: return detail::kObjet;
-        case rapidjson::kArrayType: return detail::kTableau;
-        case rapidjson::kStringType: return detail::kTexte;
-        default:
-            // The parser keeps a number written with a decimal point or an
-            // exponent as a double, so IsInt64 is exactly "an integer literal
-            // that fits".
-            return n->IsInt64() ? detail::kEntier : detail::kNombre;
+    switch (detail::etiquette(*n)) {
+        case detail::eNul: return detail::kNul;
+        case detail::eFaux: return detail::kFaux;
+        case detail::eVrai: return detail::kVrai;
+        case detail::eObjet: return detail::kObjet;
+        case detail::eTableau: return detail::kTableau;
+        case detail::eTexte:
+        case detail::eTexteLoin: return detail::kTexte;
+        case detail::eEntier:
+        case detail::eEntierLoin: return detail::kEntier;
+        default: return detail::kNombre;
+    }
+}
+
+bool unTexte(const Noeud* n) {
+    return n && (detail::etiquette(*n) == detail::eTexte || detail::etiquette(*n) == detail::eTexteLoin);
+}
+
+// A number written as an integer that fits 64 bits signed.
+bool unEntier(const Noeud* n) {
+    return n && (detail::etiquette(*n) == detail::eEntier || detail::etiquette(*n) == detail::eEntierLoin);
+}
+
+bool unNombre(const Noeud* n) {
+    return n && detail::etiquette(*n) >= detail::eEntier;
+}
+
+std::int64_t lireEntier(Mot m) {
+    if (detail::etiquette(m) == detail::eEntierLoin)
+        return static_cast<std::int64_t>(detail::pointeur<Mot>(m)[0]);
+    // The 60 bits, their sign spread over the top four.
+    return static_cast<std::int64_t>(m << 4) >> 4;
+}
+
+double lireDouble(Mot m) {
+    switch (detail::etiquette(m)) {
+        case detail::eEntier:
+        case detail::eEntierLoin: return static_cast<double>(lireEntier(m));
+        case detail::eNaturel: return static_cast<double>(detail::pointeur<Mot>(m)[0]);
+        case detail::eReel: return std::bit_cast<double>(detail::pointeur<Mot>(m)[0]);
+        case detail::eReelCourt: return std::bit_cast<double>(detail::contenu(m) << 4);
+        default: return 0.0;
     }
 }
 
@@ -223,10 +470,6 @@ void ajouter(detail::Lien& lien, std::uint32_t pas) {
     e->parent = std::move(lien.suite);
     e->pas = pas;
     lien.suite = std::move(e);
-}
-
-std::uint32_t positionDe(const Noeud& objet, const Membre& m) {
-    return static_cast<std::uint32_t>(&m - &*objet.MemberBegin());
 }
 
 }  // namespace
@@ -262,16 +505,18 @@ Valeur Valeur::enfant(void* trouve, std::uint32_t pas) && {
 
 Valeur Valeur::operator[](std::string_view cle) const& {
     Noeud* n = noeud(document_, noeud_);
-    Membre* m = membreNomme(n, cle);
-    if (!m) return Valeur();
-    return enfant(&m->value, positionDe(*n, *m));
+    if (!n) return Valeur();
+    const long long i = membreNomme(*detail::document(document_), n, cle);
+    if (i < 0) return Valeur();
+    return enfant(detail::valeurs(*n) + i, static_cast<std::uint32_t>(i));
 }
 
 Valeur Valeur::operator[](std::string_view cle) && {
     Noeud* n = noeud(document_, noeud_);
-    Membre* m = membreNomme(n, cle);
-    if (!m) return Valeur();
-    return std::move(*this).enfant(&m->value, positionDe(*n, *m));
+    if (!n) return Valeur();
+    const long long i = membreNomme(*detail::document(document_), n, cle);
+    if (i < 0) return Valeur();
+    return std::move(*this).enfant(detail::valeurs(*n) + i, static_cast<std::uint32_t>(i));
 }
 
 Valeur Valeur::element(size_t position) const& {
@@ -288,7 +533,7 @@ Valeur Valeur::element(size_t position) && {
 
 Valeur Valeur::membre(size_t position) const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsObject()) return Valeur();
+    if (!unObjet(n)) return Valeur();
     Noeud* trouve = aPosition(n, position);
     if (!trouve) return Valeur();
     return enfant(trouve, static_cast<std::uint32_t>(position));
@@ -296,9 +541,8 @@ Valeur Valeur::membre(size_t position) const {
 
 std::string_view Valeur::vueCle(size_t position) const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsObject() || position >= n->MemberCount()) return {};
-    const Noeud& nom = (&*n->MemberBegin() + position)->name;
-    return {nom.GetString(), nom.GetStringLength()};
+    if (!unObjet(n) || position >= detail::compte(*n)) return {};
+    return detail::document(document_)->vue(detail::noms(*n)[position]);
 }
 
 std::string Valeur::cle(size_t position) const {
@@ -307,16 +551,14 @@ std::string Valeur::cle(size_t position) const {
 
 long long Valeur::taille() const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n) return -1;
-    if (n->IsArray()) return n->Size();
-    if (n->IsObject()) return n->MemberCount();
-    return -1;
+    if (!n || !detail::conteneur(*n)) return -1;
+    return static_cast<long long>(detail::compte(*n));
 }
 
 std::string_view Valeur::vueTexte() const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsString()) return {};
-    return {n->GetString(), n->GetStringLength()};
+    if (!unTexte(n)) return {};
+    return detail::document(document_)->vue(*n);
 }
 
 std::string Valeur::texte() const {
@@ -325,21 +567,21 @@ std::string Valeur::texte() const {
 
 std::string Valeur::texteOuNombre() const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsNumber()) return texte();
-    if (n->IsInt64()) return texteEntier(n->GetInt64());
+    if (!unNombre(n)) return texte();
+    if (unEntier(n)) return texteEntier(lireEntier(*n));
     return texteFlottant(flottant());
 }
 
 long long Valeur::entier() const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsInt64()) return 0;
-    return n->GetInt64();
+    if (!unEntier(n)) return 0;
+    return lireEntier(*n);
 }
 
 float Valeur::flottant() const {
     Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsNumber()) return 0.0f;
-    const double d = n->GetDouble();
+    if (!unNombre(n)) return 0.0f;
+    const double d = lireDouble(*n);
     constexpr double kPlusGrand = std::numeric_limits<float>::max();
     // Never NaN or infinity into a screen.
     if (std::isnan(d)) return 0.0f;
@@ -353,74 +595,91 @@ float Valeur::flottant() const {
 
 bool Valeur::estTexteVide() const {
     Noeud* n = noeud(document_, noeud_);
-    return !n || (n->IsString() && n->GetStringLength() == 0);
+    return !n || (unTexte(n) && detail::document(document_)->vue(*n).empty());
 }
 
 // ---- setting members ----
 
 namespace {
 
-// Text kept beside the tree for the document's whole life, rather than
-// copied into it, where a short one would stand inside its value and move
-// with its object's members, or be overwritten with the value.
-Noeud garder(detail::Document& doc, std::string_view texte) {
+// Text kept beside the tree for the document's whole life, rather than in
+// the reply's text, where it would overwrite what views read in place.
+Mot garder(detail::Document& doc, std::string_view texte) {
     const std::string& garde = doc.ajouts.emplace_front(texte);
-    return Noeud(
-        rapidjson::StringRef(garde.data(), static_cast<rapidjson::SizeType>(garde.size())));
+    return doc.texteLoin(garde.data(), garde.size());
 }
 
-void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Noeud&& valeur) {
-    if (!doc || !objet || !objet->IsObject()) return;
+void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Mot valeur) {
+    if (!doc || !unObjet(objet)) return;
     ++doc->forme;
-    if (Noeud* present = chercher(objet, cle)) {
-        *present = std::move(valeur);
+    const long long present = membreNomme(*doc, objet, cle);
+    if (present >= 0) {
+        detail::valeurs(*objet)[present] = valeur;
         return;
     }
-    Noeud nom = garder(*doc, cle);
-    objet->AddMember(nom, valeur, doc->arbre.GetAllocator());
+    // A member more: the object gets a form of its own, and its values a
+    // block one word larger, in place of the old ones (which the tree keeps
+    // until it goes).
+    const size_t n = detail::compte(*objet);
+    Mot* forme = doc->arene.allouer(detail::kFormeNoms + n + 1);
+    Mot* bloc = doc->arene.allouer(1 + n + 1);
+    forme[0] = n + 1;
+    forme[1] = reinterpret_cast<Mot>(bloc);
+    if (n > 0) {
+        std::memcpy(forme + detail::kFormeNoms, detail::noms(*objet), n * sizeof(Mot));
+        std::memcpy(bloc + 1, detail::valeurs(*objet), n * sizeof(Mot));
+    }
+    forme[detail::kFormeNoms + n] = garder(*doc, cle);
+    bloc[0] = reinterpret_cast<Mot>(forme);
+    bloc[1 + n] = valeur;
+    *objet = detail::mot(detail::eObjet, bloc);
 }
 
 }  // namespace
 
 void Valeur::definirEntier(std::string_view cle, long long valeur) const {
-    Noeud v(static_cast<int64_t>(valeur));
-    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
+    detail::Document* doc = detail::document(document_);
+    Noeud* objet = noeud(document_, noeud_);
+    if (!doc || !unObjet(objet)) return;
+    definir(doc, objet, cle, doc->entier(valeur));
 }
 
 void Valeur::definirFlottant(std::string_view cle, double valeur) const {
-    Noeud v(valeur);
-    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
+    detail::Document* doc = detail::document(document_);
+    Noeud* objet = noeud(document_, noeud_);
+    if (!doc || !unObjet(objet)) return;
+    definir(doc, objet, cle, doc->reel(valeur));
 }
 
 void Valeur::definirTexte(std::string_view cle, std::string_view valeur) const {
     detail::Document* doc = detail::document(document_);
     Noeud* objet = noeud(document_, noeud_);
-    if (!doc || !objet || !objet->IsObject()) return;
+    if (!doc || !unObjet(objet)) return;
     definir(doc, objet, cle, garder(*doc, valeur));
 }
 
 void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
-    Noeud v(valeur);
-    definir(detail::document(document_), noeud(document_, noeud_), cle, std::move(v));
+    definir(detail::document(document_), noeud(document_, noeud_), cle,
+            detail::mot(valeur ? detail::eVrai : detail::eFaux, Mot{0}));
 }
 
 // ---- printing ----
 
 namespace {
 
-void ecrireTexte(std::string& sortie, const char* texte, size_t longueur) {
-    engine::appendJsonString(sortie, std::string_view(texte, longueur));
+void ecrireTexte(std::string& sortie, std::string_view texte) {
+    engine::appendJsonString(sortie, texte);
 }
 
-void ecrireNombre(std::string& sortie, const Noeud& n) {
+void ecrireNombre(std::string& sortie, Mot n) {
     char chiffres[32];
     char* fin = chiffres;
-    if (n.IsInt64()) {
-        fin = rapidjson::internal::i64toa(n.GetInt64(), chiffres);
-    } else if (n.IsUint64()) {
-        fin = rapidjson::internal::u64toa(n.GetUint64(), chiffres);
+    if (unEntier(&n)) {
+        fin = rapidjson::internal::i64toa(lireEntier(n), chiffres);
+    } else if (detail::etiquette(n) == detail::eNaturel) {
+        fin = rapidjson::internal::u64toa(detail::pointeur<Mot>(n)[0], chiffres);
     } else {
-        double d = n.GetDouble();
+        double d = lireDouble(n);
         // JSON has no NaN nor infinity: a value set from code that is not
         // finite is written as 0 or as the largest finite double of its sign.
         if (std::isnan(d)) d = 0.0;
@@ -433,12 +692,13 @@ void ecrireNombre(std::string& sortie, const Noeud& n) {
 }  // namespace
 
 std::string Valeur::json() const {
-    Noeud* racine = noeud(document_, noeud_);
+    const Noeud* racine = noeud(document_, noeud_);
     if (!racine) return {};
+    const detail::Document& doc = *detail::document(document_);
     // An explicit stack instead of recursion: a reply nested 100,000 deep
     // prints as well as a flat one.
     struct Niveau {
-        const Noeud* conteneur;
+        Mot conteneur;
         size_t suivant;
     };
     std::string sortie;
@@ -446,40 +706,37 @@ std::string Valeur::json() const {
     const Noeud* courant = racine;
     for (;;) {
         if (courant) {
-            if (courant->IsObject() || courant->IsArray()) {
-                sortie.push_back(courant->IsObject() ? '{' : '[');
-                pile.push_back({courant, 0});
-            } else if (courant->IsString()) {
-                ecrireTexte(sortie, courant->GetString(), courant->GetStringLength());
-            } else if (courant->IsNumber()) {
-                ecrireNombre(sortie, *courant);
-            } else if (courant->IsTrue()) {
-                sortie += "true";
-            } else if (courant->IsFalse()) {
-                sortie += "false";
-            } else {
-                sortie += "null";
+            const Mot m = *courant;
+            switch (detail::etiquette(m)) {
+                case detail::eObjet:
+                case detail::eTableau:
+                    sortie.push_back(detail::etiquette(m) == detail::eObjet ? '{' : '[');
+                    pile.push_back({m, 0});
+                    break;
+                case detail::eTexte:
+                case detail::eTexteLoin: ecrireTexte(sortie, doc.vue(m)); break;
+                case detail::eVrai: sortie += "true"; break;
+                case detail::eFaux: sortie += "false"; break;
+                case detail::eNul: sortie += "null"; break;
+                default: ecrireNombre(sortie, m); break;
             }
             courant = nullptr;
         }
         if (pile.empty()) break;
         Niveau& haut = pile.back();
-        const Noeud& c = *haut.conteneur;
-        const size_t total = c.IsObject() ? c.MemberCount() : c.Size();
-        if (haut.suivant == total) {
-            sortie.push_back(c.IsObject() ? '}' : ']');
+        const Mot c = haut.conteneur;
+        const bool objet = detail::etiquette(c) == detail::eObjet;
+        if (haut.suivant == detail::compte(c)) {
+            sortie.push_back(objet ? '}' : ']');
             pile.pop_back();
             continue;
         }
         if (haut.suivant > 0) sortie.push_back(',');
-        if (c.IsObject()) {
-            const auto& membre = *(c.MemberBegin() + static_cast<std::ptrdiff_t>(haut.suivant));
-            ecrireTexte(sortie, membre.name.GetString(), membre.name.GetStringLength());
+        if (objet) {
+            ecrireTexte(sortie, doc.vue(detail::noms(c)[haut.suivant]));
             sortie.push_back(':');
-            courant = &membre.value;
-        } else {
-            courant = &c[static_cast<rapidjson::SizeType>(haut.suivant)];
         }
+        courant = detail::valeurs(c) + haut.suivant;
         ++haut.suivant;
     }
     return sortie;
@@ -490,6 +747,173 @@ std::string Valeur::json() const {
 ReponseServeur::ReponseServeur() : document_(new detail::Document()) {}
 
 namespace {
+
+// A stack of words for the parser, its memory from AllocateurCarte.
+class Pile {
+  public:
+    Pile() = default;
+    Pile(const Pile&) = delete;
+    Pile& operator=(const Pile&) = delete;
+    ~Pile() { liberer(); }
+
+    void push_back(Mot m) {
+        if (taille_ == capacite_) grandir();
+        debut_[taille_++] = m;
+    }
+    size_t size() const { return taille_; }
+    size_t capacity() const { return capacite_; }
+    Mot* data() { return debut_; }
+    Mot back() const { return debut_[taille_ - 1]; }
+    void clear() { taille_ = 0; }
+    // Drops the words above the first `n`.
+    void resize(size_t n) { taille_ = n; }
+    void liberer() {
+        if (debut_) detail::AllocateurCarte<Mot>().deallocate(debut_, capacite_);
+        debut_ = nullptr;
+        taille_ = capacite_ = 0;
+    }
+
+  private:
+    void grandir() {
+        const size_t n = capacite_ ? capacite_ * 2 : 1024;
+        Mot* p = detail::AllocateurCarte<Mot>().allocate(n);
+        if (taille_) std::memcpy(p, debut_, taille_ * sizeof(Mot));
+        const size_t taille = taille_;
+        liberer();
+        debut_ = p;
+        taille_ = taille;
+        capacite_ = n;
+    }
+
+    Mot* debut_ = nullptr;
+    size_t taille_ = 0, capacite_ = 0;
+};
+
+// Builds the tree as the reader meets the values: the values of the open
+// containers and the names of the open objects wait on two stacks, and a
+// container takes its own block when it closes, an object's names found
+// among the forms already met (the last one first, as a list's rows repeat
+// theirs).
+class Constructeur {
+  public:
+    explicit Constructeur(detail::Document& doc)
+        : doc_(doc), valeurs_(pile<0>()), noms_(pile<1>()) {
+        valeurs_.clear();
+        noms_.clear();
+    }
+    ~Constructeur() {
+        // Kept from one parse to the next in the thread, unless a large reply
+        // made them large.
+        if (valeurs_.capacity() > kGarde) valeurs_.liberer();
+        if (noms_.capacity() > kGarde) noms_.liberer();
+    }
+    Constructeur(const Constructeur&) = delete;
+    Constructeur& operator=(const Constructeur&) = delete;
+
+    void StartObject() {}
+    void StartArray() {}
+    void Key(const char* debut, size_t longueur) { noms_.push_back(doc_.texte(debut, longueur)); }
+    void String(const char* debut, size_t longueur) {
+        valeurs_.push_back(doc_.texte(debut, longueur));
+    }
+    bool Null() { return pousser(detail::mot(detail::eNul, Mot{0})); }
+    bool Bool(bool b) { return pousser(detail::mot(b ? detail::eVrai : detail::eFaux, Mot{0})); }
+    bool Int64(std::int64_t v) { return pousser(doc_.entier(v)); }
+    bool Uint64(std::uint64_t v) { return pousser(doc_.naturel(v)); }
+    bool Double(double d) { return pousser(doc_.reel(d)); }
+
+    void EndArray(size_t n) {
+        if (n == 0) {
+            valeurs_.push_back(detail::mot(detail::eTableau, Mot{0}));
+            return;
+        }
+        Mot* bloc = doc_.arene.allouer(1 + n);
+        bloc[0] = n;
+        const size_t debut = valeurs_.size() - n;
+        std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
+        valeurs_.resize(debut);
+        valeurs_.push_back(detail::mot(detail::eTableau, bloc));
+    }
+
+    void EndObject(size_t n) {
+        if (n == 0) {
+            valeurs_.push_back(detail::mot(detail::eObjet, Mot{0}));
+            return;
+        }
+        Mot* bloc = doc_.arene.allouer(1 + n);
+        const size_t debut = valeurs_.size() - n;
+        std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
+        valeurs_.resize(debut);
+        const size_t premier = noms_.size() - n;
+        bloc[0] = reinterpret_cast<Mot>(forme(noms_.data() + premier, n, bloc));
+        noms_.resize(premier);
+        valeurs_.push_back(detail::mot(detail::eObjet, bloc));
+    }
+
+    Mot racine() const { return valeurs_.back(); }
+
+  private:
+    static constexpr size_t kGarde = 16 * 1024;  // words
+
+    bool pousser(Mot m) {
+        valeurs_.push_back(m);
+        return true;
+    }
+
+    bool memes(const Mot* forme, const Mot* noms, size_t n) const {
+        if (forme[0] != n) return false;
+        for (size_t i = 0; i < n; ++i)
+            if (doc_.vue(forme[detail::kFormeNoms + i]) != doc_.vue(noms[i])) return false;
+        return true;
+    }
+
+    // The form of an object with these names, met before or new (kept with
+    // `bloc`, its first object).
+    Mot* forme(const Mot* noms, size_t n, Mot* bloc) {
+        // The last few forms first: rows repeat theirs, with the forms of
+        // their inner objects between.
+        for (Mot* f : recentes_)
+            if (f && memes(f, noms, n)) return f;
+        // The hash reads each name's length and first eight bytes: a form
+        // that meets another of its hash is not shared, which costs memory
+        // only.
+        std::uint64_t h = n;
+        for (size_t i = 0; i < n; ++i) {
+            const std::string_view nom = doc_.vue(noms[i]);
+            std::uint64_t debut = 0;
+            std::memcpy(&debut, nom.data(), std::min<size_t>(nom.size(), sizeof debut));
+            h = (h ^ debut ^ (static_cast<std::uint64_t>(nom.size()) << 56)) * 0x100000001B3ull;
+        }
+        auto [it, nouveau] = formes_.try_emplace(h, nullptr);
+        Mot* f = nullptr;
+        if (!nouveau && memes(it->second, noms, n)) {
+            f = it->second;
+        } else {
+            f = doc_.arene.allouer(detail::kFormeNoms + n);
+            f[0] = n;
+            f[1] = reinterpret_cast<Mot>(bloc);
+            std::memcpy(f + detail::kFormeNoms, noms, n * sizeof(Mot));
+            if (nouveau) it->second = f;
+        }
+        recentes_[prochaine_++ % recentes_.size()] = f;
+        return f;
+    }
+
+    // The thread's two stacks, kept from one parse to the next (reached once
+    // per parse: a thread_local is found again at each use).
+    template <int>
+    static Pile& pile() {
+        thread_local Pile p;
+        return p;
+    }
+
+    detail::Document& doc_;
+    Pile& valeurs_;
+    Pile& noms_;
+    std::unordered_map<std::uint64_t, Mot*> formes_;
+    std::array<Mot*, 4> recentes_{};
+    size_t prochaine_ = 0;
+};
 
 // Bytes of a word, each one 0x80 where the byte of `mot` is a quote, a
 // backslash or a control character (NUL among them) and 0 elsewhere, except
@@ -564,9 +988,9 @@ class Lecteur {
     // read.
     Lecteur(char* texte, size_t taille) : p_(texte), fin_(texte + taille) {}
 
-    bool lire(detail::Arbre& d) {
+    bool lire(Constructeur& d) {
         struct Niveau {
-            std::uint32_t compte;  // values before the last comma
+            size_t compte;  // values before the last comma
             bool objet;
         };
         // The open containers; kept from one parse to the next in the thread,
@@ -610,7 +1034,7 @@ class Lecteur {
                 valeurAttendue = true;
             } else if (*p_ == (n.objet ? '}' : ']')) {
                 ++p_;
-                const auto compte = static_cast<rapidjson::SizeType>(n.compte + 1);
+                const size_t compte = n.compte + 1;
                 n.objet ? d.EndObject(compte) : d.EndArray(compte);
                 pile.pop_back();
             } else {
@@ -630,24 +1054,24 @@ class Lecteur {
     }
 
     // A member's name and its colon.
-    bool cle(detail::Arbre& d) {
+    bool cle(Constructeur& d) {
         const char* debut = nullptr;
-        std::uint32_t longueur = 0;
+        size_t longueur = 0;
         if (*p_ != '"' || !chaine(debut, longueur)) return false;
-        d.Key(debut, longueur, false);
+        d.Key(debut, longueur);
         blancs();
         if (*p_ != ':') return false;
         ++p_;
         return true;
     }
 
-    bool scalaire(detail::Arbre& d) {
+    bool scalaire(Constructeur& d) {
         switch (*p_) {
             case '"': {
                 const char* debut = nullptr;
-                std::uint32_t longueur = 0;
+                size_t longueur = 0;
                 if (!chaine(debut, longueur)) return false;
-                d.String(debut, longueur, false);
+                d.String(debut, longueur);
                 return true;
             }
             case 't':
@@ -670,7 +1094,7 @@ class Lecteur {
     // A string from its opening quote, decoded in place: the decoded text
     // starts where the string did and is never longer than what it was written
     // with, so writing stays behind reading.
-    bool chaine(const char*& debut, std::uint32_t& longueur) {
+    bool chaine(const char*& debut, size_t& longueur) {
         ++p_;
         char* ecrit = p_;
         debut = p_;
@@ -696,9 +1120,7 @@ class Lecteur {
             p_ += k;
             if (*p_ == '"') {
                 ++p_;
-                const size_t n = static_cast<size_t>(ecrit - debut);
-                if (n > std::numeric_limits<rapidjson::SizeType>::max()) return false;
-                longueur = static_cast<std::uint32_t>(n);
+                longueur = static_cast<size_t>(ecrit - debut);
                 return true;
             }
             if (*p_ != '\\' || !echappement(ecrit)) return false;
@@ -771,7 +1193,7 @@ class Lecteur {
     // it fits, as the document tells them apart); any other number as a
     // double, correctly rounded, or at the double's bounds when it lies
     // outside them.
-    bool nombre(detail::Arbre& d) {
+    bool nombre(Constructeur& d) {
         const char* debut = p_;
         const bool negatif = *p_ == '-';
         if (negatif) ++p_;
@@ -889,6 +1311,69 @@ class Lecteur {
     size_t prochainRetenu_ = 0;
 };
 
+// ---- packing the text ----
+
+// A large reply's text once parsed holds its strings, decoded, among what the
+// tree now says (punctuation, numbers, white space, and the names of every
+// row after the first of its form): its strings are moved to its front, in
+// their order (so that each lands before where it stood), and the rest of
+// the buffer goes back to the system. Done once, before any view is taken.
+constexpr size_t kTasser = size_t{1} << 20;
+
+void tasser(detail::Document& doc) {
+    char* const base = doc.tampon.data();
+    const char* const finTexte = base + doc.tampon.size();
+    size_t curseur = 0;
+    auto deplacer = [&](Mot& m) {
+        if (detail::etiquette(m) == detail::eTexte) {
+            const std::string_view v = doc.vue(m);
+            std::memmove(base + curseur, v.data(), v.size());
+            m = detail::mot(detail::eTexte, (static_cast<Mot>(curseur) << 28) | v.size());
+            curseur += v.size();
+        } else if (detail::etiquette(m) == detail::eTexteLoin) {
+            Mot* r = detail::pointeur<Mot>(m);
+            const char* p = reinterpret_cast<const char*>(r[0]);
+            if (p < base || p > finTexte) return;
+            std::memmove(base + curseur, p, static_cast<size_t>(r[1]));
+            r[0] = reinterpret_cast<Mot>(base + curseur);
+            curseur += static_cast<size_t>(r[1]);
+        }
+    };
+    struct Pas {
+        Mot conteneur;
+        size_t suivant;
+    };
+    std::vector<Pas> pile;
+    auto visiter = [&](Mot& m) {
+        if (detail::conteneur(m)) {
+            if (detail::compte(m) > 0) pile.push_back({m, 0});
+        } else {
+            deplacer(m);
+        }
+    };
+    visiter(doc.racine);
+    while (!pile.empty()) {
+        Pas& haut = pile.back();
+        const Mot c = haut.conteneur;
+        if (haut.suivant == detail::compte(c)) {
+            pile.pop_back();
+            continue;
+        }
+        const size_t i = haut.suivant++;
+        if (detail::etiquette(c) == detail::eObjet) {
+            Mot* bloc = detail::pointeur<Mot>(c);
+            Mot* forme = reinterpret_cast<Mot*>(bloc[0]);
+            // A form's names stand in its first object's text.
+            if (forme[1] == reinterpret_cast<Mot>(bloc)) deplacer(forme[detail::kFormeNoms + i]);
+        }
+        visiter(detail::valeurs(c)[i]);
+    }
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(base + curseur) + page - 1) / page * page;
+    const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(base + doc.tampon.capacity()) / page * page;
+    if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED);
+}
+
 }  // namespace
 
 ReponseServeur::ReponseServeur(std::string_view texte) : ReponseServeur(std::string(texte)) {}
@@ -900,16 +1385,19 @@ ReponseServeur::ReponseServeur(std::string&& texte) : ReponseServeur() {
     // A NUL byte in the text is never valid JSON: the reader stops at it.
     Lecteur lecteur(tampon.data(), tampon.size());
     bool lu = false;
-    auto produire = [&](detail::Arbre& d) { return lu = lecteur.lire(d); };
-    document.arbre.Populate(produire);
+    {
+        Constructeur constructeur(document);
+        lu = lecteur.lire(constructeur);
+        if (lu) document.racine = constructeur.racine();
+    }
     if (!lu) {
-        // Drop whatever the failed parse left in the pool.
-        document.arbre.SetNull();
-        document.pool.Clear();
+        // Drop whatever the failed parse left in the tree.
+        document.arene.vider();
         std::string().swap(tampon);
         return;
     }
     document.valide = true;
+    if (tampon.size() >= kTasser) tasser(document);
 }
 
 bool ReponseServeur::valide() const {
@@ -919,7 +1407,7 @@ bool ReponseServeur::valide() const {
 Valeur ReponseServeur::racine() const {
     detail::Document* document = detail::document(document_);
     if (!document->valide) return Valeur();
-    return Valeur(document_, static_cast<Noeud*>(&document->arbre));
+    return Valeur(document_, &document->racine);
 }
 
 }  // namespace common

@@ -201,6 +201,9 @@ engine::Routine ExtendedFlycam::Instantane(bool premiere) {
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
+    // The old snapshot goes before the new one is parsed: nothing reads it
+    // meanwhile, and a large town then never holds two.
+    Tableau = common::ReponseServeur();
     Tableau = common::ReponseServeur(std::move(resultat.text));
     instantaneRecu = true;
     // Built from the first reply that holds a snapshot, whichever request

@@ -399,3 +399,41 @@ TEST(CommonReponseServeur, UnDocumentSurvitAuFilQuiLALu) {
 }
 
 }  // namespace
+
+// A reply over a megabyte gives back what its text no longer needs once
+// parsed: its strings move to the front of the text. Every string still
+// reads as sent, through rows sharing their names, an object inside another
+// of the same names, escapes, a name repeated in a row, and members set
+// afterwards; the whole prints as it came.
+TEST(CommonReponseServeur, UneGrandeReponseSeLitEtSImprimeTelleQuelle) {
+    std::string texte = "{\"liste\":[";
+    for (int i = 0; i < 12000; ++i) {
+        const std::string n = std::to_string(i);
+        if (i) texte += ',';
+        texte += "{\"id\":\"" + n + "\",\"nom\":\"joueur \\\"" + n + "\\\"\\n\",\"niveau\":" +
+                 std::to_string(i % 40) + ",\"part\":" + std::to_string(i % 7) + ".5";
+        if (i % 1000 == 0) texte += ",\"sous\":{\"id\":\"s" + n + "\",\"nom\":\"\",\"niveau\":-1,\"part\":0.25,\"nom\":\"second\"}";
+        texte += ",\"nom\":\"second\"}";
+    }
+    texte += "],\"long\":\"" + std::string(300000, 'x') + "\",\"fin\":true}";
+    ASSERT_GT(texte.size(), size_t{1} << 20);
+    ReponseServeur r{std::string(texte)};
+    ASSERT_TRUE(r.valide());
+    ASSERT_EQ(r["liste"].taille(), 12000);
+    EXPECT_EQ(r["liste"][0]["id"].vueTexte(), "0");
+    EXPECT_EQ(r["liste"][11999]["nom"].texte(), "joueur \"11999\"\n");
+    EXPECT_EQ(r["liste"][7000]["sous"]["id"].texte(), "s7000");
+    EXPECT_EQ(r["liste"][7000]["sous"]["niveau"].entier(), -1);
+    EXPECT_EQ(r["liste"][123].vueCle(4), "nom");
+    EXPECT_EQ(r["liste"][123].membre(4).texte(), "second");
+    EXPECT_FLOAT_EQ(r["liste"][13]["part"].flottant(), 6.5f);
+    EXPECT_EQ(r["long"].vueTexte().size(), 300000u);
+    EXPECT_EQ(r.json(), texte);
+
+    r["liste"][5].definirTexte("nom", "autre");
+    r["liste"][5].definirEntier("ajout", 3);
+    EXPECT_EQ(r["liste"][5]["nom"].texte(), "autre");
+    EXPECT_EQ(r["liste"][6]["nom"].texte(), "joueur \"6\"\n");
+    EXPECT_EQ(r["liste"][5]["ajout"].entier(), 3);
+    EXPECT_FALSE(r["liste"][6]["ajout"].existe());
+}
