@@ -827,12 +827,13 @@ void Painter::record(Scene& scene, int width, int height) {
     for (size_t list : overlays) addList(list, frame.screenToClip, true);
 }
 
-void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor) {
+void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor, bool overWorld) {
     Step s;
     s.kind = Step::Kind::List;
     s.first = list;
     s.matrix = toClip;
     s.scissor = scissor;
+    s.overWorld = overWorld;
     plan_.steps.push_back(s);
 }
 
@@ -927,11 +928,13 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         plan_.steps.push_back(s);
         i = j;
     }
-    // By sorting order, then farthest first, so that nearer labels come over
-    // farther ones: the order the event system hits them in.
+    // Those over the world after the others, then by sorting order, then
+    // farthest first, so that nearer labels come over farther ones: the
+    // order the event system hits them in.
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->overWorld != b->overWorld) return b->overWorld;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return glm::distance(a->transform().position(), eye) >
                glm::distance(b->transform().position(), eye);
@@ -942,7 +945,7 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
         glm::mat4 toWorld =
             canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-        addList(listsUsed_ - 1, viewProjection * toWorld, false);
+        addList(listsUsed_ - 1, viewProjection * toWorld, false, canvas->overWorld);
     }
 }
 
@@ -972,6 +975,7 @@ uint64_t Painter::digestOfPlan(int width, int height) const {
         d.value(s.count);
         d.value(s.matrix);
         d.value(s.scissor);
+        d.value(s.overWorld);
         if (s.kind == Step::Kind::List) digestList(d, *lists_[s.first]);
     }
     return d.result();
@@ -992,7 +996,7 @@ void Painter::submit(int width, int height) {
                                      plan_.shapes[s.first].puff);
                 break;
             case Step::Kind::List:
-                renderer_.drawList(*lists_[s.first], s.matrix, s.scissor);
+                renderer_.drawList(*lists_[s.first], s.matrix, s.scissor, s.overWorld);
                 break;
         }
     }
