@@ -29,11 +29,6 @@ void empiler(engine::Object& o) {
     stack.setChildForceExpandHeight(false);
 }
 
-// Out of the parent's stacking, over all of it.
-void couvrir(engine::Object& o) {
-    o.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
-}
-
 }  // namespace
 
 engine::Object& uiObject(engine::Scene& scene, engine::Object& parent, std::string name) {
@@ -84,14 +79,10 @@ engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent) {
 }
 
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent) {
-    engine::Object& o =
-        engine::ui::panel(scene, parent, "MessageSuccessPanel", engine::ui::fill(40)).object();
-    o.setActive(false);
-    couvrir(o);
-    empiler(o);
-    engine::Text& t = text(scene, o, "MessageSuccessTexts");
-    button(scene, o, "Fermer", "OK", engine::ui::call(o, &engine::Object::setActive, false));
-    return {&o, &t};
+    // The game's message box: a framed box over a veil, so that the form it
+    // answers shows dimmed around it rather than taken for the message.
+    PanneauMessage p = creerPanneauMessage(scene, parent, "MessageSuccessPanel", "MessageSuccessTexts");
+    return {p.panel.get(), p.texte.get()};
 }
 
 }  // namespace shell::widgets

@@ -58,8 +58,8 @@ struct MessageParts {
     engine::Object* panel = nullptr;  // "MessageSuccessPanel", hidden
     engine::Text* text = nullptr;     // its "MessageSuccessTexts"
 };
-// The message panel over the parent with its text and a close button
-// ("Fermer") that hides it.
+// The message box over the parent (shell/panneaux.hpp) with its text and a
+// close button ("Fermer") that hides it.
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent);
 
 // Buttons are bound with engine::ui::call, as on every screen.
