@@ -55,6 +55,17 @@ engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string n
     return i;
 }
 
+engine::Image& marque(engine::Scene& scene, engine::InputField& field, std::string name,
+                      std::string sprite) {
+    // Wide enough for the cross and its caption beside it.
+    engine::Image& i = engine::ui::image(scene, field.object(), name,
+                                         engine::ui::corner({1, 0.5f}, -6, 0, 280, kLigne - 10),
+                                         sprite);
+    i.raycastTarget = false;
+    i.object().setActive(false);
+    return i;
+}
+
 ButtonParts button(engine::Scene& scene, engine::Object& parent, std::string name,
                    std::string caption, std::function<void()> onClick) {
     engine::Button& b =

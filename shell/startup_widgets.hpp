@@ -33,6 +33,12 @@ engine::Text& text(engine::Scene& scene, engine::Object& parent, std::string nam
 engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string name,
                      std::string sprite = {}, bool active = true);
 
+// The hidden error mark `name` of a field (a wrong name, a wrong password):
+// at the field's right end, over it and out of the stacking, so that showing
+// it moves nothing of the form.
+engine::Image& marque(engine::Scene& scene, engine::InputField& field, std::string name,
+                      std::string sprite);
+
 struct ButtonParts {
     engine::Button* button = nullptr;
     engine::Text* caption = nullptr;  // the child "Text"

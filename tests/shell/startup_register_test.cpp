@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.hpp"
+#include "engine/ui/layout_system.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "tests/shell/startup_fixture.hpp"
 #include "tests/support/ui_driver.hpp"
@@ -97,6 +98,12 @@ TEST_F(StartupRegister, TheOpeningRepliesCaptionsLeaveTheMarksOfTheForm) {
 TEST_F(StartupRegister, EachReplyMarksTheRefusedFieldsAndClearsTheOthers) {
     open();
     fill("Awa");
+    // Where the player aims: the marks lie on their fields, moving nothing.
+    auto place = [&] {
+        engine::LayoutSystem::layoutNow(h.scene());
+        return engine::rectOf(inscription.RegisterRegisterButton->object())->rect();
+    };
+    const engine::Rect bouton = place();
     inscription.RegisterRegisterButton->click();
     reply("/inscription?", reponseInscription("", {"", "Pris", "Invalide", ""}));
     EXPECT_FALSE(r().img1->activeSelf());
@@ -112,6 +119,7 @@ TEST_F(StartupRegister, EachReplyMarksTheRefusedFieldsAndClearsTheOthers) {
     EXPECT_FALSE(r().img2->activeSelf());
     EXPECT_FALSE(r().img3->activeSelf());
     EXPECT_TRUE(r().img4->activeSelf());
+    EXPECT_EQ(place(), bouton) << "the marks moved the registration button";
 
     // The corrected form is accepted: no field stays marked.
     inscription.RegisterRegisterButton->click();
