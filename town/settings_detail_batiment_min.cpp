@@ -162,7 +162,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     // stay clear of the header bar, the hub's column and the window's edges.
     c.addComponent<shell::GarderDansZone>();
     anneau.Canvas2 = c;
-    ui::panel(scene, c, "Fond", ui::fill());
+    // Framed: a panel it opens over the interface shows apart from it.
+    shell::encadrer(scene, ui::panel(scene, c, "Fond", ui::fill()).object());
     anneau.TextNoms = ui::text(scene, c, "TextNoms", ui::top(44, -6), "", 22);
     anneau.TextNoms->alignment = engine::TextAnchor::MiddleCenter;
     shell::boutonFermer(scene, c, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),
