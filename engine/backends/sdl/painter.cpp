@@ -130,6 +130,11 @@ class CanvasPaint {
     void paintImage(const Image& image, const Rect& r, const Clip& clip, const Box* tournee);
     void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip,
                           const Box* tournee);
+    // The width in draw units of `text` on one line at `fontSize` canvas units.
+    float textWidth(const std::string& text, int fontSize) const {
+        const float size = static_cast<float>(std::max(fontSize, 1)) * scale_;
+        return fonts_.pick(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
+    }
     // Returns where the last line ends (for a caret), in draw coordinates.
     ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
                      const Rect& r, const Clip& clip);
@@ -302,9 +307,13 @@ void CanvasPaint::paintPlaceholder(const Placeholder& p, float alpha, const Rect
     const ImU32 col = toColor(color);
     // Canvas units: the square the shape takes and the label's size.
     const float side = std::min(r.width, r.height);
-    const int labelSize = std::clamp(static_cast<int>(r.height * 0.6f), 9, 16);
     const float stroke = std::max(1.5f, side * 0.12f) * scale_;
     const Rect besides{r.x + side + 4, r.y, std::max(r.width - side - 4, 0.0f), r.height};
+    // The label beside the shape keeps to one line: smaller, down to 9 units,
+    // where its words would not fit the room left (wrapped, a word too long
+    // for its line is broken between two letters).
+    int labelSize = std::clamp(static_cast<int>(r.height * 0.6f), 9, 16);
+    while (labelSize > 9 && textWidth(p.label, labelSize) > besides.width * scale_) --labelSize;
     const bool roomForLabel = r.width >= side * 2.5f && !p.label.empty();
 
     switch (p.shape) {
