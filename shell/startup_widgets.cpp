@@ -58,9 +58,9 @@ engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string n
 engine::Image& marque(engine::Scene& scene, engine::InputField& field, std::string name,
                       std::string sprite) {
     // Wide enough for the cross and its caption beside it.
-    engine::Image& i = engine::ui::image(scene, field.object(), name,
-                                         engine::ui::corner({1, 0.5f}, -6, 0, 280, kLigne - 10),
-                                         sprite);
+    engine::Image& i =
+        engine::ui::image(scene, field.object(), name,
+                          engine::ui::corner({1, 0.5f}, -6, 0, 280, kLigne - 10), sprite);
     i.raycastTarget = false;
     i.object().setActive(false);
     return i;
@@ -92,7 +92,8 @@ engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent) {
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent) {
     // The game's message box: a framed box over a veil, so that the form it
     // answers shows dimmed around it rather than taken for the message.
-    PanneauMessage p = creerPanneauMessage(scene, parent, "MessageSuccessPanel", "MessageSuccessTexts");
+    PanneauMessage p =
+        creerPanneauMessage(scene, parent, "MessageSuccessPanel", "MessageSuccessTexts");
     return {p.panel.get(), p.texte.get()};
 }
 

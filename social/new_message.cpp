@@ -49,7 +49,8 @@ void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
 NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "NewMessage", sousLesOnglets(700, 480)).object();
+    engine::Object& root =
+        ui::panel(scene, parent, "NewMessage", sousLesOnglets(700, 480)).object();
     auto& m = root.addComponent<NewMessage>();
     m.Messagerielogin = liens.Messagerielogin;
     m.FinirConctruction1 = liens.FinirConctruction1;

@@ -84,7 +84,8 @@ void ViewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); 
 
 ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "ViewMessage", sousLesOnglets(820, 496)).object();
+    engine::Object& root =
+        ui::panel(scene, parent, "ViewMessage", sousLesOnglets(820, 496)).object();
     auto& v = root.addComponent<ViewMessage>();
     v.ViewParent = root;
     v.Messagerielogin = liens.Messagerielogin;

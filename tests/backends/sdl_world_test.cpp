@@ -176,7 +176,8 @@ TEST_F(SdlWorld, TheMapsTargetPopupShowsOverATowerInFrontOfIt) {
     frame();
     const glm::u8vec4 seul = window.lastFrame().at(point);
 
-    engine::Object* tour = s.instantiate(carte.carte->_modele2, carte.carte->conquerantMarents.get());
+    engine::Object* tour =
+        s.instantiate(carte.carte->_modele2, carte.carte->conquerantMarents.get());
     ASSERT_NE(tour, nullptr);
     tour->transform().setPosition(glm::mix(vue.position(), centre, 0.8f));
     tour->setActive(true);

@@ -70,8 +70,9 @@ TEST_F(Taps, CanvasSortingOrderAndRenderModeDecideWhichCanvasIsOnTop) {
 
 // What a camera draws comes in one order, which the taps follow: the world's
 // canvases first (by sorting order, then the farthest first; those drawn over
-// the world after the others), then the screen canvases drawn through it. A menu over the town keeps its buttons however
-// the town's labels and rings are sorted.
+// the world after the others), then the screen canvases drawn through it. A
+// menu over the town keeps its buttons however the town's labels and rings
+// are sorted.
 TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOrder) {
     auto& cam = h.scene().create("Cam").addComponent<engine::Camera>();
     const glm::vec2 centre = h.scene().input().screenSize * 0.5f;

@@ -245,10 +245,13 @@ TEST_F(StartupMotPassePerdu, TheAnswerShowsInAFramedBoxOverTheDimmedForm) {
     build();
     motPasse.root->setActive(true);
     h.frame();
-    reply("/recup", R"({"recuperation":{},"message":{"messageSuccess":"Un nouveau mot de passe a été envoyé."}})");
+    reply(
+        "/recup",
+        R"({"recuperation":{},"message":{"messageSuccess":"Un nouveau mot de passe a été envoyé."}})");
     engine::Object& message = *m().MessageSuccessPanel;
     ASSERT_TRUE(message.activeInHierarchy());
-    EXPECT_LT(message.getComponent<engine::Image>()->color.a, 1.0f) << "the form does not show under it";
+    EXPECT_LT(message.getComponent<engine::Image>()->color.a, 1.0f)
+        << "the form does not show under it";
     engine::Object* boite = message.find("Boite");
     ASSERT_NE(boite, nullptr);
     EXPECT_TRUE(testing_support::framed(h, *boite));

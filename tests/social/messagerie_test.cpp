@@ -185,8 +185,9 @@ TEST_F(ContexteSocial, ThePopupsOverTheMailboxKeepClearOfItsTabsAndBadges) {
         compteurs += std::string(compteurs.empty() ? "" : ",") + "\"" + t.cleCompteur + "\":\"3\"";
     ASSERT_TRUE(h.transport.reply(url("/messagerie?"), R"({"message":{)" + compteurs + "}}"));
     h.frame();
-    engine::Object* vue = shell::ouvrirPopup(*m, contexte.modeles.viewMessage, contexte.popups.get(),
-                                             url("/messagerie/contenu?id=m1&fil=f1"));
+    engine::Object* vue =
+        shell::ouvrirPopup(*m, contexte.modeles.viewMessage, contexte.popups.get(),
+                           url("/messagerie/contenu?id=m1&fil=f1"));
     m->NouveauM();
     ASSERT_NE(vue, nullptr);
     engine::Object* compose = contexte.racine("NouveauMessageParent")->find("NewMessage");

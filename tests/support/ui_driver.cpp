@@ -100,11 +100,13 @@ AssertionResult framed(Harness& h, engine::Object& box) {
     };
     auto enTravers = [&](const engine::Rect& r, float y) {
         return r.xMin() <= b.xMin() + kJeu && r.xMax() >= b.xMax() - kJeu && r.height > 0 &&
-               r.height <= kLarge && std::min(std::abs(r.yMin() - y), std::abs(r.yMax() - y)) <= kJeu;
+               r.height <= kLarge &&
+               std::min(std::abs(r.yMin() - y), std::abs(r.yMax() - y)) <= kJeu;
     };
     auto enLong = [&](const engine::Rect& r, float x) {
         return r.yMin() <= b.yMin() + kJeu && r.yMax() >= b.yMax() - kJeu && r.width > 0 &&
-               r.width <= kLarge && std::min(std::abs(r.xMin() - x), std::abs(r.xMax() - x)) <= kJeu;
+               r.width <= kLarge &&
+               std::min(std::abs(r.xMin() - x), std::abs(r.xMax() - x)) <= kJeu;
     };
     const std::pair<const char*, std::function<bool(const engine::Rect&)>> bords[] = {
         {"top", [&](const engine::Rect& r) { return enTravers(r, b.yMax()); }},

@@ -158,16 +158,18 @@ TEST_F(Cadeau, TheNameRunsClearOfTheCloseButtonAndEveryLineInsideThePopup) {
     ASSERT_TRUE(repondre(cadeau("42", "Caserne terminée : voici ton cadeau")));
     engine::LayoutSystem::layoutNow(h.scene());
     auto rect = [&](const char* nom) {
-        return engine::rectOf(*testing_support::objectAt(h, std::string("Canvas/FinirConctruction/") + nom))
+        return engine::rectOf(
+                   *testing_support::objectAt(h, std::string("Canvas/FinirConctruction/") + nom))
             ->rect();
     };
     auto recouvre = [](const engine::Rect& a, const engine::Rect& b) {
-        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+               b.yMin() < a.yMax();
     };
     const engine::Rect popupRect = engine::rectOf(*racine)->rect();
     const engine::Rect fermer = rect("Fermer");
-    const char* lignes[] = {"CadeauPanelText",        "CadeauCaurisPanelText", "CadeauOrPanelText",
-                            "CadeauFerPanelText",     "CadeauNourriturePanelText", "collecter"};
+    const char* lignes[] = {"CadeauPanelText",    "CadeauCaurisPanelText",     "CadeauOrPanelText",
+                            "CadeauFerPanelText", "CadeauNourriturePanelText", "collecter"};
     for (size_t i = 0; i < std::size(lignes); ++i) {
         const engine::Rect r = rect(lignes[i]);
         EXPECT_FALSE(recouvre(r, fermer)) << lignes[i] << " runs under the close button";

@@ -120,7 +120,8 @@ TEST_F(PanneauAttaque, TheBandsPopupIsFramedOverTheTroopChoice) {
                 r.yMax() <= choix.yMax());
     engine::Graphic* dessus = h.events().raycast(h.scene(), r.center() + glm::vec2(0, 60));
     ASSERT_NE(dessus, nullptr);
-    EXPECT_TRUE(dessus->object().isChildOf(popup->object()) || &dessus->object() == &popup->object())
+    EXPECT_TRUE(dessus->object().isChildOf(popup->object()) ||
+                &dessus->object() == &popup->object())
         << dessus->object().path();
 }
 
