@@ -327,11 +327,11 @@ LoginWiring buildLogin(engine::Scene& scene, engine::Object& parent) {
             w::InputParts nom = w::input(s, form, "LoginUsernameInput");
             c.LoginUsernameInput = nom.field;
             c.LoginUsernameInputPlaceholder = nom.placeholder;
-            c.ImagefalseNom = w::image(s, form, "ImagefalseNom", "false", false).object();
+            c.ImagefalseNom = w::marque(s, *nom.field, "ImagefalseNom", "false").object();
             w::InputParts passe = w::input(s, form, "LoginPasswordInput", true);
             c.LoginPasswordInput = passe.field;
             c.LoginPasswordInputPlaceholder = passe.placeholder;
-            c.ImagefalsePass = w::image(s, form, "ImagefalsePass", "false", false).object();
+            c.ImagefalsePass = w::marque(s, *passe.field, "ImagefalsePass", "false").object();
             w::ButtonParts connecter =
                 w::button(s, form, "LoginLoginButton", "", w::call(c, &Login::Logins));
             c.LoginLoginButtonText = connecter.caption;

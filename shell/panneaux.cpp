@@ -77,6 +77,20 @@ engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent) {
     return fond.object();
 }
 
+void encadrer(engine::Scene& scene, engine::Object& boite) {
+    const float e = kEpaisseurCadre;
+    const ui::Placement bords[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, e}},
+                                   {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, e}},
+                                   {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {e, 0}},
+                                   {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {e, 0}}};
+    for (const ui::Placement& bord : bords) {
+        engine::Image& trait = ui::image(scene, boite, "Cadre", bord, "", ui::kButton);
+        trait.raycastTarget = false;
+        // Out of a stacking box's lines.
+        trait.object().addComponent<engine::LayoutElement>().setIgnoreLayout(true);
+    }
+}
+
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent, const std::string& nom,
                                    const std::string& nomTexte) {
     // A veil over the whole screen, the box in its middle: the screen's own
@@ -87,12 +101,7 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
     panel.addComponent<AuDessus>();
     auto& boite = ui::panel(scene, panel, "Boite", ui::at(0, 0, kBoite.x, kBoite.y));
-    const ui::Placement bords[] = {{{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 3}},
-                                   {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 3}},
-                                   {{0, 0}, {0, 1}, {0, 0.5f}, {0, 0}, {3, 0}},
-                                   {{1, 0}, {1, 1}, {1, 0.5f}, {0, 0}, {3, 0}}};
-    for (const ui::Placement& bord : bords)
-        ui::image(scene, boite.object(), "Cadre", bord, "", ui::kButton).raycastTarget = false;
+    encadrer(scene, boite.object());
     auto& texte = ui::text(scene, panel, nomTexte, ui::at(0, 20, kBoite.x - 20, kBoite.y - 60));
     texte.alignment = engine::TextAnchor::MiddleCenter;
     ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),

@@ -45,6 +45,14 @@ engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const
 // A hidden overlay covering `parent`, named "Chargement", below its close button.
 engine::Object& creerChargement(engine::Scene& scene, engine::Object& parent);
 
+// A frame along the four edges of `boite`, `kEpaisseurCadre` canvas units
+// wide, in the buttons' colour, that lets the pointer through ("Cadre"): a
+// box shown over a screen of its own colour (a message box, a popup over its
+// opener) shows where it ends. Drawn over the box's earlier children; a
+// stacking box does not stack it.
+inline constexpr float kEpaisseurCadre = 3.0f;
+void encadrer(engine::Scene& scene, engine::Object& boite);
+
 struct PanneauMessage {
     engine::Ref<engine::Object> panel;
     engine::Ref<engine::Text> texte;

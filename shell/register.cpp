@@ -105,22 +105,22 @@ RegisterWiring buildRegister(engine::Scene& scene, engine::Object& parent) {
             w::InputParts pseudo = w::input(s, root, "RegisterUsernameInput");
             c.RegisterUsernameInput = pseudo.field;
             c.RegisterUsernameInputPlaceholder = pseudo.placeholder;
-            c.img1 = w::image(s, root, "img1", "false", false).object();
+            c.img1 = w::marque(s, *pseudo.field, "img1", "false").object();
 
             c.RegisterEmailText = w::text(s, root, "RegisterEmailText");
             w::InputParts mail = w::input(s, root, "RegisterMailInput");
             c.RegisterMailInput = mail.field;
             c.RegisterMailInputPlaceholder = mail.placeholder;
-            c.img2 = w::image(s, root, "img2", "false", false).object();
+            c.img2 = w::marque(s, *mail.field, "img2", "false").object();
 
             c.RegisterNewPasswordText = w::text(s, root, "RegisterNewPasswordText");
             c.RegisterNewPasswordInput = w::input(s, root, "RegisterNewPasswordInput", true).field;
-            c.img3 = w::image(s, root, "img3", "false", false).object();
+            c.img3 = w::marque(s, *c.RegisterNewPasswordInput, "img3", "false").object();
 
             c.RegisterConfirmPasswordText = w::text(s, root, "RegisterConfirmPasswordText");
             c.RegisterConfirmPasswordInput =
                 w::input(s, root, "RegisterConfirmPasswordInput", true).field;
-            c.img4 = w::image(s, root, "img4", "false", false).object();
+            c.img4 = w::marque(s, *c.RegisterConfirmPasswordInput, "img4", "false").object();
 
             w::ButtonParts inscrire =
                 w::button(s, root, "RegisterRegisterButton", "", w::call(c, &Register::Registers));

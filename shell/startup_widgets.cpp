@@ -29,11 +29,6 @@ void empiler(engine::Object& o) {
     stack.setChildForceExpandHeight(false);
 }
 
-// Out of the parent's stacking, over all of it.
-void couvrir(engine::Object& o) {
-    o.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
-}
-
 }  // namespace
 
 engine::Object& uiObject(engine::Scene& scene, engine::Object& parent, std::string name) {
@@ -57,6 +52,17 @@ engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string n
     engine::Image& i = enLigne(engine::ui::image(scene, parent, name, ligne(), sprite));
     i.raycastTarget = false;
     if (!active) i.object().setActive(false);
+    return i;
+}
+
+engine::Image& marque(engine::Scene& scene, engine::InputField& field, std::string name,
+                      std::string sprite) {
+    // Wide enough for the cross and its caption beside it.
+    engine::Image& i =
+        engine::ui::image(scene, field.object(), name,
+                          engine::ui::corner({1, 0.5f}, -6, 0, 280, kLigne - 10), sprite);
+    i.raycastTarget = false;
+    i.object().setActive(false);
     return i;
 }
 
@@ -84,14 +90,11 @@ engine::Object& loadingOverlay(engine::Scene& scene, engine::Object& parent) {
 }
 
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent) {
-    engine::Object& o =
-        engine::ui::panel(scene, parent, "MessageSuccessPanel", engine::ui::fill(40)).object();
-    o.setActive(false);
-    couvrir(o);
-    empiler(o);
-    engine::Text& t = text(scene, o, "MessageSuccessTexts");
-    button(scene, o, "Fermer", "OK", engine::ui::call(o, &engine::Object::setActive, false));
-    return {&o, &t};
+    // The game's message box: a framed box over a veil, so that the form it
+    // answers shows dimmed around it rather than taken for the message.
+    PanneauMessage p =
+        creerPanneauMessage(scene, parent, "MessageSuccessPanel", "MessageSuccessTexts");
+    return {p.panel.get(), p.texte.get()};
 }
 
 }  // namespace shell::widgets

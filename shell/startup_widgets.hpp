@@ -33,6 +33,12 @@ engine::Text& text(engine::Scene& scene, engine::Object& parent, std::string nam
 engine::Image& image(engine::Scene& scene, engine::Object& parent, std::string name,
                      std::string sprite = {}, bool active = true);
 
+// The hidden error mark `name` of a field (a wrong name, a wrong password):
+// at the field's right end, over it and out of the stacking, so that showing
+// it moves nothing of the form.
+engine::Image& marque(engine::Scene& scene, engine::InputField& field, std::string name,
+                      std::string sprite);
+
 struct ButtonParts {
     engine::Button* button = nullptr;
     engine::Text* caption = nullptr;  // the child "Text"
@@ -58,8 +64,8 @@ struct MessageParts {
     engine::Object* panel = nullptr;  // "MessageSuccessPanel", hidden
     engine::Text* text = nullptr;     // its "MessageSuccessTexts"
 };
-// The message panel over the parent with its text and a close button
-// ("Fermer") that hides it.
+// The message box over the parent (shell/panneaux.hpp) with its text and a
+// close button ("Fermer") that hides it.
 MessageParts messagePanel(engine::Scene& scene, engine::Object& parent);
 
 // Buttons are bound with engine::ui::call, as on every screen.

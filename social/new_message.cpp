@@ -49,7 +49,8 @@ void NewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); }
 
 NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "NewMessage", ui::at(0, 0, 700, 480)).object();
+    engine::Object& root =
+        ui::panel(scene, parent, "NewMessage", sousLesOnglets(700, 480)).object();
     auto& m = root.addComponent<NewMessage>();
     m.Messagerielogin = liens.Messagerielogin;
     m.FinirConctruction1 = liens.FinirConctruction1;
@@ -77,6 +78,8 @@ NewMessagePrefab buildNewMessage(engine::Scene& scene, engine::Object& parent, c
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     m.MessageSuccessPanel = panneau.panel;
     m.MessageSuccessText = panneau.texte;
+    // Over the mailbox, of the same ground: its frame shows where it ends.
+    shell::encadrer(scene, root);
     return {&root, &m};
 }
 

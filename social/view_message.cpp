@@ -84,7 +84,8 @@ void ViewMessage::FermerZimor() { common::afficher(MessageSuccessPanel, false); 
 
 ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent, const LiensMessagerie& liens) {
     namespace ui = engine::ui;
-    engine::Object& root = ui::panel(scene, parent, "ViewMessage", ui::at(0, 0, 820, 520)).object();
+    engine::Object& root =
+        ui::panel(scene, parent, "ViewMessage", sousLesOnglets(820, 496)).object();
     auto& v = root.addComponent<ViewMessage>();
     v.ViewParent = root;
     v.Messagerielogin = liens.Messagerielogin;
@@ -120,6 +121,8 @@ ViewMessagePrefab buildViewMessage(engine::Scene& scene, engine::Object& parent,
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root, "MessageSuccessPanel", "MessageSuccessText");
     v.MessageSuccessPanel = panneau.panel;
     v.MessageSuccessText = panneau.texte;
+    // Over the mailbox, of the same ground: its frame shows where it ends.
+    shell::encadrer(scene, root);
     return {&root, &v};
 }
 

@@ -101,7 +101,11 @@ FinirConctructionPrefab buildFinirConctruction(engine::Scene& scene, engine::Obj
     auto& f = racine.addComponent<FinirConctruction>();
     f.tutorielLogin = std::move(pseudo);
 
-    engine::Text& nom = ui::text(scene, racine, "CadeauPanelText", ui::top(48, -16), "", 22);
+    // The name runs between the margins the close button takes at the top
+    // right, the same on both sides so that it stays centred.
+    engine::Text& nom =
+        ui::text(scene, racine, "CadeauPanelText",
+                 ui::Placement{{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-2 * 56, 56}}, "", 22);
     nom.alignment = engine::TextAnchor::MiddleCenter;
     f.CadeauPanelText = nom;
     // The four resources, one line each (the resource's icon beside its figure).

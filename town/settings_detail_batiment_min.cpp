@@ -146,9 +146,12 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     auto& anneau = root.addComponent<SettingsDetailBatimentMin>();
 
     // Over the building: the ring stands at (+3, -2, -4) from the plot, its
-    // canvas between the building and the town camera, turned as the camera looks.
+    // canvas between the building and the town camera, turned as the camera
+    // looks, and drawn over the town's buildings as it takes the pointer
+    // before them.
     auto& canvas = ui::canvas(scene, &root, "Canvas2", 6);
     canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.overWorld = true;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
     c.transform().setLocalPosition({-6, 5, 4});
@@ -159,7 +162,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     // stay clear of the header bar, the hub's column and the window's edges.
     c.addComponent<shell::GarderDansZone>();
     anneau.Canvas2 = c;
-    ui::panel(scene, c, "Fond", ui::fill());
+    // Framed: a panel it opens over the interface shows apart from it.
+    shell::encadrer(scene, ui::panel(scene, c, "Fond", ui::fill()).object());
     anneau.TextNoms = ui::text(scene, c, "TextNoms", ui::top(44, -6), "", 22);
     anneau.TextNoms->alignment = engine::TextAnchor::MiddleCenter;
     shell::boutonFermer(scene, c, "DestroyScriptInstance", "X", ui::corner({1, 1}, -6, -6, 40, 36),

@@ -192,6 +192,10 @@ SettingsServicesPrefab buildSettingsServices(engine::Scene& scene, engine::Objec
     shell::boutonFermer(scene, root, "DestroyScriptInstance", "X",
                         ui::corner({1, 1}, -8, -8, 40, 36), ui::call(p, &P::DestroyScriptInstance));
 
+    // Over the building's ring that opened it, of the same ground: its frame
+    // shows where it ends and the ring, left open behind it, begins.
+    shell::encadrer(scene, root);
+
     shell::PanneauMessage panneau = shell::creerPanneauMessage(scene, root);
     p.MessageSuccessPanel = panneau.panel;
     p.MessageSuccessTexts = panneau.texte;

@@ -10,6 +10,7 @@
 #include "common/seuil_perte.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
 #include "warfare/combat.hpp"
 
 namespace warfare {
@@ -219,6 +220,8 @@ PanelDetailSofasPrefab buildPanelDetailSofas(engine::Scene& scene, engine::Objec
     slider.onValueChanged.addListener(ui::callOnChange(p, &PanelDetailSofas::OnchangeSilder));
     ui::button(scene, root, "Quitter", "OK", ui::at(0, -90, 160, 40),
                ui::call(p, &PanelDetailSofas::Quitter));
+    // Over the troop choice, of the same ground: its frame shows where it ends.
+    shell::encadrer(scene, root);
     return {&root, &p};
 }
 

@@ -135,10 +135,11 @@ CombattantPrefab buildCombattant(engine::Scene& scene, engine::Object& parent) {
     engine::Object& root = scene.create("Combattant", &parent);
     auto& popup = root.addComponent<Combattant>();
 
-    // A panel over the marker, brought toward the map camera at its start
-    // view so that no marker pokes through it, and turned to it.
+    // A panel over the marker, turned to the map camera at its start view,
+    // drawn over the map's towers as it takes the pointer before them.
     auto& canvas = ui::canvas(scene, &root, "Canvas2", 8);
     canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.overWorld = true;
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({320, 290});
     c.transform().setLocalPosition({0, 5.2f, -3.0f});

@@ -11,11 +11,15 @@
 //  - WorldSpace: a rectangle of its own size (its RectTransform's size delta,
 //    centred on its pivot) placed in the world by the object's transform, one
 //    canvas pixel per world unit before the transform's scale; hit through
-//    `worldCamera` (or the main camera when none is set).
+//    `worldCamera` (or the main camera when none is set). It is hidden behind
+//    the world's shapes nearer the camera (a label over a building), unless
+//    it is `overWorld`: a panel the player presses, which the pointer reaches
+//    before anything of the world, is drawn over the shapes too.
 // Among canvases, drawn and hit in one order: overlays come over the canvases
-// a camera draws, and those over the world-space canvases the camera sees;
-// within each kind the higher `sortingOrder` comes over the lower, then a
-// nearer world-space canvas over a farther one, then the later one in the
+// a camera draws, those over the world-space canvases over the world, and
+// those over the other world-space canvases the camera sees; within each
+// kind the higher `sortingOrder` comes over the lower, then a nearer
+// world-space canvas over a farther one, then the later one in the
 // hierarchy. A canvas under another canvas is part of its parent's tree.
 //
 // Scaling: in a scene with a CanvasScaling, a screen-space root canvas is laid
@@ -40,6 +44,8 @@ class Canvas : public Component {
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;
+    // WorldSpace only: drawn over the world's shapes (see above).
+    bool overWorld = false;
 
     bool isRootCanvas() const;
     // The camera the canvas is seen through: nullptr for an overlay.

@@ -26,9 +26,10 @@ EventSystem* EventSystem::of(const Scene& scene) {
 namespace {
 
 // Where a root canvas is drawn among the others (see Canvas): world-space
-// canvases first, then those a camera draws, then the overlays; within a
-// kind by sorting order, then world-space ones from the farthest from the
-// camera to the nearest. Larger is drawn later, over the rest.
+// canvases first, those drawn over the world after the others, then those a
+// camera draws, then the overlays; within a kind by sorting order, then
+// world-space ones from the farthest from the camera to the nearest. Larger
+// is drawn later, over the rest.
 struct CanvasOrder {
     int kind;
     int sortingOrder;
@@ -40,10 +41,10 @@ CanvasOrder canvasOrder(const Canvas& canvas) {
         const Camera* cam = canvas.eventCamera();
         const float distance =
             cam ? glm::distance(canvas.transform().position(), cam->transform().position()) : 0.0f;
-        return {0, canvas.sortingOrder, -distance};
+        return {canvas.overWorld ? 1 : 0, canvas.sortingOrder, -distance};
     }
     const bool overlay = canvas.renderMode == RenderMode::ScreenSpaceOverlay || !canvas.worldCamera;
-    return {overlay ? 2 : 1, canvas.sortingOrder, 0.0f};
+    return {overlay ? 3 : 2, canvas.sortingOrder, 0.0f};
 }
 
 // The drawing order of an element: its canvas's, then its place in the

@@ -10,6 +10,7 @@
 #include "app/main_scene.hpp"
 #include "app/screens.hpp"
 #include "engine/ui/builder.hpp"
+#include "shell/panneaux.hpp"
 #include "standin/scenario.hpp"
 #include "tests/support/harness.hpp"
 
@@ -79,7 +80,10 @@ TEST_F(MainSceneRegistry, ListsEveryScreenTheMainSceneHolds) {
         for (size_t i = 0; i < p->childCount(); ++i) {
             engine::Object* child = p->child(i);
             // Widgets of the login root itself (its backdrop, its overlay and
-            // message panel) carry no screen component.
+            // message box) carry no screen component; the message box's only
+            // one lifts it over the rest when shown.
+            const engine::Object* ok = child->find("Fermer");
+            if (child->find("Boite") && ok && ok->getComponent<shell::BoutonFermeture>()) continue;
             bool screen = false;
             for (size_t c = 0; c < child->componentCount(); ++c) {
                 engine::Component* k = child->component(c);

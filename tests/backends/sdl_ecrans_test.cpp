@@ -12,9 +12,11 @@
 #include "market/achat_diamant.hpp"
 #include "market/bonus_ecrans.hpp"
 #include "market/manding.hpp"
+#include "shell/legendes.hpp"
 #include "shell/screen_manager.hpp"
 #include "shell/zone_ecrans.hpp"
 #include "tests/backends/sdl_fixture.hpp"
+#include "town/finir_conctruction.hpp"
 
 namespace {
 
@@ -126,6 +128,50 @@ TEST_F(SdlEcrans, TheHubsColumnHidesTheTownBehindItEvenWithItsButtonsDimmed) {
         }
     EXPECT_GT(points, 1000);
     EXPECT_EQ(verts, 0);
+}
+
+// The gift's four figures, each with the icon the captions put at its left:
+// an icon wide enough for its label (the others show its initial in the
+// disc) keeps it on one line beside its disc, where a label too long for its
+// room was broken between two letters ("Nourritur", "e").
+TEST_F(SdlEcrans, TheGiftsIconsKeepTheirLabelsOnOneLine) {
+    engine::Scene& s = h.scene();
+    const town::FinirConctructionPrefab cadeau = town::buildFinirConctruction(s, *canvas, {});
+    shell::appliquerLegendes(s, *cadeau.racine,
+                             shell::lireLegendes("image CadeauCaurisPanelText bois Bois\n"
+                                                 "image CadeauOrPanelText terre Terre\n"
+                                                 "image CadeauFerPanelText pierre Pierre\n"
+                                                 "image CadeauNourriturePanelText nourriture "
+                                                 "Nourriture\n",
+                                                 nullptr));
+    cadeau.racine->setActive(true);
+    frames(2);
+    const engine::sdl::Picture p = window.lastFrame();
+    const town::FinirConctruction& f = *cadeau.popup;
+    int libelles = 0;
+    for (const engine::Ref<engine::Text>* t :
+         {&f.CadeauCaurisPanelText, &f.CadeauOrPanelText, &f.CadeauFerPanelText,
+          &f.CadeauNourriturePanelText}) {
+        engine::Object* icone = (*t)->object().find("Icone");
+        ASSERT_NE(icone, nullptr) << (*t)->object().name();
+        const engine::Rect r = engine::rectOf(*icone)->rect();
+        if (r.width < 2.5f * r.height) continue;
+        ++libelles;
+        // Beside the disc, which takes a square of the line's height: the
+        // label's ink, white on the popup's ground.
+        int dansLaLigne = 0, horsDeLaLigne = 0;
+        for (float y = r.yMin() + 0.5f; y < r.yMax(); y += 1)
+            for (float x = r.xMin() + r.height + 4.5f; x < r.xMax(); x += 1) {
+                const glm::u8vec4 c = p.at({x, y});
+                if (c.r < 160 || c.g < 160 || c.b < 160) continue;
+                const bool ligne = std::abs(y - r.center().y) <= 9;
+                (ligne ? dansLaLigne : horsDeLaLigne) += 1;
+            }
+        SCOPED_TRACE((*t)->object().name());
+        EXPECT_GT(dansLaLigne, 20);
+        EXPECT_EQ(horsDeLaLigne, 0) << "the label wraps onto a second line";
+    }
+    EXPECT_GT(libelles, 0) << "no icon has room for its label";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/world/navigation.hpp"
 #include "engine/world/particle_system.hpp"
 #include "tests/backends/sdl_fixture.hpp"
+#include "warfare/carte_ennemis.hpp"
+#include "warfare/combattant.hpp"
 
 namespace {
 
@@ -110,6 +112,78 @@ TEST_F(SdlWorld, AWorldCanvasIsSeenThroughTheCameraAndHiddenBehindNearerShapes) 
     glm::u8vec4 seen = window.lastFrame().at(point);
     EXPECT_GT(seen.g, 40) << show(seen);
     EXPECT_EQ(seen.b, 0) << show(seen);
+}
+
+// A panel the player presses in the world (a building's ring, a map target's
+// popup) takes the pointer before anything of the world: it is drawn over the
+// nearer shapes and over the other world canvases, and hit on top of them.
+TEST_F(SdlWorld, AWorldCanvasOverTheWorldShowsAndIsHitOverNearerShapesAndLabels) {
+    const glm::vec2 point{400, 300};
+    engine::Ray ray = camera->screenPointToRay(point);
+    auto canvas = [&](const char* name, float distance, glm::vec4 colour) -> engine::Canvas& {
+        engine::Object& o = h.scene().create(name);
+        o.transform().setLocalPosition(ray.at(distance));
+        o.transform().setLocalRotation(camera->transform().rotation());
+        o.transform().setLocalScale(glm::vec3(0.01f));
+        o.addComponent<engine::RectTransform>().setSizeDelta({100, 40});
+        auto& c = o.addComponent<engine::Canvas>();
+        c.renderMode = engine::RenderMode::WorldSpace;
+        engine::ui::panel(h.scene(), o, "Back", engine::ui::fill(), colour);
+        return c;
+    };
+    engine::Canvas& panneau = canvas("Panel", 10.0f, {0, 0, 1, 1});
+    panneau.overWorld = true;
+    canvas("Label", 7.0f, {1, 0, 0, 1});
+    shape("Wall", engine::MeshShape::Box, ray.at(5.0f), glm::vec3(1.0f), {0, 1, 0, 1});
+    frame();
+    EXPECT_EQ(window.lastFrame().at(point), glm::u8vec4(0, 0, 255, 255))
+        << show(window.lastFrame().at(point));
+    engine::Graphic* dessus = h.events().raycast(h.scene(), point);
+    ASSERT_NE(dessus, nullptr);
+    EXPECT_EQ(dessus->object().parent(), &panneau.object());
+
+    // Not over the world, it is hidden behind both again, and hit under the label.
+    panneau.overWorld = false;
+    frame();
+    const glm::u8vec4 vu = window.lastFrame().at(point);
+    EXPECT_EQ(vu.b, 0) << show(vu);
+    dessus = h.events().raycast(h.scene(), point);
+    ASSERT_NE(dessus, nullptr);
+    EXPECT_NE(dessus->object().parent(), &panneau.object());
+}
+
+// The map's target popup over a marker, and another marker's tower standing
+// between the map camera and the popup's attack button: the button shows
+// there, where it takes the tap, not the tower.
+TEST_F(SdlWorld, TheMapsTargetPopupShowsOverATowerInFrontOfIt) {
+    engine::Scene& s = h.scene();
+    engine::Transform& vue = camera->transform();
+    vue.setLocalPosition(warfare::kVueCarte.position);
+    vue.setLocalEulerAngles(warfare::kVueCarte.angles);
+    camera->fieldOfView = warfare::kVueCarte.champ;
+    const warfare::CartePrefab carte = warfare::buildCarteEnnemis(s, s.root());
+    carte.racine->setActive(true);
+    const warfare::CombattantPrefab cible = warfare::buildCombattant(s, s.root());
+    const glm::vec3 ancre = warfare::ancresCarte()[2];
+    cible.root->transform().setPosition({ancre.x + 0.5f, 3.0f, ancre.z});
+    engine::Object& panneau = *cible.popup->Canvas2;
+    panneau.setActive(true);
+    frame();
+    engine::Object& bouton = cible.popup->AttaquerButton->object();
+    const glm::vec3 centre =
+        panneau.transform().transformPoint({engine::rectOf(bouton)->rect().center(), 0});
+    const glm::vec2 point = glm::vec2(camera->worldToScreenPoint(centre));
+    frame();
+    const glm::u8vec4 seul = window.lastFrame().at(point);
+
+    engine::Object* tour =
+        s.instantiate(carte.carte->_modele2, carte.carte->conquerantMarents.get());
+    ASSERT_NE(tour, nullptr);
+    tour->transform().setPosition(glm::mix(vue.position(), centre, 0.8f));
+    tour->setActive(true);
+    frame();
+    const glm::u8vec4 vu = window.lastFrame().at(point);
+    EXPECT_EQ(vu, seul) << "the tower shows over the button: " << show(vu) << " for " << show(seul);
 }
 
 TEST_F(SdlWorld, WorldCanvasesOutsideTheViewAreNotSent) {

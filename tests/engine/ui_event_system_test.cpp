@@ -69,9 +69,10 @@ TEST_F(Taps, CanvasSortingOrderAndRenderModeDecideWhichCanvasIsOnTop) {
 }
 
 // What a camera draws comes in one order, which the taps follow: the world's
-// canvases first (by sorting order, then the farthest first), then the screen
-// canvases drawn through it. A menu over the town keeps its buttons however
-// the town's labels and rings are sorted.
+// canvases first (by sorting order, then the farthest first; those drawn over
+// the world after the others), then the screen canvases drawn through it. A
+// menu over the town keeps its buttons however the town's labels and rings
+// are sorted.
 TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOrder) {
     auto& cam = h.scene().create("Cam").addComponent<engine::Camera>();
     const glm::vec2 centre = h.scene().input().screenSize * 0.5f;
@@ -95,6 +96,9 @@ TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOr
     // A higher sorting order comes over a nearer canvas.
     loin.getComponent<engine::Canvas>()->sortingOrder = 6;
     tap(h, centre);
+    // Drawn over the world, a canvas comes over the others, whatever their order.
+    pres.getComponent<engine::Canvas>()->overWorld = true;
+    tap(h, centre);
     // The screen canvas that camera draws, built before them and lower in
     // order, lies over both.
     auto& ecran = ui_fixture::canvas(h.scene(), "Menu", 0);
@@ -104,7 +108,7 @@ TEST_F(Taps, ACameraDrawsItsWorldCanvasesUnderItsScreenCanvasAndTapsFollowThatOr
     button("Menu", ecran, {0, 0}, {1280, 720});
     pres.getComponent<engine::Canvas>()->sortingOrder = 10;
     tap(h, centre);
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Near", "Far", "Menu"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Near", "Far", "Near", "Menu"}));
 }
 
 TEST_F(Taps, ANonInteractableButtonIgnoresTheTapAndStillCoversWhatIsBelow) {

@@ -2,6 +2,8 @@
 // outcomes of a login reply, the login form and the panel switches.
 #include <gtest/gtest.h>
 
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/shell/startup_fixture.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -127,6 +129,37 @@ TEST_F(StartupLogin, WithoutAnEmpireTheFormIsFilledAndEachMarkFollowsItsKey) {
     EXPECT_EQ(login.login->LoginRegisterButtonText->text, "S'inscrire");
     EXPECT_TRUE(login.loginParent->activeInHierarchy());
     EXPECT_FALSE(canvas->activeSelf());
+}
+
+// A refused form marks its fields where they stand: each mark lies on its
+// field, and the buttons under the fields stay where the player aims.
+TEST_F(StartupLogin, TheMarksLieOnTheirFieldsAndMoveNothingOfTheForm) {
+    build();
+    reply("/connexion", reponseLogin(0, "", 0));
+    login.login->ActiverConnexion();
+    auto rect = [&](const engine::Object& o) {
+        engine::LayoutSystem::layoutNow(h.scene());
+        return engine::rectOf(o)->rect();
+    };
+    const engine::Object& connecter = login.LoginLoginButton->object();
+    const engine::Object& inscrire = login.LoginRegisterButton->object();
+    const engine::Rect avantConnecter = rect(connecter), avantInscrire = rect(inscrire);
+
+    login.login->Logins();
+    reply("/connexion/login", reponseLogin(0, "", 0, "Mot de passe incorrect.", "Pseudo inconnu."));
+    ASSERT_TRUE(login.login->ImagefalseNom->activeInHierarchy());
+    ASSERT_TRUE(login.login->ImagefalsePass->activeInHierarchy());
+    EXPECT_EQ(rect(connecter).min(), avantConnecter.min()) << "Se connecter moved";
+    EXPECT_EQ(rect(inscrire).min(), avantInscrire.min()) << "S'inscrire moved";
+    const std::pair<engine::Object*, const engine::Object*> marques[] = {
+        {login.login->ImagefalseNom.get(), &login.login->LoginUsernameInput->object()},
+        {login.login->ImagefalsePass.get(), &login.login->LoginPasswordInput->object()}};
+    for (const auto& [marque, champ] : marques) {
+        const engine::Rect m = rect(*marque), c = rect(*champ);
+        EXPECT_TRUE(m.xMin() >= c.xMin() && m.xMax() <= c.xMax() && m.yMin() >= c.yMin() &&
+                    m.yMax() <= c.yMax())
+            << marque->name() << " lies outside its field";
+    }
 }
 
 // The marks say what the last attempt got wrong: the 5-second check knows

@@ -2,6 +2,9 @@
 // marks of refused fields, and what an accepted registration stores and opens.
 #include <gtest/gtest.h>
 
+#include "engine/ui/image.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/shell/startup_fixture.hpp"
 #include "tests/support/ui_driver.hpp"
 
@@ -95,6 +98,12 @@ TEST_F(StartupRegister, TheOpeningRepliesCaptionsLeaveTheMarksOfTheForm) {
 TEST_F(StartupRegister, EachReplyMarksTheRefusedFieldsAndClearsTheOthers) {
     open();
     fill("Awa");
+    // Where the player aims: the marks lie on their fields, moving nothing.
+    auto place = [&] {
+        engine::LayoutSystem::layoutNow(h.scene());
+        return engine::rectOf(inscription.RegisterRegisterButton->object())->rect();
+    };
+    const engine::Rect bouton = place();
     inscription.RegisterRegisterButton->click();
     reply("/inscription?", reponseInscription("", {"", "Pris", "Invalide", ""}));
     EXPECT_FALSE(r().img1->activeSelf());
@@ -110,6 +119,7 @@ TEST_F(StartupRegister, EachReplyMarksTheRefusedFieldsAndClearsTheOthers) {
     EXPECT_FALSE(r().img2->activeSelf());
     EXPECT_FALSE(r().img3->activeSelf());
     EXPECT_TRUE(r().img4->activeSelf());
+    EXPECT_EQ(place(), bouton) << "the marks moved the registration button";
 
     // The corrected form is accepted: no field stays marked.
     inscription.RegisterRegisterButton->click();
@@ -226,6 +236,32 @@ TEST_F(StartupMotPassePerdu, EachFieldHasItsOwnCaptionAboveIt) {
     }
     EXPECT_EQ(legendes, (std::vector<std::string>{"Pseudo", "Adresse e-mail"}));
     EXPECT_EQ(m().MotdePassePerduLoginPlaceholder->text, m().MotdePassePerduInputPlaceholder->text);
+}
+
+// What the server did with the request shows as every message box does: a
+// framed box over a veil, the form dimmed around it, not a plain panel of
+// the form's own ground over it.
+TEST_F(StartupMotPassePerdu, TheAnswerShowsInAFramedBoxOverTheDimmedForm) {
+    build();
+    motPasse.root->setActive(true);
+    h.frame();
+    reply(
+        "/recup",
+        R"({"recuperation":{},"message":{"messageSuccess":"Un nouveau mot de passe a été envoyé."}})");
+    engine::Object& message = *m().MessageSuccessPanel;
+    ASSERT_TRUE(message.activeInHierarchy());
+    EXPECT_LT(message.getComponent<engine::Image>()->color.a, 1.0f)
+        << "the form does not show under it";
+    engine::Object* boite = message.find("Boite");
+    ASSERT_NE(boite, nullptr);
+    EXPECT_TRUE(testing_support::framed(h, *boite));
+    const engine::Rect b = engine::rectOf(*boite)->rect();
+    for (const char* nom : {"MessageSuccessTexts", "Fermer"}) {
+        const engine::Rect r = engine::rectOf(*message.find(nom))->rect();
+        EXPECT_TRUE(r.xMin() >= b.xMin() && r.xMax() <= b.xMax() && r.yMin() >= b.yMin() &&
+                    r.yMax() <= b.yMax())
+            << nom << " leaves the box";
+    }
 }
 
 }  // namespace

@@ -2,9 +2,14 @@
 // copies, the counters and badges, and the compose popup it opens.
 #include <gtest/gtest.h>
 
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "shell/popup_requete.hpp"
 #include "shell/screen_manager.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "social/new_message.hpp"
 #include "tests/social/messagerie_fixture.hpp"
+#include "tests/support/ui_driver.hpp"
 
 namespace social_test {
 namespace {
@@ -154,6 +159,58 @@ TEST_F(MessagerieFixture, ComposeOpensInTheComposeRootWithTheMailboxsRequestAndC
     hub.NouveauMessageParent = composeRoot;
     hub.BtnMenu();
     EXPECT_FALSE(composeRoot->activeSelf());
+}
+
+// Laid out as the main scene lays the screens out, in the screens' area at
+// its smallest (the reference size), the popups the mailbox opens over it,
+// the message view and the compose popup, keep clear of its row of tabs and
+// their badges: none of the row shows cut through by a popup's edge.
+TEST_F(ContexteSocial, ThePopupsOverTheMailboxKeepClearOfItsTabsAndBadges) {
+    namespace ui = engine::ui;
+    engine::Scene& s = h.scene();
+    engine::Object& ecrans = ui::element(s, *canvas, "Ecrans", shell::zoneEcrans());
+    contexte.popups = ui::element(s, *canvas, "PopupsEcrans", shell::zoneEcrans());
+    app::Construit mailbox;
+    for (const char* nom : {"NouveauMessageParent", "MessagerieParent"}) {
+        mailbox = app::construireEcran(app::ecran(nom), s, ecrans, contexte);
+        contexte.enregistrer(nom, mailbox.racine);
+        if (app::ecran(nom).cabler) app::ecran(nom).cabler(contexte, mailbox);
+    }
+    auto* m = dynamic_cast<social::Messagerie*>(mailbox.composant.get());
+    ASSERT_NE(m, nullptr);
+    mailbox.racine->setActive(true);
+    h.frame();
+    std::string compteurs;
+    for (const social::TypeRapport& t : kTypesRapport)
+        compteurs += std::string(compteurs.empty() ? "" : ",") + "\"" + t.cleCompteur + "\":\"3\"";
+    ASSERT_TRUE(h.transport.reply(url("/messagerie?"), R"({"message":{)" + compteurs + "}}"));
+    h.frame();
+    engine::Object* vue =
+        shell::ouvrirPopup(*m, contexte.modeles.viewMessage, contexte.popups.get(),
+                           url("/messagerie/contenu?id=m1&fil=f1"));
+    m->NouveauM();
+    ASSERT_NE(vue, nullptr);
+    engine::Object* compose = contexte.racine("NouveauMessageParent")->find("NewMessage");
+    ASSERT_NE(compose, nullptr);
+    engine::LayoutSystem::layoutNow(s);
+
+    const engine::Rect zone = engine::rectOf(ecrans)->rect();
+    for (engine::Object* popup : {vue, compose}) {
+        SCOPED_TRACE(popup->name());
+        ASSERT_TRUE(popup->activeInHierarchy());
+        EXPECT_TRUE(testing_support::framed(h, *popup));
+        const engine::Rect p = engine::rectOf(*popup)->rect();
+        EXPECT_TRUE(p.xMin() >= zone.xMin() && p.xMax() <= zone.xMax() && p.yMin() >= zone.yMin() &&
+                    p.yMax() <= zone.yMax());
+        for (const social::Messagerie::Onglet& o : m->onglets)
+            for (engine::Object* rangee : {o.bouton.get(), o.badge.get()}) {
+                ASSERT_TRUE(rangee && rangee->activeInHierarchy());
+                const engine::Rect r = engine::rectOf(*rangee)->rect();
+                EXPECT_FALSE(p.xMin() < r.xMax() && r.xMin() < p.xMax() && p.yMin() < r.yMax() &&
+                             r.yMin() < p.yMax())
+                    << "its edge cuts through " << rangee->path();
+            }
+    }
 }
 
 TEST_F(MessagerieFixture, TheComposeReplyIsDroppedWhenTheMailboxIsHiddenFirst) {

@@ -1,6 +1,7 @@
 #include "tests/support/ui_driver.hpp"
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -82,6 +83,48 @@ AssertionResult nothingShownOverlaps(Harness& h, engine::Object& root, size_t* s
                 return AssertionFailure()
                        << places[a]->path() << " lies over " << places[b]->path();
         }
+    return AssertionSuccess();
+}
+
+AssertionResult framed(Harness& h, engine::Object& box) {
+    engine::LayoutSystem::layoutNow(h.scene());
+    const engine::Image* fond = box.getComponent<engine::Image>();
+    if (!fond || !engine::rectOf(box)) return AssertionFailure() << box.path() << " is no panel";
+    const engine::Rect b = engine::rectOf(box)->rect();
+    constexpr float kJeu = 0.5f, kLarge = 8.0f;
+    // Whether `r`, inside the box, runs the whole length of one of its edges:
+    // horizontal at height `y`, or vertical at `x`.
+    auto dedans = [&](const engine::Rect& r) {
+        return r.xMin() >= b.xMin() - kJeu && r.xMax() <= b.xMax() + kJeu &&
+               r.yMin() >= b.yMin() - kJeu && r.yMax() <= b.yMax() + kJeu;
+    };
+    auto enTravers = [&](const engine::Rect& r, float y) {
+        return r.xMin() <= b.xMin() + kJeu && r.xMax() >= b.xMax() - kJeu && r.height > 0 &&
+               r.height <= kLarge &&
+               std::min(std::abs(r.yMin() - y), std::abs(r.yMax() - y)) <= kJeu;
+    };
+    auto enLong = [&](const engine::Rect& r, float x) {
+        return r.yMin() <= b.yMin() + kJeu && r.yMax() >= b.yMax() - kJeu && r.width > 0 &&
+               r.width <= kLarge &&
+               std::min(std::abs(r.xMin() - x), std::abs(r.xMax() - x)) <= kJeu;
+    };
+    const std::pair<const char*, std::function<bool(const engine::Rect&)>> bords[] = {
+        {"top", [&](const engine::Rect& r) { return enTravers(r, b.yMax()); }},
+        {"bottom", [&](const engine::Rect& r) { return enTravers(r, b.yMin()); }},
+        {"left", [&](const engine::Rect& r) { return enLong(r, b.xMin()); }},
+        {"right", [&](const engine::Rect& r) { return enLong(r, b.xMax()); }}};
+    for (const auto& [nom, longe] : bords) {
+        bool trouve = false;
+        for (engine::Image* i : box.getComponentsInChildren<engine::Image>()) {
+            if (&i->object() == &box || i->color.a < 0.5f ||
+                glm::distance(glm::vec3(i->color), glm::vec3(fond->color)) < 0.1f)
+                continue;
+            const engine::Rect r = engine::rectOf(i->object())->rect();
+            trouve = trouve || (dedans(r) && longe(r));
+        }
+        if (!trouve)
+            return AssertionFailure() << box.path() << " has no frame along its " << nom << " edge";
+    }
     return AssertionSuccess();
 }
 

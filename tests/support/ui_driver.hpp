@@ -61,4 +61,9 @@ bool isShown(Harness& h, std::string_view path);
 ::testing::AssertionResult nothingShownOverlaps(Harness& h, engine::Object& root,
                                                 size_t* shown = nullptr);
 
+// `box` (a panel, its own image its ground) shows a frame: along each of its
+// four edges, the whole edge long and a few units wide, a shown image of
+// another colour than its ground.
+::testing::AssertionResult framed(Harness& h, engine::Object& box);
+
 }  // namespace testing_support

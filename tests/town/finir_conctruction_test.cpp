@@ -10,6 +10,8 @@
 #include "app/screens.hpp"
 #include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "shell/header.hpp"
 #include "tests/support/contexte_ecrans.hpp"
 #include "tests/support/harness.hpp"
@@ -146,6 +148,36 @@ TEST_F(Cadeau, AReplyShowsTheGiftAndWritesIntoTheHeaderOnlyTheStocksItCarries) {
         EXPECT_EQ(texte("CadeauNourriturePanelText"), "+300");
         EXPECT_EQ(texte("collecter/Text"), "Collecter");
         EXPECT_EQ(stocks(), c.attendu);
+    }
+}
+
+// The gift's name runs clear of the close button, and every line of the gift
+// lies inside the popup, one under the other.
+TEST_F(Cadeau, TheNameRunsClearOfTheCloseButtonAndEveryLineInsideThePopup) {
+    montrer();
+    ASSERT_TRUE(repondre(cadeau("42", "Caserne terminée : voici ton cadeau")));
+    engine::LayoutSystem::layoutNow(h.scene());
+    auto rect = [&](const char* nom) {
+        return engine::rectOf(
+                   *testing_support::objectAt(h, std::string("Canvas/FinirConctruction/") + nom))
+            ->rect();
+    };
+    auto recouvre = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() &&
+               b.yMin() < a.yMax();
+    };
+    const engine::Rect popupRect = engine::rectOf(*racine)->rect();
+    const engine::Rect fermer = rect("Fermer");
+    const char* lignes[] = {"CadeauPanelText",    "CadeauCaurisPanelText",     "CadeauOrPanelText",
+                            "CadeauFerPanelText", "CadeauNourriturePanelText", "collecter"};
+    for (size_t i = 0; i < std::size(lignes); ++i) {
+        const engine::Rect r = rect(lignes[i]);
+        EXPECT_FALSE(recouvre(r, fermer)) << lignes[i] << " runs under the close button";
+        EXPECT_TRUE(r.xMin() >= popupRect.xMin() && r.xMax() <= popupRect.xMax() &&
+                    r.yMin() >= popupRect.yMin() && r.yMax() <= popupRect.yMax())
+            << lignes[i] << " leaves the popup";
+        for (size_t j = i + 1; j < std::size(lignes); ++j)
+            EXPECT_FALSE(recouvre(r, rect(lignes[j]))) << lignes[i] << " lies over " << lignes[j];
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "tests/town/panneaux_fixture.hpp"
 #include "town/objets_ville.hpp"
+#include "town/settings_services.hpp"
 
 namespace {
 
@@ -209,6 +210,21 @@ TEST_F(AnneauTest, TheProgressButtonOpensThePanelAndTheMarketButtonsLeaveTheRing
     EXPECT_TRUE(marche->find("MarcheVentesParent")->activeSelf());
     EXPECT_FALSE(marche->find("MarcheEchangesParent")->activeSelf());
     EXPECT_EQ(h.scene().findComponents<town::SettingsDetailBatiment>().size(), 3u);
+}
+
+// The workshop's weapons open their panel over the interface and leave the
+// ring open under it, beside it in the town: both of one ground, each shows
+// its frame, so that the ring's buttons are not read as the panel's.
+TEST_F(AnneauTest, TheWeaponsPanelAndTheRingLeftOpenBehindItAreEachFramed) {
+    ouvrir();
+    repondre(detail("atelier", R"("nom":"Atelier","TempsEncours":0)"));
+    ASSERT_TRUE(clic(chemin("PanelBouton/ArmeButton")));
+    h.frame();
+    auto* service = ouvert<town::SettingsServices>();
+    ASSERT_NE(service, nullptr);
+    ASSERT_NE(anneau(), nullptr) << "the ring stays open";
+    EXPECT_TRUE(testing_support::framed(h, service->object()));
+    EXPECT_TRUE(testing_support::framed(h, *testing_support::objectAt(h, chemin("Fond"))));
 }
 
 TEST_F(AnneauTest, TheDescriptionAsksForTheKindOrKeepsThePreviousKey) {

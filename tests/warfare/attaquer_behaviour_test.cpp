@@ -104,6 +104,27 @@ TEST_F(PanneauAttaque, ThePopupWritesTheChosenCountTruncatedAndTheBattlesCounter
     EXPECT_EQ(panneau().choisi("soldate"), 7);
 }
 
+// The band's popup lies over the troop choice, of the same ground: its frame
+// shows where it ends, and it takes the pointer over the choice.
+TEST_F(PanneauAttaque, TheBandsPopupIsFramedOverTheTroopChoice) {
+    lancer();
+    choisirLieu(1);
+    panneau().Changeslider(1);
+    auto* popup = h.scene().findComponent<PanelDetailSofas>();
+    ASSERT_NE(popup, nullptr);
+    h.frame();
+    EXPECT_TRUE(testing_support::framed(h, popup->object()));
+    const engine::Rect r = engine::rectOf(popup->object())->rect();
+    const engine::Rect choix = engine::rectOf(*combat->PanelChoxSofas)->rect();
+    EXPECT_TRUE(r.xMin() >= choix.xMin() && r.xMax() <= choix.xMax() && r.yMin() >= choix.yMin() &&
+                r.yMax() <= choix.yMax());
+    engine::Graphic* dessus = h.events().raycast(h.scene(), r.center() + glm::vec2(0, 60));
+    ASSERT_NE(dessus, nullptr);
+    EXPECT_TRUE(dessus->object().isChildOf(popup->object()) ||
+                &dessus->object() == &popup->object())
+        << dessus->object().path();
+}
+
 TEST_F(PanneauAttaque, TheAttackAddressFollowsThePurposeAndThePlace) {
     struct Cas {
         int type;

@@ -130,6 +130,11 @@ class CanvasPaint {
     void paintImage(const Image& image, const Rect& r, const Clip& clip, const Box* tournee);
     void paintPlaceholder(const Placeholder& p, float alpha, const Rect& r, const Clip& clip,
                           const Box* tournee);
+    // The width in draw units of `text` on one line at `fontSize` canvas units.
+    float textWidth(const std::string& text, int fontSize) const {
+        const float size = static_cast<float>(std::max(fontSize, 1)) * scale_;
+        return fonts_.pick(size)->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
+    }
     // Returns where the last line ends (for a caret), in draw coordinates.
     ImVec2 paintText(const std::string& text, int fontSize, TextAnchor alignment, glm::vec4 color,
                      const Rect& r, const Clip& clip);
@@ -302,9 +307,13 @@ void CanvasPaint::paintPlaceholder(const Placeholder& p, float alpha, const Rect
     const ImU32 col = toColor(color);
     // Canvas units: the square the shape takes and the label's size.
     const float side = std::min(r.width, r.height);
-    const int labelSize = std::clamp(static_cast<int>(r.height * 0.6f), 9, 16);
     const float stroke = std::max(1.5f, side * 0.12f) * scale_;
     const Rect besides{r.x + side + 4, r.y, std::max(r.width - side - 4, 0.0f), r.height};
+    // The label beside the shape keeps to one line: smaller, down to 9 units,
+    // where its words would not fit the room left (wrapped, a word too long
+    // for its line is broken between two letters).
+    int labelSize = std::clamp(static_cast<int>(r.height * 0.6f), 9, 16);
+    while (labelSize > 9 && textWidth(p.label, labelSize) > besides.width * scale_) --labelSize;
     const bool roomForLabel = r.width >= side * 2.5f && !p.label.empty();
 
     switch (p.shape) {
@@ -827,12 +836,13 @@ void Painter::record(Scene& scene, int width, int height) {
     for (size_t list : overlays) addList(list, frame.screenToClip, true);
 }
 
-void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor) {
+void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor, bool overWorld) {
     Step s;
     s.kind = Step::Kind::List;
     s.first = list;
     s.matrix = toClip;
     s.scissor = scissor;
+    s.overWorld = overWorld;
     plan_.steps.push_back(s);
 }
 
@@ -927,11 +937,13 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         plan_.steps.push_back(s);
         i = j;
     }
-    // By sorting order, then farthest first, so that nearer labels come over
-    // farther ones: the order the event system hits them in.
+    // Those over the world after the others, then by sorting order, then
+    // farthest first, so that nearer labels come over farther ones: the
+    // order the event system hits them in.
     const glm::vec3 eye = camera.transform().position();
     std::vector<Canvas*> sorted = canvases.world;
     std::stable_sort(sorted.begin(), sorted.end(), [&](const Canvas* a, const Canvas* b) {
+        if (a->overWorld != b->overWorld) return b->overWorld;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return glm::distance(a->transform().position(), eye) >
                glm::distance(b->transform().position(), eye);
@@ -942,7 +954,7 @@ void Painter::recordCamera(const Camera& camera, const Canvases& canvases, const
         // Draw coordinates (x, -y) back onto the canvas's plane, then through the camera.
         glm::mat4 toWorld =
             canvas->transform().worldMatrix() * glm::scale(glm::mat4(1.0f), glm::vec3(1, -1, 1));
-        addList(listsUsed_ - 1, viewProjection * toWorld, false);
+        addList(listsUsed_ - 1, viewProjection * toWorld, false, canvas->overWorld);
     }
 }
 
@@ -972,6 +984,7 @@ uint64_t Painter::digestOfPlan(int width, int height) const {
         d.value(s.count);
         d.value(s.matrix);
         d.value(s.scissor);
+        d.value(s.overWorld);
         if (s.kind == Step::Kind::List) digestList(d, *lists_[s.first]);
     }
     return d.result();
@@ -992,7 +1005,7 @@ void Painter::submit(int width, int height) {
                                      plan_.shapes[s.first].puff);
                 break;
             case Step::Kind::List:
-                renderer_.drawList(*lists_[s.first], s.matrix, s.scissor);
+                renderer_.drawList(*lists_[s.first], s.matrix, s.scissor, s.overWorld);
                 break;
         }
     }

@@ -97,6 +97,7 @@ class Painter {
         size_t first = 0, count = 0;  // a run of plan shapes, or a list's index
         glm::mat4 matrix{1.0f};       // the camera's, or the list's to clip space
         bool scissor = false;
+        bool overWorld = false;  // a list placed in 3D, drawn over the shapes
     };
     struct Plan {
         glm::vec4 clear{0.0f};
@@ -123,7 +124,7 @@ class Painter {
     // to `fills`; returns the list's index.
     size_t paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills);
     // A step drawing one of the frame's lists.
-    void addList(size_t list, const glm::mat4& toClip, bool scissor);
+    void addList(size_t list, const glm::mat4& toClip, bool scissor, bool overWorld = false);
     uint64_t digestOfPlan(int width, int height) const;
     void submit(int width, int height);
     void followPointer(Scene& scene);

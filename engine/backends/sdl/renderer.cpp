@@ -747,7 +747,8 @@ ImTextureID Renderer::fontTextureId() const {
     return reinterpret_cast<ImTextureID>(static_cast<uintptr_t>(fontTexture_));
 }
 
-void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor) {
+void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor,
+                        bool overWorld) {
     if (list.CmdBuffer.Size == 0 || list.IdxBuffer.Size == 0) return;
     if (!scissor && !reachesIntoView(list, toClip)) return;
     // Screen lists: each command's runs of fills and other triangles, with
@@ -779,11 +780,15 @@ void Renderer::drawList(const ImDrawList& list, const glm::mat4& toClip, bool sc
         gl_.UniformMatrix4fv(fill.toClip, 1, GL_FALSE, glm::value_ptr(toClip));
         gl_.UseProgram(program.id);
     } else {
-        // In the world: hidden behind nearer shapes, and never hiding the
-        // canvas's own later elements.
+        // In the world: hidden behind nearer shapes (unless drawn over
+        // them), and never hiding the canvas's own later elements.
         gl_.Disable(GL_SCISSOR_TEST);
-        gl_.Enable(GL_DEPTH_TEST);
-        gl_.DepthFunc(GL_LEQUAL);
+        if (overWorld) {
+            gl_.Disable(GL_DEPTH_TEST);
+        } else {
+            gl_.Enable(GL_DEPTH_TEST);
+            gl_.DepthFunc(GL_LEQUAL);
+        }
         gl_.DepthMask(GL_FALSE);
     }
     gl_.BindVertexArray(uiVao_);

@@ -90,8 +90,9 @@ class Renderer {
     // rectangles are window rectangles, and its plain fills are drawn
     // without sampling the atlas; otherwise they are cut per fragment in the
     // list's own coordinates, and the depth buffer hides what lies behind
-    // the 3D world.
-    void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor);
+    // the 3D world, unless `overWorld`, which draws it over the shapes.
+    void drawList(const ImDrawList& list, const glm::mat4& toClip, bool scissor,
+                  bool overWorld = false);
     // Ends the frame and hands it to the driver (flushed, not waited for),
     // ready to be swapped.
     void endFrame();
