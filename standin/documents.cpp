@@ -1,4 +1,4 @@
-// Sections: places; markers; reading changes; applying changes; timers.
+// Sections: places; markers; reading changes; players; applying changes; timers.
 #include "standin/documents.hpp"
 
 #include <algorithm>
