@@ -193,6 +193,9 @@ const Seeds& demoSeeds() {
                         in.target += sep + key + "=" + value.value_or("1");
                         sep = '&';
                     }
+                // As the demo player, whose documents the replies read
+                // (the first "id" counts, so a case's own stays).
+                in.target += sep + std::string("id=demo");
                 a = responder.answer(in);
             }
             // Only JSON replies: the pages and plain texts of the demo are

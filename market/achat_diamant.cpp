@@ -61,7 +61,13 @@ void AchatDiamant::Paypal() {
         pageNonOuverte("Paypal: no payment page, the setting \"paiement\" is missing");
         return;
     }
-    const std::string page(sansBlancs(*reglage));
+    std::string page(sansBlancs(*reglage));
+    // A path alone ("/paiement") is a page of the game server, whichever
+    // address the client was started with.
+    if (page.starts_with('/')) {
+        const std::optional<std::string> base = ressources->text("paramettre");
+        page = std::string(sansBlancs(base.value_or(""))) + page;
+    }
     if (!engine::isWebAddress(page)) {
         pageNonOuverte("Paypal: the setting \"paiement\" is no web address, nothing opened: " + page);
         return;

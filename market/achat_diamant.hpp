@@ -4,7 +4,8 @@
 // sent when the shop first shows and every 5 s while it is shown, never with
 // the overlay; and a payment button that opens the payment page in the
 // device's browser. The page's address is the setting "paiement" (a resource
-// beside "paramettre"), never a reply's: the shop tells the page nothing of
+// beside "paramettre"; a path alone is a page of the server "paramettre"
+// names), never a reply's: the shop tells the page nothing of
 // the pack, the price or the player, and the game server nothing of the
 // payment. A diamond turns 10 degrees a second. While the construction gift
 // shows, the shop hides itself.

@@ -1,4 +1,4 @@
-// Sections: places; markers; reading changes; applying changes; timers.
+// Sections: places; markers; reading changes; players; applying changes; timers.
 #include "standin/documents.hpp"
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 #include <system_error>
+#include <utility>
 
 namespace standin {
 
@@ -367,12 +368,20 @@ bool parseChanges(const Json& list, const std::string& where, std::vector<Change
 }
 
 bool parseConditions(const Json& object, bool atLeast, const std::string& where,
-                     std::vector<Condition>& out, std::string& error) {
+                     std::vector<Condition>& out, std::string& error, bool asked) {
     if (!object.isObject())
-        return fail(error, where, "must be an object of paths and values");
+        return fail(error, where, asked ? "must be an object of request keys and counts"
+                                        : "must be an object of paths and values");
     for (const auto& [path, value] : object.members()) {
         Condition c;
-        c.atLeast = atLeast;
+        c.atLeast = atLeast || asked;
+        if (asked) {
+            if (path.empty()) return fail(error, where, "needs request keys");
+            c.asked = path;
+            if (!readAmount(&value, where + "." + path, "needs", c.value, error)) return false;
+            out.push_back(std::move(c));
+            continue;
+        }
         const Json text = Json::string(path);
         if (!readPath(&text, where, c.path, error)) return false;
         if (atLeast) {
@@ -425,36 +434,157 @@ void documentNames(const std::vector<Change>& changes, std::vector<std::string>&
 
 void documentNames(const std::vector<Condition>& conditions, std::vector<std::string>& out) {
     for (const Condition& c : conditions) {
-        out.push_back(c.path.front().text);
+        if (!c.path.empty()) out.push_back(c.path.front().text);
         documentNames(c.value, out);
     }
 }
 
+// ---- players ----
+
+Documents::Documents(Initial initial, PlayerRule rule, const std::vector<Change>* start,
+                     Clock::time_point now)
+    : rule_(std::move(rule)), start_(start), now_(now) {
+    for (auto& [name, value] : initial) {
+        auto doc = std::make_shared<Json>(std::move(value));
+        if (rule_.sharedDocuments.count(name))
+            shared_.emplace(name, std::move(doc));
+        else
+            initial_.emplace(name, std::move(doc));
+    }
+    if (rule_.keys.empty()) rule_.first.clear();
+    rule_.max = std::clamp<size_t>(rule_.max, 1, PlayerRule::kMaxPlayers);
+    current_ = make(rule_.first, now);
+}
+
+Documents::Player* Documents::make(const std::string& name, Clock::time_point now) {
+    Player& p = players_[name];
+    p.docs = initial_;
+    p.used = ++uses_;
+    Player* before = current_;
+    current_ = &p;
+    if (start_) apply(*start_, {}, now);
+    current_ = before;
+    return &p;
+}
+
+void Documents::forget(std::map<std::string, Player, std::less<>>::iterator player) {
+    Player* gone = &player->second;
+    std::erase_if(timers_, [&](const Timer& t) { return t.owner == gone; });
+    if (current_ == gone) current_ = nullptr;
+    if (fresh_ == gone) fresh_ = nullptr;
+    players_.erase(player);
+}
+
+void Documents::select(const Values& values, Clock::time_point now) {
+    fresh_ = nullptr;
+    if (rule_.keys.empty()) {
+        current_ = &players_.begin()->second;
+        return;
+    }
+    current_ = nullptr;
+    for (const std::string& key : rule_.keys) {
+        const auto* v = valueOf(values, key);
+        if (!v || !*v || (*v)->empty()) continue;
+        auto it = players_.find(**v);
+        if (it != players_.end()) {
+            current_ = &it->second;
+        } else {
+            current_ = fresh_ = make(**v, now);
+        }
+        current_->used = ++uses_;
+        return;
+    }
+}
+
+void Documents::keepSelected(bool changed) {
+    if (!fresh_) return;
+    Player* kept = fresh_;
+    fresh_ = nullptr;
+    if (!changed) {
+        for (auto it = players_.begin(); it != players_.end(); ++it)
+            if (&it->second == kept) return forget(it);
+    }
+    // Past the bound, the player unused longest goes, with its timers; the
+    // first one stays, and so does the one just made.
+    while (players_.size() > rule_.max) {
+        auto oldest = players_.end();
+        for (auto it = players_.begin(); it != players_.end(); ++it)
+            if (it->first != rule_.first && &it->second != kept &&
+                (oldest == players_.end() || it->second.used < oldest->second.used))
+                oldest = it;
+        if (oldest == players_.end()) return;
+        forget(oldest);
+    }
+}
+
+bool Documents::selectExisting(const std::string& name) {
+    auto it = players_.find(rule_.keys.empty() ? std::string() : name);
+    current_ = it != players_.end() ? &it->second : nullptr;
+    return current_ != nullptr;
+}
+
+bool Documents::flag(const std::string& name) const {
+    if (rule_.sharedFlags.count(name)) return sharedFlags_.count(name) > 0;
+    return current_ && current_->flags.count(name) > 0;
+}
+
+void Documents::setFlag(const std::string& name, bool raised) {
+    auto* flags = rule_.sharedFlags.count(name) ? &sharedFlags_ : current_ ? &current_->flags : nullptr;
+    if (!flags) return;
+    if (raised)
+        flags->insert(name);
+    else
+        flags->erase(name);
+}
+
 // ---- applying changes ----
 
+Json* Documents::document(std::string_view name, Player* owner, bool write) {
+    DocMap* docs = &shared_;
+    auto it = shared_.find(name);
+    if (it == shared_.end()) {
+        if (!owner) return nullptr;
+        docs = &owner->docs;
+        it = docs->find(name);
+        if (it == docs->end()) return nullptr;
+    }
+    // A document that another player, the starting ones or a saved state
+    // still hold is copied before its first change.
+    if (write && it->second.use_count() > 1) it->second = std::make_shared<Json>(*it->second);
+    return it->second.get();
+}
+
+const Json* Documents::document(std::string_view name, const Player* owner) const {
+    if (auto it = shared_.find(name); it != shared_.end()) return it->second.get();
+    if (!owner) return nullptr;
+    auto it = owner->docs.find(name);
+    return it == owner->docs.end() ? nullptr : it->second.get();
+}
+
 Json* Documents::locate(const Path& resolved) {
-    if (resolved.empty() || resolved.front().pick) return nullptr;
-    auto doc = docs_.find(resolved.front().text);
-    if (doc == docs_.end()) return nullptr;
-    Json* at = &doc->second;
+    if (resolved.empty() || resolved.front().pick || resolved.front().last) return nullptr;
+    Json* at = document(resolved.front().text, current_, true);
     for (size_t i = 1; at && i < resolved.size(); ++i) at = child(*at, resolved[i]);
     return at;
 }
 
-const Json* Documents::locate(const Path& resolved) const {
-    return const_cast<Documents*>(this)->locate(resolved);
+const Json* Documents::locate(const Path& resolved, const Player* owner) const {
+    if (resolved.empty() || resolved.front().pick || resolved.front().last) return nullptr;
+    // Read only: `child` takes no copy and changes nothing.
+    Json* at = const_cast<Json*>(document(resolved.front().text, owner));
+    for (size_t i = 1; at && i < resolved.size(); ++i) at = child(*at, resolved[i]);
+    return at;
 }
 
 const Json* Documents::find(const std::string& path) const {
-    return locate(splitPath(path));
+    return locate(splitPath(path), current_);
 }
 
 std::optional<Path> Documents::canonical(const Path& resolved) const {
     if (resolved.empty() || resolved.front().pick || resolved.front().last) return std::nullopt;
-    auto doc = docs_.find(resolved.front().text);
-    if (doc == docs_.end()) return std::nullopt;
+    Json* at = const_cast<Json*>(document(resolved.front().text, current_));
+    if (!at) return std::nullopt;
     Path out{resolved.front()};
-    Json* at = const_cast<Json*>(&doc->second);
     for (size_t i = 1; i < resolved.size(); ++i) {
         Json* next = child(*at, resolved[i]);
         if (!next) return std::nullopt;
@@ -467,11 +597,9 @@ std::optional<Path> Documents::canonical(const Path& resolved) const {
     return out;
 }
 
-bool Documents::reaches(const Path& place, const Json* node) const {
+bool Documents::reaches(const Path& place, const Player* owner, const Json* node) const {
     if (place.empty() || place.front().pick || place.front().last) return false;
-    auto doc = docs_.find(place.front().text);
-    if (doc == docs_.end()) return false;
-    Json* at = const_cast<Json*>(&doc->second);
+    Json* at = const_cast<Json*>(document(place.front().text, owner));
     for (size_t i = 1; at; ++i) {
         if (at == node) return true;
         if (i >= place.size()) return false;
@@ -481,15 +609,38 @@ bool Documents::reaches(const Path& place, const Json* node) const {
 }
 
 void Documents::stopUnder(const Json* node) {
-    std::erase_if(timers_, [&](const Timer& t) { return !t.place.empty() && reaches(t.place, node); });
+    std::erase_if(timers_, [&](const Timer& t) { return !t.place.empty() && reaches(t.place, t.owner, node); });
 }
 
-void Documents::dropRow(Json& list, size_t index) {
+void Documents::write(const Path& place, Json& target, Json value) {
+    if (journal_) journal_->push_back({Undo::Kind::Put, place, std::move(target), 0, current_});
+    target = std::move(value);
+}
+
+void Documents::undo(Undo& u) {
+    current_ = u.owner;
+    Json* at = locate(u.place);
+    if (!at) return;
+    switch (u.kind) {
+        case Undo::Kind::Put:
+            *at = std::move(u.value);
+            break;
+        case Undo::Kind::Pop:
+            if (at->isArray() && !at->elements().empty()) at->elements().pop_back();
+            break;
+        case Undo::Kind::Insert:
+            if (at->isArray() && u.index <= at->elements().size())
+                at->elements().insert(at->elements().begin() + static_cast<std::ptrdiff_t>(u.index),
+                                      std::move(u.value));
+            break;
+    }
+}
+
+void Documents::dropRow(Json& list, const Path& listPlace, size_t index) {
     stopUnder(&list.elements()[index]);
     for (Timer& t : timers_) {
         if (t.place.empty()) continue;
-        auto doc = docs_.find(t.place.front().text);
-        Json* at = doc == docs_.end() ? nullptr : &doc->second;
+        Json* at = const_cast<Json*>(document(t.place.front().text, t.owner));
         for (size_t i = 1; at && i < t.place.size(); ++i) {
             long long k = 0;
             if (at == &list && !t.place[i].pick && wholeNumber(t.place[i].text, k)) {
@@ -499,6 +650,8 @@ void Documents::dropRow(Json& list, size_t index) {
             at = child(*at, t.place[i]);
         }
     }
+    if (journal_)
+        journal_->push_back({Undo::Kind::Insert, listPlace, std::move(list.elements()[index]), index, current_});
     list.eraseAt(index);
 }
 
@@ -516,8 +669,16 @@ std::optional<long long> Documents::amountOf(const Json& amount, const Values& v
 
 bool Documents::holds(const std::vector<Condition>& conditions, const Values& values) const {
     for (const Condition& c : conditions) {
+        if (!c.asked.empty()) {
+            // A count the request asks for: an empty or missing one is none.
+            const auto* v = valueOf(values, c.asked);
+            long long have = 0;
+            const auto want = amountOf(c.value, values);
+            if (!v || !*v || !wholeNumber(**v, have) || !want || have < *want) return false;
+            continue;
+        }
         const auto place = resolve(c.path, values);
-        const Json* found = place ? locate(*place) : nullptr;
+        const Json* found = place ? locate(*place, current_) : nullptr;
         if (c.atLeast) {
             const auto have = found ? readsWhole(*found) : std::nullopt;
             const auto want = amountOf(c.value, values);
@@ -529,72 +690,102 @@ bool Documents::holds(const std::vector<Condition>& conditions, const Values& va
     return true;
 }
 
-void Documents::applyOne(const Change& c, const Values& values, Clock::time_point now) {
-    if (c.kind == Change::Kind::After) {
-        startTimer({}, now + std::chrono::seconds(c.seconds), c, values);
-        return;
-    }
+bool Documents::applyOne(const Change& c, const Values& values, Clock::time_point now) {
+    if (c.kind == Change::Kind::After) return startTimer({}, now + std::chrono::seconds(c.seconds), c, values);
     const auto place = resolve(c.path, values);
-    if (!place) return;
+    if (!place) return false;
     if (c.kind == Change::Kind::Remove) {
-        Path listPath(place->begin(), place->end() - 1);
-        Json* list = locate(listPath);
-        if (!list || !list->isArray()) return;
+        // A row that is not there has nothing to remove: an instant end
+        // removes the running row when there is one. The list must be there.
+        const auto listPath = canonical(Path(place->begin(), place->end() - 1));
+        Json* list = listPath ? locate(*listPath) : nullptr;
+        if (!list || !list->isArray()) return false;
         const Json* row = child(*list, place->back());
-        if (!row) return;
-        dropRow(*list, static_cast<size_t>(row - list->elements().data()));
-        return;
+        if (!row) return true;
+        dropRow(*list, *listPath, static_cast<size_t>(row - list->elements().data()));
+        return true;
     }
-    Json* target = locate(*place);
-    if (!target) return;
+    // Its place as names and indices, which an undo finds again.
+    const auto at = canonical(*place);
+    Json* target = at ? locate(*at) : nullptr;
+    if (!target) return false;
     switch (c.kind) {
         case Change::Kind::Set: {
             Json value = render(c.value, values);
             // `render` may have read the documents; the place is found again.
-            if (!(target = locate(*place))) return;
+            if (!(target = locate(*at))) return false;
             stopUnder(target);
-            *target = std::move(value);
-            break;
+            write(*at, *target, std::move(value));
+            return true;
         }
         case Change::Kind::Add: {
             auto by = amountOf(c.amount, values);
-            if (!by || (c.subtract && *by == LLONG_MIN)) return;
-            if (!(target = locate(*place))) return;
+            if (!by || (c.subtract && *by == LLONG_MIN)) return false;
+            if (!(target = locate(*at))) return false;
             const auto n = readsWhole(*target);
             long long sum = 0;
-            if (!n || __builtin_add_overflow(*n, c.subtract ? -*by : *by, &sum)) return;
+            if (!n || __builtin_add_overflow(*n, c.subtract ? -*by : *by, &sum)) return false;
             stopUnder(target);
-            *target = target->isString() ? Json::string(std::to_string(sum)) : Json::number(sum);
-            break;
+            const bool text = target->isString();
+            write(*at, *target, text ? Json::string(std::to_string(sum)) : Json::number(sum));
+            return true;
         }
         case Change::Kind::Append: {
-            if (!target->isArray()) return;
+            if (!target->isArray()) return false;
             Json row = render(c.value, values);
-            if (!(target = locate(*place))) return;
+            if (!(target = locate(*at))) return false;
             target->push(std::move(row));
-            while (target->elements().size() > static_cast<size_t>(c.max)) dropRow(*target, 0);
-            break;
+            if (journal_) journal_->push_back({Undo::Kind::Pop, *at, {}, 0, current_});
+            while (target->elements().size() > static_cast<size_t>(c.max)) dropRow(*target, *at, 0);
+            return true;
         }
         case Change::Kind::Countdown: {
-            const auto at = canonical(*place);
-            if (!at || (c.removeRow && (at->size() < 3 || !locate(Path(at->begin(), at->end() - 2))->isArray())))
-                return;
+            if (c.removeRow) {
+                const Json* list = at->size() < 3 ? nullptr : locate(Path(at->begin(), at->end() - 2), current_);
+                if (!list || !list->isArray()) return false;
+            }
             stopUnder(target);
-            if (!startTimer(*at, now + std::chrono::seconds(c.seconds), c, values)) return;
+            if (!startTimer(*at, now + std::chrono::seconds(c.seconds), c, values)) return false;
             if ((target = locate(*at)))
-                *target = c.clock ? Json::string(clockText(c.seconds)) : Json::number(c.seconds);
+                write(*at, *target, c.clock ? Json::string(clockText(c.seconds)) : Json::number(c.seconds));
             // One that lasts nothing ends here, as at a later request.
             if (c.seconds == 0) settle(now);
-            break;
+            return true;
         }
         case Change::Kind::After:
         case Change::Kind::Remove:
             break;
     }
+    return false;
 }
 
-void Documents::apply(const std::vector<Change>& changes, const Values& values,
-                      Clock::time_point now) {
+bool Documents::apply(const std::vector<Change>& changes, const Values& values, Clock::time_point now) {
+    if (changes.empty()) return true;
+    // Each write keeps what it replaced, so that a change that cannot be
+    // made undoes those before it, the latest first; the timers come back
+    // as a whole.
+    std::vector<Undo> journal;
+    std::vector<Undo>* const outer = std::exchange(journal_, &journal);
+    const std::vector<Timer> timers = timers_;
+    const Clock::time_point before = now_;
+    Player* const selected = current_;
+    bool made = true;
+    for (const Change& c : changes) {
+        if (!applyOne(c, values, now)) {
+            made = false;
+            break;
+        }
+    }
+    journal_ = outer;
+    if (made) return true;
+    for (auto it = journal.rbegin(); it != journal.rend(); ++it) undo(*it);
+    timers_ = timers;
+    now_ = before;
+    current_ = selected;
+    return false;
+}
+
+void Documents::applyEach(const std::vector<Change>& changes, const Values& values, Clock::time_point now) {
     for (const Change& c : changes) applyOne(c, values, now);
 }
 
@@ -602,16 +793,21 @@ void Documents::apply(const std::vector<Change>& changes, const Values& values,
 
 bool Documents::startTimer(Path place, Clock::time_point end, const Change& change,
                            const Values& values) {
-    Values kept;
+    auto kept = std::make_shared<Values>();
     size_t bytes = 0;
     for (const std::string& key : change.keys) {
         if (const auto* v = valueOf(values, key)) {
             bytes += key.size() + (*v ? (*v)->size() : 0);
-            kept.emplace_back(key, *v);
+            kept->emplace_back(key, *v);
         }
     }
-    if (bytes > kMaxKeptBytes || timers_.size() >= kMaxTimers) return false;
-    timers_.push_back({std::move(place), end, &change.then, std::move(kept), change.clock, change.removeRow});
+    if (bytes > kMaxKeptBytes || timers_.size() >= kMaxTimersInAll) return false;
+    const Player* owner = current_;
+    if (static_cast<size_t>(std::count_if(timers_.begin(), timers_.end(),
+                                          [&](const Timer& t) { return t.owner == owner; })) >= kMaxTimers)
+        return false;
+    timers_.push_back({std::move(place), end, &change.then, std::move(kept), current_, change.clock,
+                       change.removeRow});
     return true;
 }
 
@@ -619,6 +815,7 @@ void Documents::settle(Clock::time_point now) {
     // A countdown of 0 seconds started by a follow-up settles again, as of
     // the moment that follow-up ran: the clock never goes back.
     now_ = std::max(now_, now);
+    Player* const selected = current_;
     // The earliest first, so that a follow-up that starts a new countdown
     // counts from the moment the first one ended.
     for (;;) {
@@ -627,25 +824,34 @@ void Documents::settle(Clock::time_point now) {
         if (due == timers_.end() || due->end > now) break;
         Timer done = std::move(*due);
         timers_.erase(due);
+        current_ = done.owner;
         if (!done.place.empty()) {
             if (Json* target = locate(done.place))
-                *target = done.clock ? Json::string(clockText(0)) : Json::number(0);
+                write(done.place, *target, done.clock ? Json::string(clockText(0)) : Json::number(0));
             if (done.removeRow) {
-                Json* list = locate(Path(done.place.begin(), done.place.end() - 2));
+                const Path listPlace(done.place.begin(), done.place.end() - 2);
+                Json* list = locate(listPlace);
                 long long row = -1;
                 if (list && list->isArray() && wholeNumber(done.place[done.place.size() - 2].text, row) &&
                     row >= 0 && static_cast<size_t>(row) < list->elements().size())
-                    dropRow(*list, static_cast<size_t>(row));
+                    dropRow(*list, listPlace, static_cast<size_t>(row));
             }
         }
-        apply(*done.then, done.values, done.end);
+        // What time brings about is not refused: each follow-up that can be
+        // made is.
+        applyEach(*done.then, *done.values, done.end);
     }
     for (const Timer& t : timers_) {
         if (t.place.empty()) continue;
+        current_ = t.owner;
         const auto left = std::chrono::ceil<std::chrono::seconds>(t.end - now).count();
-        if (Json* target = locate(t.place))
-            *target = t.clock ? Json::string(clockText(left)) : Json::number(static_cast<long long>(left));
+        const Json* shown = locate(t.place, t.owner);
+        const Json value = t.clock ? Json::string(clockText(left)) : Json::number(static_cast<long long>(left));
+        // A member that already reads its time left is not copied again.
+        if (shown && shown->dump() != value.dump())
+            if (Json* target = locate(t.place)) *target = value;
     }
+    current_ = selected;
 }
 
 Json Documents::render(const Json& reply, const Values& values) const {
@@ -656,7 +862,7 @@ Json Documents::render(const Json& reply, const Values& values) const {
         }
         case Marker::Document: {
             const auto place = resolve(splitPath(markerValue(reply).text()), values);
-            const Json* found = place ? locate(*place) : nullptr;
+            const Json* found = place ? locate(*place, current_) : nullptr;
             const bool empty = !found || found->isNull() || (found->isArray() && found->elements().empty()) ||
                                (found->isObject() && found->members().empty());
             if (const Json* e = elseOf(reply); e && empty) return render(*e, values);
@@ -664,7 +870,7 @@ Json Documents::render(const Json& reply, const Values& values) const {
         }
         case Marker::Count: {
             const auto place = resolve(splitPath(markerValue(reply).text()), values);
-            const Json* found = place ? locate(*place) : nullptr;
+            const Json* found = place ? locate(*place, current_) : nullptr;
             const size_t n = !found ? 0 : found->isArray() ? found->elements().size() : found->members().size();
             return Json::number(static_cast<long long>(n));
         }

@@ -113,8 +113,8 @@ class RouteReader {
     bool caseOf(const Json& j, const std::string& where, Case& out) {
         if (!j.isObject()) return fail(where, "must be an object");
         for (const auto& [key, value] : j.members()) {
-            if (!known(key, {"when", "requires", "if", "atLeast", "reply", "text", "html", "failure",
-                             "status", "delayMs", "set", "clear", "changes", "comment"}))
+            if (!known(key, {"when", "requires", "if", "atLeast", "asksAtLeast", "reply", "text", "html",
+                             "failure", "status", "delayMs", "set", "clear", "changes", "comment"}))
                 return fail(where, "unknown member \"" + key + "\"");
         }
         if (const Json* when = j.find("when")) {
@@ -131,11 +131,12 @@ class RouteReader {
         }
         if (const Json* req = j.find("requires"))
             if (!flagList(*req, where + ".requires", true, out.requiredFlags)) return false;
-        for (const char* name : {"if", "atLeast"}) {
+        for (const char* name : {"if", "atLeast", "asksAtLeast"}) {
             const Json* conditions = j.find(name);
+            const std::string kind = name;
             std::string what;
-            if (conditions && !parseConditions(*conditions, name[0] == 'a', where + "." + name,
-                                               out.conditions, what))
+            if (conditions && !parseConditions(*conditions, kind == "atLeast", where + "." + name,
+                                               out.conditions, what, kind == "asksAtLeast"))
                 return fail(what.substr(0, what.find(": ")), what.substr(what.find(": ") + 2));
         }
         return answer(j, where, out.answer);
@@ -177,12 +178,43 @@ class RouteReader {
     std::string& error_;
 };
 
+// A route file's "players": who the documents and flags belong to.
+bool readPlayers(const Json& j, RouteReader& reader, std::optional<PlayerRule>& out) {
+    if (!j.isObject()) return reader.fail("players", "must be an object");
+    for (const auto& [key, value] : j.members()) {
+        if (!known(key, {"keys", "first", "max", "shared", "sharedFlags", "comment"}))
+            return reader.fail("players", "unknown member \"" + key + "\"");
+    }
+    PlayerRule rule;
+    const Json* keys = j.find("keys");
+    const Json* first = j.find("first");
+    const Json* max = j.find("max");
+    if (!keys || !reader.flagList(*keys, "players.keys", false, rule.keys) || rule.keys.empty())
+        return reader.fail("players", "needs \"keys\", the request keys that name the player, in order");
+    if (!first || !first->isString() || first->text().empty())
+        return reader.fail("players", "needs \"first\", the player the run begins with");
+    const auto n = max ? max->asInteger() : std::nullopt;
+    if (!n || *n < 2 || *n > static_cast<long long>(PlayerRule::kMaxPlayers))
+        return reader.fail("players", "needs \"max\", a whole number from 2 to " +
+                                          std::to_string(PlayerRule::kMaxPlayers));
+    rule.first = first->text();
+    rule.max = static_cast<size_t>(*n);
+    for (auto [name, into] : {std::pair{"shared", &rule.sharedDocuments}, std::pair{"sharedFlags", &rule.sharedFlags}}) {
+        const Json* list = j.find(name);
+        if (!list) continue;
+        std::vector<std::string> names;
+        if (!reader.flagList(*list, std::string("players.") + name, false, names)) return false;
+        into->insert(names.begin(), names.end());
+    }
+    out = std::move(rule);
+    return true;
+}
+
 bool overlaps(const Route& a, const Route& b) {
     return a.path == b.path && (!a.method || !b.method || *a.method == *b.method);
 }
 
-bool caseMatches(const Case& c, const Values& values, const std::set<std::string>& flags,
-                 const Documents& documents) {
+bool caseMatches(const Case& c, const Values& values, const Documents& documents) {
     for (const auto& [key, wanted] : c.when) {
         // The first occurrence of a key is the one that counts.
         // (A named reference: clang 14 cannot capture a structured binding.)
@@ -194,7 +226,7 @@ bool caseMatches(const Case& c, const Values& values, const std::set<std::string
     }
     for (const auto& name : c.requiredFlags) {
         const bool negated = name[0] == '!';
-        const bool raised = flags.count(negated ? name.substr(1) : name) > 0;
+        const bool raised = documents.flag(negated ? name.substr(1) : name);
         if (raised == negated) return false;
     }
     return documents.holds(c.conditions, values);
@@ -249,6 +281,13 @@ bool Scenario::addRoutes(std::string_view text, const std::string& source, std::
 }
 
 bool Scenario::checkReferences(std::string& error) const {
+    for (const std::string& name : players_.sharedDocuments) {
+        if (!documents_.count(name)) {
+            error = playersSource_ + ": \"players\" shares the document \"" + name +
+                    "\", which no route file declares";
+            return false;
+        }
+    }
     for (size_t i = 0; i < start_.size(); ++i) {
         std::vector<std::string> names;
         documentNames(std::vector<Change>{start_[i]}, names);
@@ -256,6 +295,12 @@ bool Scenario::checkReferences(std::string& error) const {
             if (!documents_.count(name)) {
                 error = startSources_[i] + ": its \"start\" changes use the document \"" + name +
                         "\", which no route file declares";
+                return false;
+            }
+            // Each player begins with the start changes, made afresh.
+            if (players_.sharedDocuments.count(name)) {
+                error = startSources_[i] + ": its \"start\" changes use the shared document \"" + name +
+                        "\": they are made for each player";
                 return false;
             }
         }
@@ -290,8 +335,16 @@ bool Scenario::add(std::string_view text, const std::string& source, std::string
     RouteReader reader(source, error);
     if (!doc->isObject()) return reader.fail("file", "must be an object with \"routes\"");
     for (const auto& [key, value] : doc->members()) {
-        if (!known(key, {"routes", "documents", "start", "comment"}))
+        if (!known(key, {"routes", "documents", "start", "players", "comment"}))
             return reader.fail("file", "unknown member \"" + key + "\"");
+    }
+    std::optional<PlayerRule> players;
+    if (const Json* rule = doc->find("players")) {
+        if (!playersSource_.empty()) {
+            error = source + ": \"players\" is already declared in " + playersSource_;
+            return false;
+        }
+        if (!readPlayers(*rule, reader, players)) return false;
     }
     Documents::Initial declared;
     if (const Json* documents = doc->find("documents")) {
@@ -341,6 +394,10 @@ bool Scenario::add(std::string_view text, const std::string& source, std::string
     for (auto& [name, value] : declared) {
         documentSources_.emplace(name, source);
         documents_.emplace(name, std::move(value));
+    }
+    if (players) {
+        players_ = std::move(*players);
+        playersSource_ = source;
     }
     return true;
 }
@@ -414,9 +471,8 @@ std::string maskSecrets(std::string_view text) {
 }
 
 Responder::Responder(Scenario scenario)
-    : scenario_(std::move(scenario)), documents_(scenario_.documents()) {
-    documents_.apply(scenario_.start(), {}, now());
-}
+    : scenario_(std::move(scenario)),
+      documents_(scenario_.documents(), scenario_.players(), &scenario_.start(), Documents::Clock::now()) {}
 
 Answer Responder::answer(const Incoming& request) {
     const size_t q = request.target.find('?');
@@ -431,20 +487,31 @@ Answer Responder::answer(const Incoming& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     const auto at = now();
     documents_.settle(at);
+    documents_.select(values, at);
     // The scenario's own answer, not a copy: a countdown keeps its follow-up
     // changes by reference.
     Answer chosen;
     if (const Route* route = scenario_.find(request.method, path)) {
-        const Answer* picked = &route->fallback;
+        const Answer* picked = nullptr;
+        // A case whose changes cannot all be made is refused, as if it did
+        // not match: a later case, or the route's own answer, says so.
         for (const auto& c : route->cases) {
-            if (caseMatches(c, values, flags_, documents_)) {
+            if (caseMatches(c, values, documents_) && documents_.apply(c.answer.changes, values, at)) {
                 picked = &c.answer;
                 break;
             }
         }
-        for (const auto& name : picked->set) flags_.insert(name);
-        for (const auto& name : picked->clear) flags_.erase(name);
-        documents_.apply(picked->changes, values, at);
+        bool made = true;
+        if (!picked) {
+            picked = &route->fallback;
+            made = documents_.apply(picked->changes, values, at);
+        }
+        // A refused answer raises and lowers no flag either.
+        if (made) {
+            for (const auto& name : picked->set) documents_.setFlag(name, true);
+            for (const auto& name : picked->clear) documents_.setFlag(name, false);
+        }
+        const bool changed = made && (!picked->changes.empty() || !picked->set.empty() || !picked->clear.empty());
         chosen.status = picked->status;
         chosen.contentType = picked->contentType;
         chosen.failure = picked->failure;
@@ -452,10 +519,12 @@ Answer Responder::answer(const Incoming& request) {
         chosen.set = picked->set;
         chosen.clear = picked->clear;
         chosen.body = picked->templ ? documents_.render(*picked->templ, values).dump() : picked->body;
+        documents_.keepSelected(changed);
     } else {
         chosen.status = 404;
         chosen.contentType = kTextType;
         chosen.body = "no route for " + request.method + " " + path;
+        documents_.keepSelected(false);
     }
     if (auto it = failures_.find(path); it != failures_.end()) {
         if (it->second.mode != FailureMode::None) chosen.failure = it->second.mode;
@@ -479,11 +548,17 @@ Answer Responder::answer(const Incoming& request) {
     return chosen;
 }
 
-Json Responder::document(const std::string& path) {
+Json Responder::document(const std::string& path, const std::string& player) {
     std::lock_guard<std::mutex> lock(mutex_);
     documents_.settle(now());
+    if (!documents_.selectExisting(player.empty() ? scenario_.players().first : player)) return Json::null();
     const Json* found = documents_.find(path);
     return found ? *found : Json::null();
+}
+
+size_t Responder::playerCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return documents_.playerCount();
 }
 
 void Responder::advanceClock(std::chrono::milliseconds by) {
@@ -491,17 +566,16 @@ void Responder::advanceClock(std::chrono::milliseconds by) {
     offset_ += by;
 }
 
-void Responder::setFlag(const std::string& name, bool raised) {
+void Responder::setFlag(const std::string& name, bool raised, const std::string& player) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (raised)
-        flags_.insert(name);
-    else
-        flags_.erase(name);
+    documents_.selectExisting(player.empty() ? scenario_.players().first : player);
+    documents_.setFlag(name, raised);
 }
 
-bool Responder::flag(const std::string& name) const {
+bool Responder::flag(const std::string& name, const std::string& player) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return flags_.count(name) > 0;
+    documents_.selectExisting(player.empty() ? scenario_.players().first : player);
+    return documents_.flag(name);
 }
 
 void Responder::setFailure(const std::string& path, FailureOverride failure) {

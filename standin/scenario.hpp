@@ -45,7 +45,8 @@ struct Case {
     std::vector<std::pair<std::string, std::optional<std::string>>> when;
     // Flags that must be raised; a name written "!name" must be lowered.
     std::vector<std::string> requiredFlags;
-    // What the documents must hold ("if" and "atLeast").
+    // What the documents must hold ("if" and "atLeast"), and the counts the
+    // request must ask for ("asksAtLeast").
     std::vector<Condition> conditions;
     Answer answer;
 };
@@ -73,6 +74,8 @@ class Scenario {
     // The changes the route files' "start" lists make when a run begins, in
     // file order (a construction already under way, its row in a list).
     const std::vector<Change>& start() const { return start_; }
+    // Who the documents and flags belong to (a route file's "players").
+    const PlayerRule& players() const { return players_; }
 
   private:
     bool add(std::string_view text, const std::string& source, std::string& error);
@@ -84,6 +87,8 @@ class Scenario {
     std::vector<Change> start_;
     std::vector<std::string> startSources_;
     std::map<std::string, std::string, std::less<>> documentSources_;
+    PlayerRule players_;
+    std::string playersSource_;  // the file that declares them; empty: none does
 };
 
 // One request as it came in.
@@ -115,22 +120,27 @@ class Responder {
   public:
     explicit Responder(Scenario scenario);
 
-    // Chooses the answer (first matching case, else the route's default),
-    // applies its flag and document changes and fills its reply from the
-    // documents. A run-time failure changes only how the answer goes out, not
-    // the flags and documents it changes. An unknown path answers 404.
+    // Chooses the answer (the first matching case whose changes can all be
+    // made, else the route's default), applies its document changes and then
+    // its flags, and fills its reply from the documents, all as the player the
+    // request names. A run-time failure changes only how the answer goes out,
+    // not the flags and documents it changes. An unknown path answers 404.
     Answer answer(const Incoming& request);
 
     size_t routeCount() const { return scenario_.routes().size(); }
-    void setFlag(const std::string& name, bool raised);
-    bool flag(const std::string& name) const;
+    // A flag of a player that exists (by default the scenario's first), or a
+    // shared one.
+    void setFlag(const std::string& name, bool raised, const std::string& player = {});
+    bool flag(const std::string& name, const std::string& player = {});
     void setFailure(const std::string& path, FailureOverride failure);
     void clearFailure(const std::string& path);
     void clearFailures();
 
-    // A copy of the document value at `path` ("ville/24/emplacement"), its
-    // countdowns brought up to date; null when there is none.
-    Json document(const std::string& path);
+    // A copy of the document value at `path` ("ville/24/emplacement") of a
+    // player that exists (by default the scenario's first), its countdowns
+    // brought up to date; null when there is none.
+    Json document(const std::string& path, const std::string& player = {});
+    size_t playerCount();
     // Moves the documents' clock on: countdowns run on the steady clock plus
     // this, so that a test need not wait for them.
     void advanceClock(std::chrono::milliseconds by);
@@ -142,7 +152,6 @@ class Responder {
     mutable std::mutex mutex_;
     Documents documents_;
     std::chrono::milliseconds offset_{0};
-    std::set<std::string> flags_;
     std::map<std::string, FailureOverride, std::less<>> failures_;
 };
 

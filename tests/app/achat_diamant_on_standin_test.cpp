@@ -49,8 +49,9 @@ class BoutiqueOnStandin : public ClientOnStandin {
 };
 
 TEST_F(BoutiqueOnStandin, PayFromTheShopThenCloseTheWinnerAndBuyATicket) {
+    // The setting as shipped: a path on whichever server the client talks to.
     const std::string page = server->baseUrl() + "/paiement";
-    h.resources.set("paiement", page);
+    h.resources.set("paiement", "/paiement");
     ASSERT_TRUE(ouvrirJeuDemo());
 
     // 1. The shop from the subscriptions' buy-diamonds button: its packs,
@@ -112,14 +113,11 @@ TEST(DemoPaymentPage, TheSettingNamesAPageTheStandinServes) {
     std::stringstream texte;
     texte << in.rdbuf();
     const std::string reglage = texte.str();
-    const std::regex forme(R"(^http://127\.0\.0\.1:8765(/[^?#\s]*)$)");
+    // A path alone: the page is on the server the client was started with,
+    // whatever port `--server` names.
+    const std::regex forme(R"(^(/[^?#\s]*)$)");
     std::smatch m;
     ASSERT_TRUE(std::regex_match(reglage, m, forme)) << reglage;
-    // The same host and port as the demo's server address.
-    std::ifstream base(EMPIRE_SOURCE_DIR "/resources/paramettre");
-    std::stringstream adresse;
-    adresse << base.rdbuf();
-    EXPECT_EQ(reglage.substr(0, adresse.str().size()), adresse.str());
 
     std::string error;
     auto demo =

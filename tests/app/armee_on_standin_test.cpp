@@ -83,8 +83,8 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    // The food the recruitment left, the workers' 30 taken.
-    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "2070");
+    // The food the recruitment left, ten workers at 30 taken.
+    EXPECT_EQ(texte("Canvas/Header/Stocks/NourritureText"), "1800");
     h.frame(kDtArmee);
     EXPECT_EQ(texte(detail + "/SofasTextHorloge"), "00:01:30");
     ASSERT_TRUE(joue("press " + detail + "/MessageSuccessPanel/Fermer\n"));
@@ -144,7 +144,7 @@ TEST_F(ArmeeOnStandin, TheArmyWalkRecruitsAndMovesTheWorkers) {
         recus("/army/"
               "detailarmy?id=demo&recrutement=recrutement&type=ouvriere&nombre=10&nom=ouvriere"),
         1u);
-    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 2070"));
+    EXPECT_TRUE(h.log.contains("script: Canvas/Header/Stocks/NourritureText = 1800"));
     EXPECT_TRUE(h.log.contains("script: Canvas/Popups/MyArmees/NbreSofasdeplaces = 5"));
     EXPECT_EQ(recus("/myarmy/"
                     "deplacement?id=demo&move&nombre=5&type=ouvriere&origine=2&destination=3&"

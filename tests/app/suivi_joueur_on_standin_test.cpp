@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "common/champs.hpp"
 #include "engine/ui/slider.hpp"
+#include "guidance/parametrage.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/header.hpp"
 #include "social/lignes_tchat.hpp"
@@ -285,10 +287,11 @@ TEST_F(SuiviJoueur, RecruitsJoinTheCountAtTheirEndAndWorkersSetToAHarvestLeaveTh
     EXPECT_EQ(textAt(h, detail + "/SofasTextCoutNour"), "Coût en nourriture : 30");
     ASSERT_TRUE(joue("press " + detail + "/Bte\n"));
     ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/MessageSuccessPanel/MessageSuccessTexts") == "Recrutement lancé."; }));
-    // The header's food, and the next poll's, less the 30 shown.
-    EXPECT_EQ(header()->NourritureText->text, "2070");
+    // The header's food, and the next poll's, less ten times the 30 shown:
+    // the button recruits ten.
+    EXPECT_EQ(header()->NourritureText->text, "1800");
     ASSERT_TRUE(prochainAccueil());
-    EXPECT_EQ(header()->NourritureText->text, "2070");
+    EXPECT_EQ(header()->NourritureText->text, "1800");
     // Its end: ten more.
     server->responder().advanceClock(seconds(90));
     ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/nombretotalText") == "58 / 120"; }, 0.25));
@@ -349,9 +352,15 @@ TEST_F(SuiviJoueur, ASubscriptionAndATicketTakeTheirDiamondsFromTheHeader) {
 // ---- who plays ----
 
 // A new player signs up as kandia and founds "Empire de Kandia": the header
-// names it and every request names kandia. Logged out, demo logs in and
-// finds demo's empire.
+// names it and shows kandia's own diamonds, the settings kandia's e-mail, and
+// every request names kandia. Logged out, demo logs in and finds demo's
+// empire.
 TEST_F(SuiviJoueur, ANewPlayerPlaysUnderItsOwnPseudoAndDemoKeepsItsEmpire) {
+    // Demo has spent 10 diamonds on an alliance before kandia comes.
+    standin::Incoming alliance;
+    alliance.method = "POST";
+    alliance.target = "/alliance?id=demo&creer&nom=Les%20Lions";
+    server->responder().answer(alliance);
     start();
     ASSERT_TRUE(attendre([&] { return !isShown(h, "CanvasLogin/LoginParent/Chargement"); }));
     const std::string inscription = kRegisterPanel, creation = kCreationPanel;
@@ -372,6 +381,11 @@ TEST_F(SuiviJoueur, ANewPlayerPlaysUnderItsOwnPseudoAndDemoKeepsItsEmpire) {
     ASSERT_TRUE(prochainAccueil());
     EXPECT_EQ(header()->NomEmpireText->text, "Empire de Kandia");
     EXPECT_EQ(textAt(h, kPseudo), "kandia");
+    // The tutorial keeps the header's diamonds; once it is over, kandia's
+    // own show, not demo's.
+    server->responder().setFlag("tutoriel", false, "kandia");
+    ASSERT_TRUE(prochainAccueil());
+    EXPECT_EQ(header()->NombreDeDiamantText->text, "350");
     for (const auto& r : server->requests())
         if (r.target.rfind("/connexion/Accueil", 0) == 0) {
             EXPECT_EQ(r.target, "/connexion/Accueil?id=kandia");
@@ -381,6 +395,9 @@ TEST_F(SuiviJoueur, ANewPlayerPlaysUnderItsOwnPseudoAndDemoKeepsItsEmpire) {
     const std::string parametres = "Canvas/Ecrans/ParametreParent";
     ASSERT_TRUE(testing_support::pressButton(h, std::string(kHeaderMenu) + "/ParametreButton"));
     ASSERT_TRUE(attendre([&] { return !isShown(h, parametres + "/Chargement") && curl.inFlight() == 0; }));
+    auto* reglages = h.scene().findComponent<guidance::Parametrage>();
+    ASSERT_NE(reglages, nullptr);
+    EXPECT_EQ(common::lire(reglages->ParametreCompteAdresseMailInput), "kandia@exemple.ml");
     if (isShown(h, parametres + "/MessageSuccessPanel")) {
         ASSERT_TRUE(testing_support::pressButton(h, parametres + "/MessageSuccessPanel/Fermer"));
     }
@@ -395,6 +412,7 @@ TEST_F(SuiviJoueur, ANewPlayerPlaysUnderItsOwnPseudoAndDemoKeepsItsEmpire) {
     pseudo_ = "demo";
     ASSERT_TRUE(prochainAccueil());
     EXPECT_EQ(header()->NomEmpireText->text, "Empire du Mandé");
+    EXPECT_EQ(header()->NombreDeDiamantText->text, "340");
 }
 
 }  // namespace

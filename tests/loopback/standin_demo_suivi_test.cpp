@@ -1,7 +1,8 @@
 // The demo scenario answers each action with its consequence in the next
 // replies, read here as the client reads them, without a client: what it
-// cost, what it made, what it names; and requests whose values name no
-// place change nothing.
+// cost, what it made, what it names, for each player apart; and requests
+// whose values name no place, or whose changes cannot all be made, change
+// nothing.
 #include "empire_paths.hpp"
 #include <gtest/gtest.h>
 
@@ -132,6 +133,116 @@ TEST_F(DemoSuivi, ANewPlayersEmpireIsItsOwn) {
     post("/Empire/RenommerEmpire?id=kandia&rename&nom=Kaabu");
     EXPECT_EQ(post("/connexion/Accueil?id=kandia")["accueil"]["MonEmpire"].texte(), "Kaabu");
     EXPECT_EQ(post("/connexion/Accueil?id=demo")["accueil"]["MonEmpire"].texte(), "Empire du Mandé");
+}
+
+// Every pseudo plays its own empire, made from demo's starting documents:
+// what kandia spends leaves demo's as they were, and each header and
+// settings reply shows its own player's diamonds and e-mail.
+TEST_F(DemoSuivi, ASecondPseudosConvoyAndSpiesLeaveDemosAsTheyWere) {
+    post("/alliance?id=demo&creer&nom=Les%20Lions");
+    post("/inscription?pseudo=kandia&email=kandia%40exemple.ml&password=x&confirm_pass=x");
+    post("/Empire/creerEmpire?first_colony&nom=Empire%20de%20Kandia&id=kandia");
+    post("/marche/convoiter?id=kandia&convois&colonie=17&id_colonie=17&bois=100&terre=&pierre=&nourriture=");
+    EXPECT_EQ(post("/espionner?id=kandia&colonie=40&envoyer&nombre=3")["message"]["messageSuccess"].texte(),
+              "Vos espions sont en route.");
+    EXPECT_EQ(stocks(), R"({"bois":"1200","terre":"860","pierre":"640","nourriture":"2100"})");
+    EXPECT_EQ(doc("espions"), R"({"nombre":12})");
+    EXPECT_EQ(doc("actions/espionnage"), "[]");
+    EXPECT_EQ(demo.document("stocks/bois", "kandia").dump(), R"("1100")");
+    EXPECT_EQ(demo.document("espions", "kandia").dump(), R"({"nombre":9})");
+    EXPECT_EQ(demo.document("actions/espionnage", "kandia").elements().size(), 1u);
+    EXPECT_EQ(post("/empire/construction?id=kandia")[7]["nb"].entier(), 1);
+    EXPECT_EQ(post("/empire/construction?id=demo")[7]["nb"].entier(), 0);
+
+    const common::ReponseServeur accueil = post("/connexion/Accueil?id=kandia");
+    EXPECT_EQ(accueil["accueil"]["rubis"].texte(), "350");
+    EXPECT_EQ(accueil["Stock"]["bois"].texte(), "1100");
+    EXPECT_EQ(diamants(), "340");
+    EXPECT_EQ(post("/profil?id=kandia")["parametre"]["Mail"].texte(), "kandia@exemple.ml");
+    EXPECT_EQ(post("/profil?id=demo")["parametre"]["Mail"].texte(), "demo@empire.test");
+    // The own card names each player's alliance: demo's as founded.
+    EXPECT_EQ(post("/membres?id=demo")["membre"]["alliance"].texte(), "Les Lions");
+    EXPECT_EQ(post("/membres?id=kandia")["membre"]["pseudo"].texte(), "kandia");
+    // Signed up once: the pseudo is taken.
+    EXPECT_EQ(post("/inscription?pseudo=kandia&email=k%40m.ml&password=y&confirm_pass=y")["message"]["messageDanger1"]
+                  .texte(),
+              "Ce pseudo est déjà pris.");
+    EXPECT_EQ(demo.document("parametres/Mail", "kandia").dump(), R"("kandia@exemple.ml")");
+
+    // The social sign-in opens its player's own empire, made from demo's
+    // starting documents.
+    const common::ReponseServeur social = post("/connexion/login?pseudo=10221&email=awa%40example.test");
+    EXPECT_EQ(social["login"]["pseudo"].texte(), "10221");
+    EXPECT_EQ(social["login"]["possedecolonie"].entier(), 1);
+    const common::ReponseServeur sien = post("/connexion/Accueil?id=10221");
+    EXPECT_EQ(sien["accueil"]["rubis"].texte(), "350");
+    EXPECT_EQ(sien["Stock"]["bois"].texte(), "1200");
+    EXPECT_EQ(demo.playerCount(), 3u);
+}
+
+// An answer whose countdown cannot keep the values it needs, or that asks
+// for no count, changes nothing: no spy, worker nor load leaves for good.
+TEST_F(DemoSuivi, ACountWhoseCountdownCannotBeKeptChangesNothing) {
+    const auto etat = [&] {
+        return doc("stocks") + doc("ouvrieres") + doc("espions") + doc("convoi") + doc("actions");
+    };
+    const std::string avant = etat();
+    const std::string un = std::string(4100, '0') + "1";
+    const struct {
+        std::string cible, refus;
+    } cas[] = {
+        {"/espionner?id=demo&colonie=40&envoyer&nombre=" + un, "Vous n'avez pas autant d'espions."},
+        {"/espionner?id=demo&colonie=40&envoyer&nombre=0", ""},
+        {"/territoire?id=demo&combien_vont_chasser=" + un + "&temps=1",
+         "Pas assez d'ouvrières libres pour cette chasse."},
+        {"/territoire?id=demo&combien_vont_chasser=&temps=1", "Choisissez combien d'ouvrières partent chasser."},
+        {"/marche/convoiter?id=demo&convois&colonie=17&id_colonie=17&bois=" + un + "00&terre=&pierre=&nourriture=",
+         "Votre marché ne peut pas porter ce convoi."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.cible.substr(0, 60) + c.cible.substr(c.cible.size() - 30));
+        const common::ReponseServeur r = post(c.cible);
+        EXPECT_EQ(r["message"]["messageSuccess"].texte(), "");
+        if (!c.refus.empty()) {
+            EXPECT_EQ(r["message"]["messageDanger"].texte(), c.refus);
+        }
+        EXPECT_EQ(etat(), avant);
+    }
+    EXPECT_EQ(post("/espionner?id=demo&colonie=40&envoyer&nombre=0")["message"]["messageWarning"].texte(),
+              "Indiquez le nombre d'espions à envoyer.");
+}
+
+// The last actions follow what the player did, at the price shown: an offer
+// accepted trades the stocks once, a mail reply shows the text typed, ten
+// recruits take ten prices, and the relocation notice comes once.
+TEST_F(DemoSuivi, OffersRepliesRecruitsAndTheRelocationNoticeFollowThePlayer) {
+    standin::Incoming offre;
+    offre.method = "GET";
+    offre.target = "/marche?id=demo&accepter_offre=o17";
+    EXPECT_EQ(common::ReponseServeur(demo.answer(offre).body)["message"]["messageSuccess"].texte(),
+              "Vous avez accepté l'offre de Soumaoro.");
+    EXPECT_EQ(stocks(), R"({"bois":"400","terre":"860","pierre":"1840","nourriture":"2100"})");
+    EXPECT_EQ(common::ReponseServeur(demo.answer(offre).body)["message"]["messageDanger"].texte(),
+              "Cette offre n'est plus disponible.");
+    EXPECT_EQ(stocks(), R"({"bois":"400","terre":"860","pierre":"1840","nourriture":"2100"})");
+    offre.target = "/marche/offres?id=kandia";
+    EXPECT_EQ(common::ReponseServeur(demo.answer(offre).body)[0]["id"].texte(), "kandia");
+
+    const auto reponse = post("/messagerie/contenu?id=demo&repondre&destinataire=Soundjata&titre=Alliance%20contre%20Sosso%20%3F"
+                              "&contenu=Oui%2C%20marchons%20sur%20Sosso.&fil=f1");
+    EXPECT_EQ(reponse["message"]["ContenuMessage"].texte(),
+              "Soundjata : Frère, Sosso menace Niani. Joignons nos forces ?\ndemo : Oui, marchons sur Sosso.");
+    EXPECT_EQ(post("/messagerie/contenu?id=m1&fil=f1")["message"]["ContenuMessage"].texte(),
+              reponse["message"]["ContenuMessage"].texte());
+
+    post("/army/detailarmy?id=demo&recrutement=recrutement&type=soldate&nombre=10&nom=soldate");
+    EXPECT_EQ(doc("stocks/nourriture"), R"("1700")");
+
+    EXPECT_EQ(post("/globals/delocalisation?id=demo")["message"]["messageWarning"].texte(),
+              "Une délocalisation de votre empire est possible une fois par mois.");
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(post("/globals/delocalisation?id=demo")["message"]["messageWarning"].texte(), "");
+    EXPECT_EQ(post("/globals/delocalisation?id=kandia")["message"]["messageWarning"].texte(),
+              "Une délocalisation de votre empire est possible une fois par mois.");
 }
 
 // Values that name no place, or amounts that are no count, change nothing.

@@ -176,6 +176,16 @@ TEST(StandinDocumentsFaults, RouteFilesThatMisuseDocumentsAreRefusedWithThePlace
          "uses the document \"y\""},
         {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "cases": [{"atLeast": {"x/z": "a"}, "reply": {}}], "reply": {}}]})",
          "routes[0] (/a).cases[0].atLeast.x/z: needs a whole number"},
+        {R"({"players": {"keys": ["id"], "first": "demo", "max": 1}, "routes": []})",
+         "players: needs \"max\", a whole number from 2 to 10000"},
+        {R"({"players": {"keys": [], "first": "demo", "max": 5}, "routes": []})", "players: needs \"keys\""},
+        {R"({"players": {"keys": ["id"], "first": "demo", "max": 5, "shared": ["x"]}, "routes": []})",
+         "test.json: \"players\" shares the document \"x\", which no route file declares"},
+        {R"({"players": {"keys": ["id"], "first": "demo", "max": 5, "shared": ["x"]}, "documents": {"x": {"t": 0}},
+             "start": [{"countdown": "x/t", "seconds": 5}], "routes": []})",
+         "its \"start\" changes use the shared document \"x\""},
+        {R"({"documents": {"x": {}}, "routes": [{"path": "/a", "cases": [{"asksAtLeast": {"n": "a"}, "reply": {}}], "reply": {}}]})",
+         "routes[0] (/a).cases[0].asksAtLeast.n: needs a whole number"},
         {R"({"documents": [], "routes": []})", "documents: must be an object"},
         {R"({"documents": {"a/b": 1}, "routes": []})", "invalid document name"},
     };
@@ -192,6 +202,65 @@ TEST(StandinDocumentsFaults, RouteFilesThatMisuseDocumentsAreRefusedWithThePlace
     ASSERT_TRUE(s.addRoutes(R"({"documents": {"x": 1}, "routes": []})", "a.json", error)) << error;
     EXPECT_FALSE(s.addRoutes(R"({"documents": {"x": 2}, "routes": []})", "b.json", error));
     EXPECT_EQ(error, "b.json: document x is already declared in a.json");
+    ASSERT_TRUE(s.addRoutes(R"({"players": {"keys": ["id"], "first": "demo", "max": 5}, "routes": []})", "c.json", error));
+    EXPECT_FALSE(s.addRoutes(R"({"players": {"keys": ["id"], "first": "demo", "max": 5}, "routes": []})", "d.json", error));
+    EXPECT_EQ(error, "d.json: \"players\" is already declared in c.json");
+}
+
+// Each player the requests name has its own documents and flags, made from
+// the starting ones (with the start changes) at the first answer that changes
+// them, beside those all share; past the bound, the player unused longest is
+// forgotten, never the first.
+TEST(StandinPlayers, EachPlayerHasItsOwnDocumentsWithinTheBound) {
+    standin::Scenario s;
+    std::string error;
+    ASSERT_TRUE(s.addRoutes(R"({
+      "players": {"keys": ["id", "pseudo"], "first": "demo", "max": 3, "shared": ["tchat"], "sharedFlags": ["vu"]},
+      "documents": {"stocks": {"bois": 100, "t": 0}, "tchat": []},
+      "start": [{"countdown": "stocks/t", "seconds": 10, "then": [{"add": "stocks/bois", "by": 5}]}],
+      "routes": [
+        {"path": "/paye", "changes": [{"subtract": "stocks/bois", "by": 10}], "set": ["paye", "vu"],
+         "reply": {"$document": "stocks/bois"}},
+        {"path": "/dit", "changes": [{"append": "tchat", "max": 5, "row": {"$request": "m"}}],
+         "reply": {"$document": "tchat"}},
+        {"path": "/lit", "cases": [{"requires": ["paye"], "reply": {"paye": {"$document": "stocks/bois"}}},
+                                   {"requires": ["vu"], "reply": {"vu": {"$document": "stocks/bois"}}}],
+         "reply": {"$document": "stocks/bois"}}
+      ]})", "joueurs.json", error)) << error;
+    standin::Responder r(std::move(s));
+    const auto corps = [&](const std::string& cible) { return r.answer(post(cible)).body; };
+    EXPECT_EQ(r.playerCount(), 1u);
+    EXPECT_EQ(corps("/paye?id=demo"), "90");
+    // A new pseudo reads the starting documents; it is kept only once an
+    // answer changes something of its own.
+    EXPECT_EQ(corps("/lit?id=kandia"), R"({"vu":100})");
+    EXPECT_EQ(r.playerCount(), 1u);
+    EXPECT_EQ(corps("/paye?pseudo=kandia"), "90");
+    EXPECT_EQ(corps("/paye?id=kandia&pseudo=demo"), "80");
+    EXPECT_EQ(corps("/lit?id=demo"), R"({"paye":90})");
+    EXPECT_EQ(r.document("stocks/bois", "kandia").dump(), "80");
+    // Its start countdown runs on its own documents.
+    r.advanceClock(seconds(10));
+    EXPECT_EQ(r.document("stocks/bois").dump(), "95");
+    EXPECT_EQ(r.document("stocks/bois", "kandia").dump(), "85");
+    // Shared: one chat for all; a request that names no player reaches only it.
+    corps("/dit?id=demo&m=a");
+    EXPECT_EQ(corps("/dit?id=kandia&m=b"), R"(["a","b"])");
+    EXPECT_EQ(corps("/dit?m=c"), R"(["a","b","c"])");
+    EXPECT_EQ(corps("/paye"), "null");
+    EXPECT_EQ(r.playerCount(), 2u);
+    // Past three players, the one unused longest goes; demo stays.
+    corps("/paye?id=a");
+    corps("/lit?id=kandia");
+    corps("/paye?id=b");
+    EXPECT_EQ(r.playerCount(), 3u);
+    EXPECT_EQ(r.document("stocks/bois", "a").dump(), "null");
+    EXPECT_EQ(r.document("stocks/bois", "kandia").dump(), "85");
+    for (int i = 0; i < 20; ++i) corps("/paye?id=p" + std::to_string(i));
+    EXPECT_EQ(r.playerCount(), 3u);
+    EXPECT_EQ(r.document("stocks/bois").dump(), "95");
+    EXPECT_EQ(r.document("stocks/bois", "kandia").dump(), "null");
+    EXPECT_EQ(corps("/lit?id=kandia"), R"({"vu":100})");
 }
 
 // What a player spends and makes: a price held in the documents taken from
@@ -300,20 +369,68 @@ TEST_F(StandinEmpire, ACaseCanAskWhatTheDocumentsHold) {
 }
 
 // A timer keeps the values its change uses, and no more than its bound:
-// past it, the timed change does nothing.
+// past it, the answer that would start it is refused whole.
 TEST_F(StandinEmpire, TimersAreBoundedWhateverTheRequestsCarry) {
     const std::string grand(standin::Documents::kMaxKeptBytes + 1, 'x');
     corps("/plus-tard?nom=" + grand);
     corps("/plus-tard?nom=Kaabu&extra=" + grand);
+    EXPECT_EQ(serveur.document("empire").dump(), R"({"nom":"Empire du Mandé","pseudo":"demo"})");
     serveur.advanceClock(seconds(60));
     EXPECT_EQ(doc("empire/nom"), R"("Kaabu")");
     for (size_t i = 0; i < standin::Documents::kMaxTimers + 5; ++i) corps("/plus-tard?nom=Mali");
-    corps("/upgrade?emplacement=24");
+    // The timers full, the upgrade's countdown cannot start: the upgrade is
+    // refused, its price not taken, its row not written.
+    EXPECT_EQ(corps("/upgrade?emplacement=24"), R"({"refus":{"bois":"500","rubis":"35"}})");
+    EXPECT_EQ(doc("prix/24/bois"), R"("300")");
+    EXPECT_EQ(doc("chantiers"), "[]");
     serveur.advanceClock(seconds(60));
     EXPECT_EQ(doc("empire/nom"), R"("Mali")");
-    // The timers full, the upgrade's countdown did not start: its row stays
-    // as it was written.
-    EXPECT_EQ(doc("chantiers/0/TempsEncours"), R"("")");
+    EXPECT_EQ(corps("/upgrade?emplacement=24"), R"({"ok":{"bois":"200","rubis":"35"}})");
+}
+
+// An answer's changes apply all together or not at all: the first that
+// cannot be made undoes those before it, stopped countdowns and dropped rows
+// included, and the next case answers.
+TEST(StandinAllOrNone, ARefusedChangeLeavesTheDocumentsAsTheyWere) {
+    standin::Scenario s;
+    std::string error;
+    ASSERT_TRUE(s.addRoutes(R"({
+      "documents": {"stocks": {"bois": "500"}, "file": [{"n": "a", "t": 0}], "vu": {"n": 0}},
+      "routes": [
+        {"path": "/start", "changes": [{"countdown": "file/0/t", "seconds": 30,
+                                        "then": [{"add": "stocks/bois", "by": 1}]}], "reply": {}},
+        {"path": "/achat",
+         "cases": [{"asksAtLeast": {"n": 1},
+                    "changes": [{"subtract": "stocks/bois", "by": {"$request": "n"}},
+                                {"set": "file/0/t", "to": 9},
+                                {"remove": "file/0"},
+                                {"append": "file", "max": 5, "row": {"n": {"$request": "n"}}},
+                                {"add": "vu/{autre}", "by": 1}],
+                    "set": ["achete"],
+                    "reply": {"ok": {"$document": "stocks/bois"}}},
+                   {"reply": {"refus": {"$document": "stocks/bois"}}}],
+         "reply": {}},
+        {"path": "/flag", "cases": [{"requires": ["achete"], "reply": 1}], "reply": 0}
+      ]})", "tout.json", error)) << error;
+    standin::Responder r(std::move(s));
+    const auto corps = [&](const std::string& cible) { return r.answer(post(cible)).body; };
+    corps("/start");
+    const std::string avant = r.document("file").dump() + r.document("stocks").dump();
+    // The last change names a member that is not there: nothing happened,
+    // not the payment, the countdown's stop, the row dropped nor the flag.
+    EXPECT_EQ(corps("/achat?n=100&autre=x"), R"({"refus":"500"})");
+    EXPECT_EQ(r.document("file").dump() + r.document("stocks").dump(), avant);
+    EXPECT_EQ(corps("/flag"), "0");
+    r.advanceClock(seconds(30));
+    EXPECT_EQ(r.document("stocks/bois").dump(), R"("501")");
+    // A count asked for must be one: empty, 0 or none is refused.
+    for (const char* n : {"", "0", "-3", "x"}) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(corps(std::string("/achat?autre=n&n=") + n), R"({"refus":"501"})");
+    }
+    EXPECT_EQ(corps("/achat?n=100&autre=n"), R"({"ok":"401"})");
+    EXPECT_EQ(r.document("file").dump(), R"([{"n":"100"}])");
+    EXPECT_EQ(corps("/flag"), "1");
 }
 
 // The demo's attacks, as the map's markers, the enemy rows and the rival king

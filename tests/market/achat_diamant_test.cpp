@@ -133,6 +133,16 @@ TEST_F(Boutique, EveryTapOpensThePaymentPageOfTheSettingAndSendsNothing) {
     h.resources.set("paiement", std::string(" ") + kPage + "\r\n");
     a->Paypal();
     EXPECT_EQ(h.browser.opened, std::vector<std::string>{kPage});
+    // A path alone is a page of the game server, as the server address
+    // stands at the tap.
+    h.browser.opened.clear();
+    h.resources.set("paiement", "/paiement\n");
+    a->Paypal();
+    h.resources.set("paramettre", "http://127.0.0.1:9100\n");
+    a->Paypal();
+    EXPECT_EQ(h.browser.opened, (std::vector<std::string>{std::string(testing_support::Harness::kBase) + "/paiement",
+                                                         "http://127.0.0.1:9100/paiement"}));
+    EXPECT_EQ(h.transport.requests().size(), avant);
 }
 
 // A missing setting, or one that is no web address, opens nothing, says so

@@ -65,7 +65,7 @@ TEST_F(StartupDemo, TheBareStartUpCheckFindsNobodyUntilDemoLogsIn) {
 }
 
 // The device's social account (the client's resources/social_profile) is
-// one the demo knows: its log-in opens the game as the demo player.
+// one the demo knows: its log-in opens the game as that player, 10221.
 TEST_F(StartupDemo, TheSocialLogInOfTheDevicesAccountOpensTheGame) {
     std::ifstream fichier(std::string(EMPIRE_SOURCE_DIR) + "/resources/social_profile");
     std::stringstream profil;
@@ -85,8 +85,8 @@ TEST_F(StartupDemo, TheSocialLogInOfTheDevicesAccountOpensTheGame) {
     EXPECT_EQ(h.transport.last()->url,
               url("/connexion/login?pseudo=10221&email=awa%40example.test"));
     EXPECT_TRUE(gameOpen());
-    EXPECT_EQ(pseudo->text, "demo");
-    EXPECT_EQ(loginFile(), "demo");
+    EXPECT_EQ(pseudo->text, "10221");
+    EXPECT_EQ(loginFile(), "10221");
     h.scene().mutableServices().social = nullptr;
 }
 
