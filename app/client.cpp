@@ -221,8 +221,11 @@ int run(const Options& options) {
 #ifdef EMPIRE_HAVE_SDL
     if (windowed) {
         const engine::sdl::Window::Stats& drawn = window.stats();
-        log.debug("empire: drew " + std::to_string(drawn.drawn) + " frames, showed " +
-                  std::to_string(drawn.presented) + ", left " + std::to_string(drawn.skipped) + " as they were");
+        // What the window put on the screen, beside the frames stepped below
+        // (bench/resting_client.cpp reads it).
+        log.info("empire: drew " + std::to_string(drawn.drawn) + " frames, put " +
+                 std::to_string(drawn.swapped) + " on the screen, left " + std::to_string(drawn.skipped) +
+                 " as they were");
     }
     if (options.screenshot && windowed) {
         if (window.screenshot(*options.screenshot)) {

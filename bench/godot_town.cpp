@@ -1,3 +1,6 @@
+// Sections: writing Godot's text; the world (shapes, cameras, lights,
+// walkers); the interface (fills, placeholders, texts, clipped by their
+// masks); main.
 // The demo town as a scene of a general game engine (Godot 3), to measure
 // what that engine takes to draw it beside what our client takes
 // (scripts/godot-town.sh).

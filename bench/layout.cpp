@@ -76,14 +76,13 @@ void BM_LayoutNestedChain(benchmark::State& state) {
     engine::LayoutElement& deepest = leaf(*bed.scene, *level, 10);
     bed.scene->frame(kDt);
     float h = 10;
+    const bench_support::NsPerItem ns;
     for (auto _ : state) {
         h = h == 10 ? 20 : 10;
         deepest.setPreferredHeight(h);
         engine::LayoutSystem::layoutNow(*bed.scene);
     }
-    state.counters["ns_per_group"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * depth * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_group"] = ns.per(static_cast<double>(state.iterations()) * depth);
 }
 BENCHMARK(BM_LayoutNestedChain)->Arg(2)->Arg(6)->Arg(10)->Arg(12)->Unit(benchmark::kMicrosecond);
 

@@ -18,8 +18,10 @@
 // and four threads): the login form, the static staff page of the game
 // information over the town (goal: 10 % of a core for the whole process),
 // and the town itself at 60 frames a second. The process's share over 20 s,
-// its main thread's and its driver threads', and the frames a second of the
-// whole run. Skipped without a display (DISPLAY unset).
+// its main thread's and its driver threads', and the frames a second that the
+// window put on the screen over the whole run (a static screen puts none
+// after its first, though the client steps 60 a second). Skipped without a
+// display (DISPLAY unset).
 #include <benchmark/benchmark.h>
 
 #include <sched.h>
@@ -115,7 +117,7 @@ struct Threads {
 
 struct Share {
     double process = 0, busiest = 0, main = 0, driver = 0;  // per cent of a core
-    double fps = 0;                                         // of the whole run
+    double fps = 0;                                         // frames put on the screen, whole run
     bool ok = false;
 };
 
@@ -169,17 +171,21 @@ struct Bed : bench_process::Bed {
             if (id == std::to_string(pid)) share.main = percent;
             if (named.first.rfind("llvmpipe", 0) == 0) share.driver += percent;
         }
-        // "ran N frames (T s)", the client's last line.
+        // The client's last lines: "drew D frames, put S on the screen, ..."
+        // from a window (the frames drawn; those stepped may be many more),
+        // then "ran N frames (T s)".
         std::ifstream log(this->log());
-        std::string line, last;
-        while (std::getline(log, line))
-            if (line.find("ran ") != std::string::npos) last = line;
-        const size_t ran = last.find("ran "), paren = last.find('(');
-        if (ran != std::string::npos && paren != std::string::npos) {
-            const double frames = std::atof(last.c_str() + ran + 4);
-            const double runSeconds = std::atof(last.c_str() + paren + 1);
-            if (runSeconds > 0) share.fps = frames / runSeconds;
+        std::string line;
+        double shown = -1, runSeconds = 0;
+        while (std::getline(log, line)) {
+            if (const size_t put = line.find(", put "); line.find("empire: drew ") != std::string::npos &&
+                                                         put != std::string::npos)
+                shown = std::atof(line.c_str() + put + 6);
+            if (const size_t ran = line.find("empire: ran "), paren = line.find('(');
+                ran != std::string::npos && paren != std::string::npos)
+                runSeconds = std::atof(line.c_str() + paren + 1);
         }
+        if (shown >= 0 && runSeconds > 0) share.fps = shown / runSeconds;
         share.ok = true;
         return share;
     }

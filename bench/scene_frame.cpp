@@ -78,10 +78,9 @@ void BM_FramePerUpdatingComponent(benchmark::State& state) {
     Bed bed;
     for (int i = 0; i < n; ++i) bed.scene->create("Spinner").addComponent<Spinner>();
     bed.scene->frame(1.0 / 60.0);
+    const bench_support::NsPerItem ns;
     for (auto _ : state) bed.scene->frame(1.0 / 60.0);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = ns.per(static_cast<double>(state.iterations()) * n);
 }
 BENCHMARK(BM_FramePerUpdatingComponent)
     ->Arg(1000)
@@ -116,10 +115,9 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::vector<std::unique_ptr<Plain>> items;
     for (int i = 0; i < n; ++i) items.push_back(std::make_unique<PlainSpinner>());
+    const bench_support::NsPerItem ns;
     for (auto _ : state) updateAll(items);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * n * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component"] = ns.per(static_cast<double>(state.iterations()) * n);
 }
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

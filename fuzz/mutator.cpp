@@ -1,3 +1,6 @@
+// Sections: the value scan and the pieces the mutations are made of (values
+// of a kind, replacements, odd bytes, names, whole-reply stand-ins); the
+// mutator: mutate, remember, apply.
 #include "fuzz/mutator.hpp"
 
 #include <algorithm>

@@ -14,7 +14,8 @@
 #     OpenGL and Dear ImGui only in engine/backends/ and its tests
 #     (tests/backends/).
 # app/, standin/, tests/, fuzz/ and bench/ assemble or exercise the layers and
-# may include any of them.
+# may include any of them. A header of the tree counts in either form,
+# "town/chantier.hpp" or <town/chantier.hpp>.
 #
 # Usage: scripts/check-layering.sh [ROOT]   (ROOT: the source tree, by default
 # the one this script is in). Exit 0 when clean, 1 on a breach.
@@ -86,15 +87,23 @@ while IFS= read -r ligne; do
   n=${BASH_REMATCH[2]}
   forme=${BASH_REMATCH[3]}
   inclus=${BASH_REMATCH[4]}
+  # The project's own header, in either form: as the compiler looks, a
+  # quoted one beside the including file first, then (both forms) from the
+  # source root, which every library has on its include path. An include
+  # found nowhere in the tree is a system or library header.
+  chemin=
   if [[ $forme == '"' ]]; then
+    normaliser "${fichier%/*}/$inclus"
+    [[ -e $chemin ]] || normaliser "$inclus"
+  else
+    normaliser "$inclus"
+  fi
+  [[ $inclus != /* && -e $chemin ]] || chemin=
+  if [[ -n $chemin ]]; then
     couche_de "$fichier"
     source_couche=$couche
     permis_de "$source_couche"
     [[ $permis == "*" ]] && continue
-    # As the compiler looks: beside the including file first, then from the
-    # source root.
-    normaliser "${fichier%/*}/$inclus"
-    [[ -e $chemin ]] || normaliser "$inclus"
     couche_de "$chemin"
     [[ $couche == racine ]] && continue
     if [[ $permis != *" $couche "* ]]; then
@@ -102,21 +111,22 @@ while IFS= read -r ligne; do
     fi
     continue
   fi
-  # A library's header.
+  # A library's header, as it was written.
+  [[ $forme == '"' ]] && vu="\"$inclus\"" || vu="<$inclus>"
   case $inclus in
     rapidjson/*)
       [[ $fichier == common/reponse_serveur.cpp ]] ||
-        faute "$fichier" "$n" "<$inclus>" "RapidJSON belongs to common/reponse_serveur.cpp alone" ;;
+        faute "$fichier" "$n" "$vu" "RapidJSON belongs to common/reponse_serveur.cpp alone" ;;
     httplib.h)
       [[ $fichier == standin/* || $fichier == tests/loopback/* ]] ||
-        faute "$fichier" "$n" "<$inclus>" "cpp-httplib belongs to standin/ and tests/loopback/" ;;
+        faute "$fichier" "$n" "$vu" "cpp-httplib belongs to standin/ and tests/loopback/" ;;
     btBulletDynamicsCommon.h | btBulletCollisionCommon.h | Bullet*/* | LinearMath/* | bullet/* | \
       Recast*.h | Detour*.h | DetourCrowd/* | recastnavigation/*)
       [[ $fichier == engine/world/*.cpp && $fichier != engine/world/*/* ]] ||
-        faute "$fichier" "$n" "<$inclus>" "Bullet and Recast/Detour belong to engine/world/*.cpp" ;;
+        faute "$fichier" "$n" "$vu" "Bullet and Recast/Detour belong to engine/world/*.cpp" ;;
     curl/* | SDL*.h | SDL2/* | GL/* | GLES*/* | EGL/* | imgui*.h | imgui/*)
       [[ $fichier == engine/backends/* || $fichier == tests/backends/* ]] ||
-        faute "$fichier" "$n" "<$inclus>" "libcurl, SDL, OpenGL and Dear ImGui belong to engine/backends/" ;;
+        faute "$fichier" "$n" "$vu" "libcurl, SDL, OpenGL and Dear ImGui belong to engine/backends/" ;;
   esac
 done < <(grep -nHE '^[[:space:]]*#[[:space:]]*include' "${fichiers[@]}")
 

@@ -9,6 +9,8 @@ PACKAGES=(
   libglm-dev libsdl2-dev libimgui-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl-mesa0 libgles2 libegl1 libgl-dev libsimdjson-dev
   libbullet-dev librecast-dev
+  # reads gcov's reports in scripts/fuzz-coverage.sh
+  python3
   # clang with its libFuzzer runtime, for the `fuzz` preset
   clang libclang-rt-14-dev
 )

@@ -9,9 +9,12 @@
 # number), then prints, for every source file of shell/, town/, warfare/,
 # market/, social/, guidance/ and common/ that holds code, its lines of code
 # and the share of them that ran, and the total; a file under 60 % is
-# marked. --report prints that table again for the last run; --lines prints the lines of the files named (shell/loading.cpp)
-# that the last run did not reach. The counters are read with gcov, which
-# comes with gcc; nothing else is needed.
+# marked. --report prints that table again for the last run; --lines prints
+# the lines of the files named (shell/loading.cpp) that the last run did not
+# reach. It needs what scripts/deps.sh installs: gcc, with its gcov, whose
+# reports python3 reads, cmake and ninja. ccache serves as the compiler
+# launcher when it is there (or the one CMAKE_CXX_COMPILER_LAUNCHER names,
+# when that is there); without one the files compile plainly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=build/coverage
@@ -102,10 +105,14 @@ seconds=$1
 shift
 jobs=${JOBS:-4}
 seed=${SEED:-1}
-export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
-export CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}
+# Named on the command line every time, so that a build folder configured
+# with a launcher that has gone since does not keep asking for it.
+lanceur=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache}
+command -v "$lanceur" >/dev/null 2>&1 || lanceur=
+unset CMAKE_CXX_COMPILER_LAUNCHER CMAKE_C_COMPILER_LAUNCHER
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DEMPIRE_BENCH=OFF -DEMPIRE_SDL=OFF \
   -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+  -DCMAKE_CXX_COMPILER_LAUNCHER="$lanceur" -DCMAKE_C_COMPILER_LAUNCHER="$lanceur" \
   -DCMAKE_CXX_FLAGS="--coverage" -DCMAKE_C_FLAGS="--coverage" \
   -DCMAKE_EXE_LINKER_FLAGS="--coverage" >/dev/null
 cmake --build "$build" --target empire_fuzz -j "${BUILD_JOBS:-6}" >/dev/null

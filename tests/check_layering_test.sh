@@ -45,13 +45,19 @@ refuses+=("$(planter common/requete.cpp '#include "shell/header.hpp"')")
 refuses+=("$(planter common/champs.hpp '#include "town/chantier.hpp"')")
 refuses+=("$(planter shell/header.cpp '#include "town/chantier.hpp"')")
 refuses+=("$(planter shell/list_view/table_view.cpp '#include "../../social/pacte.hpp"')")
-# The libraries, outside the files they belong to.
+# The same in angle brackets, which the compiler finds from the source root.
+refuses+=("$(planter town/chantier.cpp '#include <market/marche.hpp>')")
+refuses+=("$(planter engine/core/scene.cpp '#include <common/requete.hpp>')")
+refuses+=("$(planter common/requete.cpp '#include <shell/header.hpp>')")
+refuses+=("$(planter engine/ui/text.hpp '#include <engine/backends/curl/curl_transport.hpp>')")
+# The libraries, outside the files they belong to, in either form.
 refuses+=("$(planter common/requete.cpp '#include <rapidjson/document.h>')")
 refuses+=("$(planter shell/header.cpp '#include <httplib.h>')")
 refuses+=("$(planter engine/world/physics_world.hpp '#include <btBulletDynamicsCommon.h>')")
 refuses+=("$(planter town/chantier.cpp '#include <DetourCrowd.h>')")
 refuses+=("$(planter engine/ui/text.cpp '#include <SDL.h>')")
 refuses+=("$(planter warfare/combat.cpp '#include <curl/curl.h>')")
+refuses+=("$(planter social/pacte.cpp '#include "httplib.h"')")
 # What the layering allows.
 acceptes+=("$(planter warfare/combat.cpp '#include "town/chantier.hpp"')")
 acceptes+=("$(planter guidance/tutoriel.cpp '#include "town/chantier.hpp"')")
@@ -59,6 +65,10 @@ acceptes+=("$(planter social/pacte.cpp '#include "shell/list_view/ligne_texte.hp
 acceptes+=("$(planter shell/header.cpp '#include "common/requete.hpp"')")
 acceptes+=("$(planter engine/backends/curl/curl_transport.cpp '#include "engine/core/scene.hpp"')")
 acceptes+=("$(planter tests/loopback/standin_test.cpp '#include <httplib.h>')")
+acceptes+=("$(planter market/marche.cpp '#include <town/chantier.hpp>')")
+acceptes+=("$(planter common/requete.cpp '#include <engine/core/scene.hpp>')")
+acceptes+=("$(planter engine/core/scene.cpp '#include <string>')")
+acceptes+=("$(planter town/chantier.cpp '#include <glm/glm.hpp>')")
 
 set +e
 sortie=$(bash "$check" "$copie")

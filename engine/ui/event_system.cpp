@@ -1,3 +1,6 @@
+// Sections: hit test (the root canvases in drawing order, what lies under a
+// point); selection; frame (the pointer's press, drag and release, the keys,
+// cancel); keyboard navigation.
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>

@@ -49,6 +49,9 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
 
     // 2. Soumaoro's offer, accepted once a single copy of the list lies there.
     ASSERT_TRUE(attendre([&] { return uneCopie(kOffres, "echange"); }, 0.25));
+    // The rows' first frame, which writes their texts after a blank: the copy
+    // may have come in the frame that waited for it.
+    h.frame(kPasReseau);
     const std::string offre = kOffres + "/echange/Table View Content/Cell 0/EchangePanel";
     EXPECT_EQ(textAt(h, offre + "/nomJoueur/Joueur"), " Soumaoro");
     EXPECT_FALSE(

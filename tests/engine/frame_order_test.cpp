@@ -315,4 +315,53 @@ TEST_F(FrameOrderTest, EveryComponentThatAsksForAFrameKeepsGettingOneAsTheTreeCh
     }
 }
 
+// ---- a component asleep until a time ----
+
+// Looks every `period` engine seconds: notes the time of each look and sleeps
+// until the next.
+class Poller : public engine::Component {
+  public:
+    Poller(std::vector<double>& looks, double period) : looks_(looks), period_(period) {}
+    void wakeNow() { sleepUntil(0); }
+
+  protected:
+    void update() override {
+        looks_.push_back(time());
+        sleepUntil(time() + period_);
+    }
+
+  private:
+    std::vector<double>& looks_;
+    double period_;
+};
+
+// Component::sleepUntil: the sleeper's update is passed by until the clock
+// reaches its time, a hiding and showing keeps it asleep, and an earlier time
+// wakes it; the component beside it keeps every frame.
+TEST_F(FrameOrderTest, AComponentAsleepIsPassedByUntilItsTimeAndAnEarlierTimeWakesIt) {
+    std::vector<double> looks;
+    engine::Object& lock = scene.create("Lock");
+    Poller& poller = lock.addComponent<Poller>(looks, 5);
+    scene.create("Mover").addComponent<Ticker>(journal);
+    h.frames(12, 1);
+    ASSERT_EQ(looks.size(), 3u);
+    const double t0 = looks[0];
+    EXPECT_EQ(looks, (std::vector<double>{t0, t0 + 5, t0 + 10}));
+    EXPECT_EQ(journal.size(), 12u);
+
+    lock.setActive(false);
+    lock.setActive(true);
+    h.frames(2, 1);
+    EXPECT_EQ(looks.size(), 3u) << "woken by being shown again";
+
+    poller.wakeNow();
+    h.frame(1);
+    ASSERT_EQ(looks.size(), 4u) << "not woken by an earlier time";
+    h.frames(4, 1);
+    EXPECT_EQ(looks.size(), 4u);
+    h.frame(1);
+    EXPECT_EQ(looks.size(), 5u);
+    EXPECT_EQ(journal.size(), 20u);
+}
+
 }  // namespace

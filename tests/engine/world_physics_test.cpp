@@ -77,8 +77,8 @@ TEST_F(Town, ThePointerRayFollowsTheFieldOfViewAndTheCameraTurn) {
     EXPECT_NEAR(hit->point.z, -8, 1e-3);
 }
 
-// A size or a centre changed after the collider was registered, with its
-// pose unchanged, gives the next ray its new shape.
+// A size, a centre or its object's scale changed after the collider was
+// registered, with its position unchanged, gives the next ray its new shape.
 TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
     struct Cas {
         const char* shape;
@@ -92,6 +92,17 @@ TEST_F(Town, AColliderResizedInPlaceIsMetWithItsNewSize) {
         {"box moved off its object",
          [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
          [](engine::Object& o) { o.getComponent<engine::BoxCollider>()->setCenter({-3, 0, 0}); }},
+        {"box scaled",
+         [](engine::Object& o) { o.addComponent<engine::BoxCollider>().setSize(glm::vec3(2)); },
+         [](engine::Object& o) { o.transform().setLocalScale(glm::vec3(4)); }},
+        {"sphere under a parent scaled",
+         [](engine::Object& o) {
+             o.addComponent<engine::SphereCollider>().setRadius(1);
+             engine::Object& parent = o.scene().create("Parent");
+             parent.transform().setLocalPosition(o.transform().position());
+             o.setParent(&parent);
+         },
+         [](engine::Object& o) { o.parent()->transform().setLocalScale(glm::vec3(4)); }},
         {"capsule",
          [](engine::Object& o) {
              auto& c = o.addComponent<engine::CapsuleCollider>();

@@ -348,10 +348,16 @@ TEST_F(PanneauTest, TheInstantUpgradeRaisesTheBuildingOnlyWhenTheServerAccepts) 
     p()->Btninstantane();
     h.frame();
     EXPECT_EQ(maison->partiesVisibles(), 2);
-    // A refusal leaves it; the figures of the reply are shown all the same.
+    // A refusal, a danger or a warning, leaves it; the figures of the reply
+    // are shown all the same.
     repondre(detail("caserne", R"("niveauSup":7)",
                     R"(,"message":{"messageDanger":"Pas assez de diamants"})"));
     EXPECT_EQ(maison->partiesVisibles(), 2);
+    p()->Btninstantane();
+    repondre(detail("caserne", R"("niveauSup":7)",
+                    R"(,"message":{"messageWarning":"Une construction est en cours"})"));
+    EXPECT_EQ(maison->partiesVisibles(), 2);
+    EXPECT_EQ(p()->MessageSuccessTexts->text, "Une construction est en cours");
     p()->Btninstantane();
     // Accepted: the level shown at the press, not the reply's.
     repondre(detail("caserne", R"("niveauSup":7)", R"(,"message":{"messageSuccess":"Terminé"})"));
