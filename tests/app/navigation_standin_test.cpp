@@ -5,6 +5,9 @@
 // screens' and the rows' popups) is walked, then each navigation button of
 // the bar and the hub's column is pressed, and nothing that the opener
 // showed is left shown beside what the button shows itself.
+//
+// A message box is modal for the whole window: a tap on the bar lands on
+// the box, Enter presses its OK, and one text never stands in two boxes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -214,6 +217,65 @@ TEST_F(Navigation, TheNextComposeAfterTheChatOrHomeIsTheOnlyOneAndEmpty) {
         EXPECT_EQ(apres[0]->DestinateurNouveauMessageInput->text, "");
         ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
     }
+}
+
+// The settings' opening warning, then the breeding panel's message over the
+// stable's ring: each box dims and takes the whole window, the bar, the
+// hub's column and the ring included, stands alone with its text, and goes
+// with Enter.
+TEST_F(Navigation, AMessageBoxTakesTheWholeWindowAndEnterClosesIt) {
+    ASSERT_TRUE(enVille());
+    const std::string boite = std::string(kParametres) + "/MessageSuccessPanel";
+    const std::string tchat = std::string(kHeaderMenu) + "/TchatButton";
+    glm::vec2 bouton;
+    ASSERT_TRUE(testing_support::screenCentre(h, tchat, bouton));
+    ASSERT_TRUE(presser(std::string(kHeaderMenu) + "/ParametreButton", true));
+    // The settings poll again 10 s later, and show the same warning again.
+    ASSERT_TRUE(attendre([&] { return recus("/globals/delocalisation?id=demo") >= 2; }, 0.05));
+    ASSERT_TRUE(attendre([&] { return curl.inFlight() == 0; }));
+    h.frame();
+    const std::string avertissement = "Une délocalisation de votre empire est possible une fois par mois.";
+    EXPECT_EQ(boites(h.scene().root()), (std::map<std::string, std::string>{{boite, avertissement}}));
+
+    // The veil covers the window: the bar's buttons, the hub's column and the
+    // corners all land on the box.
+    engine::Object* voile = objectAt(h, boite);
+    ASSERT_NE(voile, nullptr);
+    const glm::vec2 ecran = h.scene().input().screenSize;
+    for (glm::vec2 p : {bouton, glm::vec2{2, 2}, ecran - glm::vec2{2, 2}, glm::vec2{ecran.x - 60, ecran.y / 2}}) {
+        engine::Object* sous = h.events().hitObject(h.scene(), p);
+        EXPECT_TRUE(sous == voile || (sous && sous->isChildOf(*voile)))
+            << p.x << "," << p.y << ": " << (sous ? sous->path() : "nothing");
+    }
+    EXPECT_FALSE(h.events().aimAt(h.scene(), *objectAt(h, tchat)).point);
+    ASSERT_TRUE(joue("tap " + std::to_string(static_cast<int>(bouton.x)) + " " +
+                     std::to_string(static_cast<int>(bouton.y)) + "\n"));
+    EXPECT_TRUE(isShown(h, boite)) << "the tap on the bar took the box away";
+    EXPECT_TRUE(isShown(h, kParametres));
+    EXPECT_FALSE(isShown(h, "Canvas/Ecrans/TchatParent"));
+
+    // Enter presses the OK, wherever the selection is; the bar answers again.
+    ASSERT_TRUE(joue("key enter\n"));
+    EXPECT_FALSE(isShown(h, boite));
+    EXPECT_TRUE(isShown(h, kParametres));
+    ASSERT_TRUE(presser(tchat));
+    EXPECT_TRUE(isShown(h, "Canvas/Ecrans/TchatParent"));
+
+    // The stable's ring and its goats: the slaughter's message, in the
+    // popup, veils the whole canvas, which the interface draws over the ring.
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMenu"));
+    ASSERT_TRUE(anneau(35));
+    ASSERT_TRUE(presser("SettingsDetailBatimentMin/Canvas2/PanelBouton/ElevageButton"));
+    ASSERT_TRUE(presser("Canvas/Popups/Elevage/BtEgorger", true));
+    const std::string egorgee = "Canvas/Popups/Elevage/MessageSuccessPanel";
+    ASSERT_TRUE(isShown(h, egorgee));
+    EXPECT_EQ(boites(h.scene().root()), (std::map<std::string, std::string>{{egorgee, "Une chèvre égorgée."}}));
+    const engine::Rect r = engine::rectOf(*objectAt(h, egorgee))->rect();
+    const glm::vec2 toile = engine::rectOf(*objectAt(h, egorgee))->rootCanvas()->canvasSize();
+    EXPECT_EQ(r, (engine::Rect{0, 0, toile.x, toile.y}));
+    ASSERT_TRUE(joue("key enter\n"));
+    EXPECT_FALSE(isShown(h, egorgee));
+    EXPECT_TRUE(isShown(h, "Canvas/Popups/Elevage"));
 }
 
 }  // namespace
