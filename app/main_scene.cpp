@@ -15,6 +15,8 @@
 //      the resource "legendes".
 #include "app/main_scene.hpp"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -289,7 +291,6 @@ void sectionLiens(Scene& scene, Assembly& a) {
     hub.MotDePassePerduParent = a.motDePassePerdu.root;
     hub.ConquerantCarte = a.conquerantCarte;
     hub.popups = ctx.popups;
-    hub.ecransDesPopups = {ctx.racine("MarcheParent")};
     using R = Ref<Object> shell::ScreenManager::*;
     const std::pair<R, const char*> racines[] = {
         {&shell::ScreenManager::BonusPredictionParent, "BonusPredictionParent"},
@@ -317,6 +318,16 @@ void sectionLiens(Scene& scene, Assembly& a) {
         {&shell::ScreenManager::QuizEnCour, "QuizEnCour"},
     };
     for (const auto& [champ, nom] : racines) hub.*champ = ctx.racine(nom);
+    // Every other screen of the area is one that a screen, a ring or a popup
+    // opens (the market, the research list, the weekly bonuses): the hub
+    // closes it by its close button as it closes the popups.
+    const std::string zone = "Canvas/Ecrans/";
+    for (const Ecran& e : registreEcrans()) {
+        if (e.chemin != zone + e.racine || e.racine == "ConauerantcartePanel") continue;
+        const bool duHub = std::any_of(std::begin(racines), std::end(racines),
+                                       [&](const auto& r) { return e.racine == r.second; });
+        if (!duHub) hub.ecransDesPopups.push_back(ctx.racine(e.racine));
+    }
 
     // The interface renders through the map camera while the map is shown.
     // Every button that gives the town its camera back turns the interface to

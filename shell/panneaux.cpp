@@ -1,8 +1,13 @@
 #include "shell/panneaux.hpp"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/ui/builder.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace shell {
 
@@ -22,15 +27,114 @@ void sousLaFermeture(engine::Object& panneau) {
     for (engine::Object* f : fermetures) f->setAsLastSibling();
 }
 
-// Shown, the message panel lies over everything of its screen, what the
-// prefab built after it and what replies added since included, below the
-// close button only.
-class AuDessus : public engine::Component {
+// Shown, the message box is modal for the whole window, as a dialog is:
+//  - it lies over everything of its screen, what the prefab built after it
+//    and what replies added since included, below the close button only,
+//    and its screen, with each holder up to the canvas, comes over the rest
+//    of the interface (the bar, the hub's column, the other screens and
+//    popups) until the box is closed, when they go back to their places;
+//  - its veil covers the whole canvas, so that the whole interface and the
+//    town's menus behind it are dimmed and every tap outside the box lands
+//    on the veil (a box on a menu over the town, a canvas in the world,
+//    covers that menu alone);
+//  - it takes the keyboard: Enter presses its OK, wherever the selection
+//    was, which comes back when the box closes;
+//  - a box never stands as a second copy of a text that a box opened
+//    before it shows: it closes again (the same warning sent by two
+//    requests of one screen, or by the screens of one holder).
+class AuDessus : public engine::Component, public engine::ISelectHandler, public engine::ISubmitHandler {
   public:
+    engine::Ref<engine::Text> texte;
+    engine::Ref<engine::Button> ok;
+
+    void handleSelect() override {}
+    void handleSubmit() override {
+        if (ok) ok->click();
+    }
+
+  protected:
     void onEnable() override {
         object().setAsLastSibling();
         sousLaFermeture(object());
+        // The holders come forward after this step: the box may be shown by
+        // a holder's own showing, which is going through its siblings.
+        leve_ = false;
+        ordre_ = ++compte_;
+        ouvertes_.push_back(this);
+        couvrirLaFenetre();
+        if (engine::EventSystem* es = engine::EventSystem::of(scene())) {
+            if (es->selected() != &object()) avant_ = es->selected();
+            es->setSelected(&object());
+        }
     }
+    void onDisable() override {
+        std::erase(ouvertes_, this);
+        // The outer holders last, so that each goes back among siblings that
+        // stand where they stood.
+        for (const Place& p : places_)
+            if (p.objet && p.objet->parent() == p.parent.get() && !p.parent->destroyPending())
+                p.objet->setSiblingIndex(std::min(p.rang, static_cast<int>(p.parent->childCount()) - 1));
+        places_.clear();
+        // Closed by its OK or by Enter: the selection comes back (a press on
+        // the OK left it on the OK, which its hiding took away).
+        engine::EventSystem* es = engine::EventSystem::of(scene());
+        engine::Object* choisi = es ? es->selected() : nullptr;
+        if (es && (!choisi || choisi == &object() || choisi->isChildOf(object()))) {
+            engine::Object* avant = avant_.get();
+            es->setSelected(avant && avant->activeInHierarchy() ? avant : nullptr);
+        }
+        avant_.reset();
+    }
+    void lateUpdate() override {
+        if (doublon()) {
+            object().setActive(false);
+            return;
+        }
+        if (!leve_) lever();
+        couvrirLaFenetre();
+    }
+
+  private:
+    struct Place {
+        engine::Ref<engine::Object> objet;
+        engine::Ref<engine::Object> parent;
+        int rang;
+    };
+    void lever() {
+        leve_ = true;
+        for (engine::Object* o = object().parent(); o && o->parent() && !o->getComponent<engine::Canvas>();
+             o = o->parent()) {
+            places_.push_back({o, o->parent(), o->siblingIndex()});
+            o->setAsLastSibling();
+        }
+    }
+    // Stretched over the root canvas from its parent's rectangle, whatever
+    // the window's size; on a canvas in the world it keeps to its parent.
+    void couvrirLaFenetre() {
+        engine::RectTransform* rt = engine::rectOf(object());
+        engine::Canvas* canvas = rt ? rt->rootCanvas() : nullptr;
+        if (!canvas || canvas->renderMode == engine::RenderMode::WorldSpace) return;
+        const engine::Rect parent = rt->parentRect();
+        rt->setAnchors({0, 0}, {1, 1});
+        rt->setOffsetMin(-parent.min());
+        rt->setOffsetMax(canvas->canvasSize() - parent.max());
+    }
+    bool doublon() const {
+        if (!texte || texte->text.empty()) return false;
+        for (const AuDessus* autre : ouvertes_) {
+            if (autre == this || autre->ordre_ > ordre_ || &autre->scene() != &scene()) continue;
+            if (autre->texte && autre->texte->text == texte->text) return true;
+        }
+        return false;
+    }
+
+    std::vector<Place> places_;
+    bool leve_ = false;
+    engine::Ref<engine::Object> avant_;
+    unsigned long ordre_ = 0;
+    // The boxes shown, in every scene of the thread, in the order they opened.
+    static inline thread_local std::vector<AuDessus*> ouvertes_;
+    static inline thread_local unsigned long compte_ = 0;
 };
 
 }  // namespace
@@ -99,15 +203,16 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     auto& voile = ui::panel(scene, parent, nom, ui::fill(), kVoile);
     engine::Object& panel = voile.object();
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
-    panel.addComponent<AuDessus>();
+    AuDessus& modale = panel.addComponent<AuDessus>();
     auto& boite = ui::panel(scene, panel, "Boite", ui::at(0, 0, kBoite.x, kBoite.y));
     encadrer(scene, boite.object());
     auto& texte = ui::text(scene, panel, nomTexte, ui::at(0, 20, kBoite.x - 20, kBoite.y - 60));
     texte.alignment = engine::TextAnchor::MiddleCenter;
-    ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),
-               ui::call(panel, &engine::Object::setActive, false))
-        .object()
-        .addComponent<BoutonFermeture>();
+    engine::Button& ok = ui::button(scene, panel, "Fermer", "OK", ui::at(0, -60, 120, 36),
+                                    ui::call(panel, &engine::Object::setActive, false));
+    ok.object().addComponent<BoutonFermeture>();
+    modale.texte = texte;
+    modale.ok = ok;
     panel.setActive(false);
     sousLaFermeture(panel);
     return {panel, texte};

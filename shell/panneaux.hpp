@@ -59,11 +59,14 @@ struct PanneauMessage {
 };
 // A hidden message panel named `nom`, its text named `nomTexte`, below the
 // parent's close button; its "Fermer" button hides it, and answers Escape
-// too. The panel is a veil over the whole parent, which dims the screen and
-// takes the pointer, as a modal dialog does: nothing of the screen under it
-// answers until it is closed, but the parent's close button, which stays
-// above it. Its box of `kBoite` (canvas units) is in its middle; shown, it
-// lies over every other child of the parent but the close button.
+// and Enter too. The panel is a box modal for the whole window: shown, its
+// veil covers the whole canvas, which it dims, and takes the pointer, so
+// that nothing answers until it is closed but the parent's close button,
+// which stays above it; its parent and the parent's holders come over the
+// rest of the interface until then. Its box of `kBoite` (canvas units) is in
+// the window's middle; shown, it lies over every other child of the parent
+// but the close button. A box that would show the text a box shown before
+// it shows closes again.
 inline constexpr glm::vec4 kVoile{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec2 kBoite{640.0f, 180.0f};
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,

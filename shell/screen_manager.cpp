@@ -65,10 +65,13 @@ void ScreenManager::fermerPopups() {
     std::vector<Racine> ouverts;
     for (const Racine& e : ecransDesPopups)
         if (e && e->activeSelf()) ouverts.push_back(e);
-    if (popups)
-        for (size_t i = 0; i < popups->childCount(); ++i)
-            if (engine::Object* c = popups->child(i); c->activeSelf() && !c->destroyPending())
-                ouverts.emplace_back(c);
+    // A compose copy left shown would come back with its holder, under the
+    // next compose, its typing kept; the holder itself is the hub's to hide.
+    for (const Racine* parent : {&NouveauMessageParent, &popups})
+        if (engine::Object* p = parent->get())
+            for (size_t i = 0; i < p->childCount(); ++i)
+                if (engine::Object* c = p->child(i); c->activeSelf() && !c->destroyPending())
+                    ouverts.emplace_back(c);
     // The one on top first, as the player would close them.
     for (auto it = ouverts.rbegin(); it != ouverts.rend(); ++it)
         if (engine::Object* c = it->get(); c && c->activeSelf() && !fermerParSonBouton(*c))

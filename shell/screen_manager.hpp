@@ -85,10 +85,11 @@ class ScreenManager : public engine::Component {
     // A menu screen stands in front of whatever was open before it: every
     // button that switches the screens (a screen, a resource view, home,
     // back to the town, close) first closes, as its own close button does,
-    // each popup shown in the popups' parent `popups`, and each screen of
-    // `ecransDesPopups` still shown, the screens that popups open and that
-    // no menu button shows or hides (the market, which the building panel
-    // opens).
+    // each popup shown in the popups' parent `popups` and each compose copy
+    // shown in `NouveauMessageParent` (where the mailbox opens them), and
+    // each screen of `ecransDesPopups` still shown: the screens that a
+    // screen, a ring or a popup opens and that no menu button shows or hides
+    // (the market, the laboratory's research list, the weekly bonuses).
     Racine popups;
     std::vector<Racine> ecransDesPopups;
 

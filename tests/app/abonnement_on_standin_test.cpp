@@ -102,6 +102,11 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     ASSERT_TRUE(
         attendre([&] { return curl.inFlight() == 0 && !montre(kCadeau); }));
     const size_t ouvertures = recus("/abonnement?id=demo");
+    // The weekly bonus's message, whose box takes the whole window, closed.
+    const std::string boite = "Canvas/Ecrans/BonusHebdomadairesParent/MessageSuccessPanel/Fermer";
+    if (montre(boite)) {
+        ASSERT_TRUE(joue("press " + boite + "\nframes 1\n"));
+    }
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\nframes 2\n"));
     ASSERT_TRUE(montre(abo));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));

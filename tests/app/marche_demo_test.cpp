@@ -127,7 +127,12 @@ TEST_F(MarketOnDemo, AnOfferAcceptedASaleCancelledATierBoughtAndAnOfferPutUpAfte
         0.25));
 
     // The hub's home closes the market, which the building panel opened, as
-    // the market's own close button does.
+    // the market's own close button does, once the player has closed the
+    // market's last message, whose box takes the whole window.
+    const std::string boite = kMarche + "/MessageSuccessPanel/Fermer";
+    if (isShown(h, boite)) {
+        ASSERT_TRUE(joue("press " + boite + "\nframes 1\n"));
+    }
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMenu\nframes 1\n"));
     EXPECT_FALSE(isShown(h, kMarche));
     for (const char* onglet : {"/MarcheEchangesParent", "/MarcheVentesParent", "/MarcheAchatParent"})

@@ -124,12 +124,13 @@ TEST(PlaceFenetre, TheWindowOpensInsideTheScreenAtTheSizeThatFits) {
     }
 }
 
-// The screen around a message panel's box is dimmed, so that a line of the
+// The window around a message panel's box is dimmed, so that a line of the
 // screen that the box's edge crosses reads as lying behind it, whatever the
-// screen built after its panel; the box is drawn clear. The panel takes the
-// pointer as a modal dialog does: a control of its screen under the veil
-// does not answer until the box is closed; one outside its screen does.
-TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndTakesThePointerUntilClosed) {
+// screen built after its panel; the box is drawn clear. The panel takes the pointer for the whole window as a
+// modal dialog does: neither a control of its screen under the veil nor one
+// outside its screen answers until the box is closed, when its screen goes
+// back to its place under the rest.
+TEST_F(SdlScaledWindow, AMessagePanelDimsTheWindowAroundItsBoxAndTakesThePointerUntilClosed) {
     engine::Scene& s = h.scene();
     // A line the box's top edge crosses, a button of the screen, the panel,
     // then a field built after it that the box's right edge crosses, as
@@ -172,11 +173,12 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsItsScreenAroundItsBoxAndTakesThePointer
 
         click(onScreen(onglet).center());
         click(onScreen(*corner).center());
-        EXPECT_EQ(clicks, std::vector<std::string>{"Corner"});
+        EXPECT_EQ(clicks, std::vector<std::string>{});
         click(ecran(engine::rectOf(*message.panel->find("Fermer"))->rect().center()));
         EXPECT_FALSE(message.panel->activeSelf());
         click(onScreen(onglet).center());
-        EXPECT_EQ(clicks, (std::vector<std::string>{"Corner", "Onglet"}));
+        click(onScreen(*corner).center());
+        EXPECT_EQ(clicks, (std::vector<std::string>{"Onglet", "Corner"}));
     }
 }
 

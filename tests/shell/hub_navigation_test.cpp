@@ -481,9 +481,10 @@ struct EcranDetruit : engine::Component {
 
 // A menu screen stands in front of what was open before it: every button
 // that switches the screens first closes each popup shown in the popups'
-// parent, and a screen that popups open (the market), as its own close
-// button does (by its rule); an order copy kept hidden is left to its
-// request, and the other operations leave them all.
+// parent and each compose copy in its holder, and a screen that popups open
+// (the market), as its own close button does (by its rule); an order copy
+// kept hidden is left to its request, and the other operations leave them
+// all.
 TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCloseButtons) {
     struct Popup : engine::Component {};
     engine::Object& popups = h.scene().create("Popups", canvas.get());
@@ -495,13 +496,15 @@ TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCl
                         engine::ui::corner({1, 1}, -8, -8, 40, 40),
                         [marcheRef] { common::afficher(marcheRef, false); });
     hub.hub->ecransDesPopups = {marcheRef};
+    engine::Object& messages = *objets["NouveauMessageParent"];
     struct Ouverts {
-        engine::Ref<engine::Object> detruit, cache, sansBouton, enAttente;
+        engine::Ref<engine::Object> detruit, cache, sansBouton, enAttente, compose;
     };
     auto ouvrir = [&] {
-        auto popup = [&](const char* nom, common::Fermeture regle) -> engine::Object& {
+        auto popup = [&](const char* nom, common::Fermeture regle,
+                         engine::Object* parent = nullptr) -> engine::Object& {
             engine::Object& o =
-                engine::ui::panel(h.scene(), popups, nom, engine::ui::fill()).object();
+                engine::ui::panel(h.scene(), parent ? *parent : popups, nom, engine::ui::fill()).object();
             engine::Ref<Popup> c = o.addComponent<Popup>();
             shell::boutonFermer(h.scene(), o, "Fermer", "X",
                                 engine::ui::corner({1, 1}, -8, -8, 40, 40), [c, regle] {
@@ -512,8 +515,10 @@ TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCl
         Ouverts o{popup("Detruit", common::Fermeture::Detruire),
                   popup("Cache", common::Fermeture::Cacher),
                   engine::ui::panel(h.scene(), popups, "SansBouton", engine::ui::fill()).object(),
-                  popup("EnAttente", common::Fermeture::Detruire)};
+                  popup("EnAttente", common::Fermeture::Detruire),
+                  popup("NewMessage", common::Fermeture::Detruire, &messages)};
         o.enAttente->setActive(false);
+        messages.setActive(true);
         return o;
     };
     for (const char* bouton : {"BtnArmee", "BtnConquerant", "BtnAfficherRessourcesN", "BtnMenu",
@@ -525,6 +530,7 @@ TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCl
         h.frame();
         EXPECT_FALSE(marche.activeSelf());
         EXPECT_FALSE(o.detruit);
+        EXPECT_FALSE(o.compose) << "the compose copy waits in its holder";
         ASSERT_TRUE(o.cache);
         EXPECT_FALSE(o.cache->activeSelf());
         ASSERT_TRUE(o.sansBouton);
@@ -541,7 +547,7 @@ TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCl
     hub.hub->DestroyScriptInstance();
     hub.hub->Btnlogin();
     h.frame();
-    for (const engine::Ref<engine::Object>* p : {&o.detruit, &o.cache, &o.sansBouton})
+    for (const engine::Ref<engine::Object>* p : {&o.detruit, &o.cache, &o.sansBouton, &o.compose})
         EXPECT_TRUE(*p && (*p)->activeSelf());
     EXPECT_TRUE(marche.activeSelf());
 }

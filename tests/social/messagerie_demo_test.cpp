@@ -152,7 +152,9 @@ TEST_F(MailOnDemo, TabsAnEntryItsReplyAndDeleteAndMessagesFromTheMailboxAndAProf
     ASSERT_TRUE(attendre([&] { return textAt(h, carte + "/MessageSuccessPanel/MessageSuccessText") == "Votre message a été envoyé."; }));
     EXPECT_TRUE(recu("/messagerie?id=demo&ecrire&destinataire=Soundjata&titre=Sosso&contenu="));
 
-    // Home hides the compose screen's root.
+    // Home hides the compose screen's root, once the sent message's box,
+    // which takes the whole window, is closed.
+    ASSERT_TRUE(joue("press " + carte + "/MessageSuccessPanel/Fermer\nframes 1\n"));
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnMenu\nframes 1\n"));
     EXPECT_FALSE(objectAt(h, "Canvas/Ecrans/NouveauMessageParent")->activeSelf());
     EXPECT_FALSE(isShown(h, kMailbox));
