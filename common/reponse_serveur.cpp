@@ -2,7 +2,6 @@
 // reading the reply text.
 #include "common/reponse_serveur.hpp"
 
-#include "common/requete_serveur.hpp"
 #include "engine/core/json_text.hpp"
 
 #include <rapidjson/document.h>
@@ -321,13 +320,6 @@ std::string_view Valeur::vueTexte() const {
 
 std::string Valeur::texte() const {
     return std::string(vueTexte());
-}
-
-std::string Valeur::texteOuNombre() const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!n || !n->IsNumber()) return texte();
-    if (n->IsInt64()) return texteEntier(n->GetInt64());
-    return texteFlottant(flottant());
 }
 
 long long Valeur::entier() const {
