@@ -215,8 +215,13 @@ TEST_F(ServiceTest, ARunningUpgradeCountsDownFromTheReplysArrival) {
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:30");
     h.runFor(10);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:20");
-    h.runFor(25);
+    h.runFor(19);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:01");
+    // At its end the open panel reads 00:00:00, and stays there.
+    h.runFor(6);
+    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
+    h.runFor(60);
+    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
 
     // None running: the duration stays; a day or more shows the day form.
     Service f;
