@@ -2,7 +2,6 @@
 // printing; reading the reply text; packing the text.
 #include "common/reponse_serveur.hpp"
 
-#include "common/requete_serveur.hpp"
 #include "engine/core/json_text.hpp"
 
 #include <rapidjson/internal/dtoa.h>
@@ -563,13 +562,6 @@ std::string_view Valeur::vueTexte() const {
 
 std::string Valeur::texte() const {
     return std::string(vueTexte());
-}
-
-std::string Valeur::texteOuNombre() const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!unNombre(n)) return texte();
-    if (unEntier(n)) return texteEntier(lireEntier(*n));
-    return texteFlottant(flottant());
 }
 
 long long Valeur::entier() const {

@@ -186,17 +186,14 @@ class Valeur {
     // (a scalar, null, a missing value).
     long long taille() const;
 
-    // The text of a JSON string, escapes decoded; empty for anything else.
+    // The text of a JSON string, escapes decoded; empty for anything else: a
+    // value a screen shows as text reads a JSON number as the empty text, as
+    // the server sends its texts as strings (the one rule for every caption).
     std::string texte() const;
     // The same text as it stands in the document, without a copy: valid while
     // the document lives. A member set later gives a new text; one read
     // before stays as it was.
     std::string_view vueTexte() const;
-    // What a caption shows of a figure the server may send either way: a
-    // string as it stands, an integer in decimal (texteEntier), any other
-    // number in the general form (texteFlottant: 2.5 -> "2.5", 3.0 -> "3");
-    // empty for anything else.
-    std::string texteOuNombre() const;
     // A JSON number written without a decimal point or exponent that fits a
     // signed 64-bit integer; 0 for anything else.
     long long entier() const;

@@ -112,7 +112,6 @@ class DocumentTarget : public Target {
             stack.pop_back();
             ++visited;
             (void)v.texte();
-            (void)v.texteOuNombre();
             (void)v.entier();
             (void)v.booleen();
             (void)v.estTexteVide();

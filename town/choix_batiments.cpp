@@ -21,8 +21,9 @@ void ChoixBatiements::BteCreer(const std::string& kind) {
                                 .valeur(kind)
                                 .adresse();
     // The menu's own routine: closing the menu drops the reply, and the
-    // town is then not asked to show the building.
-    startRoutine(ListeCXhoixBatiments(url, emplacements));
+    // town is then not asked to show the building. The town view's taps do
+    // not close it meanwhile (constructionEnVol).
+    startRoutine(ListeCXhoixBatiments(url, emplacements, true));
 }
 
 void ChoixBatiements::BteConstruire(const std::string&) {
@@ -41,10 +42,13 @@ void ConditionBatiments::onEnable() {
 
 // ---- request ----
 
-engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::string plot) {
+engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::string plot,
+                                                      bool construction) {
     emplacements = std::move(plot);
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(emplacements).post();
+    if (construction) ++constructions_;
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
+    if (construction) --constructions_;
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     for (size_t i = 0; i < kChoix.size(); ++i) {

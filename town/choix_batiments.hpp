@@ -58,6 +58,10 @@ class ChoixBatiements : public engine::Component {
     glm::vec3 positions{0.0f};
 
     void BteCreer(const std::string& kind);
+    // Whether a build this menu sent still waits for its reply: its reply
+    // places the building and shows its message here, so the town view
+    // leaves the menu open until then.
+    bool constructionEnVol() const { return constructions_ > 0; }
     // Closes the menu; the argument is not used.
     void BteConstruire(const std::string& kind);
     void FermerZimor();
@@ -68,8 +72,11 @@ class ChoixBatiements : public engine::Component {
     // this copy (shell/popup_requete.hpp).
     friend class shell::PremiereRequete;
     // url: base address + "/batiments/choixbatiment?id=" + pseudo, and
-    // "&nom=" + kind for a build; "&emplacement=" + plot follows.
-    engine::Routine ListeCXhoixBatiments(std::string url, std::string plot);
+    // "&nom=" + kind for a build (`construction`); "&emplacement=" + plot
+    // follows.
+    engine::Routine ListeCXhoixBatiments(std::string url, std::string plot,
+                                         bool construction = false);
+    int constructions_ = 0;  // builds sent whose reply has not come
     engine::Routine premiereRequete(std::string url, std::string plot) {
         return ListeCXhoixBatiments(std::move(url), std::move(plot));
     }

@@ -482,8 +482,12 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
     if (!NE::emplacementValide(plot)) return;
     const common::Valeur r = enregistrement(plot);
     const long long possible = r["possible"].entier();
+    // A build in flight keeps its menu open, whose reply places the building
+    // and shows its message there: until it comes, a plot opens nothing that
+    // would close that menu.
+    const bool construction = choix_ && choix_->constructionEnVol();
     if (r["executer"].entier() == 1) {
-        if (estEntrainement(r["entr_type"].texte())) return;
+        if (estEntrainement(r["entr_type"].texte()) || construction) return;
         clic();
         fermerAnneaux();
         // The ring opened last stands in front: an open build menu, which the
@@ -491,6 +495,7 @@ void ExtendedFlycam::complet(const std::string& nom, glm::vec3 positions) {
         if (choix_) common::fermer(*choix_);
         ouvrirAnneau(nom, positions, r["emplacement"].texte());
     } else if (possible == 1) {
+        if (construction) return;
         clic();
         // At most one build menu: the one open goes first.
         if (choix_) common::fermer(*choix_);

@@ -23,13 +23,6 @@ constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
 using shell::ecrire;
 
-// A level the server may send as text or, for a weapon, as a number: both read
-// as the caption.
-std::string niveauTexte(const common::Valeur& v) {
-    if (v.estNombre()) return common::texteEntier(v.entier());
-    return v.texte();
-}
-
 }  // namespace
 
 // ---- lifecycle ----
@@ -42,7 +35,10 @@ void SettingsServices::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (!recu_) return;
     const long long enCours = service()["tempsEncours"].entier();
-    if (enCours > 0) compteRebours(ServiceTemps, enCours);
+    // At its end the clock reads 00:00:00, not the last second it counted:
+    // the upgrade is done, though the figures wait for the next opening.
+    if (enCours > 0 && compteRebours(ServiceTemps, enCours) <= 0)
+        ecrire(ServiceTemps, common::formeHorlogeSure(0));
 }
 
 // ---- buttons ----
@@ -84,7 +80,7 @@ engine::Routine SettingsServices::Listeassemblee(std::string url, std::string cl
 
 void SettingsServices::afficherReponse() {
     const common::Valeur s = service();
-    ecrire(ServiceTitreText, s["nom"].texte() + " " + niveauTexte(s["niveau"]));
+    ecrire(ServiceTitreText, s["nom"].texte() + " " + s["niveau"].texte());
     ecrire(ServiceActuel, s["description"].texte());
     ecrire(ServiceTemps, common::formeHorlogeSure(s["temps_construction"].entier()));
     ecrire(ServiceTextConditionLabo, s["LaboratoireNiveau"].texte());

@@ -171,16 +171,18 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
     ui::panel(scene, racine, "Fond", ui::fill());
     auto& t = racine.addComponent<T>();
 
-    // The territory: harvest on the left, hunting on the right.
+    // The territory: harvest on the left, hunting on the right. The free
+    // workers' line stands right above the hunting slider, whose count and
+    // maximum (the free workers) it shows while the player moves it.
     engine::Object& territoire = ui::element(scene, racine, "TrerritoireParent", ui::fill());
     t.TrerritoireParent = territoire;
     const Ligne recolte[] = {
         {"RecolterHeader", ui::at(-270, 240, 500, 30), 20},
         {"RecolterText", ui::at(-270, 195, 500, 50), 14},
-        {"ouvrieresLibresText", ui::at(-270, 150, 500, 26), 16},
-        {"territoireInexploiteText", ui::at(-270, 120, 500, 26), 16},
-        {"RecolteAugmenter", ui::at(-270, 90, 500, 26), 14},
-        {"RecolteAbonner", ui::at(-270, 60, 500, 26), 14},
+        {"ouvrieresLibresText", ui::at(270, 32, 400, 24), 16},
+        {"territoireInexploiteText", ui::at(-270, 150, 500, 26), 16},
+        {"RecolteAugmenter", ui::at(-270, 120, 500, 26), 14},
+        {"RecolteAbonner", ui::at(-270, 90, 500, 26), 14},
         {"LesOuvriersEnChasse", ui::at(270, 120, 500, 26), 16},
         {"ChasseReduire", ui::at(270, 90, 500, 26), 14},
         {"ChasseAbonner", ui::at(270, 60, 500, 26), 14},
@@ -207,7 +209,7 @@ TerritoirePrefab buildTerritoire(engine::Scene& scene, engine::Object& parent) {
     }
 
     engine::Slider& curseur =
-        ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 10, 400, 30), 0, 0);
+        ui::slider(scene, territoire, "ChasserSlider", ui::at(270, 0, 400, 30), 0, 0);
     curseur.wholeNumbers = true;
     t.ChasserSlider = curseur;
     curseur.onValueChanged.addListener(ui::callOnChange(t, &T::OnchangeSlider));

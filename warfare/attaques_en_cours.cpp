@@ -21,8 +21,7 @@ namespace ui = engine::ui;
 void Attaque::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    // The threshold may come as a number.
-    auto valeur = [&ligne](const char* cle) { return ligne[cle].texteOuNombre(); };
+    auto valeur = [&ligne](const char* cle) { return ligne[cle].texte(); };
     const bool aucune = ligne["nb"].texte() == "0";
     common::afficher(AttaqueEncoursPanel, !aucune);
     common::afficher(AucuneAttaqueEncoursPanel, aucune);

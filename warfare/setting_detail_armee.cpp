@@ -145,7 +145,7 @@ void SettingdetailarmeeBehaviourScript::appliquer(const common::ReponseServeur& 
     common::afficher(TutoArmeOuvrierEffect, fleche);
 
     const common::Valeur k = unite();
-    auto t = [&k](const char* cle) { return k[cle].texteOuNombre(); };
+    auto t = [&k](const char* cle) { return k[cle].texte(); };
     ecrire(SofasInputHeader, t("nom"));
     ecrire(SofasInputText, t("description"));
     ecrire(SofasTextCoutNour, t("cout") + " : " + t("nourriture"));

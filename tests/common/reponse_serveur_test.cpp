@@ -138,22 +138,24 @@ TEST(CommonReponseServeur, TaillesEtGenres) {
     EXPECT_TRUE(r["flottant"].estNombre());
 }
 
-TEST(CommonReponseServeur, UnChiffreEnTexteOuEnNombre) {
+// One rule for every caption: a figure is shown as text only when the server
+// sends it as a string; a JSON number of any form reads as the empty text.
+TEST(CommonReponseServeur, UnChiffreNeSeLitEnTexteQueSIlVientEnTexte) {
     ReponseServeur r(kReponse);
     const std::pair<const char*, const char*> cas[] = {{"texte12", "12"},
-                                                       {"entier", "12"},
-                                                       {"negatif", "-7"},
-                                                       {"flottant", "3"},
-                                                       {"exposant", "1000"},
-                                                       {"petit", "0.25"},
-                                                       {"precis", "9007199254740993"},
-                                                       {"tropGrand", "9.223372E+18"},
+                                                       {"entier", ""},
+                                                       {"negatif", ""},
+                                                       {"flottant", ""},
+                                                       {"exposant", ""},
+                                                       {"petit", ""},
+                                                       {"precis", ""},
+                                                       {"tropGrand", ""},
                                                        {"vide", ""},
                                                        {"vrai", ""},
                                                        {"nul", ""},
                                                        {"double", ""},
                                                        {"absent", ""}};
-    for (const auto& [cle, attendu] : cas) EXPECT_EQ(r[cle].texteOuNombre(), attendu) << cle;
+    for (const auto& [cle, attendu] : cas) EXPECT_EQ(r[cle].texte(), attendu) << cle;
 }
 
 // The empty text is a string "" or nothing: a number, even 0, and "0" are

@@ -112,6 +112,54 @@ TEST_F(ChoixBatiements, AReplyAfterTheMenuClosedIsDroppedAndAFailureKeepsTheOver
     EXPECT_TRUE(isShown(h, std::string(kMenu) + "/Chargement"));
 }
 
+// A tap on the town while a build waits for its reply, on a built plot (whose
+// ring would close the menu) or on a free one (whose menu would replace it):
+// the menu stays, and its reply still places the building and shows its
+// message there. Once the reply is in, the same tap opens what it opens.
+TEST_F(ChoixBatiements, ABuildInFlightOutlivesATapOnAnotherPlot) {
+    for (const char* plot : {"4", "12"}) {
+        SCOPED_TRACE(plot);
+        Choix f;
+        f.construire(instantane({{4, batiment("silo", 1)}}));
+        f.presser("9");
+        ASSERT_TRUE(f.h.transport.reply(kChoix, "{" + kLibelles + "}"));
+        f.h.frame();
+        town::ChoixBatiements* menu = f.menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(f.clic(std::string(kMenu) + "/BtCaserne"));
+        const size_t envoyees = f.h.transport.requests().size();
+        f.presser(plot);
+        EXPECT_EQ(f.h.transport.requests().size(), envoyees);
+        EXPECT_EQ(f.menu(), menu);
+        EXPECT_EQ(f.h.scene().findComponents<town::ChoixBatiements>().size(), 1u);
+        EXPECT_TRUE(f.h.scene().findComponents<town::SettingsDetailBatimentMin>().empty());
+
+        ASSERT_TRUE(f.h.transport.reply(
+            kChoix, R"({"message":{"nom":"caserne","emplacement":9,"messageSuccess":"Caserne construite."}})"));
+        f.h.frame();
+        EXPECT_NE(f.objet("B9"), nullptr);
+        EXPECT_EQ(f.vue().enregistrement(9)["executer"].entier(), 1);
+        EXPECT_TRUE(isShown(f.h, std::string(kMenu) + "/MessageSuccessPanel"));
+        EXPECT_EQ(textAt(f.h, std::string(kMenu) + "/MessageSuccessPanel/MessageSuccessText"),
+                  "Caserne construite.");
+
+        // The reply in, the same tap acts: the ring closes the menu, or a new
+        // menu replaces it.
+        f.presser(plot);
+        f.h.frame();
+        const auto anneaux = f.h.scene().findComponents<town::SettingsDetailBatimentMin>();
+        const auto menus = f.h.scene().findComponents<town::ChoixBatiements>();
+        if (std::string(plot) == "4") {
+            EXPECT_EQ(anneaux.size(), 1u);
+            EXPECT_TRUE(menus.empty());
+        } else {
+            EXPECT_TRUE(anneaux.empty());
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_EQ(menus[0]->emplacements, "12");
+        }
+    }
+}
+
 TEST(ComposantsDuChoix, ChoisirBatimentHidesAndConditionBatimentsGoesAfterOneSecond) {
     testing_support::Harness h;
     engine::Object& a = h.scene().create("Choisir");

@@ -110,10 +110,12 @@ TEST_F(ServiceTest, AResearchReplyShowsItsTextsMarksAndPictures) {
     EXPECT_EQ(p.maison->sprite, p.maisons[0]);
     EXPECT_FALSE(montre(p.Chargement));
 
-    // A weapon: no description block, the workshop's picture.
+    // A weapon: no description block, the workshop's picture. Its level, the
+    // workshop's that it needs, comes as a number, which the title reads as
+    // text, so as the empty text.
     Service f;
     f.ouvrir("arme_rikkam", reponseService("arme_rikkam", R"("nom":"Lance","niveau":2,"niveauAtelier":2)"));
-    EXPECT_EQ(f.panneau()->ServiceTitreText->text, "Lance 2");
+    EXPECT_EQ(f.panneau()->ServiceTitreText->text, "Lance ");
     EXPECT_FALSE(f.montre(f.panneau()->Description));
     EXPECT_EQ(f.panneau()->bar->sprite, f.panneau()->Sprites[15]);
     EXPECT_EQ(f.panneau()->maison->sprite, f.panneau()->maisons[1]);
@@ -213,8 +215,13 @@ TEST_F(ServiceTest, ARunningUpgradeCountsDownFromTheReplysArrival) {
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:30");
     h.runFor(10);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:20");
-    h.runFor(25);
+    h.runFor(19);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:01");
+    // At its end the open panel reads 00:00:00, and stays there.
+    h.runFor(6);
+    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
+    h.runFor(60);
+    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
 
     // None running: the duration stays; a day or more shows the day form.
     Service f;

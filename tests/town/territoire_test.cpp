@@ -11,6 +11,8 @@
 #include "app/screens.hpp"
 #include "common/champs.hpp"
 #include "engine/ui/builder.hpp"
+#include "engine/ui/layout_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "tests/support/harness.hpp"
 #include "tests/support/ui_driver.hpp"
 #include "town/ouviers_recolte.hpp"
@@ -199,6 +201,26 @@ TEST_F(Territoire, TheSliderShowsItsNumberAndTheHuntSendsItWithTheDuration) {
     EXPECT_EQ(texte("TrerritoireParent/ouvrieresLibresText"), "Libres : 28");
     EXPECT_FALSE(montre("Chargement"));
     EXPECT_EQ(texte("MessageSuccessPanel/MessageSuccessTexts"), "Partie");
+}
+
+// The slider's count replaces the free workers' line, as a count out of the
+// free workers: that line is the slider's, in the hunting column right above
+// it, and nothing of the territory lies over another.
+TEST_F(Territoire, TheFreeWorkersLineStandsRightAboveTheSliderItCounts) {
+    ouvert();
+    curseur().setValue(18);
+    EXPECT_EQ(texte("TrerritoireParent/ouvrieresLibresText"), "18/40");
+    engine::LayoutSystem::layoutNow(h.scene());
+    engine::Object* ligne = testing_support::objectAt(h, std::string(kEcran) + "TrerritoireParent/ouvrieresLibresText");
+    ASSERT_NE(ligne, nullptr);
+    const engine::Rect l = engine::rectOf(*ligne)->rect();
+    const engine::Rect c = engine::rectOf(curseur().object())->rect();
+    EXPECT_NEAR(l.center().x, c.center().x, 0.5f);
+    EXPECT_GE(l.yMin(), c.yMax());
+    EXPECT_LE(l.yMin() - c.yMax(), 10.0f);
+    size_t montres = 0;
+    EXPECT_TRUE(testing_support::nothingShownOverlaps(h, *racine, &montres));
+    EXPECT_GT(montres, 10u);
 }
 
 TEST_F(Territoire, AChosenDurationStaysAcrossAPeriodicReplyUntilTheLabelsChange) {

@@ -142,13 +142,16 @@ TEST(LignesEnCours, OnlyTheZeroPlaceholderShowsTheEmptyLine) {
             EXPECT_EQ(l->DecolonisationDateRapportData->text, " 12:30");
         }
 
+        // The row's values are texts: the threshold "50" shows after its
+        // blank, and a value sent as a JSON number (the troops' 40) reads as
+        // the empty text, as every screen reads it.
         auto* a = h.scene().instantiate(warfare::ligneAttaquePrefab(), canvas.get())->getComponent<warfare::Attaque>();
         a->Tableau = common::ReponseServeur(
             std::string(R"([{"nb":")") + nb +
-            R"(","AttaqueEnCours":"Attaque","TroupesEnvoyeesLibelet":"Troupes","TroupesEnvoyeesData":"40",)"
-            R"("PourcentageDePerteAvantRepliLibelet":"Seuil","PourcentageDePerteAvantRepliData":50,)"
+            R"(","AttaqueEnCours":"Attaque","TroupesEnvoyeesLibelet":"Troupes","TroupesEnvoyeesData":40,)"
+            R"("PourcentageDePerteAvantRepliLibelet":"Seuil","PourcentageDePerteAvantRepliData":"50",)"
             R"("DebutAttaqueLibelet":"Début","DebutAttaqueData":"1","DateRapportLibelet":"Rapport",)"
-            R"("DateRapportData":"2","aucune":"Aucune attaque"}])");
+            R"("DateRapportData":2.5,"aucune":"Aucune attaque"}])");
         a->Display();
         EXPECT_EQ(a->AttaqueEncoursPanel->activeSelf(), !vide);
         EXPECT_EQ(a->AucuneAttaqueEncoursPanel->activeSelf(), vide);
@@ -157,12 +160,12 @@ TEST(LignesEnCours, OnlyTheZeroPlaceholderShowsTheEmptyLine) {
         } else {
             EXPECT_EQ(a->VousAvezUneAttaqueEnCoursText->text, " Attaque");
             EXPECT_EQ(a->TroupesEnvoyeesLibeletText->text, " Troupes");
-            EXPECT_EQ(a->TroupesEnvoyeesDatatText->text, " 40");
+            EXPECT_EQ(a->TroupesEnvoyeesDatatText->text, " ");
             EXPECT_EQ(a->PourcentageDePerteAvantRepliLibeletText->text, " Seuil");
             EXPECT_EQ(a->PourcentageDePerteAvantRepliDataText->text, " 50");
             EXPECT_EQ(a->DebutAttaqueDataText->text, " 1");
             EXPECT_EQ(a->DateRapportLibeletText->text, " Rapport");
-            EXPECT_EQ(a->DateRapportDataText->text, " 2");
+            EXPECT_EQ(a->DateRapportDataText->text, " ");
         }
     }
 }

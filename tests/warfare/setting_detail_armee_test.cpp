@@ -159,6 +159,28 @@ TEST_F(Detail, AnAcceptedRecruitmentWritesTheHeadersFoodTextOnly) {
     EXPECT_EQ(d.MessageSuccessTexts->text, "Recrutement lancé");
 }
 
+// The figures are texts: one sent as a JSON number reads as the empty text,
+// in the detail as in the header's food text that the same reply writes.
+TEST_F(Detail, AFigureSentAsANumberShowsEmptyHereAsInTheHeader) {
+    std::string f = kSoldate;
+    for (const char* cle : {"nourriture", "capacite", "NbLoge", "attaque"}) {
+        const std::string avant = "\"" + std::string(cle) + "\":\"";
+        const size_t debut = f.find(avant);
+        ASSERT_NE(debut, std::string::npos) << cle;
+        const size_t fin = f.find('"', debut + avant.size());
+        f.replace(debut, fin + 1 - debut, "\"" + std::string(cle) + "\":77");
+    }
+    ouvrirDetail("soldate", reponseDetail("soldate", f, R"(,"message":{"messageSuccess":"ok"})"));
+    warfare::SettingdetailarmeeBehaviourScript& d = *detail();
+    EXPECT_EQ(d.SofasTextCoutNour->text, "Coût : ");
+    EXPECT_EQ(entete->NourritureText->text, "");
+    EXPECT_EQ(d.capaciteText->text, "");
+    EXPECT_EQ(d.nombretotalText->text, "57 / ");
+    EXPECT_EQ(d.NbLogeText->text, "");
+    EXPECT_EQ(d.SofasTextParticularitesAttaque->text, "Attaque : ");
+    EXPECT_EQ(d.NbAssembleeText->text, "25");
+}
+
 TEST_F(Detail, TheWeaponButtonOpensTheBandsWeaponAndDoesNothingForAKindWithout) {
     constexpr const char* kService =
         "http://jeu.test/assemblee/detailserviceassemblee?id=zo%C3%A9&nom=";
