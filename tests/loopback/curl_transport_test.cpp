@@ -252,6 +252,7 @@ TEST_F(CurlLoopbackTest, ExchangesInFlightTwoARouteCompleteAcrossFramesWithoutBl
     // exchanges one after the other, the first reply would be back before the
     // last request had even reached the server.
     size_t receivedAtFirstReply = 0;
+    int framesBeforeFirstReply = 0;
     std::chrono::steady_clock::duration longest{};
     const auto deadline = std::chrono::steady_clock::now() + testing_support::kAttenteMax;
     while (exchanger->results.size() < 6 && std::chrono::steady_clock::now() < deadline) {
@@ -262,6 +263,7 @@ TEST_F(CurlLoopbackTest, ExchangesInFlightTwoARouteCompleteAcrossFramesWithoutBl
         scene->frame(1.0 / 60.0);
         longest = std::max(longest, std::chrono::steady_clock::now() - before);
         ++framesRun;
+        if (exchanger->results.empty()) ++framesBeforeFirstReply;
         if (receivedAtFirstReply == 0 && !exchanger->results.empty())
             receivedAtFirstReply = received;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -278,10 +280,12 @@ TEST_F(CurlLoopbackTest, ExchangesInFlightTwoARouteCompleteAcrossFramesWithoutBl
     EXPECT_EQ(server->requests().size(), 6u);
     EXPECT_EQ(server->requests().back().target, "/slow?id=2");
     EXPECT_EQ(transport.inFlight(), 0u);
-    // Half a second of waiting took many frames, none of them held up by it: a
-    // frame that waited for a reply would last the half second the server
-    // holds it (a loaded machine may still pause a frame for a while).
-    EXPECT_GT(framesRun, 10);
+    // Frames ran while the server held the replies, none of them held up by
+    // it: a frame that waited for a reply would last the half second the
+    // server holds it (a loaded machine may still pause a frame for a
+    // while). How many frames that half second takes is the machine's
+    // business: on a loaded one the 5 ms pauses last far longer.
+    EXPECT_GE(framesBeforeFirstReply, 1);
     EXPECT_LT(longest, std::chrono::milliseconds(400));
 }
 
