@@ -12,6 +12,12 @@ void copierPlaceholder(const Valeur& objet, std::string_view cle,
     copierLibelle(objet, cle, champ->placeholder);
 }
 
+void ecrirePlaceholder(engine::Ref<engine::InputField> champ, const Valeur& objet,
+                       std::string_view cle) {
+    if (!champ) return;
+    ecrire(champ->placeholder, objet, cle);
+}
+
 void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options) {
     if (!liste) return;
     liste->clearOptions();
