@@ -171,7 +171,7 @@ bool estMotDePanneau(const std::string& offre) {
     return false;
 }
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 

@@ -14,7 +14,7 @@ namespace market {
 
 namespace {
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 

@@ -73,10 +73,10 @@ engine::Routine CreerEmpire::Creation(engine::HttpRequest requete) {
         if (creerEmpireLogin) creerEmpireLogin->text = pseudo;
         if (TextManager) TextManager->text = pseudo;
     }
-    common::copierLibelle(creer, "bienvenueSurMonEmpire", CreerEmpireHeader);
-    common::copierLibelle(creer, "ilEstTempDeCreerVotreEmpire", CreerEmpireText);
-    common::copierLibelle(creer, "creerEmpireInputPlaceholder", CreerEmpireInputPlaceholder);
-    common::copierLibelle(creer, "creerEmpireButton", CreerEmpireButtonText);
+    common::ecrire(CreerEmpireHeader, creer, "bienvenueSurMonEmpire");
+    common::ecrire(CreerEmpireText, creer, "ilEstTempDeCreerVotreEmpire");
+    common::ecrire(CreerEmpireInputPlaceholder, creer, "creerEmpireInputPlaceholder");
+    common::ecrire(CreerEmpireButtonText, creer, "creerEmpireButton");
     common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

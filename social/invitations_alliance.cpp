@@ -11,7 +11,7 @@
 
 namespace social {
 
-using shell::ecrireApresBlanc;
+using common::ecrireApresBlanc;
 
 // ---- what the three rows share ----
 

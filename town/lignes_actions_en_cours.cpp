@@ -27,7 +27,7 @@ bool LigneActionEnCours::panneaux(const engine::Ref<engine::Object>& donnees,
 }
 
 void LigneActionEnCours::ecrire(const engine::Ref<engine::Text>& texte, std::string_view cle) const {
-    shell::ecrireApresBlanc(texte, Element(), cle);
+    common::ecrireApresBlanc(texte, Element(), cle);
 }
 
 void LigneActionEnCours::image(const engine::Ref<engine::Image>& image, const std::string* sprite) {

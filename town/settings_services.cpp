@@ -21,7 +21,7 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
-using shell::ecrire;
+using common::ecrire;
 
 // A level the server may send as text or, for a weapon, as a number: both read
 // as the caption.

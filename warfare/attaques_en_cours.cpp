@@ -27,20 +27,20 @@ void Attaque::Display() {
     common::afficher(AttaqueEncoursPanel, !aucune);
     common::afficher(AucuneAttaqueEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneAttaqueEncoursText, valeur("aucune"));
+        common::ecrireApresBlanc(AucuneAttaqueEncoursText, valeur("aucune"));
         return;
     }
-    shell::ecrireApresBlanc(VousAvezUneAttaqueEnCoursText, valeur("AttaqueEnCours"));
-    shell::ecrireApresBlanc(TroupesEnvoyeesLibeletText, valeur("TroupesEnvoyeesLibelet"));
-    shell::ecrireApresBlanc(TroupesEnvoyeesDatatText, valeur("TroupesEnvoyeesData"));
-    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliLibeletText,
+    common::ecrireApresBlanc(VousAvezUneAttaqueEnCoursText, valeur("AttaqueEnCours"));
+    common::ecrireApresBlanc(TroupesEnvoyeesLibeletText, valeur("TroupesEnvoyeesLibelet"));
+    common::ecrireApresBlanc(TroupesEnvoyeesDatatText, valeur("TroupesEnvoyeesData"));
+    common::ecrireApresBlanc(PourcentageDePerteAvantRepliLibeletText,
                             valeur("PourcentageDePerteAvantRepliLibelet"));
-    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliDataText,
+    common::ecrireApresBlanc(PourcentageDePerteAvantRepliDataText,
                             valeur("PourcentageDePerteAvantRepliData"));
-    shell::ecrireApresBlanc(DebutAttaqueLibeletText, valeur("DebutAttaqueLibelet"));
-    shell::ecrireApresBlanc(DebutAttaqueDataText, valeur("DebutAttaqueData"));
-    shell::ecrireApresBlanc(DateRapportLibeletText, valeur("DateRapportLibelet"));
-    shell::ecrireApresBlanc(DateRapportDataText, valeur("DateRapportData"));
+    common::ecrireApresBlanc(DebutAttaqueLibeletText, valeur("DebutAttaqueLibelet"));
+    common::ecrireApresBlanc(DebutAttaqueDataText, valeur("DebutAttaqueData"));
+    common::ecrireApresBlanc(DateRapportLibeletText, valeur("DateRapportLibelet"));
+    common::ecrireApresBlanc(DateRapportDataText, valeur("DateRapportData"));
 }
 
 engine::Prefab ligneAttaquePrefab() {

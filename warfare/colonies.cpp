@@ -68,15 +68,15 @@ void MesColonies::Display() {
     if (ligne["nb"].texte() == "0") {
         common::afficher(ColonisationPanel, false);
         common::afficher(AucunPanel, true);
-        shell::ecrireApresBlanc(AucunJoueurText, ligne, "aucune");
+        common::ecrireApresBlanc(AucunJoueurText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(ColonisationNomEmpire, ligne, "nomColonie");
-    shell::ecrireApresBlanc(ColonisationDate, ligne, "ImpotN");
-    shell::ecrireApresBlanc(ColonisationCauris, ligne, "bois");
-    shell::ecrireApresBlanc(ColonisationOr, ligne, "terre");
-    shell::ecrireApresBlanc(ColonisationFer, ligne, "pierre");
-    shell::ecrireApresBlanc(ColonisationNourriture, ligne, "nourriture");
+    common::ecrireApresBlanc(ColonisationNomEmpire, ligne, "nomColonie");
+    common::ecrireApresBlanc(ColonisationDate, ligne, "ImpotN");
+    common::ecrireApresBlanc(ColonisationCauris, ligne, "bois");
+    common::ecrireApresBlanc(ColonisationOr, ligne, "terre");
+    common::ecrireApresBlanc(ColonisationFer, ligne, "pierre");
+    common::ecrireApresBlanc(ColonisationNourriture, ligne, "nourriture");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -85,20 +85,20 @@ void MesColonies::voirProfil() { ouvrirProfil(*this); }
 void Colonies::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    shell::ecrireApresBlanc(Colonie, ligne, "colonie");
-    shell::ecrireApresBlanc(ActionButtonText, ligne, "liberer");
-    shell::ecrire(JoueurNom, ligne, "colonie_domine");
-    shell::ecrire(territoireData, ligne, "territoire");
-    shell::ecrire(caurisData, ligne, "cauris");
-    shell::ecrire(orData, ligne, "or");
-    shell::ecrire(ferData, ligne, "fer");
-    shell::ecrire(nourritureData, ligne, "nourriture");
-    shell::ecrire(populationData, ligne, "population");
-    shell::ecrire(sofasData, ligne, "sofas");
-    shell::ecrire(infoTroupes, ligne, "info");
-    shell::ecrire(territoireTitre, ligne, "territoireT");
-    shell::ecrire(populationTitre, ligne, "populationT");
-    shell::ecrire(sofasTitre, ligne, "sofasT");
+    common::ecrireApresBlanc(Colonie, ligne, "colonie");
+    common::ecrireApresBlanc(ActionButtonText, ligne, "liberer");
+    common::ecrire(JoueurNom, ligne, "colonie_domine");
+    common::ecrire(territoireData, ligne, "territoire");
+    common::ecrire(caurisData, ligne, "cauris");
+    common::ecrire(orData, ligne, "or");
+    common::ecrire(ferData, ligne, "fer");
+    common::ecrire(nourritureData, ligne, "nourriture");
+    common::ecrire(populationData, ligne, "population");
+    common::ecrire(sofasData, ligne, "sofas");
+    common::ecrire(infoTroupes, ligne, "info");
+    common::ecrire(territoireTitre, ligne, "territoireT");
+    common::ecrire(populationTitre, ligne, "populationT");
+    common::ecrire(sofasTitre, ligne, "sofasT");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -152,7 +152,7 @@ void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
         {"sofas", &SettingsMesColonies::sofasData},
         {"sofasT", &SettingsMesColonies::sofasTitre},
     };
-    for (const auto& [cle, champ] : textes) shell::ecrire(this->*champ, e, cle);
+    for (const auto& [cle, champ] : textes) common::ecrire(this->*champ, e, cle);
 }
 
 void SettingsMesColonies::DestroyScriptInstance() { common::fermer(*this); }

@@ -142,14 +142,14 @@ void Decoloniser::Display() {
     common::afficher(DecolonisationEncoursPanel, !aucune);
     common::afficher(AucuneDecolonisationEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneDecolonisationEncoursText, ligne, "aucune");
+        common::ecrireApresBlanc(AucuneDecolonisationEncoursText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(DecolonisationEnCoursText, ligne, "AttaqueEnCoursPour");
-    shell::ecrireApresBlanc(DecolonisationDebutAttaqueLibeletText, ligne, "DebutAttaqueLibelet");
-    shell::ecrireApresBlanc(DecolonisationDebutAttaqueData, ligne, "DebutAttaqueData");
-    shell::ecrireApresBlanc(DecolonisationDateRapportLibeletText, ligne, "DateRapportLibelet");
-    shell::ecrireApresBlanc(DecolonisationDateRapportData, ligne, "DateRapportData");
+    common::ecrireApresBlanc(DecolonisationEnCoursText, ligne, "AttaqueEnCoursPour");
+    common::ecrireApresBlanc(DecolonisationDebutAttaqueLibeletText, ligne, "DebutAttaqueLibelet");
+    common::ecrireApresBlanc(DecolonisationDebutAttaqueData, ligne, "DebutAttaqueData");
+    common::ecrireApresBlanc(DecolonisationDateRapportLibeletText, ligne, "DateRapportLibelet");
+    common::ecrireApresBlanc(DecolonisationDateRapportData, ligne, "DateRapportData");
 }
 
 engine::Prefab ligneDecoloniserPrefab() {

@@ -39,16 +39,16 @@ void Espionnage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     recu_ = true;
     const common::Valeur e = reponse["espionner"];
-    shell::ecrire(EspionnageText, e, "EspionnerLArme");
-    shell::ecrire(EspionnageEmpireText, e, "EspionnerL");
-    shell::ecrire(EspionnagePointText, e, "vousPosseder");
-    shell::ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
-    shell::ecrire(LancerEspionnageButtonText, e, "Espionner");
+    common::ecrire(EspionnageText, e, "EspionnerLArme");
+    common::ecrire(EspionnageEmpireText, e, "EspionnerL");
+    common::ecrire(EspionnagePointText, e, "vousPosseder");
+    common::ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
+    common::ecrire(LancerEspionnageButtonText, e, "Espionner");
     for (size_t i = 0; i < figures.size(); ++i) {
         const std::string racine(common::kTypesEspionnage[i].racine);
-        shell::ecrire(figures[i].Header, e, racine);
-        shell::ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
-        shell::ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
+        common::ecrire(figures[i].Header, e, racine);
+        common::ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
+        common::ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
     }
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     const long long niveau = e["niveau"].entier();
@@ -177,12 +177,12 @@ void Espionnages::Display() {
     common::afficher(EspionnagesEncoursPanel, !aucune);
     common::afficher(AucuneEspionnagesEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneEspionnagesEncoursText, ligne, "aucune");
+        common::ecrireApresBlanc(AucuneEspionnagesEncoursText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(EspionnagesVousAvezText, ligne, "VousAvez");
-    shell::ecrireApresBlanc(EspionnagesContreText, ligne, "contre");
-    shell::ecrireApresBlanc(EspionnagesVousObtiendrezText, ligne, "VousObtiendrez");
+    common::ecrireApresBlanc(EspionnagesVousAvezText, ligne, "VousAvez");
+    common::ecrireApresBlanc(EspionnagesContreText, ligne, "contre");
+    common::ecrireApresBlanc(EspionnagesVousObtiendrezText, ligne, "VousObtiendrez");
 }
 
 engine::Prefab ligneEspionnagesPrefab() {

@@ -13,8 +13,8 @@
 
 namespace warfare {
 
-using shell::ecrire;
-using shell::ecrireApresBlanc;
+using common::ecrire;
+using common::ecrireApresBlanc;
 
 // ---- display ----
 

@@ -38,12 +38,12 @@ void Recrutement::Display() {
     common::afficher(RecrutementEncoursPanel, !aucun);
     common::afficher(AucunRecrutementPanel, aucun);
     if (aucun) {
-        shell::ecrireApresBlanc(AucunRecrutementText, ligne, "aucun");
+        common::ecrireApresBlanc(AucunRecrutementText, ligne, "aucun");
         return;
     }
-    shell::ecrireApresBlanc(RecrutementnomText, ligne, "nom");
-    shell::ecrireApresBlanc(RecrutementTempsEncoursText, ligne, "TempsEncours");
-    shell::ecrireApresBlanc(RecrutementDataText, ligne, "datefin");
+    common::ecrireApresBlanc(RecrutementnomText, ligne, "nom");
+    common::ecrireApresBlanc(RecrutementTempsEncoursText, ligne, "TempsEncours");
+    common::ecrireApresBlanc(RecrutementDataText, ligne, "datefin");
     if (const std::string* sprite = image(ligne["type"].texte()); sprite && Recrutement_Image)
         Recrutement_Image->sprite = *sprite;
 }
