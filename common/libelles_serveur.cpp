@@ -2,16 +2,6 @@
 
 namespace common {
 
-void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte) {
-    if (texte) texte->text = objet[cle].texte();
-}
-
-void copierPlaceholder(const Valeur& objet, std::string_view cle,
-                       engine::Ref<engine::InputField> champ) {
-    if (!champ) return;
-    copierLibelle(objet, cle, champ->placeholder);
-}
-
 void ecrirePlaceholder(engine::Ref<engine::InputField> champ, const Valeur& objet,
                        std::string_view cle) {
     if (!champ) return;

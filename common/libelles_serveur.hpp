@@ -50,16 +50,9 @@ inline void ecrireApresBlanc(const engine::Ref<engine::Text>& texte, const Valeu
     if (texte) ecrireApresBlanc(texte, source[cle].texte());
 }
 
-// texte.text := objet[cle] as text. Nothing when the text is gone.
-void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte);
-
 // The placeholder caption of an input field, the field first.
 void ecrirePlaceholder(engine::Ref<engine::InputField> champ, const Valeur& objet,
                        std::string_view cle);
-
-// The placeholder caption of an input field.
-void copierPlaceholder(const Valeur& objet, std::string_view cle,
-                       engine::Ref<engine::InputField> champ);
 
 // Drop-downs of server words are refilled at each reply: cleared, then the
 // options added in order.

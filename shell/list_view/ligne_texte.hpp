@@ -1,16 +1,10 @@
 #pragma once
-// What the list rows' templates and the panels that show reply values share:
-// the rows' ground and ink, and the one way a reply value is written into a
-// text.
-#include <string>
-#include <string_view>
-#include <utility>
-
+// What the list rows' templates share: the rows' ground and ink, and (from
+// common/libelles_serveur.hpp) the one writer of reply values into texts,
+// common::ecrire and common::ecrireApresBlanc.
 #include <glm/vec4.hpp>
 
 #include "common/libelles_serveur.hpp"
-#include "engine/core/ref.hpp"
-#include "engine/ui/text.hpp"
 
 namespace shell {
 
@@ -18,10 +12,5 @@ namespace shell {
 inline constexpr glm::vec4 kFondLigne{0.93f, 0.89f, 0.80f, 1.0f};
 // The ink of the list rows' texts, dark brown on their light ground.
 inline constexpr glm::vec4 kEncreLigne{0.2f, 0.12f, 0.05f, 1.0f};
-
-// The writer of reply values lives in common/libelles_serveur.hpp; these
-// names stand for it until every caller says `common::`.
-using common::ecrire;
-using common::ecrireApresBlanc;
 
 }  // namespace shell
