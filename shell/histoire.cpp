@@ -94,7 +94,7 @@ engine::Routine Histoire::Joue(engine::HttpRequest requete) {
     Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
-        if (canvaslogin) canvaslogin->text = login["pseudo"].texte();
+        common::ecrire(canvaslogin, login, "pseudo");
         if (login["possedecolonie"].entier() == 1) {
             // Hiding the story panel ends this routine after this step.
             ouvrirJeu();

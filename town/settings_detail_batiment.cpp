@@ -6,6 +6,7 @@
 
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -417,8 +418,7 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         {&BatimentTextCondition, "RessourcesInsuffisantes"},
         {&BatimentButtonText, "ameliorerAuNiveau"},
         {&NDiamantText, "diamant"}};
-    for (const auto& [texte, cle] : textes)
-        if (*texte) (*texte)->text = batiment[cle].texte();
+    for (const auto& [texte, cle] : textes) common::ecrire(*texte, batiment, cle);
     if (BatimentTextHorloge)
         BatimentTextHorloge->text = common::formeHorlogeSure(batiment["temps_construction"].entier());
     if (BatimentTextHorlogeTitre)
@@ -482,8 +482,7 @@ void SettingsDetailBatiment::entrainementTerrain(const common::Valeur& batiment)
         BandeEntrainement& e = entrainement[i];
         const std::pair<const Texte*, const char*> textes[] = {
             {&e.niveau, b.cleNiveau}, {&e.attaque, b.cleAttaque}, {&e.defense, b.cleDefense}};
-        for (const auto& [texte, cle] : textes)
-            if (*texte) (*texte)->text = batiment[cle].texte();
+        for (const auto& [texte, cle] : textes) common::ecrire(*texte, batiment, cle);
         const bool heros =
             batiment[b.heros].entier() != 0 && niveau >= batiment[b.niveauHeros].entier();
         common::afficher(e.ok, heros);
@@ -496,8 +495,7 @@ void SettingsDetailBatiment::entrainementTerrain(const common::Valeur& batiment)
 }
 
 void SettingsDetailBatiment::figuresAtelier(const common::Valeur& batiment) {
-    for (size_t i = 0; i < 7; ++i)
-        if (atelier[i].niveau) atelier[i].niveau->text = batiment[kBandes[i].cleArme].texte();
+    for (size_t i = 0; i < 7; ++i) common::ecrire(atelier[i].niveau, batiment, kBandes[i].cleArme);
     for (size_t i = 0; i < 7; ++i)
         if (kBandes[i].verrouille)
             verrou(batiment, kBandes[i].bande, atelier[i].entree, atelier[i].verrou,
@@ -518,13 +516,12 @@ void SettingsDetailBatiment::figuresParType(const common::Valeur& batiment) {
         for (const Objet* page :
              {&RechercheButton, &AmeliorerRecherchePanel, &AmeliorerRechercheButton})
             appliquerVue(*page, t.pages);
-        if (t.capacite && BatimentTextCapaciteAuNiveau)
-            BatimentTextCapaciteAuNiveau->text = batiment["capaciteActuel"].texte();
+        if (t.capacite) common::ecrire(BatimentTextCapaciteAuNiveau, batiment, "capaciteActuel");
         if (!t.titre.empty())
             for (const Texte* titre : {&Batimenttitre, &Batimenttitre1})
                 if (*titre) (*titre)->text = std::string(t.titre);
-        if (!t.texteNiveau.empty() && BatimentNiveauFormationText)
-            BatimentNiveauFormationText->text = batiment[t.texteNiveau].texte();
+        if (!t.texteNiveau.empty())
+            common::ecrire(BatimentNiveauFormationText, batiment, t.texteNiveau);
         if (t.plein) jauge(batiment, t.plein);
         if (!t.porte.empty()) {
             const bool passe = batiment[t.porte].entier() >= batiment[t.niveauSup].entier();

@@ -42,12 +42,12 @@ void DecoloniserBehaviour::appliquer(const common::ReponseServeur& reponse) {
     for (size_t i = 0; i < bandes.size(); ++i) {
         const common::Valeur bande = reponse[kBandesDecolonisation[i].cle];
         WidgetsBande& w = bandes[i];
-        if (w.Text) w.Text->text = bande["nom"].texte();
+        common::ecrire(w.Text, bande, "nom");
         const float maximum = bande["maxValue"].flottant();
         if (w.Input) w.Input->maxValue = maximum;
         if (w.InputPlaceholder) w.InputPlaceholder->text = " " + common::texteFlottant(maximum);
     }
-    if (decoRappelTitreText) decoRappelTitreText->text = reponse["message"]["Rappel"].texte();
+    common::ecrire(decoRappelTitreText, reponse["message"], "Rappel");
     for (size_t i = 0; i < bandes.size(); ++i) {
         const BandeDecolonisation& b = kBandesDecolonisation[i];
         if (!b.verrou) continue;

@@ -62,10 +62,10 @@ void Espionnage::appliquer(const common::ReponseServeur& reponse) {
         const std::string secret = std::string(t.racine) + "Secret";
         if (niveau >= t.niveau) {
             f.ServiceSecretLabel->color = kVertPur;
-            f.ServiceSecretLabel->text = e[secret].texte();
+            common::ecrire(f.ServiceSecretLabel, e, secret);
         } else {
             f.ServiceSecretLabel->color = kRougePur;
-            f.ServiceSecretLabel->text = e[secret + std::string(t.suffixeSecret)].texte();
+            common::ecrire(f.ServiceSecretLabel, e, secret + std::string(t.suffixeSecret));
         }
     }
     common::cacherChargement(Chargement);

@@ -47,8 +47,8 @@ engine::Routine InfoColonisation::Info(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur lieu = reponse["lieu"];
-    if (InfoColonisationRapportCommun) InfoColonisationRapportCommun->text = lieu["rapport"].texte();
-    if (InfoColonisationSeRebelleButtonText) InfoColonisationSeRebelleButtonText->text = lieu["SeRebelle"].texte();
+    common::ecrire(InfoColonisationRapportCommun, lieu, "rapport");
+    common::ecrire(InfoColonisationSeRebelleButtonText, lieu, "SeRebelle");
     common::cacherChargement(Chargement);
 }
 
@@ -67,8 +67,7 @@ void InfosColonisation::Display() {
         {&InfosColonisation::InfosNomEmpire, "nomColonie"},
         {&InfosColonisation::InfosColonisationText, "rapport"},
     };
-    for (const auto& [champ, cle] : textes)
-        if (this->*champ) (this->*champ)->text = " " + ligne[cle].texte();
+    for (const auto& [champ, cle] : textes) common::ecrireApresBlanc(this->*champ, ligne, cle);
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
