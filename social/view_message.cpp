@@ -69,8 +69,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessText);
-    const common::Valeur statut = reponse["message"];
-    if (statut["messageWarning"].texte().empty() && statut["messageDanger"].texte().empty()) fermer();
+    if (!common::refus(reponse)) fermer();
 }
 
 void ViewMessage::fermer() {

@@ -393,10 +393,7 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = time();
     Listebatiments(kind, plot);
-    if (niveauInstantane < 0) co_return;
-    const common::Valeur message = Tableau["message"];
-    if (!message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty())
-        co_return;
+    if (niveauInstantane < 0 || common::refus(Tableau)) co_return;
     if (engine::Object* b = batimentVille())
         if (auto* maison = b->getComponent<MaisonRoyalBehaviourScript>())
             maison->Maison(niveauInstantane);
