@@ -430,17 +430,9 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
 
     figuresParType(batiment);
 
-    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess",
-                                                "messageDanger"};
-    const common::Valeur message = Tableau["message"];
-    for (const char* cle : kMessages) {
-        const std::string contenu = message[cle].texte();
-        if (contenu.empty()) continue;
-        common::afficher(MessageSuccessPanel, true);
-        if (MessageSuccessTexts) MessageSuccessTexts->text = contenu;
-        if (std::string_view(cle) != "messageSuccess") continue;
-        const long long secondes = batiment["TempsEncours"].entier();
-        if (secondes < 1) continue;
+    common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
+    const long long secondes = batiment["TempsEncours"].entier();
+    if (!Tableau["message"]["messageSuccess"].texte().empty() && secondes >= 1) {
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
         if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
