@@ -5,9 +5,9 @@
 #include "engine/core/scene.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
-#include "social/lignes_alliance.hpp"
 
 namespace social {
 
@@ -131,6 +131,7 @@ void InvitationDelAlliance::voirProfil() {
 namespace {
 
 namespace ui = engine::ui;
+namespace lignes = shell::lignes;
 using engine::Object;
 using engine::Scene;
 using lignes::zone;

@@ -9,11 +9,11 @@
 #include "engine/core/scene.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 #include "social/alliances_behaviour_script.hpp"
-#include "social/lignes_alliance.hpp"
 
 namespace social {
 
@@ -128,6 +128,7 @@ void AlliancesMembres::DestroyScriptInstance() {
 namespace {
 
 namespace ui = engine::ui;
+namespace lignes = shell::lignes;
 using engine::Object;
 using engine::Scene;
 

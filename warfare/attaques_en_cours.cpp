@@ -7,7 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "warfare/decoloniser.hpp"
@@ -46,18 +46,13 @@ void Attaque::Display() {
 engine::Prefab ligneAttaquePrefab() {
     return engine::Prefab{
         "Attaque", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("Attaque", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Attaque>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1, float y0, float y1) {
-                return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(s, p, nom, ou, "", 14, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Attaque>(s, parent, "Attaque", ligne);
+            engine::Object& row = *ligne;
+            auto texte = [&](engine::Object& p, const char* nom, const ui::Placement& ou) {
+                return lignes::texte(s, p, nom, ou, 14);
             };
             engine::Object& encours = ui::element(s, row, "AttaqueEncoursPanel", ui::fill());
             l.AttaqueEncoursPanel = encours;

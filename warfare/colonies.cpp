@@ -12,7 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
@@ -169,31 +169,21 @@ void ImpotsColonisations::Colonies(const std::string& id) {
 
 namespace {
 
-const glm::vec4 kEncre = shell::kEncreLigne;
-
-ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
-    return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-}
-
-engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const char* nom, ui::Placement ou) {
-    auto& t = ui::text(s, p, nom, ou, "", 15, kEncre);
-    t.alignment = engine::TextAnchor::MiddleLeft;
-    return engine::Ref<engine::Text>(t);
-}
-
-engine::Object& fondLigne(engine::Scene& s, engine::Object& parent, const char* nom) {
-    engine::Object& row = s.create(nom, &parent);
-    row.addComponent<engine::RectTransform>();
-    row.addComponent<engine::Image>().color = shell::kFondLigne;
-    return row;
+engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const char* nom,
+                                     const ui::Placement& ou) {
+    return shell::lignes::texte(s, p, nom, ou, 15);
 }
 
 }  // namespace
 
 engine::Prefab ligneMesColoniesPrefab() {
-    return engine::Prefab{"MesColonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              engine::Object& row = fondLigne(s, parent, "MesColonies");
-                              auto& l = row.addComponent<MesColonies>();
+    return engine::Prefab{"MesColonies",
+                          [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              using shell::lignes::zone;
+                              engine::Object* ligne = nullptr;
+                              auto& l = shell::lignes::ligne<MesColonies>(s, parent, "MesColonies",
+                                                                          ligne);
+                              engine::Object& row = *ligne;
                               engine::Object& panneau = ui::element(s, row, "ColonisationPanel", ui::fill());
                               l.ColonisationPanel = panneau;
                               auto& portrait = ui::image(s, panneau, "m_avatar", zone(0, 0.08f));
@@ -217,9 +207,13 @@ engine::Prefab ligneMesColoniesPrefab() {
 }
 
 engine::Prefab ligneColoniesPrefab() {
-    return engine::Prefab{"Colonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              engine::Object& row = fondLigne(s, parent, "Colonies");
-                              auto& l = row.addComponent<Colonies>();
+    return engine::Prefab{"Colonies",
+                          [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              using shell::lignes::zone;
+                              engine::Object* ligne = nullptr;
+                              auto& l =
+                                  shell::lignes::ligne<Colonies>(s, parent, "Colonies", ligne);
+                              engine::Object& row = *ligne;
                               auto& portrait = ui::image(s, row, "m_avatar", zone(0, 0.07f));
                               portrait.raycastTarget = false;
                               l.m_avatar = portrait;
@@ -244,8 +238,9 @@ engine::Prefab ligneColoniesPrefab() {
                                                               zone(0.3f, 0.45f, 0, 0.5f)};
                               for (size_t i = 0; i < std::size(colonnes); ++i) {
                                   const Colonne& c = colonnes[i];
-                                  shell::LigneValeur lv = shell::ligneValeur(s, row, c.titre, c.donnee, places[i],
-                                                                             shell::StyleLigne{0.6f, 15, kEncre});
+                                  shell::LigneValeur lv = shell::ligneValeur(
+                                      s, row, c.titre, c.donnee, places[i],
+                                      shell::StyleLigne{0.6f, 15, shell::lignes::kEncre});
                                   l.*c.champTitre = lv.titre;
                                   l.*c.champDonnee = lv.valeur;
                               }

@@ -10,7 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 
 namespace warfare {
@@ -155,18 +155,13 @@ void Decoloniser::Display() {
 engine::Prefab ligneDecoloniserPrefab() {
     return engine::Prefab{
         "Decoloniser", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("Decoloniser", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Decoloniser>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1) {
-                return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(s, p, nom, ou, "", 15, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Decoloniser>(s, parent, "Decoloniser", ligne);
+            engine::Object& row = *ligne;
+            auto texte = [&](engine::Object& p, const char* nom, const ui::Placement& ou) {
+                return lignes::texte(s, p, nom, ou, 15);
             };
             engine::Object& encours = ui::element(s, row, "DecolonisationEncoursPanel", ui::fill());
             l.DecolonisationEncoursPanel = encours;
