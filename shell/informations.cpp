@@ -83,12 +83,4 @@ InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& paren
     return InformationsPrefab{objet, informations};
 }
 
-engine::Prefab prefabInformations(engine::Ref<engine::Object> finirConstruction) {
-    return engine::Prefab{
-        "Informations",
-        [finirConstruction](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-            return *buildInformations(scene, parent, finirConstruction).objet;
-        }};
-}
-
 }  // namespace shell
