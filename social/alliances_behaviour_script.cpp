@@ -280,10 +280,16 @@ void H::BtnClosInvitation() {
 
 void H::Aller(const std::string& lieu) {
     // Where a requirement can be met: the town (its embassy), the army
-    // screen, the diamond shop.
+    // screen, the diamond shop. The screen it leaves for opens as every
+    // opener opens a screen, above what was there.
     if (lieu != "am" && lieu != "s" && lieu != "d") return;
-    common::afficher(SettingsArmees, lieu == "s");
-    common::afficher(SettingsAchatDiamant, lieu == "d");
+    for (const auto& [ecran, on] : {std::pair{&SettingsArmees, lieu == "s"},
+                                    std::pair{&SettingsAchatDiamant, lieu == "d"}}) {
+        if (on)
+            common::ouvrir(*ecran);
+        else
+            common::afficher(*ecran, false);
+    }
     common::fermer(*this);
     common::afficher(CreationAlliancePanel, false);
 }
