@@ -2,14 +2,10 @@
 
 namespace common {
 
-void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte) {
-    if (texte) texte->text = objet[cle].texte();
-}
-
-void copierPlaceholder(const Valeur& objet, std::string_view cle,
-                       engine::Ref<engine::InputField> champ) {
+void ecrirePlaceholder(engine::Ref<engine::InputField> champ, const Valeur& objet,
+                       std::string_view cle) {
     if (!champ) return;
-    copierLibelle(objet, cle, champ->placeholder);
+    ecrire(champ->placeholder, objet, cle);
 }
 
 void remplirListe(engine::Ref<engine::Dropdown> liste, const std::vector<std::string>& options) {

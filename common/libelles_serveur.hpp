@@ -2,9 +2,11 @@
 // Server labels: nearly every caption arrives in the reply, in an object named
 // for the screen (`login`, `register`, `creer`...) or, on the army screens, in
 // `langue` keyed by unit kind. These copy them into the screen's widgets; a
-// member the reply lacks gives an empty caption.
+// member the reply lacks gives an empty caption. `ecrire` is the one way a
+// reply's value reaches a text, for every screen, panel and list row.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/reponse_serveur.hpp"
@@ -15,12 +17,42 @@
 
 namespace common {
 
-// texte.text := objet[cle] as text. Nothing when the text is gone.
-void copierLibelle(const Valeur& objet, std::string_view cle, engine::Ref<engine::Text> texte);
+// The writer of reply values, the text first: `ecrire(texte, valeur)` or
+// `ecrire(texte, objet, cle)`. Each does nothing once the text is gone.
 
-// The placeholder caption of an input field.
-void copierPlaceholder(const Valeur& objet, std::string_view cle,
-                       engine::Ref<engine::InputField> champ);
+// Writes `valeur` into `texte`.
+inline void ecrire(const engine::Ref<engine::Text>& texte, std::string valeur) {
+    if (texte) texte->text = std::move(valeur);
+}
+
+// Writes the text of `source`'s member `cle` (empty for a missing member or
+// one that is not a string).
+inline void ecrire(const engine::Ref<engine::Text>& texte, const Valeur& source,
+                   std::string_view cle) {
+    if (texte) texte->text = source[cle].texte();
+}
+
+// Writes one blank, then `valeur`: a list row's value, after its label. A
+// text that reads so already is left as it is, so that a row that writes its
+// labels every frame makes no new string.
+inline void ecrireApresBlanc(const engine::Ref<engine::Text>& texte, std::string_view valeur) {
+    engine::Text* t = texte.get();
+    if (!t) return;
+    std::string& s = t->text;
+    if (s.size() == valeur.size() + 1 && s[0] == ' ' && std::string_view(s).substr(1) == valeur)
+        return;
+    s.assign(1, ' ').append(valeur);
+}
+
+// The same with the text of `source`'s member `cle`.
+inline void ecrireApresBlanc(const engine::Ref<engine::Text>& texte, const Valeur& source,
+                             std::string_view cle) {
+    if (texte) ecrireApresBlanc(texte, source[cle].texte());
+}
+
+// The placeholder caption of an input field, the field first.
+void ecrirePlaceholder(engine::Ref<engine::InputField> champ, const Valeur& objet,
+                       std::string_view cle);
 
 // Drop-downs of server words are refilled at each reply: cleared, then the
 // options added in order.

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -162,8 +163,7 @@ engine::Routine Faq::VoirFaq(std::string adresse) {
     // No status messages in the FAQ; a missing key empties its text alone.
     const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur faq = reponse["faq"];
-    for (size_t i = 0; i < kTextes.size(); ++i)
-        if (engine::Text* t = textes[i].get()) t->text = faq[kTextes[i].cle].texte();
+    for (size_t i = 0; i < kTextes.size(); ++i) common::ecrire(textes[i], faq, kTextes[i].cle);
     common::cacherChargement(Chargement);
 }
 

@@ -196,21 +196,19 @@ void Parametrage::appliquer(const common::ReponseServeur& reponse, Envoi envoi) 
     if (envoi == Envoi::Compte && VacancesParametreSupprimerMonCompteDropdown)
         VacancesParametreSupprimerMonCompteDropdown->setValueWithoutNotify(0);
 
-    common::copierLibelle(p, "touteModificationNecessiteLeMotDePasse",
-                          ParametreCompteMotDePasseText);
-    common::copierLibelle(p, "adresseMail", ParametreCompteAdresseMailText);
-    common::copierLibelle(p, "enregister3", ParametreCompteEnregistrerButtonText);
-    common::copierLibelle(p, "fuseauHoraire", ParametreDescriptionFuseauHoraireText);
-    common::copierLibelle(p, "langue", ParametreDescriptionLangueText);
-    common::copierLibelle(p, "lieuDeResidence", ParametreDescriptionLieuResidenceText);
-    common::copierLibelle(p, "age", ParametreDescriptionAgeText);
-    common::copierLibelle(p, "enregistrer5", ParametreDescriptionButtonEnregistrerText);
-    common::copierLibelle(p, "motDePasseActuel", ParametreAccesMotdepasseactuelText);
-    common::copierLibelle(p, "nouveauMotDePasse", ParametreAccesNouveaumotdepasseText);
-    common::copierLibelle(p, "confirmerNouveauMotDePasse",
-                          ParametreAccesConfirmationdunouveaumotdepasseText);
-    common::copierLibelle(p, "enregistrermotDePasse",
-                          ParametreAccesEnregistrerMotdepasseButtonText);
+    common::ecrire(ParametreCompteMotDePasseText, p, "touteModificationNecessiteLeMotDePasse");
+    common::ecrire(ParametreCompteAdresseMailText, p, "adresseMail");
+    common::ecrire(ParametreCompteEnregistrerButtonText, p, "enregister3");
+    common::ecrire(ParametreDescriptionFuseauHoraireText, p, "fuseauHoraire");
+    common::ecrire(ParametreDescriptionLangueText, p, "langue");
+    common::ecrire(ParametreDescriptionLieuResidenceText, p, "lieuDeResidence");
+    common::ecrire(ParametreDescriptionAgeText, p, "age");
+    common::ecrire(ParametreDescriptionButtonEnregistrerText, p, "enregistrer5");
+    common::ecrire(ParametreAccesMotdepasseactuelText, p, "motDePasseActuel");
+    common::ecrire(ParametreAccesNouveaumotdepasseText, p, "nouveauMotDePasse");
+    common::ecrire(ParametreAccesConfirmationdunouveaumotdepasseText,
+                   p, "confirmerNouveauMotDePasse");
+    common::ecrire(ParametreAccesEnregistrerMotdepasseButtonText, p, "enregistrermotDePasse");
 
     // What the player typed and has not saved stays; the password inputs are
     // never written.

@@ -72,30 +72,30 @@ void Quiz::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     recu_ = true;
     const common::Valeur quiz = reponse["quiz"];
-    common::copierLibelle(quiz, "header", TitreText);
-    common::copierLibelle(quiz, "quizText", QuizText);
-    common::copierLibelle(quiz, "continuer", QuizContinuerButtonText);
+    common::ecrire(TitreText, quiz, "header");
+    common::ecrire(QuizText, quiz, "quizText");
+    common::ecrire(QuizContinuerButtonText, quiz, "continuer");
 
     if (quiz["nombre"].entier() != 0) {
         const common::Valeur question = reponse["0"];
-        common::copierLibelle(question, "quiz", QuizNumText);
-        common::copierLibelle(question, "question", QuizQuestionText);
+        common::ecrire(QuizNumText, question, "quiz");
+        common::ecrire(QuizQuestionText, question, "question");
         // The answers are the question's members "0", "1" and "2".
         const std::array<const engine::Ref<engine::Text>*, 3> reponses{&reponse1Text, &reponse2Text,
                                                                        &reponse3Text};
         for (size_t i = 0; i < reponses.size(); ++i)
-            common::copierLibelle(question[std::to_string(i)], "reponse", *reponses[i]);
+            common::ecrire(*reponses[i], question[std::to_string(i)], "reponse");
         common::afficher(FinQuiz, false);
         common::afficher(QuizPanel, true);
     } else {
         // The end, also when the reply has no count at all. The quiz text and
         // the picture do not come back with a later question.
-        common::copierLibelle(quiz, "bonnereponse", BonnereponseText);
-        common::copierLibelle(quiz, "movaisereponse", MovaisereponseText);
-        common::copierLibelle(quiz, "totaldiamant", TotaldiamantText);
-        common::copierLibelle(quiz, "bonnereponseData", BonnereponseData);
-        common::copierLibelle(quiz, "movaisereponseData", MovaisereponseData);
-        common::copierLibelle(quiz, "totaldiamantData", TotaldiamantData);
+        common::ecrire(BonnereponseText, quiz, "bonnereponse");
+        common::ecrire(MovaisereponseText, quiz, "movaisereponse");
+        common::ecrire(TotaldiamantText, quiz, "totaldiamant");
+        common::ecrire(BonnereponseData, quiz, "bonnereponseData");
+        common::ecrire(MovaisereponseData, quiz, "movaisereponseData");
+        common::ecrire(TotaldiamantData, quiz, "totaldiamantData");
         common::afficher(FinQuiz, true);
         common::afficher(QuizPanel, false);
         common::afficher(QuizText, false);
@@ -107,10 +107,10 @@ void Quiz::appliquer(const common::ReponseServeur& reponse) {
     const std::string verdict = message["Reponse_user"].texte();
     if (!verdict.empty()) {
         common::afficher(Cadeau, true);
-        common::copierLibelle(message, "NumReponse", QuizNumBonneReponseText);
-        common::copierLibelle(message, "bonneReponse", QuizBonneReponseText);
-        common::copierLibelle(message, "Reponse_user", QuizBravoText);
-        common::copierLibelle(message, "cadeaux", QuizPrixText);
+        common::ecrire(QuizNumBonneReponseText, message, "NumReponse");
+        common::ecrire(QuizBonneReponseText, message, "bonneReponse");
+        common::ecrire(QuizBravoText, message, "Reponse_user");
+        common::ecrire(QuizPrixText, message, "cadeaux");
         const bool perdu = verdict == kPerdu;
         if (QuizBravoText) QuizBravoText->color = perdu ? kRouge : kVert;
         common::afficher(QuizBonneReposeButton, perdu);

@@ -51,9 +51,9 @@ engine::Routine RenommerEmpire::Renommer(std::string url) {
 void RenommerEmpire::appliquer(const common::ReponseServeur& reponse) {
     // The typed name stays as it is, whatever the verdict.
     const common::Valeur renomer = reponse["renomer"];
-    common::copierLibelle(renomer, "renommerMonEmpire", RenommerEmpireText);
-    common::copierLibelle(renomer, "renommerMonEmpireInpuPlaceholder", EmpirenameInputPlaceholder);
-    common::copierLibelle(renomer, "renommerMonEmpireButton", EmpirerenameButtonText);
+    common::ecrire(RenommerEmpireText, renomer, "renommerMonEmpire");
+    common::ecrire(EmpirenameInputPlaceholder, renomer, "renommerMonEmpireInpuPlaceholder");
+    common::ecrire(EmpirerenameButtonText, renomer, "renommerMonEmpireButton");
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

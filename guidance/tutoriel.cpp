@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -142,7 +143,7 @@ void Tutoriel::conseiller(std::int32_t& compteur, int stade, const common::Valeu
     if (!premiereFois(compteur) || !nonVide(tuto["etape"])) return;
     // The header bar's panel: lifted over the screens the player opened.
     common::ouvrir(MessageSuccessPanel);
-    if (MessageSuccessTexts) MessageSuccessTexts->text = tuto["etape"].texte();
+    common::ecrire(MessageSuccessTexts, tuto, "etape");
     // The close button moves the advisor stages on; in the task stages the
     // panel is closed without a request.
     common::afficher(FermerZimor, stade <= 4 || stade == 9);
@@ -153,14 +154,14 @@ void Tutoriel::cadeau(std::int32_t& compteur, const common::Valeur& message) {
     const std::array<Texte*, 4> textes{&CadeauCaurisPanelText, &CadeauOrPanelText, &CadeauFerPanelText,
                                        &CadeauNourriturePanelText};
     for (size_t k = 0; k < textes.size(); ++k)
-        if (*textes[k]) (*textes[k])->text = message["messageCadeau" + std::to_string(k + 1)].texte();
+        common::ecrire(*textes[k], message, "messageCadeau" + std::to_string(k + 1));
     common::afficher(CadeauPanel, true);
 }
 
 void Tutoriel::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     const common::Valeur tuto = reponse["tuto"];
-    if (CadeauButtonText) CadeauButtonText->text = tuto["Collecter"].texte();
+    common::ecrire(CadeauButtonText, tuto, "Collecter");
     for (Objet* o : pointeurs()) common::afficher(*o, false);
 
     auto montrer = [](std::initializer_list<Objet*> objets) {

@@ -7,6 +7,7 @@
 #include "common/carrousel.hpp"
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
@@ -104,7 +105,7 @@ void Abonnement::compterRebours() {
     if (MessageTempsTexts)
         MessageTempsTexts->text = common::formeJours(
             std::max(0LL, common::secondesRestantes(secondes, time() - arrivee)));
-    if (TitreTexts) TitreTexts->text = message["messagetext"].texte();
+    common::ecrire(TitreTexts, message, "messagetext");
 }
 
 // ---- buttons ----
@@ -160,11 +161,8 @@ void Abonnement::appliquer(const common::ReponseServeur& reponse) {
     arrivee = time();
     recu = true;
     for (size_t i = 0; i < kTextesAbonnement.size(); ++i)
-        if (textes[i])
-            textes[i]->text =
-                Tableau[kTextesAbonnement[i].niveau][kTextesAbonnement[i].cle].texte();
-    if (AcheterDiamantButtonText)
-        AcheterDiamantButtonText->text = Tableau["abonner"]["acheterDesDiamant"].texte();
+        common::ecrire(textes[i], Tableau[kTextesAbonnement[i].niveau], kTextesAbonnement[i].cle);
+    common::ecrire(AcheterDiamantButtonText, Tableau["abonner"], "acheterDesDiamant");
     common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

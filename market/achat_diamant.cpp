@@ -106,7 +106,7 @@ engine::Routine AchatDiamant::AchatPossible(std::string url) {
 void AchatDiamant::appliquer(const common::ReponseServeur& reponse) {
     // Nothing of the reply is kept: the texts are all it leaves.
     const common::Valeur acheter = reponse["acheter"];
-    common::copierLibelle(acheter, "achaterSurPaypal", AchetersurpaypalText);
+    common::ecrire(AchetersurpaypalText, acheter, "achaterSurPaypal");
     shell::remplirTextes(kPacks, packs, acheter);
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);

@@ -171,7 +171,7 @@ bool estMotDePanneau(const std::string& offre) {
     return false;
 }
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 
@@ -315,7 +315,7 @@ void BonusEcran::appliquer(const common::ReponseServeur& reponse) {
             if (verrouille) common::afficher(e.exigences[k].aller, !remplie);
             common::afficher(e.exigences[k].valider, remplie);
             if (const auto& ligne = e.exigences[k].ligne) {
-                ligne->text = section[remplie ? x.cleVerte : x.cleRouge].texte();
+                common::ecrire(ligne, section, remplie ? x.cleVerte : x.cleRouge);
                 ligne->color = remplie ? kVert : kRouge;
                 common::afficher(ligne, true);
             }

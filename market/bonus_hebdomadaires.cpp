@@ -122,12 +122,12 @@ void BonusHebdomadaires::appliquer(const common::ReponseServeur& reponse) {
     arrivee = time();
     recu = true;
     const common::Valeur section = Tableau["bonus"];
-    shell::ecrire(BonusHebdomadairesTextHeader, section, "bonusHebdomadaire");
+    common::ecrire(BonusHebdomadairesTextHeader, section, "bonusHebdomadaire");
     for (size_t i = 0; i < bonus.size(); ++i) {
         const BonusHebdomadaire& b = kBonusHebdomadaires[i];
-        shell::ecrire(bonus[i].description, section, b.cleDescription);
-        shell::ecrire(bonus[i].activerTexte, section, b.cleActiver);
-        shell::ecrire(bonus[i].prolongerTexte, section, b.cleProlonger);
+        common::ecrire(bonus[i].description, section, b.cleDescription);
+        common::ecrire(bonus[i].activerTexte, section, b.cleActiver);
+        common::ecrire(bonus[i].prolongerTexte, section, b.cleProlonger);
     }
     // In table order, which is the key order "message1", "message2",
     // "message4", "message3", ...: a number, 0 included, is not empty text.

@@ -55,17 +55,15 @@ void Convoiter::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     recu_ = true;
     const common::Valeur c = reponse["convoiter"];
-    common::copierLibelle(c, "nomColonie", EnvoyerRessourcessNomEmpireHeader);
-    common::copierLibelle(c, "resteCapaciteMarche", EnvoyerRessourcessQuantiteRessource);
-    common::copierLibelle(c, "QuantiteBoisPlaceholder",
-                          EnvoyerRessourcessQuantitedeCaurisInputPlaceholder);
-    common::copierLibelle(c, "QuantiteTerrePlaceholder",
-                          EnvoyerRessourcessQuantitedeOrInputPlaceholder);
-    common::copierLibelle(c, "QuantitePierrePlaceholder",
-                          EnvoyerRessourcessQuantitedeFerInputPlaceholder);
-    common::copierLibelle(c, "QuantiteNourriturePlaceholder",
-                          EnvoyerRessourcessQuantitedeNourritureInputPlaceholder);
-    common::copierLibelle(c, "text", EnvoyerRessourcesstext);
+    common::ecrire(EnvoyerRessourcessNomEmpireHeader, c, "nomColonie");
+    common::ecrire(EnvoyerRessourcessQuantiteRessource, c, "resteCapaciteMarche");
+    common::ecrire(EnvoyerRessourcessQuantitedeCaurisInputPlaceholder,
+                   c, "QuantiteBoisPlaceholder");
+    common::ecrire(EnvoyerRessourcessQuantitedeOrInputPlaceholder, c, "QuantiteTerrePlaceholder");
+    common::ecrire(EnvoyerRessourcessQuantitedeFerInputPlaceholder, c, "QuantitePierrePlaceholder");
+    common::ecrire(EnvoyerRessourcessQuantitedeNourritureInputPlaceholder,
+                   c, "QuantiteNourriturePlaceholder");
+    common::ecrire(EnvoyerRessourcesstext, c, "text");
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

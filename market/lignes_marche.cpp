@@ -7,14 +7,14 @@
 #include "engine/ui/builder.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace market {
 
 namespace {
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 
@@ -119,40 +119,8 @@ namespace {
 
 namespace ui = engine::ui;
 
-const glm::vec4 kEncre = shell::kEncreLigne;
-
-// A part of the row between fractions of its width and height.
-ui::Placement zone(float x0, float x1, float y0, float y1) {
-    return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-}
-
-engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent, const char* nom,
-                                const ui::Placement& ou, int taille = 17) {
-    auto& t = ui::text(scene, parent, nom, ou, "", taille, kEncre);
-    t.alignment = engine::TextAnchor::MiddleLeft;
-    return t;
-}
-
-// A button whose caption is the named text the row fills.
-engine::Ref<engine::Button> boutonTexte(engine::Scene& scene, engine::Object& parent,
-                                        const char* nom, const char* nomTexte,
-                                        const ui::Placement& ou, std::function<void()> action,
-                                        engine::Ref<engine::Text>& legende) {
-    auto& bouton = ui::button(scene, parent, nom, "", ou, std::move(action));
-    auto& t = ui::text(scene, bouton.object(), nomTexte, ui::fill(4), "", 17);
-    t.alignment = engine::TextAnchor::MiddleCenter;
-    legende = t;
-    return bouton;
-}
-
-template <class Ligne>
-Ligne& ligneVide(engine::Scene& scene, engine::Object& parent, const char* nom,
-                 engine::Object*& row) {
-    row = &scene.create(nom, &parent);
-    row->addComponent<engine::RectTransform>();
-    row->addComponent<engine::Image>().color = shell::kFondLigne;
-    return row->addComponent<Ligne>();
-}
+// The market rows' texts and captions stand a size above the other lists'.
+constexpr int kTailleLigneMarche = 17;
 
 }  // namespace
 
@@ -160,26 +128,31 @@ engine::Prefab ligneEchangePrefab() {
     return engine::Prefab{
         "MarcheEchangeBehaviourScript",
         [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+            using shell::lignes::texte;
+            using shell::lignes::zone;
             engine::Object* row = nullptr;
-            auto& l = ligneVide<MarcheEchangeBehaviourScript>(scene, parent,
-                                                              "MarcheEchangeBehaviourScript", row);
+            auto& l = shell::lignes::ligne<MarcheEchangeBehaviourScript>(
+                scene, parent, "MarcheEchangeBehaviourScript", row);
             engine::Object& panneau = ui::element(scene, *row, "EchangePanel", ui::fill());
             l.EchangePanel = panneau;
             l.m_avatar = ui::image(scene, panneau, "m_avatar", ui::corner({0, 0.5f}, 8, 0, 76, 76),
                                    "Avatar1");
-            l.nomJoueur =
-                boutonTexte(scene, panneau, "nomJoueur", "Joueur", zone(0.09f, 0.3f, 0.55f, 1),
-                            ui::call(l, &MarcheEchangeBehaviourScript::voirProfil), l.Joueur);
+            l.nomJoueur = shell::lignes::bouton(
+                scene, panneau, "nomJoueur", "Joueur", zone(0.09f, 0.3f, 0.55f, 1),
+                ui::call(l, &MarcheEchangeBehaviourScript::voirProfil), l.Joueur,
+                kTailleLigneMarche);
             l.Empire = texte(scene, panneau, "Empire", zone(0.09f, 0.3f, 0.27f, 0.55f), 15);
             l.Alliance = texte(scene, panneau, "Alliance", zone(0.09f, 0.3f, 0, 0.27f), 15);
             l.m_image1 = ui::image(scene, panneau, "m_image1", zone(0.31f, 0.36f, 0.5f, 1));
-            l.NombrePropose = texte(scene, panneau, "NombrePropose", zone(0.36f, 0.5f, 0.5f, 1));
+            l.NombrePropose = texte(scene, panneau, "NombrePropose", zone(0.36f, 0.5f, 0.5f, 1),
+                                    kTailleLigneMarche);
             l.m_image2 = ui::image(scene, panneau, "m_image2", zone(0.31f, 0.36f, 0, 0.5f));
-            l.NombreDemande = texte(scene, panneau, "NombreDemande", zone(0.36f, 0.5f, 0, 0.5f));
-            l.Dure = texte(scene, panneau, "Dure", zone(0.5f, 0.72f, 0, 1));
-            l.accepteroffre =
-                boutonTexte(scene, panneau, "accepteroffre", "Bouton", zone(0.74f, 1, 0.15f, 0.85f),
-                            ui::call(l, &MarcheEchangeBehaviourScript::accepter), l.Bouton);
+            l.NombreDemande = texte(scene, panneau, "NombreDemande", zone(0.36f, 0.5f, 0, 0.5f),
+                                    kTailleLigneMarche);
+            l.Dure = texte(scene, panneau, "Dure", zone(0.5f, 0.72f, 0, 1), kTailleLigneMarche);
+            l.accepteroffre = shell::lignes::bouton(
+                scene, panneau, "accepteroffre", "Bouton", zone(0.74f, 1, 0.15f, 0.85f),
+                ui::call(l, &MarcheEchangeBehaviourScript::accepter), l.Bouton, kTailleLigneMarche);
             l.ConditionTeext = texte(scene, panneau, "ConditionTeext", zone(0.74f, 1, 0, 1), 15);
             l.ConditionTeext->object().setActive(false);
 
@@ -196,18 +169,22 @@ engine::Prefab ligneVentePrefab() {
     return engine::Prefab{
         "MarcheventeBehaviourScript",
         [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
+            using shell::lignes::texte;
+            using shell::lignes::zone;
             engine::Object* row = nullptr;
-            auto& l = ligneVide<MarcheventeBehaviourScript>(scene, parent,
-                                                            "MarcheventeBehaviourScript", row);
-            l.UneOffre = texte(scene, *row, "UneOffre", zone(0, 0.16f, 0, 1));
+            auto& l = shell::lignes::ligne<MarcheventeBehaviourScript>(
+                scene, parent, "MarcheventeBehaviourScript", row);
+            l.UneOffre = texte(scene, *row, "UneOffre", zone(0, 0.16f, 0, 1), kTailleLigneMarche);
             l.m_image1 = ui::image(scene, *row, "m_image1", zone(0.16f, 0.24f, 0.2f, 0.8f));
-            l.UneOffreData = texte(scene, *row, "UneOffreData", zone(0.24f, 0.38f, 0, 1));
-            l.contre = texte(scene, *row, "contre", zone(0.38f, 0.48f, 0, 1));
+            l.UneOffreData =
+                texte(scene, *row, "UneOffreData", zone(0.24f, 0.38f, 0, 1), kTailleLigneMarche);
+            l.contre = texte(scene, *row, "contre", zone(0.38f, 0.48f, 0, 1), kTailleLigneMarche);
             l.m_image2 = ui::image(scene, *row, "m_image2", zone(0.48f, 0.56f, 0.2f, 0.8f));
-            l.contreData = texte(scene, *row, "contreData", zone(0.56f, 0.7f, 0, 1));
-            l.AnnulerVenteButton = boutonTexte(
+            l.contreData =
+                texte(scene, *row, "contreData", zone(0.56f, 0.7f, 0, 1), kTailleLigneMarche);
+            l.AnnulerVenteButton = shell::lignes::bouton(
                 scene, *row, "AnnulerVenteButton", "Annuler", zone(0.72f, 1, 0.15f, 0.85f),
-                ui::call(l, &MarcheventeBehaviourScript::AnnulerV), l.Annuler);
+                ui::call(l, &MarcheventeBehaviourScript::AnnulerV), l.Annuler, kTailleLigneMarche);
             return *row;
         }};
 }

@@ -161,10 +161,10 @@ engine::Routine Marche::Marches(std::string url) {
 void Marche::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     const common::Valeur marche = reponse["marche"];
-    common::copierLibelle(marche, "MarcheNiveauMarche", MarcheNiveauMessageText);
-    common::copierLibelle(marche, "marcheButtonEchange", MarcheEchangeButtonText);
-    common::copierLibelle(marche, "marcheButtonVendre", MarcheVenteButtonText);
-    common::copierLibelle(marche, "marcheButtonAchat", MarcheAchatButtonText);
+    common::ecrire(MarcheNiveauMessageText, marche, "MarcheNiveauMarche");
+    common::ecrire(MarcheEchangeButtonText, marche, "marcheButtonEchange");
+    common::ecrire(MarcheVenteButtonText, marche, "marcheButtonVendre");
+    common::ecrire(MarcheAchatButtonText, marche, "marcheButtonAchat");
     const bool niveau = marche["NiveauMarche"].entier() != 0;
     common::afficher(MarcheEchangesPanel, niveau);
     common::afficher(MarcheNiveauPanel, !niveau);
@@ -207,10 +207,10 @@ void ecrireTextesPaliers(const common::Valeur& marche, const PaliersMarche& pali
         for (int k = 0; k < Marche::kPaliers; ++k) {
             const common::Valeur palier = marche[common::texteEntier(k + 1)];
             const Marche::Palier& p = paliers[r][static_cast<std::size_t>(k)];
-            common::copierLibelle(palier, res.quantite, p.quantite);
-            common::copierLibelle(palier, res.libelle, p.libelle);
+            common::ecrire(p.quantite, palier, res.quantite);
+            common::ecrire(p.libelle, palier, res.libelle);
             for (std::size_t e = 0; e < 2; ++e)
-                common::copierLibelle(palier, res.exigences[e].cle, p.exigences[e]);
+                common::ecrire(p.exigences[e], palier, res.exigences[e].cle);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/libelles_serveur.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/text.hpp"
@@ -39,8 +40,7 @@ constexpr size_t indexTexte(const std::array<ChampTexte, N>& champs, std::string
 template <size_t N>
 void remplirTextes(const std::array<ChampTexte, N>& champs, const std::array<engine::Ref<engine::Text>, N>& textes,
                    const common::Valeur& objet) {
-    for (size_t i = 0; i < N; ++i)
-        if (engine::Text* t = textes[i].get()) t->text = objet[champs[i].cle].texte();
+    for (size_t i = 0; i < N; ++i) common::ecrire(textes[i], objet, champs[i].cle);
 }
 
 }  // namespace shell

@@ -12,17 +12,6 @@
 
 namespace shell {
 
-namespace {
-
-// A refusal comes as a warning or a danger message; a success message alone
-// is an accepted creation.
-bool refusee(const common::Valeur& reponse) {
-    common::Valeur message = reponse["message"];
-    return !message["messageWarning"].texte().empty() || !message["messageDanger"].texte().empty();
-}
-
-}  // namespace
-
 // ---- lifecycle ----
 
 void CreerEmpire::awake() {
@@ -73,10 +62,10 @@ engine::Routine CreerEmpire::Creation(engine::HttpRequest requete) {
         if (creerEmpireLogin) creerEmpireLogin->text = pseudo;
         if (TextManager) TextManager->text = pseudo;
     }
-    common::copierLibelle(creer, "bienvenueSurMonEmpire", CreerEmpireHeader);
-    common::copierLibelle(creer, "ilEstTempDeCreerVotreEmpire", CreerEmpireText);
-    common::copierLibelle(creer, "creerEmpireInputPlaceholder", CreerEmpireInputPlaceholder);
-    common::copierLibelle(creer, "creerEmpireButton", CreerEmpireButtonText);
+    common::ecrire(CreerEmpireHeader, creer, "bienvenueSurMonEmpire");
+    common::ecrire(CreerEmpireText, creer, "ilEstTempDeCreerVotreEmpire");
+    common::ecrire(CreerEmpireInputPlaceholder, creer, "creerEmpireInputPlaceholder");
+    common::ecrire(CreerEmpireButtonText, creer, "creerEmpireButton");
     common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }
@@ -87,7 +76,8 @@ engine::Routine CreerEmpire::Creer(engine::HttpRequest requete) {
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(std::move(resultat.text));
-    if (refusee(reponse)) {
+    // A success message alone is an accepted creation.
+    if (common::refus(reponse)) {
         common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
         common::cacherChargement(Chargement);
         co_return;

@@ -126,22 +126,22 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
     marqueursPuissance(r);
 
     const common::Valeur accueil = r["accueil"];
-    ecrire(NombreEnConsommationText, accueil["conso"].texte());
-    ecrire(MandingNombreDeDiamantText, accueil["sommes"].texte());
+    common::ecrire(NombreEnConsommationText, accueil["conso"].texte());
+    common::ecrire(MandingNombreDeDiamantText, accueil["sommes"].texte());
     const std::string messages = accueil["message"].texte();
-    ecrire(NombreMessageText, messages);
-    ecrire(NomEmpireText, accueil["MonEmpire"].texte());
+    common::ecrire(NombreMessageText, messages);
+    common::ecrire(NomEmpireText, accueil["MonEmpire"].texte());
     ecrireStocks(r["Stock"], Stocks::Tous);
     const common::Valeur libelle = r["libelle"];
-    ecrire(ArmeeButtonText, libelle["armee"].texte());
-    ecrire(TerritoireButtonText, libelle["territoire"].texte());
-    ecrire(AllianceButtonText, libelle["alliance"].texte());
-    ecrire(ClassementButtonText, libelle["classement"].texte());
-    ecrire(ConquerantButtonText, libelle["conquerant"].texte());
-    ecrire(MessagerieButtonText, libelle["messagerie"].texte());
-    ecrire(TchatButtonText, libelle["tchat"].texte());
-    ecrire(MandingButtonText, libelle["manding"].texte());
-    ecrire(ParametreButtonText, libelle["parametre"].texte());
+    common::ecrire(ArmeeButtonText, libelle["armee"].texte());
+    common::ecrire(TerritoireButtonText, libelle["territoire"].texte());
+    common::ecrire(AllianceButtonText, libelle["alliance"].texte());
+    common::ecrire(ClassementButtonText, libelle["classement"].texte());
+    common::ecrire(ConquerantButtonText, libelle["conquerant"].texte());
+    common::ecrire(MessagerieButtonText, libelle["messagerie"].texte());
+    common::ecrire(TchatButtonText, libelle["tchat"].texte());
+    common::ecrire(MandingButtonText, libelle["manding"].texte());
+    common::ecrire(ParametreButtonText, libelle["parametre"].texte());
 
     conseiller(r);
     heros(r);
@@ -151,7 +151,7 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
         common::afficher(TutoButton, true);
         if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = false;
     } else {
-        ecrire(NombreDeDiamantText, accueil["rubis"].texte());
+        common::ecrire(NombreDeDiamantText, accueil["rubis"].texte());
         common::afficher(TutoButton, false);
         common::afficher(DiamantButton, true);
         if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = true;
@@ -192,7 +192,7 @@ void Header::ecrireStocks(const common::Valeur& stock, const ClesStocks& cles, S
                                                      {cles.bois, &CaurisText}};
     for (const auto& [cle, texte] : textes) {
         const common::Valeur v = stock[cle];
-        if (lesquels == Stocks::Tous || v.existe()) ecrire(*texte, v.texte());
+        if (lesquels == Stocks::Tous || v.existe()) common::ecrire(*texte, v.texte());
     }
 }
 

@@ -1,4 +1,5 @@
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "shell/header_unlocks.hpp"
 
 #include <array>
@@ -157,7 +158,7 @@ void Header::conseiller(const common::Valeur& r) {
     if (palier == 0) return;  // the panel stays as it is; only its answer hides it
     const common::Valeur bataille = r[kBatailles[static_cast<size_t>(palier - 1)]];
     common::ouvrir(MessageZimor);
-    if (MessageZimorText) MessageZimorText->text = bataille["contenu"].texte();
+    common::ecrire(MessageZimorText, bataille, "contenu");
     // The type goes back to the server as it came; one too large for the
     // field reads as 0, like a value of another type.
     const long long type = bataille["type"].entier();
@@ -175,8 +176,8 @@ void Header::heros(const common::Valeur& r) {
         if (r[b.compagnon]["existe"].entier() != 0) continue;
         const common::Valeur bande = r[b.cle];
         common::ouvrir(MessageDeSofas);
-        if (MessageDeSofasText) MessageDeSofasText->text = bande["contenu"].texte();
-        if (NomDeSofasText) NomDeSofasText->text = bande["nom"].texte();
+        common::ecrire(MessageDeSofasText, bande, "contenu");
+        common::ecrire(NomDeSofasText, bande, "nom");
         TypeSofas = bande["type"].texte();
         if (MessageDeSofasImage) MessageDeSofasImage->sprite = this->*b.portrait;
         return;
@@ -191,8 +192,8 @@ void Header::prediction(const common::Valeur& r) {
         return;
     }
     common::ouvrir(MessagePrediction);
-    if (MessagePredictionText) MessagePredictionText->text = contenu;
-    if (NomPredictionText) NomPredictionText->text = message["nom"].texte();
+    common::ecrire(MessagePredictionText, contenu);
+    common::ecrire(NomPredictionText, message, "nom");
     // The reply names the figures in their own spelling, not the description keys.
     const std::string type = message["type"].texte();
     const std::string* image = type == "Djine_tigi"       ? &Djinetigi

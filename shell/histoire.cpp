@@ -74,16 +74,16 @@ engine::Routine Histoire::ListeHistoire() {
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur histoire = reponse["histoire"];
-    common::copierLibelle(histoire, "lamortdeulbeth", lamortdeulbeth);
-    common::copierLibelle(histoire, "expeditionsdevorkhal", expeditionsdevorkhal);
-    common::copierLibelle(histoire, "retourdeorvanel", retourdeorvanel);
-    common::copierLibelle(histoire, "rassemblement", rassemblement);
-    common::copierLibelle(histoire, "fondationdumali", fondationdumali);
-    common::copierLibelle(histoire, "lamortdeulbethTitre", lamortdeulbethTitre);
-    common::copierLibelle(histoire, "expeditionsdevorkhalTitre", expeditionsdevorkhalTitre);
-    common::copierLibelle(histoire, "retourdeorvanelTitre", retourdeorvanelTitre);
-    common::copierLibelle(histoire, "rassemblementTitre", rassemblementTitre);
-    common::copierLibelle(histoire, "fondationdumaliTitre", fondationdumaliTitre);
+    common::ecrire(lamortdeulbeth, histoire, "lamortdeulbeth");
+    common::ecrire(expeditionsdevorkhal, histoire, "expeditionsdevorkhal");
+    common::ecrire(retourdeorvanel, histoire, "retourdeorvanel");
+    common::ecrire(rassemblement, histoire, "rassemblement");
+    common::ecrire(fondationdumali, histoire, "fondationdumali");
+    common::ecrire(lamortdeulbethTitre, histoire, "lamortdeulbethTitre");
+    common::ecrire(expeditionsdevorkhalTitre, histoire, "expeditionsdevorkhalTitre");
+    common::ecrire(retourdeorvanelTitre, histoire, "retourdeorvanelTitre");
+    common::ecrire(rassemblementTitre, histoire, "rassemblementTitre");
+    common::ecrire(fondationdumaliTitre, histoire, "fondationdumaliTitre");
     common::cacherChargement(Chargement);
 }
 
@@ -94,7 +94,7 @@ engine::Routine Histoire::Joue(engine::HttpRequest requete) {
     Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur login = Tableau["login"];
     if (login["empire"].entier() == 1) {
-        if (canvaslogin) canvaslogin->text = login["pseudo"].texte();
+        common::ecrire(canvaslogin, login, "pseudo");
         if (login["possedecolonie"].entier() == 1) {
             // Hiding the story panel ends this routine after this step.
             ouvrirJeu();

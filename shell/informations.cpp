@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/fermeture_cadeau.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/log.hpp"
@@ -45,8 +46,8 @@ engine::Routine Informations::InfosDescription(std::string url, std::string Nom)
     if (!common::reussi(*this, resultat)) co_return;
     Tableau = common::ReponseServeur(std::move(resultat.text));
     common::Valeur element = Tableau[Nom];
-    if (Description) Description->text = element["description"].texte();
-    if (Noms) Noms->text = element["nom"].texte();
+    common::ecrire(Description, element, "description");
+    common::ecrire(Noms, element, "nom");
 }
 
 Informations* Informations::ouvrir(engine::Component& ouvreur, const engine::Prefab& modele,
@@ -80,14 +81,6 @@ InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& paren
                  engine::ui::Placement{{1, 1}, {1, 1}, {1, 1}, {-6, -6}, {32, 32}},
                  engine::ui::call(informations, &Informations::DestroyScriptInstance));
     return InformationsPrefab{objet, informations};
-}
-
-engine::Prefab prefabInformations(engine::Ref<engine::Object> finirConstruction) {
-    return engine::Prefab{
-        "Informations",
-        [finirConstruction](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-            return *buildInformations(scene, parent, finirConstruction).objet;
-        }};
 }
 
 }  // namespace shell

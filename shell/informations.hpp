@@ -116,7 +116,5 @@ struct InformationsPrefab {
 // given construction-gift popup.
 InformationsPrefab buildInformations(engine::Scene& scene, engine::Object& parent,
                                      engine::Ref<engine::Object> finirConstruction);
-// The template the openers hold.
-engine::Prefab prefabInformations(engine::Ref<engine::Object> finirConstruction);
 
 }  // namespace shell

@@ -241,11 +241,11 @@ engine::Routine Login::Tologin(engine::HttpRequest requete, Envoi envoi) {
             ouvrirCreation(pseudo);
         }
     } else {
-        common::copierLibelle(login, "titre", LoginLoginText);
-        common::copierLibelle(login, "username", LoginUsernameInputPlaceholder);
-        common::copierLibelle(login, "password", LoginPasswordInputPlaceholder);
-        common::copierLibelle(login, "connecter", LoginLoginButtonText);
-        common::copierLibelle(login, "inscrire", LoginRegisterButtonText);
+        common::ecrire(LoginLoginText, login, "titre");
+        common::ecrire(LoginUsernameInputPlaceholder, login, "username");
+        common::ecrire(LoginPasswordInputPlaceholder, login, "password");
+        common::ecrire(LoginLoginButtonText, login, "connecter");
+        common::ecrire(LoginRegisterButtonText, login, "inscrire");
         // A reply to the form marks the fields it finds wrong, and clears a
         // mark once the field is right again; the check's replies know
         // nothing of what was typed and leave the marks.

@@ -42,10 +42,10 @@ engine::Routine MotPassePerdu::Recuperation() {
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur textes = reponse["recuperation"];
-    common::copierLibelle(textes, "MotDePassePerdu", MotdePassePerduText);
-    common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduInputPlaceholder);
-    common::copierLibelle(textes, "MotDePassePerduPlaceholder", MotdePassePerduLoginPlaceholder);
-    common::copierLibelle(textes, "MotDePassePerduButtonText", MotdePassePerduButtonText);
+    common::ecrire(MotdePassePerduText, textes, "MotDePassePerdu");
+    common::ecrire(MotdePassePerduInputPlaceholder, textes, "MotDePassePerduPlaceholder");
+    common::ecrire(MotdePassePerduLoginPlaceholder, textes, "MotDePassePerduPlaceholder");
+    common::ecrire(MotdePassePerduButtonText, textes, "MotDePassePerduButtonText");
     // What the server did with the request, when it says it.
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);

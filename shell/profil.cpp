@@ -211,10 +211,4 @@ ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const Pro
     return {&root, &p};
 }
 
-engine::Prefab profilPrefab(ProfilLiens liens) {
-    return engine::Prefab{"Profil", [liens](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              return *buildProfil(s, parent, liens).root;
-                          }};
-}
-
 }  // namespace shell

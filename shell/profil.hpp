@@ -89,7 +89,5 @@ struct ProfilLiens {
 
 // The card's tree under `parent`, as "Profil", wired to `liens`.
 ProfilPrefab buildProfil(engine::Scene& scene, engine::Object& parent, const ProfilLiens& liens = {});
-// The card's template, as openers hold it.
-engine::Prefab profilPrefab(ProfilLiens liens);
 
 }  // namespace shell

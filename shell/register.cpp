@@ -49,15 +49,15 @@ engine::Routine Register::Inscription(engine::HttpRequest requete, bool formulai
     if (!common::reussi(*this, resultat)) co_return;
     common::ReponseServeur reponse(std::move(resultat.text));
     common::Valeur textes = reponse["register"];
-    common::copierLibelle(textes, "titre", RegisterTitle);
-    common::copierLibelle(textes, "choisissezPseudoText", RegisterUsernameText);
-    common::copierLibelle(textes, "emailText", RegisterEmailText);
-    common::copierLibelle(textes, "choisissezMotDePasseText", RegisterNewPasswordText);
-    common::copierLibelle(textes, "confirmerMotDePasseText", RegisterConfirmPasswordText);
-    common::copierLibelle(textes, "choisissezPseudo", RegisterUsernameInputPlaceholder);
-    common::copierLibelle(textes, "email", RegisterMailInputPlaceholder);
-    common::copierLibelle(textes, "inscrire", RegisterRegisterButtonText);
-    common::copierLibelle(textes, "connecter", RegisterSeConnecterButtonText);
+    common::ecrire(RegisterTitle, textes, "titre");
+    common::ecrire(RegisterUsernameText, textes, "choisissezPseudoText");
+    common::ecrire(RegisterEmailText, textes, "emailText");
+    common::ecrire(RegisterNewPasswordText, textes, "choisissezMotDePasseText");
+    common::ecrire(RegisterConfirmPasswordText, textes, "confirmerMotDePasseText");
+    common::ecrire(RegisterUsernameInputPlaceholder, textes, "choisissezPseudo");
+    common::ecrire(RegisterMailInputPlaceholder, textes, "email");
+    common::ecrire(RegisterRegisterButtonText, textes, "inscrire");
+    common::ecrire(RegisterSeConnecterButtonText, textes, "connecter");
 
     // A reply to the form marks the fields it refuses and clears the marks
     // of the fields it accepts.

@@ -280,10 +280,16 @@ void H::BtnClosInvitation() {
 
 void H::Aller(const std::string& lieu) {
     // Where a requirement can be met: the town (its embassy), the army
-    // screen, the diamond shop.
+    // screen, the diamond shop. The screen it leaves for opens as every
+    // opener opens a screen, above what was there.
     if (lieu != "am" && lieu != "s" && lieu != "d") return;
-    common::afficher(SettingsArmees, lieu == "s");
-    common::afficher(SettingsAchatDiamant, lieu == "d");
+    for (const auto& [ecran, on] : {std::pair{&SettingsArmees, lieu == "s"},
+                                    std::pair{&SettingsAchatDiamant, lieu == "d"}}) {
+        if (on)
+            common::ouvrir(*ecran);
+        else
+            common::afficher(*ecran, false);
+    }
     common::fermer(*this);
     common::afficher(CreationAlliancePanel, false);
 }
@@ -364,19 +370,19 @@ engine::Routine H::ListeAlliance(std::string url) {
 void H::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     const common::Valeur a = reponse["alliance"];
-    common::copierLibelle(a, "alliance", NomAllianceHeader);
-    common::copierLibelle(a, "labelNomAllianceExple", ButtonCreerAllianceButtonText);
-    common::copierLibelle(a, "labelNomAllianceExple", CreeationAllianceNomText);
-    common::copierLibelle(a, "creerAlliance", CreeationAllianceCreerText);
-    common::copierLibelle(a, "NomPlaceH", CreeationAllianceNomPlaceholder);
-    common::copierLibelle(a, "CreerAlliancePrix", CreeationAlliancePrixText);
-    common::copierLibelle(a, "Detaille", DetailleCreerAllianceText);
-    common::copierLibelle(a, "Ambassade", DetailleCreerAllianceAmbassadeText);
-    common::copierLibelle(a, "Kelbrapatrev", DetailleCreerAllianceKelbraPatrevText);
-    common::copierLibelle(a, "Diamant", DetailleCreerAllianceDiamantText);
-    common::copierLibelle(a, "allerA", DetailleAllerAmbassadeText);
-    common::copierLibelle(a, "allerA", DetailleAllerKelbraPatrevText);
-    common::copierLibelle(a, "acheter", DetailleAcheterDiamantText);
+    common::ecrire(NomAllianceHeader, a, "alliance");
+    common::ecrire(ButtonCreerAllianceButtonText, a, "labelNomAllianceExple");
+    common::ecrire(CreeationAllianceNomText, a, "labelNomAllianceExple");
+    common::ecrire(CreeationAllianceCreerText, a, "creerAlliance");
+    common::ecrire(CreeationAllianceNomPlaceholder, a, "NomPlaceH");
+    common::ecrire(CreeationAlliancePrixText, a, "CreerAlliancePrix");
+    common::ecrire(DetailleCreerAllianceText, a, "Detaille");
+    common::ecrire(DetailleCreerAllianceAmbassadeText, a, "Ambassade");
+    common::ecrire(DetailleCreerAllianceKelbraPatrevText, a, "Kelbrapatrev");
+    common::ecrire(DetailleCreerAllianceDiamantText, a, "Diamant");
+    common::ecrire(DetailleAllerAmbassadeText, a, "allerA");
+    common::ecrire(DetailleAllerKelbraPatrevText, a, "allerA");
+    common::ecrire(DetailleAcheterDiamantText, a, "acheter");
 
     const long long niveau = a["niveauAmbassade"].entier();
     ligneExigence(niveau >= kNiveauAmbassade, DetailleCreerAllianceAmbassadeText,
@@ -412,7 +418,7 @@ void H::appliquer(const common::ReponseServeur& reponse) {
 }
 
 void H::appliquerPropre(const common::Valeur& a) {
-    common::copierLibelle(a, "NomAlliance", NomAllianceHeader);
+    common::ecrire(NomAllianceHeader, a, "NomAlliance");
 
     // A choice not yet sent survives a reply that offers the same options in
     // its own list; only a list whose options changed goes back to the blank
@@ -431,10 +437,10 @@ void H::appliquerPropre(const common::Valeur& a) {
     common::remplirListeEnGardant(AppliquerRangsAllianceNomDropdown, membres);
 
     for (const Libelle& l : kLibellesPropres)
-        if (l.texte) common::copierLibelle(a, l.cle, this->*l.texte);
-    common::copierPlaceholder(a, "nomInputPlaceholder", NomAllianceInput);
-    common::copierPlaceholder(a, "sujetInputPlaceholder", SujetMessageAllianceInput);
-    common::copierLibelle(a, "NomAlliance", MembreAllianceNomAlliance);
+        if (l.texte) common::ecrire(this->*l.texte, a, l.cle);
+    common::ecrirePlaceholder(NomAllianceInput, a, "nomInputPlaceholder");
+    common::ecrirePlaceholder(SujetMessageAllianceInput, a, "sujetInputPlaceholder");
+    common::ecrire(MembreAllianceNomAlliance, a, "NomAlliance");
 
     const long long avatar = a["avatar"].entier();
     if (avatar >= 0 && avatar < static_cast<long long>(Valide.size()))
@@ -447,12 +453,12 @@ void H::appliquerPropre(const common::Valeur& a) {
 
     const common::Valeur medaille = Tableau["medaille"];
     for (std::size_t k = 0; k < medailles.size(); ++k)
-        common::copierLibelle(medaille, common::kTypesMedaille[k], medailles[k]);
+        common::ecrire(medailles[k], medaille, common::kTypesMedaille[k]);
     const common::Valeur armee = Tableau["armee"];
-    common::copierLibelle(armee, "armee", ArmeeAllianceText);
+    common::ecrire(ArmeeAllianceText, armee, "armee");
     for (std::size_t k = 0; k < std::size(kArmeeAlliance); ++k) {
-        common::copierLibelle(armee, kArmeeAlliance[k].libelle, armeeLibelles[k]);
-        common::copierLibelle(armee, kArmeeAlliance[k].nombre, armeeNombres[k]);
+        common::ecrire(armeeLibelles[k], armee, kArmeeAlliance[k].libelle);
+        common::ecrire(armeeNombres[k], armee, kArmeeAlliance[k].nombre);
     }
     common::afficher(QuitterAllianceMessagePanel, a["NomRang"].texte() == kFondateur);
 }

@@ -45,9 +45,9 @@ engine::Routine A::Attaquer(std::string url) {
 void A::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     for (std::size_t i = 0; i < kUnitesAttaqueAlliance.size(); ++i)
-        common::copierLibelle(reponse[kUnitesAttaqueAlliance[i].cle], "nom", noms[i]);
-    common::copierLibelle(reponse["button"], "attaquer", AttaquerButtonText);
-    common::copierLibelle(reponse["message"], "Rappel", AttaquerRappelTitreText);
+        common::ecrire(noms[i], reponse[kUnitesAttaqueAlliance[i].cle], "nom");
+    common::ecrire(AttaquerButtonText, reponse["button"], "attaquer");
+    common::ecrire(AttaquerRappelTitreText, reponse["message"], "Rappel");
     // Rebuilt at every reply, each back on its blank option: the popup has
     // no periodic fetch, so a reply only ever follows the opening or a send.
     const common::Valeur libelle = reponse["libelle"];

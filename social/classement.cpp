@@ -127,12 +127,11 @@ void LigneClassement::remplir(bool rafraichi) {
     const FormeLigne& f = forme();
     const common::Valeur element = Element();
     for (size_t i = 0; i < f.champs.size() && i < textes.size(); ++i) {
-        engine::Text* t = textes[i].get();
-        if (!t) continue;
         const ChampLigne& c = f.champs[i];
-        const bool blanc = rafraichi ? c.blancRafraichi : c.blancAffichage;
-        std::string valeur = element[c.cle].texte();
-        t->text = blanc ? " " + valeur : std::move(valeur);
+        if (rafraichi ? c.blancRafraichi : c.blancAffichage)
+            common::ecrireApresBlanc(textes[i], element, c.cle);
+        else
+            common::ecrire(textes[i], element, c.cle);
     }
     // A portrait or emblem sent as text, or not sent, reads 0.
     if (f.images > 0) shell::appliquerAvatar(m_avatar, Avatars, element["avatar"].entier());

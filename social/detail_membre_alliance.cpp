@@ -33,10 +33,10 @@ engine::Routine D::DetailAlliance(std::string url) {
 
 void D::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur detail = reponse["detail"];
-    common::copierLibelle(detail, "contribution", ContributionJoueurData);
+    common::ecrire(ContributionJoueurData, detail, "contribution");
     for (const Unite& u : kUnites) {
-        common::copierLibelle(detail, u.nombre, this->*u.texteNombre);
-        common::copierLibelle(detail, u.titre, this->*u.texteTitre);
+        common::ecrire(this->*u.texteNombre, detail, u.nombre);
+        common::ecrire(this->*u.texteTitre, detail, u.titre);
     }
     common::cacherChargement(Chargement);
 }

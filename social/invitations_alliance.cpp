@@ -5,13 +5,13 @@
 #include "engine/core/scene.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
-#include "social/lignes_alliance.hpp"
 
 namespace social {
 
-using shell::ecrireApresBlanc;
+using common::ecrireApresBlanc;
 
 // ---- what the three rows share ----
 
@@ -131,6 +131,7 @@ void InvitationDelAlliance::voirProfil() {
 namespace {
 
 namespace ui = engine::ui;
+namespace lignes = shell::lignes;
 using engine::Object;
 using engine::Scene;
 using lignes::zone;

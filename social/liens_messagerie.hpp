@@ -1,6 +1,6 @@
 #pragma once
 // What the message view and the compose popup share: what every copy is
-// wired to. They write a reply's texts through shell::ecrire.
+// wired to. They write a reply's texts through common::ecrire.
 #include "engine/core/object.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/ui/builder.hpp"

@@ -11,7 +11,7 @@
 namespace social {
 
 // Row texts start one space in from the row's edge.
-using shell::ecrireApresBlanc;
+using common::ecrireApresBlanc;
 
 void LigneMessagerie::remplir() {
     if (!Tableau) return;

@@ -16,7 +16,7 @@ using engine::Object;
 using engine::Scene;
 
 // Row texts start one space in from the row's edge.
-using shell::ecrireApresBlanc;
+using common::ecrireApresBlanc;
 
 // ---- the line rows ----
 

@@ -17,7 +17,7 @@ namespace social {
 
 namespace {
 
-using shell::ecrire;
+using common::ecrire;
 
 // Founders (1) and diplomats (3) speak for their alliance.
 bool peutProposerPacte(long long rang) {

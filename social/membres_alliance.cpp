@@ -9,15 +9,15 @@
 #include "engine/core/scene.hpp"
 #include "shell/index_avatar.hpp"
 #include "shell/list_view/action_ligne.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 #include "social/alliances_behaviour_script.hpp"
-#include "social/lignes_alliance.hpp"
 
 namespace social {
 
-using shell::ecrireApresBlanc;
+using common::ecrireApresBlanc;
 
 // ---- the members page's row ----
 
@@ -98,19 +98,19 @@ engine::Routine AlliancesMembres::Alliances(std::string url) {
 
 void AlliancesMembres::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur a = reponse["alliance"];
-    common::copierLibelle(a, "nomAlliance", NomAllianceMembresHeader);
-    common::copierLibelle(a, "descriptionAlliance", DescriptionVueGlobaleAllianceMembresText);
-    common::copierLibelle(a, "joueurAlliance", MembresJoueurHeader);
-    common::copierLibelle(a, "titreAlliance", MembresTitreJoueurHeader);
-    common::copierLibelle(a, "AllianceMedaillesGagnees", MedaillesAllianceMembresText);
-    common::copierLibelle(a, "description", DescriptionAllianceMembresHeader);
+    common::ecrire(NomAllianceMembresHeader, a, "nomAlliance");
+    common::ecrire(DescriptionVueGlobaleAllianceMembresText, a, "descriptionAlliance");
+    common::ecrire(MembresJoueurHeader, a, "joueurAlliance");
+    common::ecrire(MembresTitreJoueurHeader, a, "titreAlliance");
+    common::ecrire(MedaillesAllianceMembresText, a, "AllianceMedaillesGagnees");
+    common::ecrire(DescriptionAllianceMembresHeader, a, "description");
     const common::Valeur medaille = reponse["medaille"];
-    common::copierLibelle(medaille, "messagePasDEmedaille", MessagePasMedailleText);
+    common::ecrire(MessagePasMedailleText, medaille, "messagePasDEmedaille");
     const bool gagnees = medaille["nb"].entier() != 0;
     if (gagnees) {
         common::afficher(MedailleGagnees, true);
         for (std::size_t k = 0; k < medailles.size(); ++k)
-            common::copierLibelle(medaille, common::kTypesMedaille[k], medailles[k]);
+            common::ecrire(medailles[k], medaille, common::kTypesMedaille[k]);
         common::afficher(MessagePasMedaillePanel, false);
     } else {
         common::afficher(MessagePasMedaillePanel, true);
@@ -128,6 +128,7 @@ void AlliancesMembres::DestroyScriptInstance() {
 namespace {
 
 namespace ui = engine::ui;
+namespace lignes = shell::lignes;
 using engine::Object;
 using engine::Scene;
 

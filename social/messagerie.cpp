@@ -69,7 +69,7 @@ void Messagerie::appliquer(const common::ReponseServeur& reponse) {
         const TypeRapport& t = kTypesRapport[k];
         const Onglet& o = onglets[k];
         const std::string compteur = message[t.cleCompteur].texte();
-        shell::ecrire(o.legende, message, t.cleLegende);
+        common::ecrire(o.legende, message, t.cleLegende);
         if (o.compteur) o.compteur->text = compteur;
         // Compared as text: only an exact "0" means none.
         common::afficher(o.badge, compteur != "0");

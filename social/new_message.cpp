@@ -18,10 +18,10 @@ engine::Routine NewMessage::NouveauMessage(std::string url) { return shell::requ
 
 void NewMessage::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur messagerie = reponse["messagerie"];
-    shell::ecrire(DestinateurNouveauMessageInputPlaceholder, messagerie, "pseudoDestinateur");
-    shell::ecrire(SujetNouveauMessageInputPlaceholder, messagerie, "titreMessageInputPlaceholder");
-    shell::ecrire(NouveauMessageInputPlaceholder, reponse["message"], "sujet");
-    shell::ecrire(EnvoyerNouveauMessageButtonText, messagerie, "envoyerMessage");
+    common::ecrire(DestinateurNouveauMessageInputPlaceholder, messagerie, "pseudoDestinateur");
+    common::ecrire(SujetNouveauMessageInputPlaceholder, messagerie, "titreMessageInputPlaceholder");
+    common::ecrire(NouveauMessageInputPlaceholder, reponse["message"], "sujet");
+    common::ecrire(EnvoyerNouveauMessageButtonText, messagerie, "envoyerMessage");
     // The recipient comes from the server only: an opener that names one
     // sends it as "&destinataire=" and the reply gives it back here.
     const std::string destinataire = messagerie["destinateurInput"].texte();

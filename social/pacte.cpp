@@ -18,7 +18,7 @@ namespace social {
 
 namespace {
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 
@@ -36,14 +36,14 @@ engine::Routine Pacte::PacteAlliance(std::string url) {
 void Pacte::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     const common::Valeur a = reponse["alliance"];
-    common::copierLibelle(a, "pacte_header_alliance", PacteAllianceHeader);
-    common::copierLibelle(a, "pacte_header_allianceE", PacteAllianceHeaderEmpire);
+    common::ecrire(PacteAllianceHeader, a, "pacte_header_alliance");
+    common::ecrire(PacteAllianceHeaderEmpire, a, "pacte_header_allianceE");
     // Rebuilt at every reply, back on the blank option: the popup has no
     // periodic fetch, so a reply only ever follows the opening or a proposal.
     std::vector<std::string> options{""};
     for (const common::TypePacte& t : common::kTypesPacte) options.push_back(a[t.libelle].texte());
     common::remplirListe(PacteDropdown, options);
-    common::copierLibelle(a, "envoyer", PacteEnvoyerButtonText);
+    common::ecrire(PacteEnvoyerButtonText, a, "envoyer");
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     common::cacherChargement(Chargement);
 }

@@ -1,6 +1,7 @@
 #include "social/tchat.hpp"
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/rafraichissement.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -69,7 +70,7 @@ void Tchat::Alliance() {
         return;
     }
     common::afficher(MessageSuccessPanel, true);
-    if (MessageSuccessTexts) MessageSuccessTexts->text = tchat["possedepasAllianceText"].texte();
+    common::ecrire(MessageSuccessTexts, tchat, "possedepasAllianceText");
 }
 
 void Tchat::BtnEnvoyer(const std::string&) {

@@ -19,11 +19,11 @@ engine::Routine ViewMessage::Contenue(std::string url) { return shell::requetePo
 void ViewMessage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     const common::Valeur message = reponse["message"];
-    shell::ecrire(MessageTitreText, message, "entete");
-    shell::ecrire(ContenuMessageText, message, "ContenuMessage");
-    shell::ecrire(ReponsePlaceholderText, message, "placeholder");
-    shell::ecrire(RepondreButtonText, message, "repondre");
-    shell::ecrire(SupprimerButtonText, message, "supprimer");
+    common::ecrire(MessageTitreText, message, "entete");
+    common::ecrire(ContenuMessageText, message, "ContenuMessage");
+    common::ecrire(ReponsePlaceholderText, message, "placeholder");
+    common::ecrire(RepondreButtonText, message, "repondre");
+    common::ecrire(SupprimerButtonText, message, "supprimer");
     // Only another player's private message can be answered; identifiers
     // are integers, and one sent as text reads 0.
     const long long expediteur = message["idExpediteur"].entier();
@@ -69,8 +69,7 @@ engine::Routine ViewMessage::Supprimer(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessText);
-    const common::Valeur statut = reponse["message"];
-    if (statut["messageWarning"].texte().empty() && statut["messageDanger"].texte().empty()) fermer();
+    if (!common::refus(reponse)) fermer();
 }
 
 void ViewMessage::fermer() {

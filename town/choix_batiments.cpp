@@ -1,6 +1,7 @@
 #include "town/choix_batiments.hpp"
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
@@ -52,7 +53,7 @@ engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::stri
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     for (size_t i = 0; i < kChoix.size(); ++i) {
-        if (noms[i]) noms[i]->text = reponse[kChoix[i].cle].texte();
+        common::ecrire(noms[i], reponse, kChoix[i].cle);
         if (boutons[i]) boutons[i]->text = "construire";
     }
     const common::Valeur message = reponse["message"];

@@ -21,7 +21,7 @@ engine::HttpRequest DetailCle::requeteCle(const std::string& url, const std::str
 
 long long DetailCle::compteRebours(const engine::Ref<engine::Text>& texte, long long duree) const {
     const long long reste = common::secondesRestantes(duree, time() - temps);
-    if (reste > 0) shell::ecrire(texte, common::formeHorlogeSure(reste));
+    if (reste > 0) common::ecrire(texte, common::formeHorlogeSure(reste));
     return reste;
 }
 

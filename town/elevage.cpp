@@ -1,6 +1,7 @@
 #include "town/elevage.hpp"
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -50,7 +51,7 @@ engine::Routine Elevage::ElementElevage(std::string url, std::string cle) {
     const common::Valeur a = Tableau[cle];
     const std::string nom = a["nom"].texte();
     if (Nom) Nom->text = nom;
-    if (Description) Description->text = a["Description"].texte();
+    common::ecrire(Description, a, "Description");
     if (Nombre) Nombre->text = a["nombre"].texte() + " " + nom;
     if (const common::TypeAnimal* t = common::typeAnimal(cle); t && t->image < Sprites.size()) {
         for (const engine::Ref<engine::Image>* image : {&animal, &Imageanimal})

@@ -24,7 +24,7 @@ std::string texteId(const common::Valeur& id) {
     return id.estTexte() ? id.texte() : id.json();
 }
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 

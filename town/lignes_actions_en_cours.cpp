@@ -9,7 +9,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 
 namespace town {
 
@@ -27,7 +27,7 @@ bool LigneActionEnCours::panneaux(const engine::Ref<engine::Object>& donnees,
 }
 
 void LigneActionEnCours::ecrire(const engine::Ref<engine::Text>& texte, std::string_view cle) const {
-    shell::ecrireApresBlanc(texte, Element(), cle);
+    common::ecrireApresBlanc(texte, Element(), cle);
 }
 
 void LigneActionEnCours::image(const engine::Ref<engine::Image>& image, const std::string* sprite) {
@@ -156,19 +156,11 @@ struct Gabarit {
 template <class L>
 engine::Prefab prefab(Gabarit<L> g) {
     return engine::Prefab{g.nom, [g](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-        engine::Object& row = scene.create(g.nom, &parent);
-        row.addComponent<engine::RectTransform>();
-        row.addComponent<engine::Image>().color = shell::kFondLigne;
-        L& l = row.addComponent<L>();
-        const glm::vec4 encre = shell::kEncreLigne;
-        auto zone = [](float x0, float x1) {
-            return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-        };
-        auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-            auto& t = ui::text(scene, p, nom, ou, "", 16, encre);
-            t.alignment = engine::TextAnchor::MiddleLeft;
-            return engine::Ref<engine::Text>(t);
-        };
+        namespace lignes = shell::lignes;
+        using lignes::zone;
+        engine::Object* ligne = nullptr;
+        L& l = lignes::ligne<L>(scene, parent, g.nom, ligne);
+        engine::Object& row = *ligne;
         engine::Object& donnees = ui::element(scene, row, g.nomDonnees, ui::fill());
         l.*g.donnees = donnees;
         float x = 0;
@@ -180,12 +172,12 @@ engine::Prefab prefab(Gabarit<L> g) {
         }
         const float pas = (1 - x) / static_cast<float>(g.textes.size());
         for (const auto& [nom, champ] : g.textes) {
-            l.*champ = texte(donnees, nom, zone(x, x + pas));
+            l.*champ = lignes::texte(scene, donnees, nom, zone(x, x + pas));
             x += pas;
         }
         engine::Object& vide = ui::element(scene, row, g.nomVide, ui::fill());
         l.*g.vide = vide;
-        l.*g.texteVide = texte(vide, g.nomTexteVide, zone(0, 1));
+        l.*g.texteVide = lignes::texte(scene, vide, g.nomTexteVide, zone(0, 1));
         vide.setActive(false);
         return row;
     }};

@@ -249,10 +249,7 @@ void RessourcesCauris::appliquerExistant(const common::Valeur& f,
 void RessourcesCauris::placerChamp(const common::ReponseServeur& reponse) {
     // Only a creation the server accepted: a garbled reply, a warning or a
     // refusal leaves the town as it is.
-    const common::Valeur message = reponse["message"];
-    if (!reponse.valide() || !message["messageDanger"].texte().empty() ||
-        !message["messageWarning"].texte().empty())
-        return;
+    if (!reponse.valide() || common::refus(reponse)) return;
     const common::TypeRessource* kind = common::typeRessource(Types);
     if (!kind || !common::NumeroEmplacement::champValide(emplacement) || !ExtendedFlycams) return;
     if (ExtendedFlycams->champPlace(kind->lettre, emplacement)) return;

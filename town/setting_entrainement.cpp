@@ -2,6 +2,7 @@
 
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -77,11 +78,11 @@ void SettingEntrainement::afficherReponse() {
     const char* suffit[] = {"ressourcesBois", "ressourcesTerre", "ressourcesPierre",
                             "ressourcesNourriture"};
     for (size_t i = 0; i < 4; ++i) {
-        if (ServiceCout[i]) ServiceCout[i]->text = e[couts[i]].texte();
+        common::ecrire(ServiceCout[i], e, couts[i]);
         marquer(ServiceCout[i], ValideServiceRessource[i], NonValideServiceRessource[i],
                 e[suffit[i]].entier() != 0);
     }
-    if (ServiceTextTerrain) ServiceTextTerrain->text = e["LaboratoireNiveau"].texte();
+    common::ecrire(ServiceTextTerrain, e, "LaboratoireNiveau");
     const bool atteint = e["niveauTerrain"].entier() >= e["niveauSup"].entier();
     common::afficher(ValideService, atteint);
     common::afficher(NonValideService, !atteint);

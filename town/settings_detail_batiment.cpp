@@ -6,6 +6,7 @@
 
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
@@ -392,10 +393,7 @@ engine::Routine SettingsDetailBatiment::Demande(std::string url, std::string kin
     Tableau = common::ReponseServeur(std::move(resultat.text));
     temps = time();
     Listebatiments(kind, plot);
-    if (niveauInstantane < 0) co_return;
-    const common::Valeur message = Tableau["message"];
-    if (!message["messageDanger"].texte().empty() || !message["messageWarning"].texte().empty())
-        co_return;
+    if (niveauInstantane < 0 || common::refus(Tableau)) co_return;
     if (engine::Object* b = batimentVille())
         if (auto* maison = b->getComponent<MaisonRoyalBehaviourScript>())
             maison->Maison(niveauInstantane);
@@ -417,8 +415,7 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
         {&BatimentTextCondition, "RessourcesInsuffisantes"},
         {&BatimentButtonText, "ameliorerAuNiveau"},
         {&NDiamantText, "diamant"}};
-    for (const auto& [texte, cle] : textes)
-        if (*texte) (*texte)->text = batiment[cle].texte();
+    for (const auto& [texte, cle] : textes) common::ecrire(*texte, batiment, cle);
     if (BatimentTextHorloge)
         BatimentTextHorloge->text = common::formeHorlogeSure(batiment["temps_construction"].entier());
     if (BatimentTextHorlogeTitre)
@@ -433,17 +430,9 @@ void SettingsDetailBatiment::Listebatiments(const std::string& kind, const std::
 
     figuresParType(batiment);
 
-    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess",
-                                                "messageDanger"};
-    const common::Valeur message = Tableau["message"];
-    for (const char* cle : kMessages) {
-        const std::string contenu = message[cle].texte();
-        if (contenu.empty()) continue;
-        common::afficher(MessageSuccessPanel, true);
-        if (MessageSuccessTexts) MessageSuccessTexts->text = contenu;
-        if (std::string_view(cle) != "messageSuccess") continue;
-        const long long secondes = batiment["TempsEncours"].entier();
-        if (secondes < 1) continue;
+    common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
+    const long long secondes = batiment["TempsEncours"].entier();
+    if (!Tableau["message"]["messageSuccess"].texte().empty() && secondes >= 1) {
         // Accepted: the site over the plot (with a town view), the new stocks
         // in the header bar.
         if (ExtendedFlycams) ExtendedFlycams->AfficherConstruction(this->plot(), secondes);
@@ -482,8 +471,7 @@ void SettingsDetailBatiment::entrainementTerrain(const common::Valeur& batiment)
         BandeEntrainement& e = entrainement[i];
         const std::pair<const Texte*, const char*> textes[] = {
             {&e.niveau, b.cleNiveau}, {&e.attaque, b.cleAttaque}, {&e.defense, b.cleDefense}};
-        for (const auto& [texte, cle] : textes)
-            if (*texte) (*texte)->text = batiment[cle].texte();
+        for (const auto& [texte, cle] : textes) common::ecrire(*texte, batiment, cle);
         const bool heros =
             batiment[b.heros].entier() != 0 && niveau >= batiment[b.niveauHeros].entier();
         common::afficher(e.ok, heros);
@@ -496,8 +484,7 @@ void SettingsDetailBatiment::entrainementTerrain(const common::Valeur& batiment)
 }
 
 void SettingsDetailBatiment::figuresAtelier(const common::Valeur& batiment) {
-    for (size_t i = 0; i < 7; ++i)
-        if (atelier[i].niveau) atelier[i].niveau->text = batiment[kBandes[i].cleArme].texte();
+    for (size_t i = 0; i < 7; ++i) common::ecrire(atelier[i].niveau, batiment, kBandes[i].cleArme);
     for (size_t i = 0; i < 7; ++i)
         if (kBandes[i].verrouille)
             verrou(batiment, kBandes[i].bande, atelier[i].entree, atelier[i].verrou,
@@ -518,13 +505,12 @@ void SettingsDetailBatiment::figuresParType(const common::Valeur& batiment) {
         for (const Objet* page :
              {&RechercheButton, &AmeliorerRecherchePanel, &AmeliorerRechercheButton})
             appliquerVue(*page, t.pages);
-        if (t.capacite && BatimentTextCapaciteAuNiveau)
-            BatimentTextCapaciteAuNiveau->text = batiment["capaciteActuel"].texte();
+        if (t.capacite) common::ecrire(BatimentTextCapaciteAuNiveau, batiment, "capaciteActuel");
         if (!t.titre.empty())
             for (const Texte* titre : {&Batimenttitre, &Batimenttitre1})
                 if (*titre) (*titre)->text = std::string(t.titre);
-        if (!t.texteNiveau.empty() && BatimentNiveauFormationText)
-            BatimentNiveauFormationText->text = batiment[t.texteNiveau].texte();
+        if (!t.texteNiveau.empty())
+            common::ecrire(BatimentNiveauFormationText, batiment, t.texteNiveau);
         if (t.plein) jauge(batiment, t.plein);
         if (!t.porte.empty()) {
             const bool passe = batiment[t.porte].entier() >= batiment[t.niveauSup].entier();

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
@@ -118,7 +119,7 @@ engine::Routine SettingsDetailBatimentMin::Listebatiments(std::string url, std::
     temps = time();
     TypeBatiment = Tableau["TypeBatiment"].texte();
     const common::Valeur batiment = Tableau[TypeBatiment];
-    if (TextNoms) TextNoms->text = batiment["nom"].texte();
+    common::ecrire(TextNoms, batiment, "nom");
     if (const BoutonsParType* b = boutonsDe(TypeBatiment)) {
         const engine::Ref<engine::Object>* boutons[] = {
             &BtnDetruire,  &AmeliorerButton, &DetailsButton,   &RechercheButton,

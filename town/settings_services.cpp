@@ -2,6 +2,7 @@
 
 #include "common/champs.hpp"
 #include "common/compte_rebours.hpp"
+#include "common/messages_statut.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "common/types_services.hpp"
@@ -21,7 +22,7 @@ constexpr const char* kService = "/assemblee/detailserviceassemblee";
 
 constexpr const char* kCouts[4] = {"bois", "terre", "pierre", "nourriture"};
 
-using shell::ecrire;
+using common::ecrire;
 
 }  // namespace
 
@@ -116,18 +117,10 @@ void SettingsServices::afficherReponse() {
         colorer(ServiceTextConditionLabo, niveauAtteint ? kVert : kRouge);
     }
 
-    static constexpr const char* kMessages[] = {"messageWarning", "messageSuccess",
-                                                "messageDanger"};
-    const common::Valeur message = Tableau["message"];
-    for (const char* cle : kMessages) {
-        const std::string contenu = message[cle].texte();
-        if (contenu.empty()) continue;
-        common::afficher(MessageSuccessPanel, true);
-        ecrire(MessageSuccessTexts, contenu);
-        if (std::string_view(cle) != "messageSuccess") continue;
-        // Accepted, an instant upgrade too: the stocks the server now holds.
-        if (header) header->ecrireStocks(s, {"boiss", "terres", "pierres", "nourritures"});
-    }
+    common::appliquerMessages(Tableau, MessageSuccessPanel, MessageSuccessTexts);
+    // Accepted, an instant upgrade too: the stocks the server now holds.
+    if (!Tableau["message"]["messageSuccess"].texte().empty() && header)
+        header->ecrireStocks(s, {"boiss", "terres", "pierres", "nourritures"});
     common::cacherChargement(Chargement);
 }
 

@@ -56,7 +56,7 @@ engine::Routine SettingsServicesAssemble::ListeServices() {
     const common::Valeur titres = reponse["assemblee"];
     for (const common::TypeRecherche& r : common::kTypesRecherche) {
         const engine::Ref<engine::Text>& texte = ServiceTitreText[static_cast<size_t>(r.position - 1)];
-        shell::ecrire(texte, titres, r.cle);
+        common::ecrire(texte, titres, r.cle);
     }
     common::cacherChargement(Chargement);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/lieux_troupes.hpp"
 #include "common/messages_statut.hpp"
 #include "common/requete.hpp"
@@ -110,7 +111,7 @@ void AttaquerBehaviour::Changeslider(int k) {
     if (k >= 1 && k <= 7) {
         const common::Valeur bande = obj[kBandesChoix[static_cast<size_t>(k - 1)].cle];
         popup->nbreTotalSofas = bande["maxValue"].entier();
-        if (popup->Titre) popup->Titre->text = bande["nom"].texte();
+        common::ecrire(popup->Titre, bande, "nom");
         popup->typesofas = k;
     }
     if (popup->AttaqueSofasdeSlider)

@@ -7,7 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "warfare/decoloniser.hpp"
@@ -26,37 +26,32 @@ void Attaque::Display() {
     common::afficher(AttaqueEncoursPanel, !aucune);
     common::afficher(AucuneAttaqueEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneAttaqueEncoursText, valeur("aucune"));
+        common::ecrireApresBlanc(AucuneAttaqueEncoursText, valeur("aucune"));
         return;
     }
-    shell::ecrireApresBlanc(VousAvezUneAttaqueEnCoursText, valeur("AttaqueEnCours"));
-    shell::ecrireApresBlanc(TroupesEnvoyeesLibeletText, valeur("TroupesEnvoyeesLibelet"));
-    shell::ecrireApresBlanc(TroupesEnvoyeesDatatText, valeur("TroupesEnvoyeesData"));
-    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliLibeletText,
+    common::ecrireApresBlanc(VousAvezUneAttaqueEnCoursText, valeur("AttaqueEnCours"));
+    common::ecrireApresBlanc(TroupesEnvoyeesLibeletText, valeur("TroupesEnvoyeesLibelet"));
+    common::ecrireApresBlanc(TroupesEnvoyeesDatatText, valeur("TroupesEnvoyeesData"));
+    common::ecrireApresBlanc(PourcentageDePerteAvantRepliLibeletText,
                             valeur("PourcentageDePerteAvantRepliLibelet"));
-    shell::ecrireApresBlanc(PourcentageDePerteAvantRepliDataText,
+    common::ecrireApresBlanc(PourcentageDePerteAvantRepliDataText,
                             valeur("PourcentageDePerteAvantRepliData"));
-    shell::ecrireApresBlanc(DebutAttaqueLibeletText, valeur("DebutAttaqueLibelet"));
-    shell::ecrireApresBlanc(DebutAttaqueDataText, valeur("DebutAttaqueData"));
-    shell::ecrireApresBlanc(DateRapportLibeletText, valeur("DateRapportLibelet"));
-    shell::ecrireApresBlanc(DateRapportDataText, valeur("DateRapportData"));
+    common::ecrireApresBlanc(DebutAttaqueLibeletText, valeur("DebutAttaqueLibelet"));
+    common::ecrireApresBlanc(DebutAttaqueDataText, valeur("DebutAttaqueData"));
+    common::ecrireApresBlanc(DateRapportLibeletText, valeur("DateRapportLibelet"));
+    common::ecrireApresBlanc(DateRapportDataText, valeur("DateRapportData"));
 }
 
 engine::Prefab ligneAttaquePrefab() {
     return engine::Prefab{
         "Attaque", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("Attaque", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Attaque>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1, float y0, float y1) {
-                return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(s, p, nom, ou, "", 14, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Attaque>(s, parent, "Attaque", ligne);
+            engine::Object& row = *ligne;
+            auto texte = [&](engine::Object& p, const char* nom, const ui::Placement& ou) {
+                return lignes::texte(s, p, nom, ou, 14);
             };
             engine::Object& encours = ui::element(s, row, "AttaqueEncoursPanel", ui::fill());
             l.AttaqueEncoursPanel = encours;

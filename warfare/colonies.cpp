@@ -12,7 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/ligne_valeur.hpp"
 #include "shell/panneaux.hpp"
@@ -68,15 +68,15 @@ void MesColonies::Display() {
     if (ligne["nb"].texte() == "0") {
         common::afficher(ColonisationPanel, false);
         common::afficher(AucunPanel, true);
-        shell::ecrireApresBlanc(AucunJoueurText, ligne, "aucune");
+        common::ecrireApresBlanc(AucunJoueurText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(ColonisationNomEmpire, ligne, "nomColonie");
-    shell::ecrireApresBlanc(ColonisationDate, ligne, "ImpotN");
-    shell::ecrireApresBlanc(ColonisationCauris, ligne, "bois");
-    shell::ecrireApresBlanc(ColonisationOr, ligne, "terre");
-    shell::ecrireApresBlanc(ColonisationFer, ligne, "pierre");
-    shell::ecrireApresBlanc(ColonisationNourriture, ligne, "nourriture");
+    common::ecrireApresBlanc(ColonisationNomEmpire, ligne, "nomColonie");
+    common::ecrireApresBlanc(ColonisationDate, ligne, "ImpotN");
+    common::ecrireApresBlanc(ColonisationCauris, ligne, "bois");
+    common::ecrireApresBlanc(ColonisationOr, ligne, "terre");
+    common::ecrireApresBlanc(ColonisationFer, ligne, "pierre");
+    common::ecrireApresBlanc(ColonisationNourriture, ligne, "nourriture");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -85,20 +85,20 @@ void MesColonies::voirProfil() { ouvrirProfil(*this); }
 void Colonies::Display() {
     if (!Tableau) return;
     const common::Valeur ligne = Element();
-    shell::ecrireApresBlanc(Colonie, ligne, "colonie");
-    shell::ecrireApresBlanc(ActionButtonText, ligne, "liberer");
-    shell::ecrire(JoueurNom, ligne, "colonie_domine");
-    shell::ecrire(territoireData, ligne, "territoire");
-    shell::ecrire(caurisData, ligne, "cauris");
-    shell::ecrire(orData, ligne, "or");
-    shell::ecrire(ferData, ligne, "fer");
-    shell::ecrire(nourritureData, ligne, "nourriture");
-    shell::ecrire(populationData, ligne, "population");
-    shell::ecrire(sofasData, ligne, "sofas");
-    shell::ecrire(infoTroupes, ligne, "info");
-    shell::ecrire(territoireTitre, ligne, "territoireT");
-    shell::ecrire(populationTitre, ligne, "populationT");
-    shell::ecrire(sofasTitre, ligne, "sofasT");
+    common::ecrireApresBlanc(Colonie, ligne, "colonie");
+    common::ecrireApresBlanc(ActionButtonText, ligne, "liberer");
+    common::ecrire(JoueurNom, ligne, "colonie_domine");
+    common::ecrire(territoireData, ligne, "territoire");
+    common::ecrire(caurisData, ligne, "cauris");
+    common::ecrire(orData, ligne, "or");
+    common::ecrire(ferData, ligne, "fer");
+    common::ecrire(nourritureData, ligne, "nourriture");
+    common::ecrire(populationData, ligne, "population");
+    common::ecrire(sofasData, ligne, "sofas");
+    common::ecrire(infoTroupes, ligne, "info");
+    common::ecrire(territoireTitre, ligne, "territoireT");
+    common::ecrire(populationTitre, ligne, "populationT");
+    common::ecrire(sofasTitre, ligne, "sofasT");
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -152,7 +152,7 @@ void SettingsMesColonies::appliquer(const common::ReponseServeur& reponse) {
         {"sofas", &SettingsMesColonies::sofasData},
         {"sofasT", &SettingsMesColonies::sofasTitre},
     };
-    for (const auto& [cle, champ] : textes) shell::ecrire(this->*champ, e, cle);
+    for (const auto& [cle, champ] : textes) common::ecrire(this->*champ, e, cle);
 }
 
 void SettingsMesColonies::DestroyScriptInstance() { common::fermer(*this); }
@@ -169,31 +169,21 @@ void ImpotsColonisations::Colonies(const std::string& id) {
 
 namespace {
 
-const glm::vec4 kEncre = shell::kEncreLigne;
-
-ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
-    return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-}
-
-engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const char* nom, ui::Placement ou) {
-    auto& t = ui::text(s, p, nom, ou, "", 15, kEncre);
-    t.alignment = engine::TextAnchor::MiddleLeft;
-    return engine::Ref<engine::Text>(t);
-}
-
-engine::Object& fondLigne(engine::Scene& s, engine::Object& parent, const char* nom) {
-    engine::Object& row = s.create(nom, &parent);
-    row.addComponent<engine::RectTransform>();
-    row.addComponent<engine::Image>().color = shell::kFondLigne;
-    return row;
+engine::Ref<engine::Text> texteLigne(engine::Scene& s, engine::Object& p, const char* nom,
+                                     const ui::Placement& ou) {
+    return shell::lignes::texte(s, p, nom, ou, 15);
 }
 
 }  // namespace
 
 engine::Prefab ligneMesColoniesPrefab() {
-    return engine::Prefab{"MesColonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              engine::Object& row = fondLigne(s, parent, "MesColonies");
-                              auto& l = row.addComponent<MesColonies>();
+    return engine::Prefab{"MesColonies",
+                          [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              using shell::lignes::zone;
+                              engine::Object* ligne = nullptr;
+                              auto& l = shell::lignes::ligne<MesColonies>(s, parent, "MesColonies",
+                                                                          ligne);
+                              engine::Object& row = *ligne;
                               engine::Object& panneau = ui::element(s, row, "ColonisationPanel", ui::fill());
                               l.ColonisationPanel = panneau;
                               auto& portrait = ui::image(s, panneau, "m_avatar", zone(0, 0.08f));
@@ -217,9 +207,13 @@ engine::Prefab ligneMesColoniesPrefab() {
 }
 
 engine::Prefab ligneColoniesPrefab() {
-    return engine::Prefab{"Colonies", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-                              engine::Object& row = fondLigne(s, parent, "Colonies");
-                              auto& l = row.addComponent<Colonies>();
+    return engine::Prefab{"Colonies",
+                          [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
+                              using shell::lignes::zone;
+                              engine::Object* ligne = nullptr;
+                              auto& l =
+                                  shell::lignes::ligne<Colonies>(s, parent, "Colonies", ligne);
+                              engine::Object& row = *ligne;
                               auto& portrait = ui::image(s, row, "m_avatar", zone(0, 0.07f));
                               portrait.raycastTarget = false;
                               l.m_avatar = portrait;
@@ -244,8 +238,9 @@ engine::Prefab ligneColoniesPrefab() {
                                                               zone(0.3f, 0.45f, 0, 0.5f)};
                               for (size_t i = 0; i < std::size(colonnes); ++i) {
                                   const Colonne& c = colonnes[i];
-                                  shell::LigneValeur lv = shell::ligneValeur(s, row, c.titre, c.donnee, places[i],
-                                                                             shell::StyleLigne{0.6f, 15, kEncre});
+                                  shell::LigneValeur lv = shell::ligneValeur(
+                                      s, row, c.titre, c.donnee, places[i],
+                                      shell::StyleLigne{0.6f, 15, shell::lignes::kEncre});
                                   l.*c.champTitre = lv.titre;
                                   l.*c.champDonnee = lv.valeur;
                               }

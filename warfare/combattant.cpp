@@ -1,6 +1,7 @@
 #include "warfare/combattant.hpp"
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
@@ -22,10 +23,10 @@ void Combattant::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     recu = true;
     const common::Valeur c = conquerant();
-    if (AttaquerText) AttaquerText->text = c["attaquer"].texte();
-    if (EspionnerText) EspionnerText->text = c["espionner"].texte();
-    if (DecoloniserText) DecoloniserText->text = c["decoloniser"].texte();
-    if (ConvoiterText) ConvoiterText->text = c["convoiter"].texte();
+    common::ecrire(AttaquerText, c, "attaquer");
+    common::ecrire(EspionnerText, c, "espionner");
+    common::ecrire(DecoloniserText, c, "decoloniser");
+    common::ecrire(ConvoiterText, c, "convoiter");
     // Each flag in turn, the later ones overriding the attack and spy
     // buttons: a colonised empire or the player's own colony is never
     // attacked from here. The convoy button keeps the template's state.

@@ -10,7 +10,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 
 namespace warfare {
@@ -42,12 +42,12 @@ void DecoloniserBehaviour::appliquer(const common::ReponseServeur& reponse) {
     for (size_t i = 0; i < bandes.size(); ++i) {
         const common::Valeur bande = reponse[kBandesDecolonisation[i].cle];
         WidgetsBande& w = bandes[i];
-        if (w.Text) w.Text->text = bande["nom"].texte();
+        common::ecrire(w.Text, bande, "nom");
         const float maximum = bande["maxValue"].flottant();
         if (w.Input) w.Input->maxValue = maximum;
         if (w.InputPlaceholder) w.InputPlaceholder->text = " " + common::texteFlottant(maximum);
     }
-    if (decoRappelTitreText) decoRappelTitreText->text = reponse["message"]["Rappel"].texte();
+    common::ecrire(decoRappelTitreText, reponse["message"], "Rappel");
     for (size_t i = 0; i < bandes.size(); ++i) {
         const BandeDecolonisation& b = kBandesDecolonisation[i];
         if (!b.verrou) continue;
@@ -142,31 +142,26 @@ void Decoloniser::Display() {
     common::afficher(DecolonisationEncoursPanel, !aucune);
     common::afficher(AucuneDecolonisationEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneDecolonisationEncoursText, ligne, "aucune");
+        common::ecrireApresBlanc(AucuneDecolonisationEncoursText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(DecolonisationEnCoursText, ligne, "AttaqueEnCoursPour");
-    shell::ecrireApresBlanc(DecolonisationDebutAttaqueLibeletText, ligne, "DebutAttaqueLibelet");
-    shell::ecrireApresBlanc(DecolonisationDebutAttaqueData, ligne, "DebutAttaqueData");
-    shell::ecrireApresBlanc(DecolonisationDateRapportLibeletText, ligne, "DateRapportLibelet");
-    shell::ecrireApresBlanc(DecolonisationDateRapportData, ligne, "DateRapportData");
+    common::ecrireApresBlanc(DecolonisationEnCoursText, ligne, "AttaqueEnCoursPour");
+    common::ecrireApresBlanc(DecolonisationDebutAttaqueLibeletText, ligne, "DebutAttaqueLibelet");
+    common::ecrireApresBlanc(DecolonisationDebutAttaqueData, ligne, "DebutAttaqueData");
+    common::ecrireApresBlanc(DecolonisationDateRapportLibeletText, ligne, "DateRapportLibelet");
+    common::ecrireApresBlanc(DecolonisationDateRapportData, ligne, "DateRapportData");
 }
 
 engine::Prefab ligneDecoloniserPrefab() {
     return engine::Prefab{
         "Decoloniser", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("Decoloniser", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Decoloniser>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1) {
-                return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(s, p, nom, ou, "", 15, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Decoloniser>(s, parent, "Decoloniser", ligne);
+            engine::Object& row = *ligne;
+            auto texte = [&](engine::Object& p, const char* nom, const ui::Placement& ou) {
+                return lignes::texte(s, p, nom, ou, 15);
             };
             engine::Object& encours = ui::element(s, row, "DecolonisationEncoursPanel", ui::fill());
             l.DecolonisationEncoursPanel = encours;

@@ -11,8 +11,8 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
 #include "shell/formulaire.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 
 namespace warfare {
@@ -39,16 +39,16 @@ void Espionnage::appliquer(const common::ReponseServeur& reponse) {
     obj = reponse;
     recu_ = true;
     const common::Valeur e = reponse["espionner"];
-    shell::ecrire(EspionnageText, e, "EspionnerLArme");
-    shell::ecrire(EspionnageEmpireText, e, "EspionnerL");
-    shell::ecrire(EspionnagePointText, e, "vousPosseder");
-    shell::ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
-    shell::ecrire(LancerEspionnageButtonText, e, "Espionner");
+    common::ecrire(EspionnageText, e, "EspionnerLArme");
+    common::ecrire(EspionnageEmpireText, e, "EspionnerL");
+    common::ecrire(EspionnagePointText, e, "vousPosseder");
+    common::ecrire(EspionnageInputPlaceholder, e, "inputNombrePlaceholder");
+    common::ecrire(LancerEspionnageButtonText, e, "Espionner");
     for (size_t i = 0; i < figures.size(); ++i) {
         const std::string racine(common::kTypesEspionnage[i].racine);
-        shell::ecrire(figures[i].Header, e, racine);
-        shell::ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
-        shell::ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
+        common::ecrire(figures[i].Header, e, racine);
+        common::ecrire(figures[i].ParticulariteLabel, e, racine + "Part");
+        common::ecrire(figures[i].EspionnerButtonText, e, racine + "Button");
     }
     common::appliquerMessages(reponse, MessageSuccessPanel, MessageSuccessTexts);
     const long long niveau = e["niveau"].entier();
@@ -62,10 +62,10 @@ void Espionnage::appliquer(const common::ReponseServeur& reponse) {
         const std::string secret = std::string(t.racine) + "Secret";
         if (niveau >= t.niveau) {
             f.ServiceSecretLabel->color = kVertPur;
-            f.ServiceSecretLabel->text = e[secret].texte();
+            common::ecrire(f.ServiceSecretLabel, e, secret);
         } else {
             f.ServiceSecretLabel->color = kRougePur;
-            f.ServiceSecretLabel->text = e[secret + std::string(t.suffixeSecret)].texte();
+            common::ecrire(f.ServiceSecretLabel, e, secret + std::string(t.suffixeSecret));
         }
     }
     common::cacherChargement(Chargement);
@@ -177,39 +177,35 @@ void Espionnages::Display() {
     common::afficher(EspionnagesEncoursPanel, !aucune);
     common::afficher(AucuneEspionnagesEncoursPanel, aucune);
     if (aucune) {
-        shell::ecrireApresBlanc(AucuneEspionnagesEncoursText, ligne, "aucune");
+        common::ecrireApresBlanc(AucuneEspionnagesEncoursText, ligne, "aucune");
         return;
     }
-    shell::ecrireApresBlanc(EspionnagesVousAvezText, ligne, "VousAvez");
-    shell::ecrireApresBlanc(EspionnagesContreText, ligne, "contre");
-    shell::ecrireApresBlanc(EspionnagesVousObtiendrezText, ligne, "VousObtiendrez");
+    common::ecrireApresBlanc(EspionnagesVousAvezText, ligne, "VousAvez");
+    common::ecrireApresBlanc(EspionnagesContreText, ligne, "contre");
+    common::ecrireApresBlanc(EspionnagesVousObtiendrezText, ligne, "VousObtiendrez");
 }
 
 engine::Prefab ligneEspionnagesPrefab() {
     namespace ui = engine::ui;
     return engine::Prefab{
         "Espionnages", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = scene.create("Espionnages", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Espionnages>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1) {
-                return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(scene, p, nom, ou, "", 16, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
-            };
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Espionnages>(scene, parent, "Espionnages", ligne);
+            engine::Object& row = *ligne;
             engine::Object& encours = ui::element(scene, row, "EspionnagesEncoursPanel", ui::fill());
             l.EspionnagesEncoursPanel = encours;
-            l.EspionnagesVousAvezText = texte(encours, "EspionnagesVousAvezText", zone(0, 0.34f));
-            l.EspionnagesContreText = texte(encours, "EspionnagesContreText", zone(0.34f, 0.67f));
-            l.EspionnagesVousObtiendrezText = texte(encours, "EspionnagesVousObtiendrezText", zone(0.67f, 1));
+            l.EspionnagesVousAvezText =
+                lignes::texte(scene, encours, "EspionnagesVousAvezText", zone(0, 0.34f));
+            l.EspionnagesContreText =
+                lignes::texte(scene, encours, "EspionnagesContreText", zone(0.34f, 0.67f));
+            l.EspionnagesVousObtiendrezText =
+                lignes::texte(scene, encours, "EspionnagesVousObtiendrezText", zone(0.67f, 1));
             engine::Object& vide = ui::element(scene, row, "AucuneEspionnagesEncoursPanel", ui::fill());
             l.AucuneEspionnagesEncoursPanel = vide;
-            l.AucuneEspionnagesEncoursText = texte(vide, "AucuneEspionnagesEncoursText", zone(0, 1));
+            l.AucuneEspionnagesEncoursText =
+                lignes::texte(scene, vide, "AucuneEspionnagesEncoursText", zone(0, 1));
             vide.setActive(false);
             return row;
         }};

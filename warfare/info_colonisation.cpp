@@ -8,7 +8,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/list_view/action_ligne.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/list_view/table_view_prefab.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
@@ -47,8 +47,8 @@ engine::Routine InfoColonisation::Info(std::string url) {
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     const common::Valeur lieu = reponse["lieu"];
-    if (InfoColonisationRapportCommun) InfoColonisationRapportCommun->text = lieu["rapport"].texte();
-    if (InfoColonisationSeRebelleButtonText) InfoColonisationSeRebelleButtonText->text = lieu["SeRebelle"].texte();
+    common::ecrire(InfoColonisationRapportCommun, lieu, "rapport");
+    common::ecrire(InfoColonisationSeRebelleButtonText, lieu, "SeRebelle");
     common::cacherChargement(Chargement);
 }
 
@@ -67,8 +67,7 @@ void InfosColonisation::Display() {
         {&InfosColonisation::InfosNomEmpire, "nomColonie"},
         {&InfosColonisation::InfosColonisationText, "rapport"},
     };
-    for (const auto& [champ, cle] : textes)
-        if (this->*champ) (this->*champ)->text = " " + ligne[cle].texte();
+    for (const auto& [champ, cle] : textes) common::ecrireApresBlanc(this->*champ, ligne, cle);
     shell::appliquerAvatar(m_avatar, Avatars, ligne["avatar"].entier());
 }
 
@@ -93,18 +92,13 @@ void InfosColonisation::voirProfil() {
 engine::Prefab ligneInfosColonisationPrefab() {
     return engine::Prefab{
         "InfosColonisation", [](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("InfosColonisation", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<InfosColonisation>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1, float y0, float y1) {
-                return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](const char* nom, ui::Placement ou) {
-                auto& t = ui::text(s, row, nom, ou, "", 15, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<InfosColonisation>(s, parent, "InfosColonisation", ligne);
+            engine::Object& row = *ligne;
+            auto texte = [&](const char* nom, const ui::Placement& ou) {
+                return lignes::texte(s, row, nom, ou, 15);
             };
             auto& portrait = ui::image(s, row, "m_avatar", zone(0, 0.08f, 0, 1));
             portrait.raycastTarget = false;

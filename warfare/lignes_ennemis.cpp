@@ -7,14 +7,14 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "shell/index_avatar.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
 
 namespace warfare {
 
-using shell::ecrire;
-using shell::ecrireApresBlanc;
+using common::ecrire;
+using common::ecrireApresBlanc;
 
 // ---- display ----
 
@@ -91,29 +91,18 @@ namespace {
 
 namespace ui = engine::ui;
 
-const glm::vec4 kEncre = shell::kEncreLigne;
-
-ui::Placement zone(float x0, float x1, float y0, float y1) {
-    return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-}
-
-engine::Ref<engine::Text> texte(engine::Scene& s, engine::Object& parent, const char* nom,
-                                const ui::Placement& ou, int taille = 16) {
-    auto& t = ui::text(s, parent, nom, ou, "", taille, kEncre);
-    t.alignment = engine::TextAnchor::MiddleLeft;
-    return t;
-}
-
 }  // namespace
 
 engine::Prefab ligneEnnemiPrefab(engine::Prefab decolonisation) {
     return engine::Prefab{
         "ExampleTableViewCell",
         [decolonisation](engine::Scene& s, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = s.create("ExampleTableViewCell", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<ExampleTableViewCell>();
+            using shell::lignes::texte;
+            using shell::lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = shell::lignes::ligne<ExampleTableViewCell>(s, parent, "ExampleTableViewCell",
+                                                                 ligne);
+            engine::Object& row = *ligne;
             l.Decolonisation = decolonisation;
             l.m_avatar =
                 ui::image(s, row, "m_avatar", ui::corner({0, 0.5f}, 6, 0, 64, 64), "Avatar1");

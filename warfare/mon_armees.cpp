@@ -72,7 +72,7 @@ void MonArmees::appliquer(const common::ReponseServeur& reponse) {
     const common::Valeur langue = Tableau["langue"];
     for (size_t i = 0; i < common::kTypesUnite.size(); ++i) {
         const std::string_view cle = common::kTypesUnite[i].cle;
-        common::copierLibelle(langue, cle, legendes[i]);
+        common::ecrire(legendes[i], langue, cle);
         const bool bloque = Tableau[cle]["bloquer"].entier() == 1;
         if (panneaux[i]) panneaux[i]->interactable = !bloque;
         common::afficher(verrous[i], bloque);

@@ -112,10 +112,10 @@ void MyArmees::appliquer(const common::ReponseServeur& reponse) {
     common::remplirListeEnGardant(DeplacementDeLaDropdown, lieux);
     common::remplirListeEnGardant(DeplacementVersDropdown, lieux);
 
-    common::copierLibelle(langue, "Deplacer", DeplacementDeplacerButtonText);
-    common::copierLibelle(langue, "DeLaDu", DeplacementDeLaDropdownLabel);
-    common::copierLibelle(langue, "Vers", DeplacementVersDropdownLabel);
-    common::copierLibelle(langue, "NombreDeSoldat", SofaNobre);
+    common::ecrire(DeplacementDeplacerButtonText, langue, "Deplacer");
+    common::ecrire(DeplacementDeLaDropdownLabel, langue, "DeLaDu");
+    common::ecrire(DeplacementVersDropdownLabel, langue, "Vers");
+    common::ecrire(SofaNobre, langue, "NombreDeSoldat");
     if (DeplacementSlider) {
         // The count at the kept origin, from this reply; with no origin, the
         // caption read as a number (a text reads 0).

@@ -7,7 +7,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/ui/builder.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "shell/list_view/ligne_texte.hpp"
+#include "shell/list_view/gabarit_ligne.hpp"
 
 namespace warfare {
 
@@ -38,12 +38,12 @@ void Recrutement::Display() {
     common::afficher(RecrutementEncoursPanel, !aucun);
     common::afficher(AucunRecrutementPanel, aucun);
     if (aucun) {
-        shell::ecrireApresBlanc(AucunRecrutementText, ligne, "aucun");
+        common::ecrireApresBlanc(AucunRecrutementText, ligne, "aucun");
         return;
     }
-    shell::ecrireApresBlanc(RecrutementnomText, ligne, "nom");
-    shell::ecrireApresBlanc(RecrutementTempsEncoursText, ligne, "TempsEncours");
-    shell::ecrireApresBlanc(RecrutementDataText, ligne, "datefin");
+    common::ecrireApresBlanc(RecrutementnomText, ligne, "nom");
+    common::ecrireApresBlanc(RecrutementTempsEncoursText, ligne, "TempsEncours");
+    common::ecrireApresBlanc(RecrutementDataText, ligne, "datefin");
     if (const std::string* sprite = image(ligne["type"].texte()); sprite && Recrutement_Image)
         Recrutement_Image->sprite = *sprite;
 }
@@ -52,32 +52,27 @@ engine::Prefab ligneRecrutementPrefab() {
     namespace ui = engine::ui;
     return engine::Prefab{
         "Recrutement", [](engine::Scene& scene, engine::Object& parent) -> engine::Object& {
-            engine::Object& row = scene.create("Recrutement", &parent);
-            row.addComponent<engine::RectTransform>();
-            row.addComponent<engine::Image>().color = shell::kFondLigne;
-            auto& l = row.addComponent<Recrutement>();
-            const glm::vec4 encre = shell::kEncreLigne;
-            auto zone = [](float x0, float x1) {
-                return ui::Placement{{x0, 0}, {x1, 1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
-            };
-            auto texte = [&](engine::Object& p, const char* nom, ui::Placement ou) {
-                auto& t = ui::text(scene, p, nom, ou, "", 17, encre);
-                t.alignment = engine::TextAnchor::MiddleLeft;
-                return engine::Ref<engine::Text>(t);
-            };
+            namespace lignes = shell::lignes;
+            using lignes::zone;
+            engine::Object* ligne = nullptr;
+            auto& l = lignes::ligne<Recrutement>(scene, parent, "Recrutement", ligne);
+            engine::Object& row = *ligne;
             engine::Object& encours =
                 ui::element(scene, row, "RecrutementEncoursPanel", ui::fill());
             l.RecrutementEncoursPanel = encours;
             auto& portrait = ui::image(scene, encours, "Recrutement_Image", zone(0, 0.1f));
             portrait.raycastTarget = false;
             l.Recrutement_Image = portrait;
-            l.RecrutementnomText = texte(encours, "RecrutementnomText", zone(0.1f, 0.45f));
+            l.RecrutementnomText =
+                lignes::texte(scene, encours, "RecrutementnomText", zone(0.1f, 0.45f), 17);
             l.RecrutementTempsEncoursText =
-                texte(encours, "RecrutementTempsEncoursText", zone(0.45f, 0.7f));
-            l.RecrutementDataText = texte(encours, "RecrutementDataText", zone(0.7f, 1));
+                lignes::texte(scene, encours, "RecrutementTempsEncoursText", zone(0.45f, 0.7f), 17);
+            l.RecrutementDataText =
+                lignes::texte(scene, encours, "RecrutementDataText", zone(0.7f, 1), 17);
             engine::Object& vide = ui::element(scene, row, "AucunRecrutementPanel", ui::fill());
             l.AucunRecrutementPanel = vide;
-            l.AucunRecrutementText = texte(vide, "AucunRecrutementText", zone(0, 1));
+            l.AucunRecrutementText =
+                lignes::texte(scene, vide, "AucunRecrutementText", zone(0, 1), 17);
             vide.setActive(false);
             return row;
         }};

@@ -29,7 +29,7 @@ constexpr const char* kDetail = "/army/detailarmy?id=";
 constexpr const char* kDeplacement = "/myarmy/deplacement?id=";
 constexpr const char* kService = "/assemblee/detailserviceassemblee?id=";
 
-using shell::ecrire;
+using common::ecrire;
 
 const ImagesUnite* imagesUnite(std::string_view cle) {
     for (const ImagesUnite& i : kImagesUnite)

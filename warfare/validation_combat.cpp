@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/champs.hpp"
+#include "common/libelles_serveur.hpp"
 #include "common/requete.hpp"
 #include "common/requete_serveur.hpp"
 #include "engine/core/scene.hpp"
@@ -91,14 +92,14 @@ void Combat::appliquerResultat(const common::ReponseServeur& reponse) {
                                                          std::numeric_limits<int>::max()));
     if (etat == 1) {
         poses(true);
-        if (victoire) victoire->text = ObjBonus["Victoire"].texte();
-        if (messageVictoire) messageVictoire->text = ObjBonus["messageVictoire"].texte();
+        common::ecrire(victoire, ObjBonus, "Victoire");
+        common::ecrire(messageVictoire, ObjBonus, "messageVictoire");
         common::afficher(DefaitAttaque, false);
         common::afficher(VictoireAttaque, true);
     } else {
         poses(false);
-        if (defaites) defaites->text = ObjBonus["Defaite"].texte();
-        if (messagedefaite) messagedefaite->text = ObjBonus["messagedefaite"].texte();
+        common::ecrire(defaites, ObjBonus, "Defaite");
+        common::ecrire(messagedefaite, ObjBonus, "messagedefaite");
         common::afficher(VictoireAttaque, false);
         common::afficher(DefaitAttaque, true);
     }
@@ -107,8 +108,7 @@ void Combat::appliquerResultat(const common::ReponseServeur& reponse) {
 void Combat::BonusBte() {
     common::afficher(PanelRapport, true);
     const char* cles[6] = {"bois", "terre", "pierre", "nourriture", "terrain", "ouvriers"};
-    for (size_t i = 0; i < 6; ++i)
-        if (BonusLabels[i]) BonusLabels[i]->text = ObjBonus[cles[i]].texte();
+    for (size_t i = 0; i < 6; ++i) common::ecrire(BonusLabels[i], ObjBonus, cles[i]);
     AttaquerBehaviour* panel = attaquerBehaviour.get();
     for (size_t ligne = 0; ligne < kLignesRapport.size(); ++ligne) {
         const std::string_view cle = kLignesRapport[ligne];
@@ -117,8 +117,7 @@ void Combat::BonusBte() {
         const long long choisi = panel ? panel->choisis[k] : 0;
         // The losses the server was told of: chosen less what the form sent.
         const long long reste = resultatEnvoye_ ? envoyes_[k] : *compte(cle);
-        if (SofasNames[ligne])
-            SofasNames[ligne]->text = panel ? panel->obj[cle]["nom"].texte() : std::string();
+        common::ecrire(SofasNames[ligne], panel ? panel->obj[cle]["nom"].texte() : std::string());
         if (SofasEnages[ligne]) SofasEnages[ligne]->text = common::texteEntier(choisi);
         if (SofasMorts[ligne])
             SofasMorts[ligne]->text = common::texteEntier(std::max(0LL, choisi - reste));

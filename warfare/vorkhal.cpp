@@ -25,16 +25,16 @@ void Vorkhal::appliquer(const common::ReponseServeur& reponse) {
     Tableau = reponse;
     recu = true;
     const common::Valeur v = Tableau["vorkhal"];
-    shell::ecrire(Header, v, "header");
+    common::ecrire(Header, v, "header");
     for (size_t i = 0; i < Description.size(); ++i)
-        shell::ecrire(Description[i], v, "description" + std::to_string(i + 1));
-    shell::ecrire(NomEmpereurHeader, v, "empereur");
-    shell::ecrire(EmpireHeader, v, "royaume");
-    shell::ecrire(SorciersHeader, v, "sorciers");
-    shell::ecrire(NomEmpereurTexts, v, "empereurdata");
-    shell::ecrire(EmpireTexts, v, "royaumedata");
-    shell::ecrire(SorciersTexts, v, "sorciersdata");
-    shell::ecrire(ButtonAttaquerTexts, v, "attaquer");
+        common::ecrire(Description[i], v, "description" + std::to_string(i + 1));
+    common::ecrire(NomEmpereurHeader, v, "empereur");
+    common::ecrire(EmpireHeader, v, "royaume");
+    common::ecrire(SorciersHeader, v, "sorciers");
+    common::ecrire(NomEmpereurTexts, v, "empereurdata");
+    common::ecrire(EmpireTexts, v, "royaumedata");
+    common::ecrire(SorciersTexts, v, "sorciersdata");
+    common::ecrire(ButtonAttaquerTexts, v, "attaquer");
     common::appliquerMessages(Tableau.racine(), MessageSuccessPanel, MessageSuccessTexts);
     common::afficher(Chargement, false);
 }

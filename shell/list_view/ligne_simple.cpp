@@ -9,13 +9,12 @@
 namespace shell {
 
 void LigneSimple::Display() {
-    engine::Text* label = texte.get();
-    if (!label) return;
+    if (!texte) return;
     const common::Valeur element = Element();
     if (element["nb"].texte() == "0")
-        label->text = texteVide;
+        common::ecrire(texte, texteVide);
     else
-        label->text = std::string(" ").append(element[cle].texte());
+        common::ecrireApresBlanc(texte, element, cle);
 }
 
 engine::Prefab ligneSimplePrefab() {

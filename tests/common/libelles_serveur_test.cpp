@@ -21,22 +21,22 @@ class CommonLibelles : public ::testing::Test {
 
 TEST_F(CommonLibelles, CopieLesTextes) {
     auto& titre = h.scene().create("Titre", ecran.get()).addComponent<engine::Text>("ancien");
-    common::copierLibelle(reponse["register"], "titre", titre);
+    common::ecrire(titre, reponse["register"], "titre");
     EXPECT_EQ(titre.text, "Inscription");
     // A member the reply lacks, or one that is no text, empties the caption.
-    common::copierLibelle(reponse["register"], "absent", titre);
+    common::ecrire(titre, reponse["register"], "absent");
     EXPECT_EQ(titre.text, "");
     titre.text = "ancien";
-    common::copierLibelle(reponse["register"], "nombre", titre);
+    common::ecrire(titre, reponse["register"], "nombre");
     EXPECT_EQ(titre.text, "");
-    common::copierLibelle(reponse["register"], "titre", engine::Ref<engine::Text>());
+    common::ecrire(engine::Ref<engine::Text>(), reponse["register"], "titre");
 }
 
 TEST_F(CommonLibelles, CopieLePlaceholder) {
     auto& champ = h.scene().create("Pseudo", ecran.get()).addComponent<engine::InputField>();
     auto& indice = h.scene().create("Placeholder", &champ.object()).addComponent<engine::Text>();
     champ.placeholder = indice;
-    common::copierPlaceholder(reponse["register"], "pseudo", champ);
+    common::ecrirePlaceholder(champ, reponse["register"], "pseudo");
     EXPECT_EQ(indice.text, "Votre pseudo");
     EXPECT_EQ(champ.text, "");
 }

@@ -61,7 +61,7 @@ TEST_F(InformationsPopup, HeaderButtonAsksForItsKeyAndFillsTheCopy) {
         h.scene().create("Pseudo", canvas.get()).addComponent<engine::Text>("a b");
     shell::HeaderPrefab bar = shell::buildHeader(h.scene(), *canvas);
     bar.header->accueillogin = pseudo;
-    bar.header->Information = shell::prefabInformations(cadeau);
+    bar.header->Information = panneau->Information;
     bar.header->parents = popups;
 
     engine::Object* bouton = bar.objet->find("Descriptions/ngaba");

@@ -201,12 +201,13 @@ TEST_F(ProfilFixture, WarfareActionsSendTheirAddressAndShowTheirHiddenTemplate) 
         {&shell::Profil::Decoloniser, "Decolonisation", "http://jeu.test/ennemies?id=moi%20%C3%A9&colonie=4%262",
          "Canvas/Popups/Profil"},
     };
-    shell::ProfilLiens liens;
-    liens.AttaquerBehaviours = popupCache("Attaque");
-    liens.Espionnages = popupCache("Espionnage");
-    liens.Decolonisation = popupCache("Decolonisation");
-    liens.parents = parents;
-    modele = shell::profilPrefab(liens);
+    // The card's row, with stand-ins for the three action popups.
+    app::Contexte contexte;
+    contexte.modeles.combat = popupCache("Attaque");
+    contexte.modeles.espionnage = popupCache("Espionnage");
+    contexte.modeles.decoloniser = popupCache("Decolonisation");
+    contexte.popups = parents;
+    modele = app::modele(app::ecran("Profil"), contexte);
     shell::Profil* p = open();
     h.transport.reply(
         "", membre(R"("moi":"moi é","id_colonie":"4&2","peutAttaquer":1,"estColoniser":1)"));

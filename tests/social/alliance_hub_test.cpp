@@ -352,8 +352,13 @@ TEST_F(AllianceHub, ListsAreCopiedOnlyForThePagesShownAtARefreshAndLiveTwentySec
 }
 
 TEST_F(AllianceHub, TheGoToButtonsLeaveForTheirPlaces) {
-    engine::Object& armee = h.scene().create("armeeParent", canvas.get());
-    engine::Object& diamants = h.scene().create("AchatDiamantParent", canvas.get());
+    namespace ui = engine::ui;
+    engine::Object& armee = ui::element(h.scene(), *canvas, "armeeParent", ui::fill());
+    engine::Object& diamants = ui::element(h.scene(), *canvas, "AchatDiamantParent", ui::fill());
+    armee.setActive(false);
+    diamants.setActive(false);
+    // A screen opened after them: the one left for comes above it.
+    ui::element(h.scene(), *canvas, "AutreEcran", ui::fill());
     a->SettingsArmees = armee;
     a->SettingsAchatDiamant = diamants;
     ouvrir();
@@ -363,9 +368,11 @@ TEST_F(AllianceHub, TheGoToButtonsLeaveForTheirPlaces) {
     EXPECT_FALSE(diamants.activeSelf());
     EXPECT_FALSE(ecran.racine->activeSelf());
     EXPECT_FALSE(a->CreationAlliancePanel->activeSelf());
+    EXPECT_EQ(static_cast<size_t>(armee.siblingIndex()), canvas->childCount() - 1);
     a->Aller("d");
     EXPECT_FALSE(armee.activeSelf());
     EXPECT_TRUE(diamants.activeSelf());
+    EXPECT_EQ(static_cast<size_t>(diamants.siblingIndex()), canvas->childCount() - 1);
     a->Aller("am");
     EXPECT_FALSE(armee.activeSelf());
     EXPECT_FALSE(diamants.activeSelf());

@@ -1,7 +1,7 @@
 #pragma once
-// What the alliance's row templates share: the row's background, a part of
-// the row by fractions of its size, its texts and server-captioned buttons,
-// and the row texts' form, a blank followed by the value.
+// The pieces every list row's template is built from: the row's object with
+// its ground and its row component, a part of the row by fractions of its
+// size, its texts in the rows' ink, and its server-captioned buttons.
 #include <functional>
 #include <string>
 
@@ -11,20 +11,23 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "shell/list_view/ligne_texte.hpp"
 
-namespace social::lignes {
+namespace shell::lignes {
 
 namespace ui = engine::ui;
 
-inline constexpr glm::vec4 kEncre = shell::kEncreLigne;
+inline constexpr glm::vec4 kEncre = kEncreLigne;
 
-// The part of the row between fractions of its width and height.
-inline ui::Placement zone(float x0, float x1, float y0, float y1) {
+// The part of the row between fractions of its width and height (the whole
+// height by default), inset by a few pixels.
+inline ui::Placement zone(float x0, float x1, float y0 = 0, float y1 = 1) {
     return ui::Placement{{x0, y0}, {x1, y1}, {0.5f, 0.5f}, {0, 0}, {-6, -4}};
 }
 
+// An empty text in the rows' ink, read from its left; the row fills it.
 inline engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& parent,
                                        const std::string& nom, const ui::Placement& ou,
                                        int taille = 16) {
@@ -37,9 +40,9 @@ inline engine::Ref<engine::Text> texte(engine::Scene& scene, engine::Object& par
 inline engine::Ref<engine::Button> bouton(engine::Scene& scene, engine::Object& parent,
                                           const std::string& nom, const std::string& nomTexte,
                                           const ui::Placement& ou, std::function<void()> action,
-                                          engine::Ref<engine::Text>& legende) {
+                                          engine::Ref<engine::Text>& legende, int taille = 16) {
     auto& b = ui::button(scene, parent, nom, "", ou, std::move(action));
-    auto& t = ui::text(scene, b.object(), nomTexte, ui::fill(4), "", 16);
+    auto& t = ui::text(scene, b.object(), nomTexte, ui::fill(4), "", taille);
     t.alignment = engine::TextAnchor::MiddleCenter;
     legende = t;
     return b;
@@ -58,13 +61,13 @@ inline engine::Ref<engine::Text> texteBouton(engine::Scene& scene, engine::Objec
     return t;
 }
 
-// The row's object, its background and its row component.
+// The row's object under `parent`, its ground and its row component.
 template <class Ligne>
 Ligne& ligne(engine::Scene& scene, engine::Object& parent, const char* nom, engine::Object*& row) {
     row = &scene.create(nom, &parent);
     row->addComponent<engine::RectTransform>();
-    row->addComponent<engine::Image>().color = shell::kFondLigne;
+    row->addComponent<engine::Image>().color = kFondLigne;
     return row->addComponent<Ligne>();
 }
 
-}  // namespace social::lignes
+}  // namespace shell::lignes
