@@ -29,6 +29,7 @@
 
 #include "bench/bench_support.hpp"
 #include "bench/liste_reponse.hpp"
+#include "bench/memoire_residente.hpp"
 #include "common/reponse_serveur.hpp"
 #include "engine/backends/curl/curl_transport.hpp"
 #include "engine/core/component.hpp"
@@ -127,27 +128,8 @@ class Liste : public engine::Component {
     }
 };
 
-// A figure of /proc/self/status, in bytes.
-size_t statut(const char* champ) {
-    std::ifstream f("/proc/self/status");
-    std::string ligne;
-    const size_t n = std::strlen(champ);
-    while (std::getline(f, ligne))
-        if (ligne.compare(0, n, champ) == 0 && ligne.size() > n && ligne[n] == ':')
-            return std::stoull(ligne.substr(n + 1)) * 1024;
-    return 0;
-}
-
-// The resident memory now, all that the heap can give back given back, and
-// its high-water mark reset to it.
-size_t base() {
-    malloc_trim(0);
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return statut("VmRSS");
-}
+using bench_memoire::base;
+using bench_memoire::statut;
 
 struct Mesure {
     double pic = 0;    // bytes above the base at the highest point

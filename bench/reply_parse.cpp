@@ -34,6 +34,7 @@
 
 #include "bench/instantane_ville.hpp"
 #include "bench/liste_reponse.hpp"
+#include "bench/memoire_residente.hpp"
 #include "common/reponse_serveur.hpp"
 
 #if EMPIRE_HAVE_SIMDJSON
@@ -307,27 +308,8 @@ void BM_Checksums(benchmark::State& state) {
 }
 BENCHMARK(BM_Checksums)->Iterations(1);
 
-// A figure of /proc/self/status, in bytes.
-size_t statut(const char* champ) {
-    std::ifstream f("/proc/self/status");
-    std::string ligne;
-    const size_t n = std::strlen(champ);
-    while (std::getline(f, ligne))
-        if (ligne.compare(0, n, champ) == 0 && ligne.size() > n && ligne[n] == ':')
-            return std::stoull(ligne.substr(n + 1)) * 1024;
-    return 0;
-}
-
-// The resident memory now, all that the heap can give back given back, and
-// its high-water mark reset to it.
-size_t base() {
-    malloc_trim(0);
-    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
-        std::fputs("5", f);
-        std::fclose(f);
-    }
-    return statut("VmRSS");
-}
+using bench_memoire::base;
+using bench_memoire::statut;
 
 void BM_ListReplyHeldInMemory(benchmark::State& state) {
     const std::string text = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
