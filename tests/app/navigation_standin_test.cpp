@@ -114,7 +114,7 @@ class Navigation : public ClientOnStandin {
 };
 
 // An opener: what it does from the open town, home pressed before it.
-struct Ouvreur {
+struct OuvreurPanneau {
     const char* nom;
     // Its plot's ring first, when it has one (0: none).
     int plot;
@@ -127,7 +127,7 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
     ASSERT_TRUE(enVille());
     const std::string anneau = "SettingsDetailBatimentMin/Canvas2/PanelBouton/";
     const std::string messagerie = "Canvas/Ecrans/MessagerieParent";
-    const std::vector<Ouvreur> ouvreurs = {
+    const std::vector<OuvreurPanneau> ouvreurs = {
         {"the laboratory's ring", 112, {}},
         {"its research list", 112, {anneau + "RechercheButton"}},
         {"a discipline's service panel", 112, {anneau + "RechercheButton", std::string(kRecherches) + "/genetique"}},
@@ -155,7 +155,7 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
     ASSERT_TRUE(presser(accueil));
     const std::set<std::string> repos = montres();
 
-    auto essayer = [&](const Ouvreur& o, const std::string& b) {
+    auto essayer = [&](const OuvreurPanneau& o, const std::string& b) {
         SCOPED_TRACE(std::string(o.nom) + " (" + (o.boutons.empty() ? "" : o.boutons.back()) + "), then " + b);
         ASSERT_TRUE(presser(accueil));
         ASSERT_EQ(montres(), repos);
@@ -175,7 +175,7 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
     };
     // Each opener left by each button; each screen the hub opens left by the
     // three that close the screens and by the next switch in the column.
-    for (const Ouvreur& o : ouvreurs)
+    for (const OuvreurPanneau& o : ouvreurs)
         for (const std::string& b : boutons) ASSERT_NO_FATAL_FAILURE(essayer(o, b));
     const std::string fermer = std::string(kHubButtons) + "/Btnfermer";
     const std::string ville = std::string(kHubButtons) + "/BtnMonArmee";
