@@ -47,6 +47,10 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
     engine::Ref<engine::Text> texte;
     engine::Ref<engine::Button> ok;
 
+    // A box can go with its scene without being hidden first (a scene torn
+    // down whole): it leaves the list of shown boxes then too.
+    ~AuDessus() override { std::erase(ouvertes_, this); }
+
     void handleSelect() override {}
     void handleSubmit() override {
         if (ok) ok->click();
