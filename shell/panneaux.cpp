@@ -90,8 +90,10 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
         avant_.reset();
     }
     void lateUpdate() override {
+        // A second copy closes as its OK closes it, by the rule the screen
+        // gave the OK (fermerPanneauPar).
         if (doublon()) {
-            object().setActive(false);
+            fermerParSonBouton(object());
             return;
         }
         if (!leve_) lever();
