@@ -24,6 +24,13 @@
 #include <unordered_map>
 #include <vector>
 
+extern "C" {
+// Present in a build with the leak sanitizer only, which reads no mapped
+// memory for pointers unless it is told of it.
+void __lsan_register_root_region(const void* debut, size_t taille) __attribute__((weak));
+void __lsan_unregister_root_region(const void* debut, size_t taille) __attribute__((weak));
+}
+
 namespace common {
 
 namespace detail {
@@ -116,10 +123,12 @@ class Arene {
         while (morceaux_) {
             Mot* m = morceaux_;
             morceaux_ = reinterpret_cast<Mot*>(m[0]);
-            if (m[1] == Reserve::kBloc)
+            if (m[1] == Reserve::kBloc) {
                 Reserve::Free(m);
-            else
+            } else {
+                if (__lsan_unregister_root_region) __lsan_unregister_root_region(m, m[1]);
                 munmap(m, m[1]);
+            }
         }
         libre_ = nullptr;
         reste_ = 0;
@@ -142,6 +151,9 @@ class Arene {
             octets = (octets + page - 1) / page * page;
             p = mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED) p = nullptr;
+            // A mapped chunk holds the way to the chunks taken before it,
+            // from the heap among them: the leak check must read it.
+            if (p && __lsan_register_root_region) __lsan_register_root_region(p, octets);
         }
         if (!p) throw std::bad_alloc();
         Mot* m = static_cast<Mot*>(p);

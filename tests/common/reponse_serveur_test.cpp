@@ -9,6 +9,11 @@
 #include <string>
 #include <thread>
 
+extern "C" {
+// Present in a build with the leak sanitizer only.
+int __lsan_do_recoverable_leak_check() __attribute__((weak));
+}
+
 namespace {
 
 using common::ReponseServeur;
@@ -398,6 +403,18 @@ TEST(CommonReponseServeur, UnDocumentSurvitAuFilQuiLALu) {
     }).join();
     EXPECT_EQ((*garde)[19999]["a"].entier(), 19999);
     garde.reset();
+}
+
+// A document whose tree outgrows the first blocks, still held when the leak
+// sanitizer looks: all of its memory is still in use, none of it leaked.
+TEST(CommonReponseServeur, UnGrandArbreGardeNEstPasUneFuite) {
+    if (!__lsan_do_recoverable_leak_check) GTEST_SKIP() << "no leak sanitizer in this build";
+    std::string texte = "[";
+    for (int i = 0; i < 60000; ++i) texte += "{\"a\":" + std::to_string(i) + ",\"b\":[1,2]},";
+    texte += "0]";
+    const ReponseServeur garde{std::move(texte)};
+    ASSERT_EQ(garde[59999]["a"].entier(), 59999);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
 }
 
 }  // namespace
