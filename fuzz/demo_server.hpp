@@ -31,6 +31,10 @@ class DemoServer {
     engine::HttpResult answer(const engine::ScriptedTransport::Record& request);
     // Moves the documents' countdowns on, with the screen's clock.
     void advance(double seconds);
+    // Raises one of a player's flags, as the answer that sets it would.
+    void raise(const std::string& flag, const std::string& player) {
+        responder_.setFlag(flag, true, player);
+    }
 
   private:
     standin::Responder responder_;

@@ -74,6 +74,8 @@ constexpr int kRandomWalk = 24;
 constexpr int kIdleRounds = 3;
 // The frames of kWalkFrame seconds that pass now and then after a reply.
 constexpr int kIdleFrames = 8;
+// The player the screens ask as (the header's pseudo).
+const std::string kPseudo = "zoé";
 
 // What the typing puts into a field: plausible values (a name, a number, an
 // address, a password), an empty text, and odd ones.
@@ -157,7 +159,7 @@ void ScreenBench::build() {
     }
     buildWorld();
     canvas_ = ui::canvas(scene, nullptr, "Canvas").object();
-    contexte_.pseudo = ui::text(scene, *canvas_, "Pseudo", ui::at(0, 340, 200, 20), "zoé");
+    contexte_.pseudo = ui::text(scene, *canvas_, "Pseudo", ui::at(0, 340, 200, 20), kPseudo);
     popups_ = ui::element(scene, *canvas_, "Popups", ui::fill());
     engine::Object& cadeau = scene.create("FinirConctruction", canvas_.get());
     cadeau.setActive(false);
@@ -410,6 +412,8 @@ bool ScreenBench::reach(std::string_view focus, std::mt19937_64& rng, Outcome& o
         build();
         afresh = false;
     }
+    if (walk)
+        for (const std::string& flag : walk->flags) demo_->raise(flag, kPseudo);
     if (afresh) {
         if (modele_) {
             way_ = 1;

@@ -19,6 +19,11 @@ const std::vector<Walk>& walks() {
         {"Combat", "/conquerants/validercombatdecoloniser", {{"BtnAttaquer"}, {"Afficher"}}, 200},
         {"Combat", "/conquerants/PuisasancesAttaques", {}, 4},
         {"Combat", "/conquerants/Validercombatennemi", {{"Afficher"}}, 200},
+        // The chat's alliance tab, which opens on a reply that says the
+        // player has an alliance: its opening and its lists.
+        {"Tchat", "/alliance/TchatAlliance", {{"BtnAlliance"}}, 8, {"alliance"}},
+        {"Tchat", "/tchat/discussionAlliance", {{"BtnAlliance"}}, 8, {"alliance"}},
+        {"Tchat", "/tchat/enLigne", {{"BtnAlliance"}}, 8, {"alliance"}},
     };
     return all;
 }

@@ -24,6 +24,10 @@ struct Walk {
     // Rounds at most (a round answers what is in flight, presses the next
     // step's button when it shows and runs a frame of kWalkFrame seconds).
     int rounds = 24;
+    // The demo's flags the request waits for, raised on the screen's copy of
+    // the demo before the walk (the alliance chat opens only for a member of
+    // an alliance, which the demo player is once they found one).
+    std::vector<std::string> flags = {};
 };
 
 // The engine seconds of a walk's frame: eight fixed steps, the most a frame

@@ -568,7 +568,13 @@ void Responder::advanceClock(std::chrono::milliseconds by) {
 
 void Responder::setFlag(const std::string& name, bool raised, const std::string& player) {
     std::lock_guard<std::mutex> lock(mutex_);
-    documents_.selectExisting(player.empty() ? scenario_.players().first : player);
+    const PlayerRule& rule = scenario_.players();
+    const std::string& who = player.empty() ? rule.first : player;
+    if (!documents_.selectExisting(who) && !rule.keys.empty()) {
+        // A player not met yet, made as their first request would make them.
+        documents_.select({{rule.keys.front(), who}}, now());
+        documents_.keepSelected(true);
+    }
     documents_.setFlag(name, raised);
 }
 

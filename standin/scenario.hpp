@@ -128,9 +128,11 @@ class Responder {
     Answer answer(const Incoming& request);
 
     size_t routeCount() const { return scenario_.routes().size(); }
-    // A flag of a player that exists (by default the scenario's first), or a
-    // shared one.
+    // A flag of a player (by default the scenario's first; one not met yet is
+    // made from the starting documents, as a request of theirs would make
+    // them), or a shared one.
     void setFlag(const std::string& name, bool raised, const std::string& player = {});
+    // A flag of a player that exists, or a shared one.
     bool flag(const std::string& name, const std::string& player = {});
     void setFailure(const std::string& path, FailureOverride failure);
     void clearFailure(const std::string& path);

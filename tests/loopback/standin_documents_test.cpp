@@ -261,6 +261,9 @@ TEST(StandinPlayers, EachPlayerHasItsOwnDocumentsWithinTheBound) {
     EXPECT_EQ(r.document("stocks/bois").dump(), "95");
     EXPECT_EQ(r.document("stocks/bois", "kandia").dump(), "null");
     EXPECT_EQ(corps("/lit?id=kandia"), R"({"vu":100})");
+    // A flag raised from outside for a pseudo not met yet makes that player.
+    r.setFlag("paye", true, "zoe");
+    EXPECT_EQ(corps("/lit?id=zoe"), R"({"paye":100})");
 }
 
 // What a player spends and makes: a price held in the documents taken from
