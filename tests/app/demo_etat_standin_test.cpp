@@ -22,7 +22,6 @@
 #include "shell/header.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "tests/support/ui_driver.hpp"
-#include "town/ancrages_ville.hpp"
 #include "town/choix_batiments.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/settings_detail_batiment_min.hpp"
@@ -69,15 +68,6 @@ class DemoEtatOnStandin : public ClientOnStandin {
         for (const auto& r : server->requests()) n += r.target.rfind(debut, 0) == 0;
         return n;
     }
-    // The town camera over a plot: from 40.6 high and that far short of it
-    // along x, the plot is in the middle of the view.
-    void viser(int n) {
-        engine::Object* camera = h.scene().findPath("Main Camera");
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(n - 1)];
-        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
-        h.frame(kAttente);
-    }
     ::testing::AssertionResult script(const std::string& source) { return rejouer(source); }
     bool taper(int n) {
         return script("tapworld Empire/Ville/Emplacements/" + std::to_string(n) + "\nframes 1\n");
@@ -103,7 +93,7 @@ class DemoEtatOnStandin : public ClientOnStandin {
 TEST_F(DemoEtatOnStandin, ABuildingRaisedStandsAsASiteThenAsABuildingAcrossTwoRefreshes) {
     ASSERT_TRUE(enVille());
     ASSERT_EQ(plot(25)["emplacement"].texte(), "");
-    ASSERT_NO_FATAL_FAILURE(viser(25));
+    ASSERT_NO_FATAL_FAILURE(viser(25, kAttente));
     ASSERT_TRUE(taper(25));
     ASSERT_TRUE(attendre([&] { return isShown(h, "Canvas/Popups/ChoixBatiements/BtCaserne"); }));
     ASSERT_TRUE(script("press Canvas/Popups/ChoixBatiements/BtCaserne\nframes 1\n"));
@@ -135,7 +125,7 @@ TEST_F(DemoEtatOnStandin, ABuildingRaisedStandsAsASiteThenAsABuildingAcrossTwoRe
 TEST_F(DemoEtatOnStandin, ADemolishedPlotIsStillFreeAfterARefresh) {
     ASSERT_TRUE(enVille());
     ASSERT_EQ(plot(48)["emplacement"].texte(), "caserne");
-    ASSERT_NO_FATAL_FAILURE(viser(48));
+    ASSERT_NO_FATAL_FAILURE(viser(48, kAttente));
     ASSERT_TRUE(taper(48));
     ASSERT_TRUE(attendre([&] { return anneauOuvert(); }));
     auto* anneau = h.scene().findComponent<town::SettingsDetailBatimentMin>();

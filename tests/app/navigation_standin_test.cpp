@@ -20,7 +20,6 @@
 #include "engine/ui/input_field.hpp"
 #include "social/new_message.hpp"
 #include "tests/app/standin_client_fixture.hpp"
-#include "town/ancrages_ville.hpp"
 
 namespace app_test {
 namespace {
@@ -98,14 +97,6 @@ class Navigation : public ClientOnStandin {
             if (auto r = rejouer("press \"" + b.rbegin()->first + "/Fermer\"\nframes 2\n"); !r) return r;
         }
         return ::testing::AssertionSuccess();
-    }
-    // The town camera over a plot, so that a tap on it reaches its anchor.
-    void viser(int plot) {
-        engine::Object* camera = h.scene().findPath("Main Camera");
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(plot - 1)];
-        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
-        h.frame();
     }
     ::testing::AssertionResult anneau(int plot) {
         viser(plot);

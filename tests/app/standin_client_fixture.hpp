@@ -16,6 +16,7 @@
 #include "standin/server.hpp"
 #include "tests/app/client_fixture.hpp"
 #include "tests/support/attente.hpp"
+#include "town/ancrages_ville.hpp"
 
 namespace app_test {
 
@@ -141,6 +142,17 @@ class ClientOnStandin : public Client {
     }
     // The town's placed objects; null before the town is built.
     engine::Object* maisons() { return h.scene().findPath("Empire/Ville/MaisonParent"); }
+    // The town camera over a plot, as a player scrolls to it, then a frame of
+    // `dt`: it looks down at 45 degrees along +x, so from 40.6 high and that
+    // far short of the plot, the plot is in the middle of the view and a tap
+    // on it reaches its anchor.
+    void viser(int plot, double dt = testing_support::Harness::kDt) {
+        engine::Object* camera = h.scene().findPath("Main Camera");
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(plot - 1)];
+        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
+        h.frame(dt);
+    }
 
     // The script's steps before each frame, to its end. Before each step the
     // stand-in answers every request in flight (through `attendre`), so a

@@ -20,7 +20,6 @@
 #include "social/lignes_tchat.hpp"
 #include "tests/app/standin_client_fixture.hpp"
 #include "town/actions_en_cours.hpp"
-#include "town/ancrages_ville.hpp"
 #include "town/extended_flycam.hpp"
 #include "town/lignes_actions_en_cours.hpp"
 #include "town/settings_detail_batiment.hpp"
@@ -65,14 +64,6 @@ class SuiviJoueur : public ClientOnStandin {
         if (!attendre([&] { return header()->temps > avant; }, 0.25))
             return ::testing::AssertionFailure() << "no home poll";
         return attendre([&] { return recus("/connexion/Accueil?id=" + pseudo_) > recues && curl.inFlight() == 0; });
-    }
-    // The town camera over a plot, as a player scrolls to it.
-    void viser(int plot) {
-        engine::Object* camera = h.scene().findPath("Main Camera");
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(plot - 1)];
-        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
-        h.frame();
     }
     std::string pseudo_ = "demo";
 };

@@ -20,7 +20,6 @@
 #include "town/finir_conctruction.hpp"
 #include "town/settings_detail_batiment.hpp"
 #include "town/settings_detail_batiment_min.hpp"
-#include "town/ancrages_ville.hpp"
 #include "town/settings_services.hpp"
 
 namespace app_test {
@@ -106,15 +105,6 @@ TEST_F(TownBuildingsOnStandin, BuildTapUpgradeThroughTheRingAndTheDetailPanel) {
 // reply's stocks in the header; then the workshop's ring and a weapon's panel.
 TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
     ASSERT_NO_FATAL_FAILURE(villeOuverte());
-    // The town camera looks down at 45 degrees along +x: from 40.6 high and
-    // that far short of a plot, the plot is in the middle of the view.
-    auto viser = [&](int plot) {
-        engine::Object* camera = h.scene().findPath("Main Camera");
-        ASSERT_NE(camera, nullptr);
-        const glm::vec3 ancre = town::kAncresEmplacements[static_cast<size_t>(plot - 1)];
-        camera->transform().setPosition({ancre.x - 40.6f, 40.6f, ancre.z});
-        h.frame();
-    };
     auto jouer = [&](const std::string& source) {
         std::string error;
         auto script = app::Script::parse(source, error);
