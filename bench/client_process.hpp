@@ -5,9 +5,13 @@
 // own in a scratch folder, its output going to a file there.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -92,5 +96,42 @@ struct Bed {
         return n;
     }
 };
+
+// How a client run ended.
+struct Ended {
+    bool waited = false;     // false when the wait itself failed
+    bool succeeded = false;  // it exited with status 0
+    size_t peakBytes = 0;    // its high-water mark while it ran
+};
+
+// VmHWM of a /proc status file, in bytes; 0 when it cannot be read (the
+// process is gone or its memory already released).
+inline size_t highWaterBytes(const std::string& statusFile) {
+    std::ifstream in(statusFile);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// Waits for the client `pid` to end, reading its own high-water mark every
+// `every` while it runs (the kernel's ru_maxrss of a spawned child also
+// counts the spawning process's pages from before the exec, that is the
+// benchmark's).
+inline Ended waitMeasured(pid_t pid, std::chrono::microseconds every) {
+    const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
+    Ended e;
+    int status = 0;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return e;
+        e.peakBytes = std::max(e.peakBytes, highWaterBytes(statusFile));
+        usleep(static_cast<useconds_t>(every.count()));
+    }
+    e.waited = true;
+    e.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return e;
+}
 
 }  // namespace bench_process

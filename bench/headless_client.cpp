@@ -13,7 +13,6 @@
 // server build (54.5 MiB).
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -41,21 +40,8 @@ struct Run {
     double peakMiB = 0;
 };
 
-// VmHWM of a /proc status file, in KiB; 0 when it cannot be read (the
-// process is gone or its memory already released).
-long highWaterKiB(const std::string& statusFile) {
-    std::ifstream in(statusFile);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    }
-    return 0;
-}
-
 // The stand-in, and a run of the client measured: its wall time, and its
-// own high-water mark read while it runs (the kernel's ru_maxrss of a
-// spawned child also counts the spawning process's pages from before the
-// exec, that is this benchmark's).
+// own high-water mark read while it runs.
 struct Bed : bench_process::Bed {
     Bed() : bench_process::Bed("empire-bench") {}
 
@@ -65,19 +51,11 @@ struct Bed : bench_process::Bed {
         const auto t0 = std::chrono::steady_clock::now();
         const pid_t pid = spawn(args);
         if (!pid) return r;
-        const std::string statusFile = "/proc/" + std::to_string(pid) + "/status";
-        long peakKiB = 0;
-        int status = 0;
-        for (;;) {
-            const pid_t done = waitpid(pid, &status, WNOHANG);
-            if (done == pid) break;
-            if (done < 0) return r;
-            peakKiB = std::max(peakKiB, highWaterKiB(statusFile));
-            usleep(200);
-        }
+        const bench_process::Ended e = bench_process::waitMeasured(pid, std::chrono::microseconds(200));
+        if (!e.waited) return r;
         r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-        r.peakMiB = static_cast<double>(peakKiB) / 1024.0;
+        r.ok = e.succeeded;
+        r.peakMiB = static_cast<double>(e.peakBytes) / (1024.0 * 1024.0);
         return r;
     }
 };

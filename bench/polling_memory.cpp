@@ -15,7 +15,6 @@
 // the town, so that the snapshot is refreshed at least twice, while the
 // level decoration holds its own copy.
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -91,15 +90,6 @@ bool villePlus(std::string& texte, size_t octets) {
     return true;
 }
 
-// VmHWM of a /proc status file, in bytes; 0 once the process is gone.
-size_t hautesEaux(const std::string& statut) {
-    std::ifstream in(statut);
-    std::string ligne;
-    while (std::getline(in, ligne))
-        if (ligne.rfind("VmHWM:", 0) == 0) return std::stoull(ligne.substr(6)) * 1024;
-    return 0;
-}
-
 // One run of the client with `script` against `scenario`: its peak, or 0
 // when it did not run to its end.
 size_t pic(const fs::path& scenario, const std::string& script, const std::string& chemin,
@@ -111,18 +101,10 @@ size_t pic(const fs::path& scenario, const std::string& script, const std::strin
     std::ofstream(fichier) << script;
     const pid_t pid = bed.spawn({"--headless", "--script", fichier});
     if (!pid) return 0;
-    const std::string statut = "/proc/" + std::to_string(pid) + "/status";
-    size_t haut = 0;
-    int etat = 0;
-    for (;;) {
-        const pid_t fini = waitpid(pid, &etat, WNOHANG);
-        if (fini == pid) break;
-        if (fini < 0) return 0;
-        haut = std::max(haut, hautesEaux(statut));
-        usleep(1000);
-    }
+    const bench_process::Ended fin = bench_process::waitMeasured(pid, std::chrono::milliseconds(1));
+    if (!fin.waited) return 0;
     recus = bed.received(chemin);
-    return WIFEXITED(etat) && WEXITSTATUS(etat) == 0 ? haut : 0;
+    return fin.succeeded ? fin.peakBytes : 0;
 }
 
 // The padded run beside the plain one; the counters of the benchmark.
