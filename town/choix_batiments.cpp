@@ -1,5 +1,7 @@
 #include "town/choix_batiments.hpp"
 
+#include <optional>
+
 #include "common/champs.hpp"
 #include "common/libelles_serveur.hpp"
 #include "common/requete.hpp"
@@ -47,9 +49,10 @@ engine::Routine ChoixBatiements::ListeCXhoixBatiments(std::string url, std::stri
                                                       bool construction) {
     emplacements = std::move(plot);
     engine::HttpRequest requete = common::RequeteServeur::prolonger(url).litteral("&emplacement=").valeur(emplacements).post();
-    if (construction) ++constructions_;
+    std::optional<EnVol> enVol;
+    if (construction) enVol.emplace(*this);
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
-    if (construction) --constructions_;
+    enVol.reset();
     if (!common::reussi(*this, resultat)) co_return;
     const common::ReponseServeur reponse(std::move(resultat.text));
     for (size_t i = 0; i < kChoix.size(); ++i) {

@@ -77,6 +77,21 @@ class ChoixBatiements : public engine::Component {
     engine::Routine ListeCXhoixBatiments(std::string url, std::string plot,
                                          bool construction = false);
     int constructions_ = 0;  // builds sent whose reply has not come
+    // One build counted for as long as the routine that waits for its reply
+    // holds it in its frame: a routine dropped at its wait (the menu hidden
+    // or destroyed) gives its count back as its frame goes.
+    class EnVol {
+      public:
+        explicit EnVol(ChoixBatiements& menu) : menu_(&menu) { ++menu.constructions_; }
+        ~EnVol() {
+            if (ChoixBatiements* m = menu_.get()) --m->constructions_;
+        }
+        EnVol(const EnVol&) = delete;
+        EnVol& operator=(const EnVol&) = delete;
+
+      private:
+        engine::Ref<ChoixBatiements> menu_;
+    };
     engine::Routine premiereRequete(std::string url, std::string plot) {
         return ListeCXhoixBatiments(std::move(url), std::move(plot));
     }

@@ -542,7 +542,7 @@ void ExtendedFlycam::ouvrirAnneau(const std::string& plot, glm::vec3 positions,
         shell::ouvrirPopup<SettingsDetailBatimentMin>(
             *this, SettingsDetailBatiments, {nullptr, false},
             [this, positions](SettingsDetailBatimentMin& anneau) {
-                anneau.object().transform().setPosition(positions + glm::vec3(3, -2, -4));
+                anneau.object().transform().setPosition(positions + SettingsDetailBatimentMin::kDecalage);
                 anneau.ExtendedFlycams = *this;
                 anneau.Assembleelogin = empirelogin;
             },

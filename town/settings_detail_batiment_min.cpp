@@ -12,6 +12,7 @@
 #include "engine/ui/builder.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/world/camera.hpp"
 #include "engine/world/transform.hpp"
 #include "shell/panneaux.hpp"
 #include "shell/popup_requete.hpp"
@@ -61,6 +62,42 @@ void SettingsDetailBatimentMin::start() {
 void SettingsDetailBatimentMin::update() {
     // In any frame in which it still has no sound sources, it adds them.
     ajouterSources();
+}
+
+void SettingsDetailBatimentMin::lateUpdate() {
+    // After the camera's step, before the canvas is kept inside the screens'
+    // area (its own late step, a child's, comes after this one).
+    placerSurEcran();
+}
+
+void SettingsDetailBatimentMin::placerSurEcran() {
+    engine::Object* c = Canvas2.get();
+    if (!c || !c->activeInHierarchy()) return;
+    const auto* canvas = c->getComponent<engine::Canvas>();
+    const engine::Camera* camera = canvas ? canvas->eventCamera() : nullptr;
+    const engine::RectTransform* zone = parents ? engine::rectOf(*parents) : nullptr;
+    const engine::Canvas* interface = zone ? zone->rootCanvas() : nullptr;
+    const engine::RectTransform* rt = engine::rectOf(*c);
+    if (!camera || !interface || !rt) return;
+    // Screen pixels per world unit at the canvas's depth: the canvas faces
+    // the camera, so every point of it lies at that depth, and a move along
+    // the camera's right and up keeps it there.
+    engine::Transform& t = c->transform();
+    const engine::Transform& vue = camera->transform();
+    const glm::vec3 centre = t.position();
+    const glm::vec3 ici = camera->worldToScreenPoint(centre);
+    const glm::vec3 batiment = camera->worldToScreenPoint(object().transform().position() - kDecalage);
+    if (ici.z <= 0 || batiment.z <= 0) return;  // behind the camera
+    const float pixels = glm::length(glm::vec2(camera->worldToScreenPoint(centre + vue.up()) - ici));
+    const engine::Object* parent = c->parent();
+    const float echelleParent = parent ? parent->transform().lossyScale().y : 1.0f;
+    if (!(pixels > 1e-6f) || !(echelleParent > 1e-6f)) return;
+    const float echelle = interface->scaleFactor();
+    t.setLocalScale(glm::vec3(echelle / pixels / echelleParent));
+    // Its top edge a little under the building's foot, centred on it.
+    const glm::vec2 cible(batiment.x, batiment.y - (rt->rect().height / 2 + kEcartBatiment) * echelle);
+    const glm::vec2 d = (cible - glm::vec2(ici)) / pixels;
+    t.setPosition(centre + vue.right() * d.x + vue.up() * d.y);
 }
 
 // ---- buttons ----
@@ -146,9 +183,10 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     root.setActive(false);
     auto& anneau = root.addComponent<SettingsDetailBatimentMin>();
 
-    // Over the building: the ring stands at (+3, -2, -4) from the plot, its
+    // Beside the building: the ring stands at kDecalage from the plot, its
     // canvas between the building and the town camera, turned as the camera
-    // looks, and drawn over the town's buildings as it takes the pointer
+    // looks (each late step then shows it under the building, at its own
+    // size), and drawn over the town's buildings as it takes the pointer
     // before them.
     auto& canvas = ui::canvas(scene, &root, "Canvas2", 6);
     canvas.renderMode = engine::RenderMode::WorldSpace;
@@ -156,6 +194,8 @@ AnneauPrefab buildSettingsDetailBatimentMin(engine::Scene& scene, engine::Object
     engine::Object& c = canvas.object();
     if (auto* rt = engine::rectOf(c)) rt->setSizeDelta({420, 340});
     c.transform().setLocalPosition({-6, 5, 4});
+    // Its size and place in the town until its first late step
+    // (placerSurEcran).
     c.transform().setLocalScale(glm::vec3(0.014f));
     c.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
     c.setActive(false);

@@ -6,6 +6,7 @@
 // construction runs). Demolish sends the same path with "&demolire=demolire";
 // upgrade hands the reply to a new detail panel, which shows it without a
 // request.
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/prefab.hpp"
@@ -22,6 +23,12 @@ class SettingsDetailBatiment;
 
 class SettingsDetailBatimentMin : public MenuBatiment {
   public:
+    // Where the town view stands a ring: this far from its plot's anchor.
+    static constexpr glm::vec3 kDecalage{3.0f, -2.0f, -4.0f};
+    // Canvas pixels between the plot's anchor on the screen and the top
+    // edge of the ring's canvas.
+    static constexpr float kEcartBatiment = 24.0f;
+
     std::string TypeBatiment;  // the kind the reply names
 
     engine::Ref<engine::Object> Canvas2;  // hidden until a reply is applied
@@ -48,6 +55,7 @@ class SettingsDetailBatimentMin : public MenuBatiment {
   protected:
     void start() override;
     void update() override;
+    void lateUpdate() override;
 
   private:
     // Its first request, reached through the openers only, which tie it to
@@ -64,6 +72,17 @@ class SettingsDetailBatimentMin : public MenuBatiment {
     // A detail panel under `parents` showing this ring's reply; null when the
     // template is empty.
     SettingsDetailBatiment* panneauDetail();
+    // Shows the canvas, while it is shown, at its own size on the screen
+    // (one of its units to one pixel of the interface's 1280 x 720 layout),
+    // whatever the town camera's field of view and distance, which would
+    // otherwise draw it larger than the window in a close view; and centred
+    // under its building, its top edge kEcartBatiment below the plot's
+    // anchor, so that neither hides the other and the header bar's prompts,
+    // which hang below the bar at the top of the view, leave its buttons
+    // clear (its GarderDansZone then keeps it inside the screens' area).
+    // Without a camera or an interface canvas above `parents` it stays as
+    // it is.
+    void placerSurEcran();
 };
 
 struct AnneauPrefab {

@@ -36,10 +36,10 @@ void SettingsServices::update() {
     if (common::cederAuCadeau(*this, FinirConctruction1, kFermetureCadeau)) return;
     if (!recu_) return;
     const long long enCours = service()["tempsEncours"].entier();
-    // At its end the clock reads 00:00:00, not the last second it counted:
-    // the upgrade is done, though the figures wait for the next opening.
-    if (enCours > 0 && compteRebours(ServiceTemps, enCours) <= 0)
-        ecrire(ServiceTemps, common::formeHorlogeSure(0));
+    // At zero the text stops changing: the last one written is 00:00:01,
+    // as on the building's detail panel; the figures wait for the next
+    // opening.
+    if (enCours > 0) compteRebours(ServiceTemps, enCours);
 }
 
 // ---- buttons ----

@@ -160,6 +160,47 @@ TEST_F(ChoixBatiements, ABuildInFlightOutlivesATapOnAnotherPlot) {
     }
 }
 
+// The build's routine dropped at its wait, its menu hidden before the reply:
+// the town no longer holds its taps for it, and the next tap on a built plot
+// opens its ring, on a free one a new menu. The late reply places nothing.
+TEST_F(ChoixBatiements, ABuildDroppedAtItsWaitHoldsNoTap) {
+    for (const char* plot : {"4", "12"}) {
+        SCOPED_TRACE(plot);
+        Choix f;
+        f.construire(instantane({{4, batiment("silo", 1)}}));
+        f.presser("9");
+        ASSERT_TRUE(f.h.transport.reply(kChoix, "{" + kLibelles + "}"));
+        f.h.frame();
+        town::ChoixBatiements* menu = f.menu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(f.clic(std::string(kMenu) + "/BtCaserne"));
+        ASSERT_TRUE(menu->constructionEnVol());
+        menu->object().setActive(false);
+        f.h.frame();
+        EXPECT_FALSE(menu->constructionEnVol());
+        f.h.transport.reply(kChoix, R"({"message":{"nom":"caserne","emplacement":9}})");
+        f.h.frame();
+        EXPECT_EQ(f.objet("B9"), nullptr);
+
+        const size_t envoyees = f.batiments().size();
+        f.presser(plot);
+        f.h.frame();
+        ASSERT_EQ(f.batiments().size(), envoyees + 1);
+        const auto anneaux = f.h.scene().findComponents<town::SettingsDetailBatimentMin>();
+        const auto menus = f.h.scene().findComponents<town::ChoixBatiements>();
+        if (std::string(plot) == "4") {
+            EXPECT_EQ(f.batiments().back(), std::string(kDetail) + "&emplacement=4");
+            EXPECT_EQ(anneaux.size(), 1u);
+            EXPECT_TRUE(menus.empty());
+        } else {
+            EXPECT_EQ(f.batiments().back(), std::string(kChoix) + "&emplacement=12");
+            EXPECT_TRUE(anneaux.empty());
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_EQ(menus[0]->emplacements, "12");
+        }
+    }
+}
+
 TEST(ComposantsDuChoix, ChoisirBatimentHidesAndConditionBatimentsGoesAfterOneSecond) {
     testing_support::Harness h;
     engine::Object& a = h.scene().create("Choisir");

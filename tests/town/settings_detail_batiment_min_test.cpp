@@ -3,6 +3,14 @@
 // accepts), and the hand-over of its reply to the detail panel.
 #include <gtest/gtest.h>
 
+#include <cfloat>
+
+#include "app/main_scene.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/world/camera.hpp"
+#include "shell/screen_manager.hpp"
+#include "shell/zone_ecrans.hpp"
 #include "tests/town/panneaux_fixture.hpp"
 #include "town/objets_ville.hpp"
 #include "town/settings_services.hpp"
@@ -236,6 +244,80 @@ TEST_F(AnneauTest, TheDescriptionAsksForTheKindOrKeepsThePreviousKey) {
     anneau()->TypeBatiment = "chateau";
     ASSERT_TRUE(clic(chemin("PanelBouton/DetailsButton")));
     EXPECT_EQ(batiments().back(), "http://jeu.test/batiments/description?id=zo%C3%A9&nom=silo");
+}
+
+// The ring as the town camera shows it: the camera of the main scene (45
+// degrees down along +x), over the plot as a player scrolls to it or at the
+// hub's views, and the popups laid out on the screens' area. Whatever the
+// field of view and the window, the ring keeps its own size on the screen,
+// 420 x 340 pixels of the 1280 x 720 layout, and lies inside the area, clear
+// of the header bar, the hub's column and the window's edges; where there is
+// room, right under its building.
+TEST(AnneauALEcran, KeepsItsSizeInsideTheScreensAreaAtEveryFieldOfView) {
+    for (const glm::vec2 fenetre : {glm::vec2(1280, 720), glm::vec2(1920, 1080)}) {
+        SCOPED_TRACE(fenetre.x);
+        Anneau f;
+        f.h.scene().input().screenSize = fenetre;
+        // The interface laid out at its 1280 x 720, as the main scene has it.
+        f.h.scene().addSystem<engine::CanvasScaling>(glm::vec2(app::kInterfaceWidth, app::kInterfaceHeight));
+        const engine::ui::Placement zone = shell::zoneEcrans();
+        engine::RectTransform* rz = engine::rectOf(*f.popups);
+        rz->setAnchors(zone.anchorMin, zone.anchorMax);
+        rz->setPivot(zone.pivot);
+        rz->setAnchoredPosition(zone.position);
+        rz->setSizeDelta(zone.size);
+        engine::Object& objet = f.h.scene().create("Main Camera");
+        objet.tag = "MainCamera";
+        auto& camera = objet.addComponent<engine::Camera>();
+        objet.transform().setLocalEulerAngles({45.0f, 90.0f, 0.0f});
+        f.ouvrir();
+        const glm::vec3 plot = f.ancre(4);
+        f.repondre(detail("silo", R"("nom":"Grenier","TempsEncours":0)"));
+        engine::Object& c = *f.anneau()->Canvas2;
+        const float echelle = fenetre.y / 720.0f;
+
+        const struct {
+            const char* vue;
+            glm::vec3 position;
+            float champ;
+        } vues[] = {
+            {"over the plot, closest", {plot.x - 40.6f, 40.6f, plot.z}, 4},
+            {"over the plot, default", {plot.x - 40.6f, 40.6f, plot.z}, shell::kVueDefaut.champ},
+            {"over the plot, farthest", {plot.x - 40.6f, 40.6f, plot.z}, 18},
+            {"the home view", shell::kVueDefaut.position, shell::kVueDefaut.champ},
+            {"the food view", shell::kVueNourriture.position, shell::kVueNourriture.champ},
+            {"the stone view", shell::kVuePierre.position, shell::kVuePierre.champ},
+        };
+        for (const auto& v : vues) {
+            SCOPED_TRACE(v.vue);
+            objet.transform().setPosition(v.position);
+            camera.fieldOfView = v.champ;
+            f.h.frame();
+            glm::vec2 bas(FLT_MAX), haut(-FLT_MAX);
+            const engine::Rect r = engine::rectOf(c)->rect();
+            for (glm::vec2 coin :
+                 {r.min(), glm::vec2(r.xMax(), r.y), glm::vec2(r.x, r.yMax()), r.max()}) {
+                const glm::vec3 p = camera.worldToScreenPoint(c.transform().transformPoint({coin, 0}));
+                ASSERT_GT(p.z, 0);
+                bas = glm::min(bas, glm::vec2(p));
+                haut = glm::max(haut, glm::vec2(p));
+            }
+            EXPECT_NEAR(haut.x - bas.x, 420 * echelle, 1);
+            EXPECT_NEAR(haut.y - bas.y, 340 * echelle, 1);
+            const engine::Rect z = rz->rect();
+            EXPECT_GE(bas.x, z.xMin() * echelle);
+            EXPECT_GE(bas.y, z.yMin() * echelle);
+            EXPECT_LE(haut.x, z.xMax() * echelle);
+            EXPECT_LE(haut.y, z.yMax() * echelle);
+            if (v.position.y == 40.6f && v.position.x == plot.x - 40.6f) {
+                // The plot in the middle of the view: the ring right under
+                // it, clear of its building and of the top of the area.
+                const glm::vec3 p = camera.worldToScreenPoint(plot);
+                EXPECT_NEAR((bas.x + haut.x) / 2, p.x, 1);
+                EXPECT_NEAR(haut.y, p.y - 24 * echelle, 1);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -215,19 +215,35 @@ TEST_F(ServiceTest, ARunningUpgradeCountsDownFromTheReplysArrival) {
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:30");
     h.runFor(10);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:20");
-    h.runFor(19);
+    h.runFor(25);
     EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:01");
-    // At its end the open panel reads 00:00:00, and stays there.
-    h.runFor(6);
-    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
-    h.runFor(60);
-    EXPECT_EQ(panneau()->ServiceTemps->text, "00:00:00");
 
     // None running: the duration stays; a day or more shows the day form.
     Service f;
     f.ouvrir("genetique", reponseService("genetique", R"("temps_construction":90061,"tempsEncours":0)"));
     f.h.runFor(3);
     EXPECT_EQ(f.panneau()->ServiceTemps->text, "01j:01h:01m:01s");
+}
+
+// The last second of a running upgrade: the elapsed time goes to the nearest
+// second, and once none is left the text stops on 00:00:01, however long the
+// panel stays open (it never reads 00:00:00).
+TEST_F(ServiceTest, TheCountdownStopsOnItsLastSecond) {
+    ouvrir("arme_telvio");
+    repondreService(reponseService("arme_telvio", R"("temps_construction":600,"tempsEncours":30)"));
+    const double debut = panneau()->temps;
+    const struct {
+        double ecoule;  // seconds since the reply arrived
+        const char* texte;
+    } temps[] = {
+        {10, "00:00:20"},   {28.4, "00:00:02"}, {28.6, "00:00:01"}, {29.4, "00:00:01"},
+        {29.6, "00:00:01"}, {30, "00:00:01"},   {31, "00:00:01"},   {3600, "00:00:01"},
+    };
+    for (const auto& t : temps) {
+        SCOPED_TRACE(t.ecoule);
+        h.frame(debut + t.ecoule - h.scene().time());
+        EXPECT_EQ(panneau()->ServiceTemps->text, t.texte);
+    }
 }
 
 TEST_F(ServiceTest, TheDescriptionAsksForTheKeyShownOrKeepsThePreviousOne) {
