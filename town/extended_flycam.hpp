@@ -117,9 +117,6 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     // Closes every building ring this view opened, by the ring's own close:
     // a new tap, a press that opens nothing, and the camera switch do.
     void fermerAnneaux();
-    // The pseudo of the player whose town this is (the one its last requests
-    // named).
-    const std::string& joueur() const { return joueur_; }
 
   protected:
     void start() override;
@@ -131,7 +128,7 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
     // objects it placed go, every free-plot marker shows again and the
     // snapshot is empty until the next player's comes.
     void oublierJoueur();
-    std::string joueur_;
+    std::string joueur_;  // the player whose town this is
     engine::Routine MyRessources(std::string url);
     void pointeur();
     void complet(const std::string& nom, glm::vec3 positions);
