@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "common/champs.hpp"
@@ -39,7 +40,7 @@ void Header::update() {
     const Objet* ecrans[] = {&Colonisation, &MesColonies, &InfosColonisation, &Tchat};
     for (size_t i = 0; i < BoutonsFermer.size(); ++i)
         common::afficher(BoutonsFermer[i], *ecrans[i] && (*ecrans[i])->activeInHierarchy());
-    if (pseudo() != demande_) {
+    if ((accueillogin ? std::string_view(accueillogin->text) : std::string_view()) != demande_) {
         // A later login as another player: that player's figures, as at the
         // start, rather than the last player's until the interval ends.
         envoyerAccueil(requeteAccueil());
