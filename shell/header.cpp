@@ -3,6 +3,7 @@
 
 #include <array>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include "common/champs.hpp"
@@ -31,7 +32,7 @@ constexpr double kIntervalleAccueil = 10.0;
 
 void Header::start() {
     // The first poll interval counts from this request.
-    startRoutine(Accueil(requeteAccueil().adresse()));
+    envoyerAccueil(requeteAccueil());
     temps = time();
 }
 
@@ -39,7 +40,14 @@ void Header::update() {
     const Objet* ecrans[] = {&Colonisation, &MesColonies, &InfosColonisation, &Tchat};
     for (size_t i = 0; i < BoutonsFermer.size(); ++i)
         common::afficher(BoutonsFermer[i], *ecrans[i] && (*ecrans[i])->activeInHierarchy());
-    if (common::echeance(time(), temps, kIntervalleAccueil)) startRoutine(Accueil(requeteAccueil().adresse()));
+    if ((accueillogin ? std::string_view(accueillogin->text) : std::string_view()) != demande_) {
+        // A later login as another player: that player's figures, as at the
+        // start, rather than the last player's until the interval ends.
+        envoyerAccueil(requeteAccueil());
+        temps = time();
+    } else if (common::echeance(time(), temps, kIntervalleAccueil)) {
+        envoyerAccueil(requeteAccueil());
+    }
 }
 
 std::string Header::pseudo() const {
@@ -53,7 +61,8 @@ common::RequeteServeur Header::requeteAccueil() const {
 }
 
 void Header::envoyerAccueil(const common::RequeteServeur& requete) {
-    startRoutine(Accueil(requete.adresse()));
+    demande_ = pseudo();
+    startRoutine(Accueil(requete.adresse(), demande_));
 }
 
 // ---- buttons -------------------------------------------------------------
@@ -105,11 +114,13 @@ void Header::voirProfil() {
 
 // ---- requests ------------------------------------------------------------
 
-engine::Routine Header::Accueil(std::string url) {
+engine::Routine Header::Accueil(std::string url, std::string pour) {
     engine::HttpRequest requete = common::requetePost(std::move(url));
     engine::HttpResult resultat = co_await engine::send(requete);
     // The bar keeps the last reply's figures; the next poll tries again.
     if (common::echouerEnSilence(resultat)) co_return;
+    // Another player's figures: the pseudo has changed since it was asked.
+    if (pour != pseudo()) co_return;
     appliquerAccueil(common::ReponseServeur(std::move(resultat.text)));
 }
 
@@ -120,6 +131,8 @@ engine::Routine Header::VorkhalAttaque(std::string url) {
 }
 
 void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
+    const bool premiere = !joueur_ || *joueur_ != pseudo();
+    joueur_ = pseudo();
     Tableau = reponse;
     const common::Valeur r = Tableau.racine();
     objectifsUnites(r);
@@ -147,9 +160,14 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
     heros(r);
 
     if (accueil["tutorielEnCours"].entier() == 1) {
-        // The tutorial keeps the diamonds and the quiz as they were.
+        // The tutorial keeps the diamonds and the quiz as they were; as they
+        // were before this player's first reply is none of this player's.
         common::afficher(TutoButton, true);
         if (CaurisButtonAmeliorer) CaurisButtonAmeliorer->interactable = false;
+        if (premiere) {
+            common::ecrire(NombreDeDiamantText, accueil["rubis"].texte());
+            if (QuizButton) QuizButton->object().setActive(r["quiz"]["nombre"].entier() != 0);
+        }
     } else {
         common::ecrire(NombreDeDiamantText, accueil["rubis"].texte());
         common::afficher(TutoButton, false);
@@ -161,8 +179,9 @@ void Header::appliquerAccueil(const common::ReponseServeur& reponse) {
     }
 
     common::afficher(NombreMessagessPanel, messages != "0");
-    // The colonisation info stays offered once it was.
-    if (accueil["NombreColonisation"].entier() == 1) common::afficher(InfoColonisationButton, true);
+    // The colonisation info stays offered once it was, to the same player.
+    if (accueil["NombreColonisation"].entier() == 1 || premiere)
+        common::afficher(InfoColonisationButton, accueil["NombreColonisation"].entier() == 1);
 
     const std::array<const std::string*, 6> portraits{&Avatar1, &Avatar2, &Avatar3,
                                                       &Avatar4, &Avatar5, &Avatar6};

@@ -9,6 +9,7 @@
 // figure buttons open the description popup.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "common/reponse_serveur.hpp"
@@ -117,12 +118,18 @@ class Header : public engine::Component {
     void voirProfil();
 
     // ---- requests ----
-    // The home request to a whole address; fails silently.
-    engine::Routine Accueil(std::string url);
+    // The home request to a whole address, asked for the player `pour`;
+    // fails silently, and its reply is dropped once the current pseudo is
+    // another player's.
+    engine::Routine Accueil(std::string url, std::string pour);
     // The rival king's attack; the reply is not read.
     engine::Routine VorkhalAttaque(std::string url);
 
-    // Applies one home reply, every step in order.
+    // Applies one home reply, every step in order. The first reply applied
+    // for a player (at the start, or after a later login as another player)
+    // also shows what a running tutorial keeps otherwise, the diamonds and
+    // the quiz button, and the colonisation info as the reply has it: kept
+    // as they were, they would be another player's, or empty.
     void appliquerAccueil(const common::ReponseServeur& reponse);
 
     // What a reply's `Stock` writes into the four stock texts (`bois`,
@@ -146,6 +153,11 @@ class Header : public engine::Component {
 
   private:
     std::string pseudo() const;
+    // The player the last poll asked for: another one in the pseudo text (a
+    // later login) polls at once.
+    std::string demande_;
+    // The player of the last reply applied; none before the first.
+    std::optional<std::string> joueur_;
     common::RequeteServeur requeteAccueil() const;
     void envoyerAccueil(const common::RequeteServeur& requete);
 

@@ -22,10 +22,21 @@ const std::array<Empire::Niveaux, 8> Empire::kNiveaux{{
 
 void Empire::start() {
     test = true;
+    joueur_ = common::lire(empirelogin);
     startRoutine(Demander());
 }
 
 void Empire::update() {
+    if ((empirelogin ? std::string_view(empirelogin->text) : std::string_view()) != joueur_) {
+        // Another player's town: none of the models shown stands there.
+        for (const Niveaux& n : kNiveaux)
+            for (const engine::Ref<engine::Object>& modele : this->*n.liste)
+                if (modele) modele->setActive(false);
+        joueur_ = common::lire(empirelogin);
+        test = true;
+        startRoutine(Demander());
+        return;
+    }
     // Periodic requests show no overlay; `temps` starts at 0, so the first
     // follows once the engine clock passes 60 seconds.
     test = false;
@@ -33,11 +44,14 @@ void Empire::update() {
 }
 
 engine::Routine Empire::Demander() {
+    const std::string pour = joueur_;
     engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
-                                      .valeur(common::lire(empirelogin))
+                                      .valeur(pour)
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
+    // Asked for the player before: its levels are no longer this town's.
+    if (pour != joueur_) co_return;
     Tableau = common::ReponseServeur(std::move(resultat.text));
     for (const Niveaux& n : kNiveaux) {
         const long long niveau = Tableau[n.kind]["niveau"].entier();

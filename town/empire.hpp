@@ -4,8 +4,11 @@
 // without) and, for eight building kinds, turns on the first (level - 1)
 // models of the kind's list while the level is within the kind's cap. A list
 // shorter than its cap - 1 shows whole past its end. Models are only ever
-// turned on.
+// turned on, for one player: when the current pseudo becomes another
+// player's (a later login), every model goes off and that player's levels
+// are asked for at once; a reply asked for the player before is dropped.
 #include <array>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +44,7 @@ class Empire : public engine::Component {
 
   private:
     engine::Routine Demander();
+    std::string joueur_;  // the player its models show
 };
 
 }  // namespace town

@@ -181,6 +181,7 @@ engine::Object* ExtendedFlycam::ancreChamp(std::string_view cle, long long slot)
 
 void ExtendedFlycam::start() {
     temps = time();
+    joueur_ = pseudo();
     startRoutine(Instantane(true));
     // So that the first refresh follows more than 5 seconds after the start.
     temps = time();
@@ -188,19 +189,30 @@ void ExtendedFlycam::start() {
 }
 
 void ExtendedFlycam::update() {
-    if (common::echeance(time(), temps, kRafraichissement)) startRoutine(Instantane(false));
+    if ((empirelogin ? std::string_view(empirelogin->text) : std::string_view()) != joueur_) {
+        // A later login as another player: that player's town, as at a start.
+        oublierJoueur();
+        joueur_ = pseudo();
+        temps = time();
+        startRoutine(Instantane(true));
+    } else if (common::echeance(time(), temps, kRafraichissement)) {
+        startRoutine(Instantane(false));
+    }
     pointeur();
     relacherEtre();
 }
 
 engine::Routine ExtendedFlycam::Instantane(bool premiere) {
+    const std::string pour = joueur_;
     engine::HttpRequest requete = common::RequeteServeur(*this, "/empire?id=")
-                                      .valeur(common::lire(empirelogin))
+                                      .valeur(pour)
                                       .post();
     if (premiere) log().debug(requete.url);
     engine::Ref<engine::Object> sansIncrustation;
     engine::HttpResult resultat = co_await common::envoyer(requete, false, sansIncrustation);
     if (!common::reussi(*this, resultat)) co_return;
+    // The town of the player before: the view is another's now.
+    if (pour != joueur_) co_return;
     // The old snapshot goes before the new one is parsed: nothing reads it
     // meanwhile, and a large town then never holds two.
     Tableau = common::ReponseServeur();
@@ -212,6 +224,22 @@ engine::Routine ExtendedFlycam::Instantane(bool premiere) {
         construite = true;
         construire();
     }
+}
+
+void ExtendedFlycam::oublierJoueur() {
+    fermerAnneaux();
+    if (choix_) common::fermer(*choix_);
+    choix_ = {};
+    for (const engine::Ref<engine::Object>& parent : {MaisonParent, RessourceParent})
+        if (parent)
+            for (size_t i = 0; i < parent->childCount(); ++i) scene().destroy(parent->child(i));
+    comptesConstruction_.clear();
+    for (const engine::Ref<engine::Object>& marqueur : Indicateur) common::afficher(marqueur, true);
+    Tableau = common::ReponseServeur();
+    instantaneRecu = false;
+    construite = false;
+    etrePresse_ = -1;
+    tagues_ = {};
 }
 
 // ---- the build ----

@@ -7,6 +7,11 @@
 // The build runs on the first successful snapshot reply, start or refresh,
 // while the town is not built: a failed start request does not leave the town
 // unbuilt for the run.
+//
+// The town is one player's: when the current pseudo becomes another player's
+// (a later login, after a logout), the view forgets that town, everything it
+// placed and its snapshot, asks for the new player's at once and builds
+// from it; a reply asked for the player before is dropped.
 #include "shell/ecran_pages.hpp"
 #include <glm/glm.hpp>
 #include <map>
@@ -119,6 +124,11 @@ class ExtendedFlycam : public engine::Component, public engine::ContactHandler {
 
   private:
     engine::Routine Instantane(bool premiere);
+    // Another player's town goes: the menus this view opened close, the
+    // objects it placed go, every free-plot marker shows again and the
+    // snapshot is empty until the next player's comes.
+    void oublierJoueur();
+    std::string joueur_;  // the player whose town this is
     engine::Routine MyRessources(std::string url);
     void pointeur();
     void complet(const std::string& nom, glm::vec3 positions);

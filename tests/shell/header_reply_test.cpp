@@ -292,6 +292,52 @@ TEST_F(HeaderFixture, TutorialKeepsDiamondsAndDisablesUpgrade) {
     EXPECT_FALSE(ameliorer->interactable);
 }
 
+// Another player in the pseudo text (a later login after a logout): the bar
+// asks for that player's figures at once, drops a reply still on its way for
+// the player before, and takes from that player's first reply what a running
+// tutorial keeps otherwise; later replies keep the tutorial's rule.
+TEST_F(HeaderFixture, ALaterLoginAsAnotherPlayerShowsThatPlayersFiguresFromItsFirstReply) {
+    appliquer(R"({"accueil": {"tutorielEnCours": 0, "rubis": "232", "NombreColonisation": 1},
+                  "quiz": {"nombre": 1}})");
+    ASSERT_EQ(x->NombreDeDiamantText->text, "232");
+    ASSERT_TRUE(x->InfoColonisationButton->activeSelf());
+    attendrePoll();  // held: demo's poll on its way at the logout
+    const double poll = x->temps;
+    pseudo->text = "awa";
+    h.frame(kPas);
+    ASSERT_EQ(h.transport.countTo(adresse("/connexion/Accueil?id=awa")), 1u) << "not at once";
+    EXPECT_DOUBLE_EQ(x->temps, poll + kPas);
+
+    ASSERT_TRUE(h.transport.reply(adresse("/connexion/Accueil?id=moi"),
+                                  R"({"accueil": {"tutorielEnCours": 0, "rubis": "231"}, "Stock": {"bois": "7"}})"));
+    h.frame(kPas);
+    EXPECT_EQ(x->NombreDeDiamantText->text, "232") << "the player before's reply is dropped";
+    EXPECT_EQ(x->CaurisText->text, "");
+
+    ASSERT_TRUE(h.transport.reply(adresse("/connexion/Accueil?id=awa"),
+                                  R"({"accueil": {"tutorielEnCours": 1, "rubis": "350", "NombreColonisation": 0},
+                                      "quiz": {"nombre": 0}})"));
+    h.frame(kPas);
+    EXPECT_EQ(x->NombreDeDiamantText->text, "350");
+    EXPECT_FALSE(x->InfoColonisationButton->activeSelf());
+    EXPECT_FALSE(x->QuizButton->object().activeSelf());
+    EXPECT_TRUE(x->TutoButton->activeSelf());
+
+    // The same player's next replies: the tutorial keeps them.
+    attendrePoll();
+    repondre(R"({"accueil": {"tutorielEnCours": 1, "rubis": "400"}, "quiz": {"nombre": 2}})");
+    EXPECT_EQ(x->NombreDeDiamantText->text, "350");
+    EXPECT_FALSE(x->QuizButton->object().activeSelf());
+}
+
+// Started from the login file while the player's tutorial runs: the first
+// reply's diamonds, not an empty count.
+TEST_F(HeaderFixture, TheFirstReplyShowsTheDiamondsWhileATutorialRuns) {
+    appliquer(R"({"accueil": {"tutorielEnCours": 1, "rubis": "350"}})");
+    EXPECT_EQ(x->NombreDeDiamantText->text, "350");
+    EXPECT_FALSE(ameliorer->interactable);
+}
+
 TEST_F(HeaderFixture, BadgesAndPortrait) {
     struct Cas {
         const char* message;

@@ -283,6 +283,47 @@ TEST_F(Ville, AReplyThatIsNoObjectBuildsNothing) {
     EXPECT_NE(objet("B12"), nullptr);
 }
 
+// Another player in the pseudo text (a later login after a logout): the
+// previous player's town goes at once, that player's snapshot is asked for
+// at once, a refresh still on its way for the player before is dropped, and
+// the town is built again from the new player's.
+TEST_F(Ville, ALaterLoginAsAnotherPlayerReplacesTheTownWithThatPlayers) {
+    construire(instantane({{12, batiment("caserne", 3, R"(,"TempsEncours":60)")}, {13, R"({"possible":0})"}},
+                          {{"C1", R"({"executer":1,"possible":1,"niveau":"2","ressource_trouve":3})"}}));
+    ASSERT_NE(objet("B12"), nullptr);
+    ASSERT_FALSE(vue().Indicateur[11]->activeSelf());
+    h.runFor(5.1);  // held: the refresh on its way at the logout
+    const std::string zoe = std::string(kAdresse) + "?id=zo%C3%A9", awa = std::string(kAdresse) + "?id=awa";
+    ASSERT_EQ(h.transport.countTo(zoe), 2u);
+
+    vue().empirelogin->text = "awa";
+    h.frame();
+    EXPECT_EQ(h.transport.countTo(awa), 1u) << "not at once";
+    EXPECT_TRUE(h.log.contains(awa));
+    EXPECT_EQ(copies(), 0u);
+    EXPECT_TRUE(vue().Indicateur[11]->activeSelf());
+    EXPECT_FALSE(vue().instantaneRecu);
+
+    ASSERT_TRUE(h.transport.reply(zoe, instantane({{12, batiment("caserne", 4)}})));
+    h.frames(2);
+    EXPECT_EQ(copies(), 0u) << "the player before's snapshot is dropped";
+    EXPECT_FALSE(vue().enregistrement(12).existe());
+
+    ASSERT_TRUE(h.transport.reply(awa, instantane({{20, batiment("silo", 1)}})));
+    h.frames(2);
+    EXPECT_EQ(objet("B12"), nullptr);
+    ASSERT_NE(objet("B20"), nullptr);
+    EXPECT_EQ(objet("B20")->getComponent<town::MaisonRoyalBehaviourScript>()->niveaubatiementScript->texte(), "1");
+    EXPECT_EQ(objet("CC12"), nullptr);
+    EXPECT_FALSE(vue().Indicateur[19]->activeSelf());
+    EXPECT_TRUE(vue().Indicateur[11]->activeSelf());
+    EXPECT_EQ(vue().RessourceParent->childCount(), 0u);
+    // Its refreshes name it.
+    h.runFor(5.1);
+    EXPECT_EQ(h.transport.countTo(awa), 2u);
+    EXPECT_EQ(h.transport.countTo(zoe), 2u);
+}
+
 }  // namespace
 
 namespace {

@@ -170,4 +170,35 @@ TEST_F(Decoration, AboveTheCapNothingIsShownAndTheFetchRepeatsEveryMinute) {
     EXPECT_TRUE(h.log.contains("Error downloading: refused"));
 }
 
+// Another player in the pseudo text (a later login): no model stays from the
+// player before, that player's levels are asked for at once, with the
+// overlay, and a reply still on its way for the player before is dropped.
+TEST_F(Decoration, ALaterLoginAsAnotherPlayerShowsThatPlayersLevelsOnly) {
+    engine::Ref<engine::Text> pseudo = h.scene().create("Pseudo").addComponent<engine::Text>("zoé");
+    e.empire->empirelogin = pseudo;
+    h.frame();
+    const std::string zoe = std::string(kAdresse) + "?id=zo%C3%A9";
+    ASSERT_TRUE(h.transport.reply(zoe, R"({"silo":{"niveau":4},"entrepot":{"niveau":3}})"));
+    h.frame();
+    ASSERT_EQ(montres(e.empire->grenier), 3);
+    h.runFor(60.0);  // held: the minute's fetch, for zoé
+    ASSERT_EQ(h.transport.countTo(zoe), 2u);
+
+    pseudo->text = "awa";
+    h.frame();
+    const std::string awa = std::string(kAdresse) + "?id=awa";
+    EXPECT_EQ(h.transport.countTo(awa), 1u) << "not at once";
+    EXPECT_EQ(montres(e.empire->grenier), 0);
+    EXPECT_EQ(montres(e.empire->entrepot), 0);
+    EXPECT_TRUE(e.empire->Chargement->activeSelf());
+    ASSERT_TRUE(h.transport.reply(zoe, R"({"silo":{"niveau":5}})"));
+    h.frame();
+    EXPECT_EQ(montres(e.empire->grenier), 0) << "the player before's levels are dropped";
+    ASSERT_TRUE(h.transport.reply(awa, R"({"silo":{"niveau":3},"entrepot":{"niveau":2}})"));
+    h.frame();
+    EXPECT_EQ(montres(e.empire->grenier), 2);
+    EXPECT_EQ(montres(e.empire->entrepot), 1);
+    EXPECT_FALSE(e.empire->Chargement->activeSelf());
+}
+
 }  // namespace
