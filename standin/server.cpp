@@ -340,6 +340,10 @@ class HttpServer : public httplib::Server {
         Clock::time_point headAt;  // when the head of its request had arrived
         std::string buffered;      // its request's bytes, and any after them
         Framing framing;           // of the request at the front of `buffered`
+        // Answered, its request refused past a bound: what the client still
+        // sends is read and dropped, for at most kRequestLimit, then the
+        // connection is closed.
+        bool draining = false;
     };
 
     // The library's listening thread, for each accepted connection.
@@ -353,7 +357,7 @@ class HttpServer : public httplib::Server {
                 return false;
             }
             const auto now = Clock::now();
-            incoming_.push_back({sock, now, now, {}, {}});
+            incoming_.push_back({sock, now, now, {}, {}, false});
         }
         wakeWatcher();
         return true;
@@ -413,6 +417,13 @@ class HttpServer : public httplib::Server {
             std::vector<Connection> kept, whole;
             for (size_t i = 0; i < idle_.size(); ++i) {
                 Connection& c = idle_[i];
+                if (c.draining) {
+                    if ((watched[i + 1].revents != 0 && !dropIncoming(c)) || now - c.since > kRequestLimit)
+                        close(c.fd);
+                    else
+                        kept.push_back(std::move(c));
+                    continue;
+                }
                 const size_t before = c.buffered.size();
                 const Read got = watched[i + 1].revents != 0 ? readRequest(c, now) : Read::Partial;
                 partialBytes_ += c.buffered.size() - before;
@@ -466,6 +477,16 @@ class HttpServer : public httplib::Server {
         }
     }
 
+    // Reads and drops what has arrived; false once the client has gone.
+    bool dropIncoming(Connection& c) {
+        for (;;) {
+            const ssize_t n = recv(c.fd, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) return true;
+            if (n <= 0) return false;
+        }
+    }
+
     void work() {
         for (;;) {
             Connection c;
@@ -486,7 +507,7 @@ class HttpServer : public httplib::Server {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 busy_.erase(c.fd);
-                if (keep && !closed_) {
+                if ((keep || c.draining) && !closed_) {
                     c.since = c.headAt = Clock::now();
                     incoming_.push_back(std::move(c));
                     c.fd = -1;
@@ -513,9 +534,16 @@ class HttpServer : public httplib::Server {
             currentConnection = -1;
         }
         c.buffered.erase(0, std::min(c.framing.end, c.buffered.size()));
-        const bool last = c.framing.last;
+        if (c.framing.last) {
+            // The client may still be sending what was refused: closing now,
+            // with its bytes unread, would reset the connection before it
+            // has read the refusal.
+            c.draining = true;
+            c.buffered.clear();
+            shutdown(c.fd, SHUT_WR);
+        }
         c.framing = {};
-        return answered && !closed && !last;
+        return answered && !closed && !c.draining;
     }
 
     int wake_[2] = {-1, -1};
