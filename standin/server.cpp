@@ -53,6 +53,8 @@ thread_local int currentConnection = -1;
 constexpr size_t kMaxRequestBytes = size_t{1} << 20;
 // What is buffered of a request's head (the client's longest is some 7 KB).
 constexpr size_t kMaxHeadBytes = 16 * 1024;
+// What a client that asks before it sends its body is told, once.
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
 // What is known of the request at the front of a connection's bytes, read
 // from them as they arrive: where its head ends, then where the whole
@@ -208,7 +210,6 @@ class ConnectionStream : public httplib::Stream {
         return static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
-        static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         if (std::exchange(skipContinue_, false) && std::string_view(ptr, size) == kContinue)
             return static_cast<ssize_t>(size);
         for (;;) {
@@ -464,7 +465,6 @@ class HttpServer : public httplib::Server {
             if (frame(c.buffered, c.framing) == Progress::Whole) return Read::Whole;
             if (!hadHead && c.framing.headEnd != 0) c.headAt = now;
             if (c.framing.expectsContinue && !c.framing.continued && c.framing.headEnd != 0) {
-                static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
                 c.framing.continued = true;
                 (void)send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             }
