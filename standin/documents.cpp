@@ -548,8 +548,9 @@ Json* Documents::document(std::string_view name, Player* owner, bool write) {
         it = docs->find(name);
         if (it == docs->end()) return nullptr;
     }
-    // A document that another player, the starting ones or a saved state
-    // still hold is copied before its first change.
+    // A document that another player or the starting ones still hold is
+    // copied before its first change; the journal of an answer keeps the
+    // values it replaced, not the documents.
     if (write && it->second.use_count() > 1) it->second = std::make_shared<Json>(*it->second);
     return it->second.get();
 }

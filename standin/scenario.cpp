@@ -454,7 +454,8 @@ std::string maskSecrets(std::string_view text) {
     std::string out;
     size_t start = 0;
     while (start <= text.size()) {
-        size_t end = text.find('&', start);
+        // Some servers also split pairs at ";": a secret after one is masked too.
+        size_t end = text.find_first_of("&;", start);
         if (end == std::string_view::npos) end = text.size();
         std::string_view part = text.substr(start, end - start);
         const size_t eq = part.find('=');
@@ -464,10 +465,55 @@ std::string maskSecrets(std::string_view text) {
         } else {
             out.append(part);
         }
-        if (end < text.size()) out += '&';
+        if (end < text.size()) out += text[end];
         start = end + 1;
     }
     return out;
+}
+
+std::string maskTarget(std::string_view target) {
+    const size_t q = target.find('?');
+    if (q == std::string_view::npos) return std::string(target);
+    return std::string(target.substr(0, q + 1)) + maskSecrets(target.substr(q + 1));
+}
+
+namespace {
+
+// Masks the values of the secret members at any depth; whether it masked one.
+bool maskMembers(Json& j) {
+    bool masked = false;
+    if (j.isArray()) {
+        for (Json& e : j.elements()) masked |= maskMembers(e);
+    } else if (j.isObject()) {
+        Json out = Json::object();
+        for (const auto& [key, value] : j.members()) {
+            Json kept = value;
+            if (common::cleSecrete(key)) {
+                kept = Json::string("***");
+                masked = true;
+            } else {
+                masked |= maskMembers(kept);
+            }
+            out.add(key, std::move(kept));
+        }
+        if (masked) j = std::move(out);
+    }
+    return masked;
+}
+
+}  // namespace
+
+std::string maskBody(std::string_view body) {
+    const size_t first = body.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && (body[first] == '{' || body[first] == '[')) {
+        std::string error;
+        if (auto json = Json::parse(body, error)) {
+            // Sent as it came unless a member was masked.
+            if (!maskMembers(*json)) return std::string(body);
+            return json->dump();
+        }
+    }
+    return maskSecrets(body);
 }
 
 Responder::Responder(Scenario scenario)

@@ -106,8 +106,14 @@ std::string percentDecode(std::string_view text);
 // without "=" has no value.
 std::vector<std::pair<std::string, std::optional<std::string>>> parsePairs(std::string_view text);
 // The values of secret keys (common/cles_secretes.hpp) replaced by "***" in
-// a query or form text; the rest unchanged.
+// a query or form text, its pairs split at "&" or ";"; the rest unchanged.
 std::string maskSecrets(std::string_view text);
+// The same in a request's target: its query, its path as it stands.
+std::string maskTarget(std::string_view target);
+// The same in a request's body, whatever its type: a JSON object or array
+// has the values of its secret members masked at any depth (and is then
+// written compact); any other body is read as a form text.
+std::string maskBody(std::string_view body);
 
 // A failure set at run time for one path, over whatever its route says.
 struct FailureOverride {

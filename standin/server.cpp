@@ -1,3 +1,7 @@
+// Sections: a request's bytes (how the watcher frames a request as it
+// arrives); the connection's stream (what the HTTP library reads and
+// writes); the server's connections (the watcher and the workers);
+// answering (the log, the record, the handlers); the server.
 #include "standin/server.hpp"
 
 #include <arpa/inet.h>
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -20,6 +25,7 @@
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -29,7 +35,7 @@ namespace standin {
 
 namespace {
 
-bool sameName(const std::string& a, const std::string& b) {
+bool sameText(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
@@ -41,41 +47,171 @@ using Clock = std::chrono::steady_clock;
 // The connection whose request this thread is answering.
 thread_local int currentConnection = -1;
 
-// A connection's socket as the HTTP library reads and writes it, for one
-// request: what the watcher read of it first, then the socket; the request
-// must arrive whole within `deadline` and `budget` bytes more, and each write
-// waits at most a few seconds for room. Bytes read past the request (a
-// client that sends its next request at once) stay in `buffered`, for the
-// next one.
+// ---- a request's bytes ----
+
+// Far above the client's largest request (a few kilobytes).
+constexpr size_t kMaxRequestBytes = size_t{1} << 20;
+// What is buffered of a request's head (the client's longest is some 7 KB).
+constexpr size_t kMaxHeadBytes = 16 * 1024;
+// What a client that asks before it sends its body is told, once.
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+
+// What is known of the request at the front of a connection's bytes, read
+// from them as they arrive: where its head ends, then where the whole
+// request ends, by its length or its chunks.
+struct Framing {
+    size_t headEnd = 0;  // past the head's blank line; 0 while the head is partial
+    size_t end = 0;      // past the whole request; 0 while not known
+    size_t length = 0;   // of the body, as announced
+    bool chunked = false;
+    size_t nextChunk = 0;  // chunked: where the next chunk's size line starts
+    size_t chunkBytes = 0;  // chunked: the body's bytes so far
+    // The client waits for "100 Continue" before it sends the body: the
+    // watcher sends it, and the library's own goes no further.
+    bool expectsContinue = false;
+    bool continued = false;
+    // Past a bound (a head or a body too long, a framing that cannot be
+    // read): the request goes as it stands, to be refused by the library,
+    // and the connection is closed after the reply.
+    bool last = false;
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+// Reads the head's fields that frame the body, as the HTTP library reads
+// them: the first "Content-Length", a "Transfer-Encoding" of "chunked".
+void readHead(std::string_view head, Framing& f) {
+    bool haveLength = false;
+    size_t pos = head.find("\r\n");  // past the request line
+    while (pos != std::string_view::npos && pos + 2 < head.size()) {
+        const size_t start = pos + 2;
+        pos = head.find("\r\n", start);
+        const std::string_view line =
+            head.substr(start, (pos == std::string_view::npos ? head.size() : pos) - start);
+        const size_t colon = line.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, colon);
+        const std::string_view value = trimmed(line.substr(colon + 1));
+        if (sameText(name, "Content-Length") && !haveLength) {
+            haveLength = true;
+            size_t n = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+            if (ec != std::errc() || end != value.data() + value.size() || n > kMaxRequestBytes)
+                f.last = true;
+            else
+                f.length = n;
+        } else if (sameText(name, "Transfer-Encoding")) {
+            f.chunked = sameText(value, "chunked");
+        } else if (sameText(name, "Expect")) {
+            f.expectsContinue = value == "100-continue";
+        }
+    }
+}
+
+enum class Progress { Partial, Whole };
+
+// Reads the framing of the request at the front of `bytes` on from where it
+// stopped; Whole once the request has arrived whole, or has passed a bound.
+Progress frame(const std::string& bytes, Framing& f) {
+    if (f.end != 0) return Progress::Whole;
+    if (f.headEnd == 0) {
+        const size_t blank = bytes.find("\r\n\r\n");
+        if (blank == std::string::npos || blank + 4 > kMaxHeadBytes) {
+            if (bytes.size() < kMaxHeadBytes) return Progress::Partial;
+            f.last = true;
+            f.end = bytes.size();
+            return Progress::Whole;
+        }
+        f.headEnd = blank + 4;
+        readHead(std::string_view(bytes).substr(0, f.headEnd), f);
+        if (f.last) {
+            f.end = f.headEnd;  // the library refuses the length unread
+            return Progress::Whole;
+        }
+        f.nextChunk = f.headEnd;
+    }
+    if (!f.chunked) {
+        if (bytes.size() < f.headEnd + f.length) return Progress::Partial;
+        f.end = f.headEnd + f.length;
+        return Progress::Whole;
+    }
+    // Each chunk: its size in hexadecimal (and extensions) on a line, its
+    // bytes, a line's end; the last one of size 0 is followed by trailer
+    // lines up to an empty one.
+    for (;;) {
+        const size_t lineEnd = bytes.find("\r\n", f.nextChunk);
+        if (lineEnd == std::string::npos) break;
+        size_t size = 0;
+        const char* first = bytes.data() + f.nextChunk;
+        const auto [stop, ec] = std::from_chars(first, bytes.data() + lineEnd, size, 16);
+        if (ec != std::errc() || stop == first || size > kMaxRequestBytes - f.chunkBytes) {
+            f.last = true;
+            f.end = bytes.size();
+            return Progress::Whole;
+        }
+        if (size == 0) {
+            const size_t trailers = lineEnd + 2;
+            if (bytes.size() < trailers + 2) break;
+            if (bytes.compare(trailers, 2, "\r\n") == 0) {
+                f.end = trailers + 2;
+                return Progress::Whole;
+            }
+            const size_t blank = bytes.find("\r\n\r\n", trailers);
+            if (blank == std::string::npos) break;
+            f.end = blank + 4;
+            return Progress::Whole;
+        }
+        if (bytes.size() < lineEnd + 2 + size + 2) break;
+        f.chunkBytes += size;
+        f.nextChunk = lineEnd + 2 + size + 2;
+    }
+    // The framing of a chunked body is bounded too.
+    if (bytes.size() - f.headEnd > kMaxRequestBytes + kMaxHeadBytes) {
+        f.last = true;
+        f.end = bytes.size();
+        return Progress::Whole;
+    }
+    return Progress::Partial;
+}
+
+// How far the watcher reads a connection: up to the end of its request once
+// known (the next request's bytes stay with the system meanwhile), and
+// within the bounds of a head and a body before.
+size_t readLimit(const Framing& f) {
+    if (f.end != 0) return f.end;
+    if (f.headEnd == 0) return kMaxHeadBytes;
+    if (f.chunked) return f.headEnd + kMaxRequestBytes + kMaxHeadBytes + 1;
+    return f.headEnd + f.length;
+}
+
+// ---- the connection's stream ----
+
+// A request as the HTTP library reads and answers it: the library reads the
+// bytes the watcher gathered, up to the request's end and no further (the
+// socket is never read here, so that no client's pace holds a worker), and
+// each write waits at most a few seconds for room.
 class ConnectionStream : public httplib::Stream {
   public:
-    ConnectionStream(int fd, std::string& buffered, Clock::time_point deadline, size_t budget)
-        : fd_(fd), buffered_(buffered), deadline_(deadline), budget_(budget) {}
-    ~ConnectionStream() override { buffered_.erase(0, read_); }
+    ConnectionStream(int fd, const std::string& bytes, const Framing& f)
+        : fd_(fd), bytes_(bytes), end_(std::min(f.end, bytes.size())), skipContinue_(f.continued) {}
 
-    bool is_readable() const override {
-        return read_ < buffered_.size() || waitFor(POLLIN, untilDeadline());
-    }
+    bool is_readable() const override { return read_ < end_; }
     bool is_writable() const override { return waitFor(POLLOUT, kWriteWaitMs); }
 
-    // The library reads a request's head a byte at a time.
+    // 0 at the request's end.
     ssize_t read(char* ptr, size_t size) override {
-        while (read_ == buffered_.size()) {
-            if (budget_ == 0 || !waitFor(POLLIN, untilDeadline())) return -1;
-            char chunk[4096];
-            const ssize_t n = recv(fd_, chunk, std::min(sizeof chunk, budget_), MSG_DONTWAIT);
-            if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            if (n <= 0) return n;
-            budget_ -= static_cast<size_t>(n);
-            buffered_.assign(chunk, static_cast<size_t>(n));
-            read_ = 0;
-        }
-        const size_t n = std::min(size, buffered_.size() - read_);
-        std::memcpy(ptr, buffered_.data() + read_, n);
+        const size_t n = std::min(size, end_ - read_);
+        std::memcpy(ptr, bytes_.data() + read_, n);
         read_ += n;
         return static_cast<ssize_t>(n);
     }
     ssize_t write(const char* ptr, size_t size) override {
+        if (std::exchange(skipContinue_, false) && std::string_view(ptr, size) == kContinue)
+            return static_cast<ssize_t>(size);
         for (;;) {
             if (!waitFor(POLLOUT, kWriteWaitMs)) return -1;
             const ssize_t n = send(fd_, ptr, size, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -93,11 +229,6 @@ class ConnectionStream : public httplib::Stream {
   private:
     static constexpr int kWriteWaitMs = 5000;
 
-    int untilDeadline() const {
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
-        return static_cast<int>(std::max<long long>(0, left.count()));
-    }
     bool waitFor(short events, int ms) const {
         pollfd p{fd_, events, 0};
         int n;
@@ -126,11 +257,13 @@ class ConnectionStream : public httplib::Stream {
     }
 
     int fd_;
-    std::string& buffered_;
-    size_t read_ = 0;  // of `buffered_`
-    Clock::time_point deadline_;
-    size_t budget_;
+    const std::string& bytes_;
+    size_t read_ = 0;
+    size_t end_;
+    bool skipContinue_;
 };
+
+// ---- the server's connections ----
 
 // Runs each accepted connection's task on the listening thread itself: the
 // task only hands the connection over (HttpServer::process_and_close_socket).
@@ -143,15 +276,17 @@ class HandOver : public httplib::TaskQueue {
 // The HTTP library's server, with connections held apart from the threads
 // that answer them. The library gives each connection a thread of its pool
 // from its first byte to its close, so that a few clients that open
-// connections and send nothing, or half a request, or keep them open between
-// requests, take every thread, and the server answers no one else until they
-// time out. Here a connection waits in one watching thread, costing a socket
-// and no thread, until the head of a request has arrived (the watcher reads
-// it as it comes); a worker then answers that request and hands the
-// connection back. The connections held are bounded (past the bound the one
-// idle the longest is closed), and so is what each one buffers, each request
-// in time and size, and the workers: whatever clients do, the server's memory
-// stays bounded.
+// connections and send nothing, or half a request, or its body a byte at a
+// time, or keep them open between requests, take every thread, and the
+// server answers no one else until they time out. Here a connection waits in
+// one watching thread, costing a socket and no thread, until the whole of a
+// request has arrived, head and body (the watcher reads them as they come,
+// without waiting on any client); a worker then answers that request from
+// what was read and hands the connection back. The connections held are
+// bounded (past the bound the one idle the longest is closed), and so is
+// what each one buffers and what they buffer together, each request in time
+// and size, and the workers: whatever clients do, the server's memory stays
+// bounded.
 class HttpServer : public httplib::Server {
   public:
     static constexpr size_t kWorkers = 16;
@@ -159,14 +294,12 @@ class HttpServer : public httplib::Server {
     // A connection without a whole request head is closed after this long:
     // it costs only its socket meanwhile.
     static constexpr auto kIdleLimit = std::chrono::seconds(60);
-    // What the watcher buffers of a request's head (the client's longest
-    // is some 7 KB); a longer head goes to a worker as it stands, to be read
-    // on there.
-    static constexpr size_t kMaxHeadBytes = 16 * 1024;
-    // A request's body arrives whole within this long of its head.
+    // A request's body arrives whole within this long of its head, or its
+    // connection is closed.
     static constexpr auto kRequestLimit = std::chrono::seconds(5);
-    // Far above the client's largest request (a few kilobytes).
-    static constexpr size_t kMaxRequestBytes = size_t{1} << 20;
+    // What the partial requests of all connections may hold together: past
+    // it, those begun the longest ago are closed.
+    static constexpr size_t kMaxPartialBytes = size_t{64} << 20;
 
     HttpServer() {
         new_task_queue = [] { return new HandOver; };
@@ -183,14 +316,13 @@ class HttpServer : public httplib::Server {
     // lengthens the queue.
     void widenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
-    // After stop(): ends every connection, a request being read included,
-    // and waits for the workers (a reply being written is finished).
+    // After stop(): ends every connection and waits for the workers (a
+    // reply being written is finished).
     void closeConnections() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (closed_) return;
             closed_ = true;
-            for (int fd : busy_) shutdown(fd, SHUT_RD);
         }
         ready_.notify_all();
         wakeWatcher();
@@ -205,8 +337,14 @@ class HttpServer : public httplib::Server {
   private:
     struct Connection {
         int fd = -1;
-        Clock::time_point since;
-        std::string buffered;
+        Clock::time_point since;   // accepted, or handed back after a reply
+        Clock::time_point headAt;  // when the head of its request had arrived
+        std::string buffered;      // its request's bytes, and any after them
+        Framing framing;           // of the request at the front of `buffered`
+        // Answered, its request refused past a bound: what the client still
+        // sends is read and dropped, for at most kRequestLimit, then the
+        // connection is closed.
+        bool draining = false;
     };
 
     // The library's listening thread, for each accepted connection.
@@ -219,7 +357,8 @@ class HttpServer : public httplib::Server {
                 close(sock);
                 return false;
             }
-            incoming_.push_back({sock, Clock::now(), {}});
+            const auto now = Clock::now();
+            incoming_.push_back({sock, now, now, {}, {}, false});
         }
         wakeWatcher();
         return true;
@@ -230,25 +369,41 @@ class HttpServer : public httplib::Server {
         if (wake_[1] >= 0) (void)::write(wake_[1], &byte, 1);
     }
 
+    // Closes connections of `idle_` that `pick` accepts, those idle the
+    // longest first, while `over(closed so far)` holds.
+    template <class Pick, class Over>
+    void closeIdle(Pick pick, Over over) {
+        std::vector<size_t> order;
+        for (size_t i = 0; i < idle_.size(); ++i)
+            if (pick(idle_[i])) order.push_back(i);
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return idle_[a].since < idle_[b].since; });
+        size_t closed = 0;
+        for (size_t i : order) {
+            if (!over(closed)) break;
+            close(idle_[i].fd);
+            idle_[i].fd = -1;
+            partialBytes_ -= idle_[i].buffered.size();
+            ++closed;
+        }
+        if (closed > 0) std::erase_if(idle_, [](const Connection& c) { return c.fd < 0; });
+    }
+
     void watch() {
         std::vector<pollfd> watched;
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 if (closed_) return;
-                for (Connection& c : incoming_) idle_.push_back(std::move(c));
+                for (Connection& c : incoming_) {
+                    partialBytes_ += c.buffered.size();
+                    idle_.push_back(std::move(c));
+                }
                 incoming_.clear();
                 // Over the bound, the connections idle the longest go first.
                 const size_t held = idle_.size() + waiting_.size() + busy_.size();
-                if (held > kMaxConnections) {
-                    const size_t excess = std::min(held - kMaxConnections, idle_.size());
-                    std::partial_sort(
-                        idle_.begin(), idle_.begin() + static_cast<std::ptrdiff_t>(excess),
-                        idle_.end(),
-                        [](const Connection& a, const Connection& b) { return a.since < b.since; });
-                    for (size_t i = 0; i < excess; ++i) close(idle_[i].fd);
-                    idle_.erase(idle_.begin(), idle_.begin() + static_cast<std::ptrdiff_t>(excess));
-                }
+                closeIdle([](const Connection&) { return true; },
+                          [&](size_t closed) { return held - closed > kMaxConnections; });
             }
             // Only this thread changes `idle_` from here to the next lock.
             watched.assign(1, pollfd{wake_[0], POLLIN, 0});
@@ -263,16 +418,33 @@ class HttpServer : public httplib::Server {
             std::vector<Connection> kept, whole;
             for (size_t i = 0; i < idle_.size(); ++i) {
                 Connection& c = idle_[i];
-                const Head head = watched[i + 1].revents != 0 ? readHead(c) : Head::Partial;
-                if (head == Head::Whole) {
+                if (c.draining) {
+                    if ((watched[i + 1].revents != 0 && !dropIncoming(c)) || now - c.since > kRequestLimit)
+                        close(c.fd);
+                    else
+                        kept.push_back(std::move(c));
+                    continue;
+                }
+                const size_t before = c.buffered.size();
+                const Read got = watched[i + 1].revents != 0 ? readRequest(c, now) : Read::Partial;
+                partialBytes_ += c.buffered.size() - before;
+                if (got == Read::Whole) {
+                    partialBytes_ -= c.buffered.size();
                     whole.push_back(std::move(c));
-                } else if (head == Head::Ended || now - c.since > kIdleLimit) {
+                } else if (got == Read::Ended ||
+                           (c.framing.headEnd == 0 ? now - c.since > kIdleLimit
+                                                   : now - c.headAt > kRequestLimit)) {
+                    partialBytes_ -= c.buffered.size();
                     close(c.fd);
                 } else {
                     kept.push_back(std::move(c));
                 }
             }
             idle_ = std::move(kept);
+            // Over the bound of partial requests, those begun the longest
+            // ago go first.
+            closeIdle([](const Connection& c) { return !c.buffered.empty(); },
+                      [this](size_t) { return partialBytes_ > kMaxPartialBytes; });
             if (!whole.empty()) {
                 {
                     std::lock_guard<std::mutex> lock(mutex_);
@@ -283,25 +455,36 @@ class HttpServer : public httplib::Server {
         }
     }
 
-    enum class Head { Partial, Whole, Ended };
-    // Reads what has arrived of the connection's next request, without
-    // waiting. Whole once its head has ended or filled the buffer; Ended
+    enum class Read { Partial, Whole, Ended };
+    // Reads what has arrived of the connection's request, without waiting.
+    // Whole once the request has arrived whole (or passed a bound); Ended
     // when the client went away first.
-    static Head readHead(Connection& c) {
-        char chunk[4096];
-        while (c.buffered.size() < kMaxHeadBytes) {
-            const ssize_t n =
-                recv(c.fd, chunk, std::min(sizeof chunk, kMaxHeadBytes - c.buffered.size()),
-                     MSG_DONTWAIT);
+    Read readRequest(Connection& c, Clock::time_point now) {
+        for (;;) {
+            const bool hadHead = c.framing.headEnd != 0;
+            if (frame(c.buffered, c.framing) == Progress::Whole) return Read::Whole;
+            if (!hadHead && c.framing.headEnd != 0) c.headAt = now;
+            if (c.framing.expectsContinue && !c.framing.continued && c.framing.headEnd != 0) {
+                c.framing.continued = true;
+                (void)send(c.fd, kContinue.data(), kContinue.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+            }
+            const size_t room = readLimit(c.framing) - c.buffered.size();
+            const ssize_t n = recv(c.fd, chunk_.data(), std::min(chunk_.size(), room), MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 && errno == EAGAIN) break;
-            if (n <= 0) return headEnded(c) ? Head::Whole : Head::Ended;
-            c.buffered.append(chunk, static_cast<size_t>(n));
+            if (n < 0 && errno == EAGAIN) return Read::Partial;
+            if (n <= 0) return Read::Ended;
+            c.buffered.append(chunk_.data(), static_cast<size_t>(n));
         }
-        return headEnded(c) || c.buffered.size() >= kMaxHeadBytes ? Head::Whole : Head::Partial;
     }
-    static bool headEnded(const Connection& c) {
-        return c.buffered.find("\r\n\r\n") != std::string::npos;
+
+    // Reads and drops what has arrived; false once the client has gone.
+    bool dropIncoming(Connection& c) {
+        for (;;) {
+            const ssize_t n = recv(c.fd, chunk_.data(), chunk_.size(), MSG_DONTWAIT);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) return true;
+            if (n <= 0) return false;
+        }
     }
 
     void work() {
@@ -315,17 +498,17 @@ class HttpServer : public httplib::Server {
                 waiting_.pop_front();
                 busy_.insert(c.fd);
             }
-            // A request whose head came with the bytes of the one before is
+            // A request that came whole with the bytes of the one before is
             // answered at once: the watcher would not see those bytes again.
             bool keep;
             do {
                 keep = answer(c);
-            } while (keep && headEnded(c));
+            } while (keep && frame(c.buffered, c.framing) == Progress::Whole);
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 busy_.erase(c.fd);
-                if (keep && !closed_) {
-                    c.since = Clock::now();
+                if ((keep || c.draining) && !closed_) {
+                    c.since = c.headAt = Clock::now();
                     incoming_.push_back(std::move(c));
                     c.fd = -1;
                 }
@@ -339,14 +522,28 @@ class HttpServer : public httplib::Server {
         }
     }
 
-    // One request of the connection; whether the connection stays open.
+    // The request at the front of the connection's bytes, which then go;
+    // whether the connection stays open.
     bool answer(Connection& c) {
-        ConnectionStream stream(c.fd, c.buffered, Clock::now() + kRequestLimit, kMaxRequestBytes);
         bool closed = false;
-        currentConnection = c.fd;
-        const bool answered = process_request(stream, false, closed, nullptr);
-        currentConnection = -1;
-        return answered && !closed;
+        bool answered;
+        {
+            ConnectionStream stream(c.fd, c.buffered, c.framing);
+            currentConnection = c.fd;
+            answered = process_request(stream, false, closed, nullptr);
+            currentConnection = -1;
+        }
+        c.buffered.erase(0, std::min(c.framing.end, c.buffered.size()));
+        if (c.framing.last) {
+            // The client may still be sending what was refused: closing now,
+            // with its bytes unread, would reset the connection before it
+            // has read the refusal.
+            c.draining = true;
+            c.buffered.clear();
+            shutdown(c.fd, SHUT_WR);
+        }
+        c.framing = {};
+        return answered && !closed && !c.draining;
     }
 
     int wake_[2] = {-1, -1};
@@ -354,18 +551,22 @@ class HttpServer : public httplib::Server {
     std::condition_variable ready_;
     bool closed_ = false;
     std::vector<Connection> idle_;      // watched; changed by the watcher only
+    size_t partialBytes_ = 0;           // what `idle_` buffers; the watcher's
+    std::vector<char> chunk_ = std::vector<char>(64 * 1024);  // the watcher's reads
     std::vector<Connection> incoming_;  // accepted or answered, for the watcher to take
-    std::deque<Connection> waiting_;    // readable, for a worker
+    std::deque<Connection> waiting_;    // a whole request, for a worker
     std::set<int> busy_;                // being answered
     std::thread watcher_;
     std::vector<std::thread> workers_;
 };
 
-std::string logLine(const RecordedRequest& r, bool formBody) {
+// ---- answering (the log, the record, the handlers) ----
+
+std::string logLine(const RecordedRequest& r) {
     Json line = Json::object();
     line.add("method", Json::string(r.method));
-    line.add("target", Json::string(maskSecrets(r.target)));
-    line.add("body", Json::string(formBody ? maskSecrets(r.body) : r.body));
+    line.add("target", Json::string(maskTarget(r.target)));
+    line.add("body", Json::string(maskBody(r.body)));
     return line.dump();
 }
 
@@ -373,13 +574,13 @@ std::string logLine(const RecordedRequest& r, bool formBody) {
 
 std::string RecordedRequest::header(const std::string& name) const {
     for (const auto& [k, v] : headers)
-        if (sameName(k, name)) return v;
+        if (sameText(k, name)) return v;
     return "";
 }
 
 bool RecordedRequest::hasHeader(const std::string& name) const {
     for (const auto& [k, v] : headers)
-        if (sameName(k, name)) return true;
+        if (sameText(k, name)) return true;
     return false;
 }
 
@@ -421,24 +622,48 @@ struct Server::Impl {
     std::condition_variable stopSignal;
     bool stopping = false;
 
-    void handle(const httplib::Request& req, httplib::Response& res) {
+    // A request of a method with a body: the body is read here, within the
+    // server's bound, so that a form body is not held to the HTTP library's
+    // own bound of 8,192 bytes.
+    void handleReading(const httplib::Request& req, httplib::Response& res,
+                       const httplib::ContentReader& read) {
+        std::string body;
+        bool whole;
+        if (req.is_multipart_form_data()) {
+            // Kept as before: the routes read no file part.
+            whole = read([](const httplib::MultipartFormData&) { return true; },
+                         [](const char*, size_t) { return true; });
+        } else {
+            whole = read([&body](const char* data, size_t size) {
+                if (size > kMaxRequestBytes - body.size()) return false;
+                body.append(data, size);
+                return true;
+            });
+        }
+        if (!whole) {
+            // The library has set 413 for a body past the bound.
+            if (res.status == -1) res.status = 400;
+            return;
+        }
+        handle(req, std::move(body), res);
+    }
+
+    void handle(const httplib::Request& req, std::string body, httplib::Response& res) {
         RecordedRequest entry;
         entry.method = req.method;
         entry.target = req.target;
-        entry.body = req.body;
+        entry.body = body;
         for (const auto& [k, v] : req.headers) entry.headers.emplace_back(k, v);
 
         Incoming incoming;
         incoming.method = req.method;
         incoming.target = req.target;
-        incoming.body = req.body;
+        incoming.body = std::move(body);
         incoming.contentType = req.get_header_value("Content-Type");
         {
             std::lock_guard<std::mutex> lock(recordMutex);
             if (log.is_open()) {
-                const bool form =
-                    incoming.contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
-                log << logLine(entry, form) << '\n';
+                log << logLine(entry) << '\n';
                 log.flush();
             }
             record(std::move(entry));
@@ -459,6 +684,8 @@ struct Server::Impl {
         res.set_content(answer.body, answer.contentType.c_str());
     }
 };
+
+// ---- the server ----
 
 Server::Server(Scenario scenario) : impl_(std::make_unique<Impl>(std::move(scenario))) {}
 
@@ -494,15 +721,17 @@ bool Server::start(int port, const std::string& logFile, std::string& error) {
     }
     d.http = std::make_unique<HttpServer>();
     auto handler = [&d](const httplib::Request& req, httplib::Response& res) {
-        d.handle(req, res);
+        d.handle(req, req.body, res);
     };
+    auto reading = [&d](const httplib::Request& req, httplib::Response& res,
+                        const httplib::ContentReader& read) { d.handleReading(req, res, read); };
     // Every path of every method goes to the scenario, which knows the routes.
     const std::string any = R"([\s\S]*)";
     d.http->Get(any, handler);
-    d.http->Post(any, handler);
-    d.http->Put(any, handler);
-    d.http->Patch(any, handler);
-    d.http->Delete(any, handler);
+    d.http->Post(any, reading);
+    d.http->Put(any, reading);
+    d.http->Patch(any, reading);
+    d.http->Delete(any, reading);
     d.http->Options(any, handler);
 
     // The library's default also sets SO_REUSEPORT, with which a second

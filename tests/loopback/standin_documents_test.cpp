@@ -436,6 +436,30 @@ TEST(StandinAllOrNone, ARefusedChangeLeavesTheDocumentsAsTheyWere) {
     EXPECT_EQ(corps("/flag"), "1");
 }
 
+// The journal is undone latest first: a member written twice by a refused
+// answer reads what it read before the answer, not what its first write
+// left; a list that gained rows and lost its first one has them back.
+TEST(StandinAllOrNone, WritesOfOneMemberAreUndoneLatestFirst) {
+    standin::Scenario s;
+    std::string error;
+    ASSERT_TRUE(s.addRoutes(R"({
+      "documents": {"stocks": {"bois": "500", "pierre": 7}, "file": ["a"]},
+      "routes": [
+        {"path": "/deux", "changes": [{"subtract": "stocks/bois", "by": 100},
+                                      {"add": "stocks/bois", "by": 1},
+                                      {"set": "stocks/pierre", "to": 1},
+                                      {"set": "stocks/pierre", "to": 2},
+                                      {"append": "file", "max": 1, "row": "b"},
+                                      {"append": "file", "max": 1, "row": "c"},
+                                      {"add": "stocks/{absent}", "by": 1}],
+         "reply": {}}
+      ]})", "deux.json", error)) << error;
+    standin::Responder r(std::move(s));
+    r.answer(post("/deux"));
+    EXPECT_EQ(r.document("stocks").dump(), R"({"bois":"500","pierre":7})");
+    EXPECT_EQ(r.document("file").dump(), R"(["a"])");
+}
+
 // The demo's attacks, as the map's markers, the enemy rows and the rival king
 // send them, meet an enemy with troops; colony 113 is the one without.
 TEST(StandinDemoBattle, AttacksMeetTroopsButOnColony113) {
@@ -499,6 +523,57 @@ TEST(StandinDemoStocks, StayTextsThroughTheRunsChanges) {
             }
         }
     }
+}
+
+// The demo's field upgrade whose timer cannot start (the player's timers at
+// their bound) takes nothing and says so; once those timers end, it starts.
+TEST(StandinDemoStocks, AFieldUpgradeUndoneAtTheTimersBoundIsRefused) {
+    std::string error;
+    auto scenario = standin::Scenario::load(EMPIRE_SOURCE_DIR "/standin/scenarios/demo", error);
+    ASSERT_TRUE(scenario) << error;
+    standin::Responder demo(std::move(*scenario));
+    // A training that starts a 300 s timer and costs nothing.
+    for (size_t i = 0; i < standin::Documents::kMaxTimers; ++i)
+        demo.answer(post("/assemblee/detailserviceassemblee?id=demo&action=construction"
+                         "&nom=entr_kelbrun_patrev&emplacement=1"));
+    const char* const champ = "/ressources/cauris?id=demo&action=construction&type=bois&emplacement=2";
+    const common::ReponseServeur refus(demo.answer(post(champ)).body);
+    EXPECT_EQ(refus["message"]["messageSuccess"].texte(), "");
+    EXPECT_EQ(refus["message"]["messageDanger"].texte(), "L'amélioration du champ n'a pas pu commencer.");
+    EXPECT_EQ(demo.document("stocks/bois").dump(), R"("1200")");
+    demo.advanceClock(seconds(300));
+    const common::ReponseServeur faite(demo.answer(post(champ)).body);
+    EXPECT_EQ(faite["message"]["messageSuccess"].texte(), "L'amélioration du champ a commencé.");
+    EXPECT_EQ(demo.document("stocks/bois").dump(), R"("960")");
+}
+
+// The stand-in's log masks a secret wherever a request carries it: as the
+// first pair of a query or after any other, its pairs split at "&" or ";",
+// its key in any case or percent-encoded, in a form body whatever its type,
+// and in a JSON body at any depth; the rest is logged as sent.
+TEST(SecretKeys, TheStandinsLogMasksThemInEveryFormARequestCarries) {
+    struct Cas {
+        const char* envoye;
+        const char* journal;
+    };
+    const Cas cibles[] = {
+        {"/profil?ancien=a&x=1", "/profil?ancien=***&x=1"},
+        {"/profil?id=a;password=b;x=1", "/profil?id=a;password=***;x=1"},
+        {"/profil?id=a&pass%77ord=b", "/profil?id=a&pass%77ord=***"},
+        {"/ancien=a", "/ancien=a"},
+        {"/profil?id=a&nom=b", "/profil?id=a&nom=b"},
+    };
+    for (const Cas& c : cibles) EXPECT_EQ(standin::maskTarget(c.envoye), c.journal) << c.envoye;
+    const Cas corps[] = {
+        {"pseudo=a&NOUVEAU=b&confirm=c", "pseudo=a&NOUVEAU=***&confirm=***"},
+        {"pseudo=a;confirm_pass=b", "pseudo=a;confirm_pass=***"},
+        {R"({"pseudo":"a","password":"b","liste":[{"ancien":{"x":1},"n":2}]})",
+         R"({"pseudo":"a","password":"***","liste":[{"ancien":"***","n":2}]})"},
+        {R"([{"MotDePasse": 12}])", R"([{"MotDePasse":"***"}])"},
+        {R"({ "pseudo": "a", "n": 1.50 })", R"({ "pseudo": "a", "n": 1.50 })"},
+        {"{password=b", "{password=***"},
+    };
+    for (const Cas& c : corps) EXPECT_EQ(standin::maskBody(c.envoye), c.journal) << c.envoye;
 }
 
 // A secret field added to the one list is masked by both the stand-in's log

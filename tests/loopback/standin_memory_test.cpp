@@ -1,7 +1,8 @@
 // The stand-in's memory is bounded whatever it receives: a flood of demo
 // requests that each carry a 7,000-byte value (as an extra key, and as the
 // value the request writes: a chat line, an empire's name, a plot) leaves it
-// within 20 MB of where it started, its record of requests within its bound.
+// within 20 MB of where it stood before them, its record of requests within
+// its bound.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -53,6 +54,26 @@ TEST(StandinMemory, TwentyThousandRequestsOfSevenThousandBytesLeaveItWithinTwent
     ASSERT_TRUE(scenario) << error;
     standin::Server server(std::move(*scenario));
     ASSERT_TRUE(server.start(0, "", error)) << error;
+
+    // The client's own transport, a few requests in flight at a time, as
+    // the game sends them. Its first exchange loads the HTTP library and
+    // the libraries it uses, some 4.5 MB of the process's resident memory
+    // once and for all, and no part of the stand-in's: the flood is
+    // measured from there.
+    engine::CurlTransport curl;
+    std::vector<engine::HttpTransport::Finished> finies;
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    {
+        engine::HttpRequest premiere;
+        premiere.url = server.baseUrl() + "/connexion/Accueil?id=demo";
+        curl.begin(premiere, {});
+        while (finies.empty() && std::chrono::steady_clock::now() < limite) {
+            curl.poll(finies);
+            if (finies.empty()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_EQ(finies.size(), 1u);
+        ASSERT_EQ(finies[0].result.status, 200);
+    }
     const long long debut = memoire();
 
     const std::string x(7000, 'x');
@@ -75,13 +96,8 @@ TEST(StandinMemory, TwentyThousandRequestsOfSevenThousandBytesLeaveItWithinTwent
         "/territoire/ouviersrecolte?id=demo&value=1&nom=" + x,
         "/sans-route?x=" + x,
     };
-    // The client's own transport, a few requests in flight at a time, as
-    // the game sends them.
     constexpr int kRequetes = 20000;
-    engine::CurlTransport curl;
-    std::vector<engine::HttpTransport::Finished> finies;
     int envoyees = 0, recues = 0, echecs = 0;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (recues < kRequetes && std::chrono::steady_clock::now() < limite) {
         while (envoyees < kRequetes && curl.inFlight() < 8) {
             engine::HttpRequest requete;

@@ -280,11 +280,13 @@ TEST(StandinServer, LogsEveryRequestAsAJsonLineWithPasswordsMaskedAndKeepsThemEx
         client.Post("/Inscription/Incrire?id=", "pseudo=a&confirm_pass=x%26y&Password=z",
                     "application/x-www-form-urlencoded");
         client.Get("/liste?id=b%22b");
+        client.Post("/reglages?ancien=a;x=1", R"({"id":"b","nouveau":"c","n":[{"confirm":"c"}]})",
+                    "application/json");
     }
     const auto received = server.requests();
     server.stop();
 
-    ASSERT_EQ(received.size(), 3u);
+    ASSERT_EQ(received.size(), 4u);
     EXPECT_EQ(received[0].target, "/connexion/login?pseudo=bob&password=s%20cret&mdp");
     EXPECT_EQ(received[1].body, "pseudo=a&confirm_pass=x%26y&Password=z");
     EXPECT_EQ(
@@ -293,6 +295,7 @@ TEST(StandinServer, LogsEveryRequestAsAJsonLineWithPasswordsMaskedAndKeepsThemEx
             R"({"method":"POST","target":"/connexion/login?pseudo=bob&password=***&mdp","body":""})",
             R"({"method":"POST","target":"/Inscription/Incrire?id=","body":"pseudo=a&confirm_pass=***&Password=***"})",
             R"({"method":"GET","target":"/liste?id=b%22b","body":""})",
+            R"({"method":"POST","target":"/reglages?ancien=***;x=1","body":"{\"id\":\"b\",\"nouveau\":\"***\",\"n\":[{\"confirm\":\"***\"}]}"})",
         }));
 }
 
@@ -380,6 +383,108 @@ TEST(StandinServer, KeepsAnsweringWhileClientsHoldIdleConnections) {
     EXPECT_EQ(halvesReceived, halves.size());
     for (int fd : idle) close(fd);
     for (int fd : halves) close(fd);
+    server.stop();
+}
+
+// What the server sends on a connection until `ending` has come (or it
+// closes, or nothing comes for the test's longest wait).
+std::string receiveUntil(int fd, const std::string& ending) {
+    std::string received;
+    char chunk[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (received.find(ending) == std::string::npos &&
+           poll(&p, 1, static_cast<int>(testing_support::kAttenteMax.count() * 1000)) > 0) {
+        const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+        if (n <= 0) break;
+        received.append(chunk, static_cast<size_t>(n));
+    }
+    return received;
+}
+
+bool sendAll(int fd, const std::string& bytes) {
+    return send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == ssize_t(bytes.size());
+}
+
+// A client's pace holds no worker: while twice as many connections as there
+// are workers have sent a whole head and only the start of their body, a
+// request is answered at once (a server whose workers wait for the bodies
+// answers it once they have timed out, 5 s on); each slow one is answered
+// once its body is whole.
+TEST(StandinServer, KeepsAnsweringWhileClientsSendTheirBodiesSlowly) {
+    standin::Server server(
+        scenarioOf(R"({"routes": [{"path": "/a", "reply": {"n": {"$request": "n"}}}]})"));
+    ASSERT_TRUE(server.start());
+    const std::string head =
+        "POST /a HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 3\r\n\r\n";
+    std::vector<int> slow;
+    for (int i = 0; i < 32; ++i) {
+        const int fd = connectTo(server.port());
+        ASSERT_GE(fd, 0);
+        slow.push_back(fd);
+        ASSERT_TRUE(sendAll(fd, head + "n"));
+    }
+
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(testing_support::kAttenteMax);
+    const auto before = std::chrono::steady_clock::now();
+    auto reply = client.Post("/a", "n=1", "application/x-www-form-urlencoded");
+    const auto took = std::chrono::steady_clock::now() - before;
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, R"({"n":"1"})");
+    // A bound a loaded machine keeps, well below the workers' 5 s wait.
+    EXPECT_LT(took, std::chrono::seconds(3));
+    ::testing::Test::RecordProperty(
+        "answered_in_ms",
+        std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+
+    for (int fd : slow) ASSERT_TRUE(sendAll(fd, "="));
+    for (int fd : slow) ASSERT_TRUE(sendAll(fd, "7"));
+    for (int fd : slow) {
+        const std::string received = receiveUntil(fd, R"({"n":"7"})");
+        EXPECT_EQ(received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << received;
+        EXPECT_THAT(received, HasSubstr(R"({"n":"7"})"));
+        close(fd);
+    }
+    server.stop();
+}
+
+// A form body is read whole up to 1 MB (the HTTP library alone refuses one
+// past 8,192 bytes), its fields reaching the scenario; a longer one is
+// refused. A client that asks to be told to go on before its body is told
+// once, and then answered.
+TEST(StandinServer, ReadsFormBodiesUpToOneMegabyte) {
+    standin::Server server(
+        scenarioOf(R"({"routes": [{"path": "/f", "reply": {"fin": {"$request": "fin"}}}]})"));
+    ASSERT_TRUE(server.start());
+    const std::string fin = "&fin=ok";
+    const std::string body = "x=" + std::string((size_t{1} << 20) - 2 - fin.size(), 'x') + fin;
+    ASSERT_EQ(body.size(), size_t{1} << 20);
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(testing_support::kAttenteMax);
+    auto reply = client.Post("/f", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->body, R"({"fin":"ok"})");
+    ASSERT_FALSE(server.requests().empty());
+    EXPECT_EQ(server.requests().back().body, body);
+
+    auto tooLong = client.Post("/f", body + "x", "application/x-www-form-urlencoded");
+    ASSERT_TRUE(tooLong);
+    EXPECT_EQ(tooLong->status, 413);
+
+    const int fd = connectTo(server.port());
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(sendAll(fd, "POST /f HTTP/1.1\r\nHost: 127.0.0.1\r\nExpect: 100-continue\r\n"
+                            "Content-Type: application/x-www-form-urlencoded\r\n"
+                            "Content-Length: 6\r\n\r\n"));
+    const std::string goOn = "HTTP/1.1 100 Continue\r\n\r\n";
+    EXPECT_EQ(receiveUntil(fd, goOn), goOn);
+    ASSERT_TRUE(sendAll(fd, "fin=go"));
+    const std::string received = receiveUntil(fd, R"({"fin":"go"})");
+    EXPECT_EQ(received.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << received;
+    EXPECT_THAT(received, HasSubstr(R"({"fin":"go"})"));
+    close(fd);
     server.stop();
 }
 
