@@ -45,7 +45,7 @@ press CanvasLogin/LoginParent/LoginPanel/connexionButton
 type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo
 type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo
 press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton
-wait 4
+wait {wait}
 press Canvas/Header/MessagePrediction/fermerMessagePrediction
 press Canvas/Header/MessageDeSofas/fermerSofas
 press Canvas/Header/MessageZimor/FermerBataille
@@ -193,7 +193,8 @@ def main():
 
         script = os.path.join(scratch, "login.script")
         with open(script, "w") as f:
-            f.write(LOGIN)
+            # The prompts come with the first home reply.
+            f.write(LOGIN.format(wait=4 + delays.get("/connexion/Accueil", 0)))
             if args.script:
                 with open(args.script) as steps:
                     f.write(steps.read())
@@ -250,6 +251,10 @@ def main():
     all_gaps = [b - a for a, b in zip(home, home[1:])]
     if all_gaps:
         print(f"home poll gaps over the run: longest {max(all_gaps):.2f} s, mean {sum(all_gaps) / len(all_gaps):.2f} s")
+    counts = {}
+    for _, p in seen:
+        counts[p] = counts.get(p, 0) + 1
+    print("requests received by route: " + ", ".join(f"{p} {n}" for p, n in sorted(counts.items())))
     print(f"other routes received after {args.start:g} s: {', '.join(others) or 'none'}")
     refused = sum(n for text, n in failures.items() if "not sent" in text)
     print(f"failure lines in the client's log: {sum(failures.values())}, of which not sent: {refused}")
