@@ -6,7 +6,8 @@ passes every request on and passes back its answer, except on the routes it is
 told of: a held route ("--hold /empire=1") has its first N requests answered
 and every later one held open without an answer for the rest of the run; a
 late route ("--delay /connexion/Accueil=15") has each answer passed back that
-many seconds after the request came. With "--fields" the town snapshot's open
+many seconds after the request came, and so has a request with a late query
+key ("--delay-query nom=30", the map's target popups). With "--fields" the town snapshot's open
 fields are all built and show produce, so that a script can harvest them. Runs the headless
 client through the proxy, logged in as the demo player (then the steps of
 "--script", if given), and reports when the header's home poll
@@ -16,7 +17,8 @@ the client held open (read from /proc every half second).
 
     scripts/silent_route.py [--build build/default] [--seconds 80]
                             [--from 40] [--to 75] [--hold ROUTE[=N]]...
-                            [--delay ROUTE=SECONDS]... [--fields]
+                            [--delay ROUTE=SECONDS]... [--delay-query KEY=SECONDS]...
+                            [--fields]
                             [--script FILE] [--min-home N] [--max-gap S]
                             [--max-sockets N]
 
@@ -55,12 +57,13 @@ press Canvas/Header/MessageZimor/FermerBataille
 class Proxy(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, upstream_port, holds, delays, fields):
+    def __init__(self, upstream_port, holds, delays, fields, query_delays):
         super().__init__(("127.0.0.1", 0), Handler)
         self.upstream_port = upstream_port
         self.holds = holds      # route: requests answered before the silence
         self.delays = delays    # route: seconds before its answers go back
         self.fields = fields
+        self.query_delays = query_delays  # query key: seconds before answers with it go back
         self.lock = threading.Lock()
         self.seen = []  # (monotonic time, path)
         self.counts = {}
@@ -105,7 +108,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = reply.read()
         if server.fields and path == "/empire":
             data = with_produce(data)
-        late = server.delays.get(path, 0) - (time.monotonic() - came)
+        query = "&" + self.path.partition("?")[2]
+        wait = max([server.delays.get(path, 0)] +
+                   [d for key, d in server.query_delays.items() if f"&{key}=" in query])
+        late = wait - (time.monotonic() - came)
         if late > 0:
             time.sleep(late)
         self.send_response(reply.status, reply.reason)
@@ -161,6 +167,7 @@ def main():
     parser.add_argument("--to", dest="end", type=float, default=75)
     parser.add_argument("--hold", action="append", default=[], metavar="ROUTE[=N]")
     parser.add_argument("--delay", action="append", default=[], metavar="ROUTE=SECONDS")
+    parser.add_argument("--delay-query", action="append", default=[], metavar="KEY=SECONDS")
     parser.add_argument("--fields", action="store_true")
     parser.add_argument("--script")
     parser.add_argument("--min-home", type=int, default=1)
@@ -169,7 +176,8 @@ def main():
     args = parser.parse_args()
     holds = dict(route_value(h, 0) for h in args.hold)
     delays = dict(route_value(d, 0) for d in args.delay)
-    if not holds and not delays:
+    query_delays = dict(route_value(d, 0) for d in args.delay_query)
+    if not holds and not delays and not query_delays:
         holds = {"/empire": 1}
 
     client = os.path.join(args.build, "app", "empire")
@@ -187,7 +195,7 @@ def main():
         match = re.search(r"127\.0\.0\.1:(\d+)", first)
         if not match:
             sys.exit(f"the stand-in did not start: {first.strip()}")
-        proxy = Proxy(int(match.group(1)), holds, delays, args.fields)
+        proxy = Proxy(int(match.group(1)), holds, delays, args.fields, query_delays)
         threading.Thread(target=proxy.serve_forever, daemon=True).start()
         proxy_url = f"http://127.0.0.1:{proxy.server_address[1]}"
 
@@ -245,6 +253,10 @@ def main():
     harvests = [t.split("&", 1)[1] for t in proxy.targets if t.startswith("/ressources/recolteressources?")]
     if harvests:
         print("harvests received: " + ", ".join(harvests))
+    for key in query_delays:
+        timed = [f"{t - began:.1f} {p.partition('?')[2]}" for (t, _), p in zip(proxy.seen, proxy.targets)
+                 if f"&{key}=" in "&" + p.partition("?")[2]]
+        print(f"requests with {key}: " + ", ".join(timed))
     print(f"home polls received: {len(home)}; from {args.start:g} to {args.end:g} s: {len(window)}, at "
           + ", ".join(f"{t:.1f}" for t in window))
     print(f"longest time without a home poll in the window: {gap:.1f} s")
