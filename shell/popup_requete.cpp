@@ -20,7 +20,7 @@ engine::Object* ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mo
         if (!identite.id.empty() || !identite.colonie.empty()) popup->ouvertAvec(identite.id, identite.colonie);
         // Every PopupRequete is a component, hence tracked.
         if (auto* cible = dynamic_cast<engine::Trackable*>(popup))
-            ouvreur.startRoutine(popup->premiereRequete(std::move(url)), *cible);
+            ouvreur.startFillRoutine(popup->premiereRequete(std::move(url)), *cible);
     }
     // A template may keep its root hidden; the copy is shown once its request
     // runs, above what is shown already.
@@ -45,7 +45,7 @@ engine::Object* ouvrirPopupAutonome(engine::Scene& scene, const engine::Prefab& 
     copie->setActive(true);
     // Shown first: a routine starts only on an active object.
     if (auto* composant = dynamic_cast<engine::Component*>(popup))
-        composant->startRoutine(popup->premiereRequete(std::move(url)));
+        composant->startFillRoutine(popup->premiereRequete(std::move(url)));
     return copie;
 }
 

@@ -6,6 +6,15 @@
 // opener goes through ouvrirPopup(); screens and rows never start another
 // component's routine by hand.
 //
+// A first request only fills its copy: the server shows a screen on it and
+// changes nothing. So it is started as a filling routine
+// (engine::Component::startFillRoutine): when its copy goes, or its opener is
+// hidden, before a connection has taken the request, the request is never
+// sent, and the places ahead of the live popup's request are not kept by
+// popups that are gone. A copy that is not shown (a training order's hidden
+// copy) exists for the order its request carries: that one is an ordinary
+// routine, sent whatever becomes of the copy.
+//
 // Sections: the typed opener (a first request with any arguments, or none);
 // the openers of a PopupRequete (an address only); the popup's side.
 #include <functional>
@@ -32,7 +41,9 @@ namespace shell {
 struct Copie {
     engine::Object* parent = nullptr;  // made under it; under the scene's root when null
     bool auPremierPlan = true;         // lifted above what is shown (common::auPremierPlan)
-    bool montrer = true;               // shown once its request runs (a hidden order copy is not)
+    // Shown once its request runs. A hidden copy (a training order's) carries
+    // an order: its request is sent even when the copy goes before it leaves.
+    bool montrer = true;
 };
 
 // What the opener made: the copy, and its popup (null when it has none).
@@ -79,7 +90,13 @@ Ouvert<Popup> ouvrirPopup(engine::Component& ouvreur, const engine::Prefab& mode
                 cible = popup;
             else
                 cible = dynamic_cast<const engine::Trackable*>(popup);
-            if (cible) ouvreur.startRoutine(PremiereRequete::de(*popup, std::forward<Args>(args)...), *cible);
+            if (cible) {
+                engine::Routine premiere = PremiereRequete::de(*popup, std::forward<Args>(args)...);
+                if (copie.montrer)
+                    ouvreur.startFillRoutine(std::move(premiere), *cible);
+                else
+                    ouvreur.startRoutine(std::move(premiere), *cible);
+            }
         }
     }
     if (copie.montrer) {

@@ -139,6 +139,12 @@ void Component::startRoutine(Routine routine) { scene().startRoutine(*this, std:
 void Component::startRoutine(Routine routine, const Trackable& target) {
     scene().startRoutine(*this, std::move(routine), &target);
 }
+void Component::startFillRoutine(Routine routine, const Trackable& target) {
+    scene().startRoutine(*this, std::move(routine), &target, true);
+}
+void Component::startFillRoutine(Routine routine) {
+    scene().startRoutine(*this, std::move(routine), nullptr, true);
+}
 void Component::stopAllRoutines() { scene().stopRoutines(*this); }
 size_t Component::runningRoutines() const { return scene().routineCount(*this); }
 

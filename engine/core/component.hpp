@@ -60,6 +60,13 @@ public:
     // The same, for a routine that also fills `target` (a popup this component
     // opened): it stops as well once `target` is destroyed.
     void startRoutine(Routine routine, const Trackable& target);
+    // The same, for a routine that only fills what it is started for (a
+    // popup's first request, which shows and changes nothing on the server):
+    // should it stop while its exchange still waits for a connection, the
+    // exchange is withdrawn and never sent. Every other routine's request is
+    // sent whatever becomes of its owner, since it may carry an action.
+    void startFillRoutine(Routine routine, const Trackable& target);
+    void startFillRoutine(Routine routine);
     void stopAllRoutines();
     size_t runningRoutines() const;
     // What is known of its exact class (type_kind.hpp).

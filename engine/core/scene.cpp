@@ -318,7 +318,7 @@ void Scene::unlistFromFrame(Component& c, bool late) {
 
 // ---- routines ----
 
-void Scene::startRoutine(Component& owner, Routine routine, const Trackable* target) {
+void Scene::startRoutine(Component& owner, Routine routine, const Trackable* target, bool onlyFills) {
     if (!owner.object_ || !owner.object_->activeInHierarchy_ || owner.destroyed_) {
         log().warning("routine not started: " + (owner.object_ ? owner.object_->path() : std::string("?")) +
                       " is not active; show it (setActive(true)) before starting its routine, or start the "
@@ -339,6 +339,7 @@ void Scene::startRoutine(Component& owner, Routine routine, const Trackable* tar
         if (auto* c = dynamic_cast<const Component*>(target)) const_cast<Component*>(c)->routineTarget_ = true;
     }
     rec->scene = this;
+    rec->onlyFills = onlyFills;
     rec->handle.promise().record = rec.get();
     RoutineRecord* r = rec.get();
     routines_.push_back(std::move(rec));
@@ -370,6 +371,11 @@ void Scene::resume(RoutineRecord& r) {
 
 void Scene::stopRecord(RoutineRecord& r) {
     if (Component* owner = r.ownerRef.get()) --owner->liveRoutines_;
+    // Its reply would be dropped: what only fills need not be sent at all.
+    // One already on its way runs to its end (nothing sent is cancelled).
+    if (r.onlyFills && r.wait == WaitKind::Exchange && !r.replied && r.exchange != 0 &&
+        services_.transport)
+        services_.transport->withdraw(r.exchange);
     if (r.running) {
         // It hid its own object: it ends the step it is in, then stops.
         r.stopped = true;
@@ -429,6 +435,7 @@ void Scene::waitExchange(RoutineRecord* r, const HttpRequest& request) {
     r->wait = WaitKind::Exchange;
     r->waitFrame = frameCount();
     r->replied = false;
+    r->exchange = 0;
     r->result = HttpResult{};
     // A routine that has just hidden its own object sends nothing more.
     if (r->stopped) return;

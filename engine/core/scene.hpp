@@ -80,6 +80,9 @@ struct RoutineRecord {
     double until = 0;
     uint64_t exchange = 0;
     bool replied = false;
+    // Shows what its reply brings and nothing more: an exchange not yet sent
+    // when it stops is withdrawn.
+    bool onlyFills = false;
     HttpResult result;
     bool running = false;
     bool stopped = false;
@@ -171,7 +174,10 @@ public:
     // Routine bookkeeping, used by Component and the awaiters.
     // `target`: the component the routine fills besides its owner (see
     // routine.hpp); a free routine taking a component first is tied to it anyway.
-    void startRoutine(Component& owner, Routine routine, const Trackable* target = nullptr);
+    // `onlyFills`: its exchange is withdrawn from the transport when it stops
+    // before the exchange was sent (Component::startFillRoutine).
+    void startRoutine(Component& owner, Routine routine, const Trackable* target = nullptr,
+                      bool onlyFills = false);
     void stopRoutines(Component& owner);
     // Stops the routines of other components that are tied to `target`.
     void stopRoutinesTiedTo(Component& target);

@@ -47,6 +47,11 @@ public:
     virtual void poll(std::vector<Finished>& finished) = 0;
     // Exchanges started and not yet reported finished.
     virtual size_t inFlight() const = 0;
+    // Takes back an exchange that has not been sent yet (still waiting for a
+    // connection): it is never sent and never reported. True when it was
+    // withdrawn; false when it is on its way or over, or the transport keeps
+    // no queue: it then runs to its end and is reported as any other.
+    virtual bool withdraw(Id /*id*/) { return false; }
 };
 
 // Form body text: key=value pairs joined by "&", each part percent-encoded.

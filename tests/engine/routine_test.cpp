@@ -368,6 +368,71 @@ TEST_F(RoutineTest, ARoutineThatFillsAnotherComponentStopsOnceThatOneIsDestroyed
     }
 }
 
+// A transport with a queue: it takes back what the scene withdraws.
+struct QueuingTransport : engine::ScriptedTransport {
+    std::vector<Id> withdrawn;
+    bool withdraw(Id id) override {
+        withdrawn.push_back(id);
+        return true;
+    }
+};
+
+TEST_F(RoutineTest, AStoppedFillRoutineWithdrawsItsWaitingExchangeAndNoOtherDoes) {
+    enum class Stop { TargetDestroyed, OwnerHidden, AfterItsReply };
+    const struct {
+        bool onlyFills;
+        Stop stop;
+        bool withdrawn;
+        const char* name;
+    } cases[] = {
+        {true, Stop::TargetDestroyed, true, "fill, its popup destroyed"},
+        {true, Stop::OwnerHidden, true, "fill, its opener hidden"},
+        {true, Stop::AfterItsReply, false, "fill, stopped once its reply came"},
+        {false, Stop::TargetDestroyed, false, "action, its panel destroyed"},
+        {false, Stop::OwnerHidden, false, "action, its opener hidden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::Harness run;
+        QueuingTransport queue;
+        run.scene().mutableServices().transport = &queue;
+        Journal seen;
+        engine::Object& opener = run.scene().create("Opener");
+        Owner& o = opener.addComponent<Owner>(seen);
+        engine::Object& popupObject = run.scene().create("Popup");
+        Filled& popup = popupObject.addComponent<Filled>();
+        run.frame();
+        // The fill waits a frame after its reply, so that it can be stopped then.
+        auto routine = [](Filled& p, std::string url) -> engine::Routine {
+            engine::HttpRequest request;
+            request.url = std::move(url);
+            auto result = co_await engine::send(request);
+            p.text = result.text;
+            co_await engine::nextFrame();
+        }(popup, "http://jeu.test/a");
+        if (c.onlyFills)
+            o.startFillRoutine(std::move(routine), popup);
+        else
+            o.startRoutine(std::move(routine), popup);
+        ASSERT_EQ(queue.requests().size(), 1u);
+        const engine::HttpTransport::Id id = queue.requests()[0].id;
+        if (c.stop == Stop::AfterItsReply) {
+            queue.reply("", "{}");
+            run.frame();
+            ASSERT_EQ(popup.text, "{}");
+        }
+        if (c.stop == Stop::OwnerHidden)
+            opener.setActive(false);
+        else
+            run.scene().destroy(popupObject);
+        run.frame();
+        EXPECT_EQ(run.scene().routineCount(), 0u);
+        EXPECT_EQ(queue.withdrawn, c.withdrawn ? std::vector<engine::HttpTransport::Id>{id}
+                                               : std::vector<engine::HttpTransport::Id>{});
+        run.scene().mutableServices().transport = &run.transport;
+    }
+}
+
 TEST_F(RoutineTest, AStoppedRoutineStaysStoppedWhenItsOwnerIsShownAgain) {
     owner->startRoutine(fetch(*owner, "http://jeu.test/membres?id=1"));
     screen->setActive(false);

@@ -241,8 +241,8 @@ TEST_F(CurlLoopbackTest, InvalidJsonArrivesAsItsRawTextAndReadsAsAnEmptyDocument
 }
 
 TEST_F(CurlLoopbackTest, ExchangesInFlightTwoARouteCompleteAcrossFramesWithoutBlockingAFrame) {
-    // Three of one route, two of another, one of a third: five connections
-    // of the six, the third of the first route waiting for its share.
+    // Three of one route, two of another, one of a third: five connections,
+    // the third of the first route waiting for its share.
     int n = 0;
     for (const char* route : {"/slow", "/slow", "/slow", "/slow2", "/slow2", "/slow3"})
         exchanger->sendOne(requetePost(url(std::string(route) + "?id=" + std::to_string(n++))));

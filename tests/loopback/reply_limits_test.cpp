@@ -340,11 +340,11 @@ size_t lignesAutres(const engine::CapturedLog& log) {
 }
 
 // Two minutes of the engine clock against a server that never answers, ten
-// screens polling ten routes every half second: the transport opens its few
+// screens polling ten routes every half second: the transport opens its
 // connections and no more, two a route, the exchanges beyond them wait in its
-// queue, a few a route and a bounded number in all, and the polls past those
-// fail at once, each with its screen's failure line. When the server at last
-// answers, every exchange that waited is answered and applied.
+// queue up to its safety bound, and the polls past it fail at once, each with
+// its screen's failure line. When the server at last answers, every exchange
+// that waited is answered and applied.
 TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppliquent) {
     using engine::CurlTransport;
     constexpr size_t kRoutes = 10;
@@ -379,7 +379,7 @@ TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppli
     EXPECT_EQ(client.transport.inFlight(), kTenues);
     EXPECT_EQ(serveur.acceptees(), static_cast<int>(CurlTransport::kMaxConnections));
     // The connections and libcurl's own pair of sockets.
-    EXPECT_LE(plusDeSockets, 8);
+    EXPECT_LE(plusDeSockets, static_cast<int>(CurlTransport::kMaxConnections) + 2);
     EXPECT_EQ(client.log.lines().size(), static_cast<size_t>(envois) - kTenues);
     EXPECT_EQ(lignesAutres(client.log), 0u);
 
@@ -399,14 +399,15 @@ TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppli
     EXPECT_EQ(reponses, static_cast<int>(kTenues));
     EXPECT_EQ(client.transport.inFlight(), 0u);
     EXPECT_EQ(client.log.lines().size(), static_cast<size_t>(envois) - kTenues);
-    EXPECT_LE(serveur.socketsDuClient(avant), 8);
+    EXPECT_LE(serveur.socketsDuClient(avant), static_cast<int>(CurlTransport::kMaxConnections) + 2);
 }
 
 // A server that answers the town's snapshot once and then never again, while
 // it answers every other route at once: the snapshot's polls hold two
-// connections, a few more wait, the later ones fail at once, and the home
-// poll of another route still reaches the server and is answered, poll after
-// poll. When the route answers again, what waited is applied.
+// connections, more wait up to the route's bound, the later ones fail at
+// once, and the home poll of another route still reaches the server and is
+// answered, poll after poll. When the route answers again, what waited is
+// applied.
 TEST(ReponsesHostiles, UneRouteMuetteNeRetientPasLesAutres) {
     using engine::CurlTransport;
     const int avant = socketsOuverts();

@@ -102,9 +102,10 @@ CURLM* asMulti(void* p) {
 
 struct CurlTransport::Exchange {
     Id id = 0;
-    CURL* easy = nullptr;
+    CURL* easy = nullptr;    // made when the exchange starts
     std::string route;
-    bool connected = false;  // handed to libcurl; otherwise waiting
+    std::string url;
+    bool post = true;
     std::string body;        // the POST body; libcurl reads it in place
     std::string reply;       // the reply body as it arrives
     std::string statusLine;  // the last status line received
@@ -176,12 +177,10 @@ struct CurlTransport::Exchange {
 CurlTransport::CurlTransport(size_t maxReplyBytes) : maxReplyBytes_(maxReplyBytes) {}
 
 CurlTransport::~CurlTransport() {
-    for (auto& [easy, exchange] : exchanges_) {
-        if (exchange->connected)
-            curl().multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
-    }
+    for (auto& [easy, exchange] : connectedExchanges_)
+        curl().multi_remove_handle(asMulti(multi_), static_cast<CURL*>(easy));
     waiting_.clear();
-    exchanges_.clear();
+    connectedExchanges_.clear();
     if (multi_) curl().multi_cleanup(asMulti(multi_));
 }
 
@@ -195,16 +194,19 @@ bool CurlTransport::canStart(const std::string& route) const {
     return found == connected_.end() || found->second < kMaxConnectionsPerRoute;
 }
 
+void CurlTransport::failLater(Id id, std::string error) {
+    HttpResult failed;
+    failed.error = std::move(error);
+    failedAtStart_.push_back({id, std::move(failed)});
+}
+
 HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExchangeInfo&) {
     const Id id = nextId_++;
-    auto fail = [&](std::string error) {
-        HttpResult failed;
-        failed.error = std::move(error);
-        failedAtStart_.push_back({id, std::move(failed)});
-        return id;
-    };
     const Curl& api = curl();
-    if (!api.ready) return fail(api.error);
+    if (!api.ready) {
+        failLater(id, api.error);
+        return id;
+    }
     if (!multi_) {
         multi_ = api.multi_init();
         // The transport's own queue keeps the connections within these; the
@@ -215,35 +217,54 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
             api.multi_setopt(asMulti(multi_), CURLMOPT_MAX_TOTAL_CONNECTIONS, kMaxConnections);
         }
     }
-    if (!multi_) return fail("could not start an HTTP exchange");
-
-    // Without a time limit, a route whose server never answers keeps its
-    // exchanges for as long as it is silent, while its screen polls on: what
-    // waits behind it is bounded, and a poll past that fails at once, so
-    // that its screen logs it and polls again later.
-    std::string route(routeOf(request.url));
-    const auto waitingHere = waitingByRoute_.find(route);
-    // Within a route, exchanges start in the order they were begun.
-    const bool now = waitingHere == waitingByRoute_.end() && canStart(route);
-    if (!now) {
-        if (waitingHere != waitingByRoute_.end() && waitingHere->second >= kMaxWaitingPerRoute) {
-            return fail("not sent: " + std::to_string(waitingHere->second) + " requests to " +
-                        route + " already waiting");
-        }
-        if (waiting_.size() >= kMaxWaiting)
-            return fail("not sent: " + std::to_string(waiting_.size()) +
-                        " requests already waiting");
+    if (!multi_) {
+        failLater(id, "could not start an HTTP exchange");
+        return id;
     }
 
     auto exchange = std::make_unique<Exchange>();
     exchange->id = id;
     exchange->maxReply = maxReplyBytes_;
-    exchange->route = std::move(route);
+    exchange->route = std::string(routeOf(request.url));
+    exchange->url = request.url;
+    exchange->post = request.method == HttpMethod::Post;
+    // Every parameter of a screen request is in the query; the server still
+    // expects a form POST, so even an empty form goes out as an empty body.
+    if (exchange->post) exchange->body = encodeFormBody(request.form);
+
+    // Within a route, exchanges start in the order they were begun.
+    const auto waitingHere = waitingByRoute_.find(exchange->route);
+    if (waitingHere == waitingByRoute_.end() && canStart(exchange->route)) {
+        start(std::move(exchange));
+        return id;
+    }
+    // Without a time limit, a route whose server never answers keeps its
+    // exchanges for as long as it is silent, while its screens poll on: only
+    // then does the queue reach its bound, and a poll past it fails at once,
+    // so that its screen logs it and polls again later.
+    if (waitingHere != waitingByRoute_.end() && waitingHere->second >= kMaxWaitingPerRoute) {
+        failLater(id, "not sent: " + std::to_string(waitingHere->second) + " requests to " +
+                          exchange->route + " already waiting");
+        return id;
+    }
+    if (waiting_.size() >= kMaxWaiting) {
+        failLater(id, "not sent: " + std::to_string(waiting_.size()) + " requests already waiting");
+        return id;
+    }
+    ++waitingByRoute_[exchange->route];
+    waiting_.push_back(std::move(exchange));
+    return id;
+}
+
+void CurlTransport::start(std::unique_ptr<Exchange> exchange) {
+    const Curl& api = curl();
     exchange->easy = api.easy_init();
     CURL* easy = exchange->easy;
-    if (!easy) return fail("could not start an HTTP exchange");
-
-    api.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    if (!easy) {
+        failLater(exchange->id, "could not start an HTTP exchange");
+        return;
+    }
+    api.easy_setopt(easy, CURLOPT_URL, exchange->url.c_str());
     api.easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
     api.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::onBody);
     api.easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
@@ -265,64 +286,57 @@ HttpTransport::Id CurlTransport::begin(const HttpRequest& request, const HttpExc
     // A reply that announces its length past the cap is refused before its
     // body; one that does not is cut off in onBody.
     api.easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxReplyBytes_));
-
-    if (request.method == HttpMethod::Post) {
-        // Every parameter of a screen request is in the query; the server still
-        // expects a form POST, so even an empty form goes out as an empty
-        // body with the form content type that libcurl sets for POSTFIELDS.
-        exchange->body = encodeFormBody(request.form);
+    if (exchange->post) {
+        // An empty form goes out as an empty body with the form content type
+        // that libcurl sets for POSTFIELDS.
         api.easy_setopt(easy, CURLOPT_POST, 1L);
         api.easy_setopt(easy, CURLOPT_POSTFIELDS, exchange->body.c_str());
         api.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                          static_cast<curl_off_t>(exchange->body.size()));
+                        static_cast<curl_off_t>(exchange->body.size()));
     } else {
         api.easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     }
-
-    Exchange& placed = *exchanges_.emplace(easy, std::move(exchange)).first->second;
-    if (now) {
-        start(placed);
-    } else {
-        ++waitingByRoute_[placed.route];
-        waiting_.push_back(&placed);
-    }
-    return id;
-}
-
-void CurlTransport::start(Exchange& exchange) {
-    if (curl().multi_add_handle(asMulti(multi_), exchange.easy) != CURLM_OK) {
-        HttpResult failed;
-        failed.error = "could not start an HTTP exchange";
-        failedAtStart_.push_back({exchange.id, std::move(failed)});
-        exchanges_.erase(exchange.easy);
+    if (api.multi_add_handle(asMulti(multi_), easy) != CURLM_OK) {
+        failLater(exchange->id, "could not start an HTTP exchange");
         return;
     }
-    exchange.connected = true;
-    ++connected_[exchange.route];
+    ++connected_[exchange->route];
     ++connectedTotal_;
+    connectedExchanges_.emplace(easy, std::move(exchange));
 }
 
 bool CurlTransport::startWaiting() {
     bool started = false;
     for (auto it = waiting_.begin();
          it != waiting_.end() && connectedTotal_ < static_cast<size_t>(kMaxConnections);) {
-        Exchange& exchange = **it;
-        if (!canStart(exchange.route)) {
+        // A full route passes its turn to the routes behind it.
+        if (!canStart((*it)->route)) {
             ++it;
             continue;
         }
+        std::unique_ptr<Exchange> exchange = std::move(*it);
         it = waiting_.erase(it);
-        if (--waitingByRoute_[exchange.route] == 0) waitingByRoute_.erase(exchange.route);
-        start(exchange);
+        if (--waitingByRoute_[exchange->route] == 0) waitingByRoute_.erase(exchange->route);
+        start(std::move(exchange));
         started = true;
     }
     return started;
 }
 
+bool CurlTransport::withdraw(Id id) {
+    const auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                                    [id](const std::unique_ptr<Exchange>& e) { return e->id == id; });
+    if (found == waiting_.end()) return false;
+    const std::string route = (*found)->route;
+    waiting_.erase(found);
+    if (--waitingByRoute_[route] == 0) waitingByRoute_.erase(route);
+    return true;
+}
+
 void CurlTransport::poll(std::vector<Finished>& finished) {
     for (auto& f : failedAtStart_) finished.push_back(std::move(f));
     failedAtStart_.clear();
-    if (!multi_ || exchanges_.empty()) return;
+    if (!multi_ || connectedExchanges_.empty()) return;
 
     const Curl& api = curl();
     int running = 0;
@@ -334,11 +348,11 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
         if (message->msg != CURLMSG_DONE) continue;
         CURL* easy = message->easy_handle;
         const CURLcode code = message->data.result;
-        auto found = exchanges_.find(easy);
+        auto found = connectedExchanges_.find(easy);
         api.multi_remove_handle(asMulti(multi_), easy);
-        if (found == exchanges_.end()) continue;
+        if (found == connectedExchanges_.end()) continue;
         std::unique_ptr<Exchange> exchange = std::move(found->second);
-        exchanges_.erase(found);
+        connectedExchanges_.erase(found);
         ended = true;
         --connectedTotal_;
         if (--connected_[exchange->route] == 0) connected_.erase(exchange->route);
@@ -367,7 +381,7 @@ void CurlTransport::poll(std::vector<Finished>& finished) {
 }
 
 size_t CurlTransport::inFlight() const {
-    return exchanges_.size() + failedAtStart_.size();
+    return connectedExchanges_.size() + waiting_.size() + failedAtStart_.size();
 }
 
 }  // namespace engine

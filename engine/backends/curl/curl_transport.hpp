@@ -14,16 +14,24 @@
 // At most kMaxConnections exchanges have a connection at a time, and at most
 // kMaxConnectionsPerRoute of them go to one route (the address without its
 // query: "/empire?id=a" and "/empire?id=b" are one route). The others wait in
-// the transport's own queue and start, oldest first, as soon as their route
-// and the total leave room. So a route whose server never answers holds its
-// own share of sockets, however long it stays silent, and every other route
-// keeps the rest; a reply that comes after the silence is delivered as any
-// other. What waits is bounded too: a route keeps at most
-// kMaxWaitingPerRoute exchanges waiting, all routes kMaxWaiting, and an
-// exchange past either fails at once, without reaching the server, with
-// "not sent: N requests to <route> already waiting" (or "... requests
-// already waiting"), which a screen takes as any failed request: its log
-// line, and its next poll tries again.
+// the transport's own queue and start, oldest first and within a route in the
+// order they were begun, as soon as their route and the total leave room; an
+// exchange whose route is full does not hold back the routes behind it. So a
+// route whose server never answers holds its own two connections, however
+// long it stays silent, and every other route keeps the rest: five silent
+// routes leave four. A reply that comes after the silence is delivered as
+// any other.
+//
+// A waiting exchange costs its address and body only: its libcurl handle is
+// made when it starts. Waiting is not refused for load: a slow route keeps
+// every exchange begun on it, in order. Only a route that stays silent while
+// screens go on polling it reaches the safety bound, kMaxWaitingPerRoute
+// waiting on the route (kMaxWaiting on all routes): an exchange past it fails
+// at once, without reaching the server, with "not sent: N requests to <route>
+// already waiting" (or "not sent: N requests already waiting"), which a screen
+// takes as any failed request: its log line, and its next poll tries again.
+// withdraw() takes back an exchange that still waits; one with a connection
+// runs to its end.
 //
 // Failure texts (HttpResult::error):
 //  - network failure: libcurl's own message for it, for example
@@ -51,13 +59,16 @@ class CurlTransport : public HttpTransport {
     // about 23 MB.
     static constexpr size_t kDefaultMaxReplyBytes = 64u * 1024u * 1024u;
     // Connections open at once, to the server and in all: with libcurl's own
-    // pair of sockets, eight.
-    static constexpr long kMaxConnections = 6;
-    // A third of them for one route, so that two silent routes still leave
-    // two connections to the others.
+    // pair of sockets, sixteen.
+    static constexpr long kMaxConnections = 14;
+    // Two for one route: a poll answered within twice its interval keeps its
+    // pace, and five silent routes still leave four connections to the others.
     static constexpr size_t kMaxConnectionsPerRoute = 2;
-    static constexpr size_t kMaxWaitingPerRoute = 4;
-    static constexpr size_t kMaxWaiting = 32;
+    // Reached only by a silent route that screens keep polling: the fastest
+    // poll, every 5 s, takes over five minutes to fill it. Five silent routes
+    // at their bound stay under the total.
+    static constexpr size_t kMaxWaitingPerRoute = 64;
+    static constexpr size_t kMaxWaiting = 512;
 
     explicit CurlTransport(size_t maxReplyBytes = kDefaultMaxReplyBytes);
     ~CurlTransport() override;
@@ -67,6 +78,7 @@ class CurlTransport : public HttpTransport {
     Id begin(const HttpRequest& request, const HttpExchangeInfo& info) override;
     void poll(std::vector<Finished>& finished) override;
     size_t inFlight() const override;
+    bool withdraw(Id id) override;
 
     // The route of an address: everything before its query or fragment.
     static std::string_view routeOf(std::string_view url);
@@ -74,13 +86,16 @@ class CurlTransport : public HttpTransport {
   private:
     struct Exchange;
     bool canStart(const std::string& route) const;
-    void start(Exchange& exchange);
-    // Starts the waiting exchanges that now have room, oldest first; true
-    // when one started.
+    // Makes the exchange's libcurl handle and hands it to libcurl; a failure
+    // is reported at the next poll.
+    void start(std::unique_ptr<Exchange> exchange);
+    void failLater(Id id, std::string error);
+    // Starts the waiting exchanges that now have room, oldest first, passing
+    // over those whose route is full; true when one started.
     bool startWaiting();
     void* multi_ = nullptr;  // CURLM*, kept opaque so that no libcurl header leaks out
-    std::unordered_map<void*, std::unique_ptr<Exchange>> exchanges_;  // by easy handle
-    std::deque<Exchange*> waiting_;                                   // in arrival order
+    std::unordered_map<void*, std::unique_ptr<Exchange>> connectedExchanges_;  // by easy handle
+    std::deque<std::unique_ptr<Exchange>> waiting_;                           // in arrival order
     // Exchanges with a connection, and waiting, per route.
     std::unordered_map<std::string, size_t> connected_;
     std::unordered_map<std::string, size_t> waitingByRoute_;
