@@ -4,7 +4,6 @@
 // and polls on.
 #include "empire_paths.hpp"
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -32,6 +31,7 @@
 #include "standin/scenario.hpp"
 #include "standin/server.hpp"
 #include "tests/support/attente.hpp"
+#include "tests/support/sockets_ouverts.hpp"
 
 namespace {
 
@@ -210,21 +210,6 @@ TEST(ReponsesHostiles, UneReponseSansFinEchoueAuPlafondEtLeSondageSuivantPart) {
     EXPECT_LT(serveur.plusLongEnvoi(), 32u << 20);
 }
 
-// Socket descriptors open in this process.
-int socketsOuverts() {
-    int n = 0;
-    DIR* dossier = opendir("/proc/self/fd");
-    if (!dossier) return -1;
-    while (const dirent* e = readdir(dossier)) {
-        char cible[64] = {};
-        if (readlinkat(dirfd(dossier), e->d_name, cible, sizeof cible - 1) > 0 &&
-            std::string_view(cible).starts_with("socket:"))
-            ++n;
-    }
-    closedir(dossier);
-    return n;
-}
-
 // Accepts every connection and reads its request. The requests of the path
 // it holds (every path when none is given), past the first `avantSilence` of
 // them, get no answer until told; every other request gets a small reply, and
@@ -256,7 +241,7 @@ class ServeurMuet {
     // The process's sockets that are not the server's, less `avant`.
     int socketsDuClient(int avant) const {
         std::lock_guard<std::mutex> verrou(mutex_);
-        return socketsOuverts() - avant - 1 - static_cast<int>(tenues_.size());
+        return testing_support::socketsOuverts() - avant - 1 - static_cast<int>(tenues_.size());
     }
 
   private:
@@ -348,7 +333,7 @@ size_t lignesAutres(const engine::CapturedLog& log) {
 TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppliquent) {
     using engine::CurlTransport;
     constexpr size_t kRoutes = 10;
-    const int avant = socketsOuverts();
+    const int avant = testing_support::socketsOuverts();
     ServeurMuet serveur;
     Client client(CurlTransport::kDefaultMaxReplyBytes);
     std::vector<engine::Ref<Sondeur>> sondeurs{client.sondeur};
@@ -410,7 +395,7 @@ TEST(ReponsesHostiles, UnServeurMuetGardePeuDeSocketsEtSesReponsesTardivesSAppli
 // applied.
 TEST(ReponsesHostiles, UneRouteMuetteNeRetientPasLesAutres) {
     using engine::CurlTransport;
-    const int avant = socketsOuverts();
+    const int avant = testing_support::socketsOuverts();
     ServeurMuet serveur("/empire", 1);
     Client client(CurlTransport::kDefaultMaxReplyBytes);
     Sondeur& ville = *client.sondeur;

@@ -5,7 +5,6 @@
 // sent all the same, five silent routes leave the others working with few
 // sockets, and a poll answered one and a half intervals late keeps its pace.
 // Every wait is for a condition, bounded on the wall clock.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -33,26 +32,12 @@
 #include "shell/popup_requete.hpp"
 #include "tests/support/attente.hpp"
 #include "tests/support/popup_sonde.hpp"
+#include "tests/support/sockets_ouverts.hpp"
 
 namespace {
 
 using engine::CurlTransport;
 using Clock = std::chrono::steady_clock;
-
-// Socket descriptors open in this process.
-int socketsDuProcessus() {
-    int n = 0;
-    DIR* dossier = opendir("/proc/self/fd");
-    if (!dossier) return -1;
-    while (const dirent* e = readdir(dossier)) {
-        char cible[64] = {};
-        if (readlinkat(dirfd(dossier), e->d_name, cible, sizeof cible - 1) > 0 &&
-            std::string_view(cible).starts_with("socket:"))
-            ++n;
-    }
-    closedir(dossier);
-    return n;
-}
 
 // Accepts every connection and reads its request head (the requests here
 // carry empty bodies). A request to a held route waits, unanswered, until
@@ -111,7 +96,7 @@ class ServeurTenu {
     // The process's sockets that are not this server's, less `avant`.
     int socketsDuClient(int avant) const {
         std::lock_guard<std::mutex> verrou(mutex_);
-        return socketsDuProcessus() - avant - 1 - static_cast<int>(connexions_.size());
+        return testing_support::socketsOuverts() - avant - 1 - static_cast<int>(connexions_.size());
     }
 
   private:
@@ -190,8 +175,8 @@ class Envoyeur : public engine::Component {
     }
 };
 
-struct Client {
-    Client() {
+struct ClientFile {
+    ClientFile() {
         engine::Services services;
         services.transport = &transport;
         services.log = &log;
@@ -231,7 +216,7 @@ TEST(FileDuTransport, UneRoutePleineEnTeteNeRetientPasLesRoutesDerriere) {
     for (size_t r = 0; r < kRoutes; ++r) tenues.insert("/r" + std::to_string(r));
     tenues.insert("/derriere");
     ServeurTenu serveur(tenues);
-    Client client;
+    ClientFile client;
     for (size_t r = 0; r < kRoutes; ++r)
         for (size_t k = 0; k < CurlTransport::kMaxConnectionsPerRoute; ++k)
             client.envoyeur->envoyer(serveur.base() + "/r" + std::to_string(r) + "?k=" + std::to_string(k));
@@ -259,7 +244,7 @@ TEST(FileDuTransport, UneRoutePleineEnTeteNeRetientPasLesRoutesDerriere) {
 TEST(FileDuTransport, DixActionsSurUneRouteLenteArriventToutesDansLOrdre) {
     constexpr int kActions = 10;
     ServeurTenu serveur({"/ressources/recolteressources"});
-    Client client;
+    ClientFile client;
     for (int i = 0; i < kActions; ++i)
         client.envoyeur->envoyer(serveur.base() + "/ressources/recolteressources?id=bob&n=" +
                                  std::to_string(i));
@@ -294,7 +279,7 @@ TEST(FileDuTransport, DixActionsSurUneRouteLenteArriventToutesDansLOrdre) {
 // it was started for is gone.
 TEST(FileDuTransport, UnPopupDisparuCedeSaPlaceEtUneActionPartQuandMeme) {
     ServeurTenu serveur({"/conquerants"});
-    Client client;
+    ClientFile client;
     engine::Scene& scene = *client.scene;
     engine::Component& carte = *client.envoyeur;
     const engine::Prefab modele = testing_support::popupSonde();
@@ -368,9 +353,9 @@ TEST(FileDuTransport, CinqRoutesMuettesLaissentLesAutresRepondre) {
     const std::vector<std::string> muettes{"/empire", "/conquerants/vorkhalAttaque", "/tchat/discussion",
                                            "/batiments/constructioncadeau", "/globals"};
     const std::vector<std::string> vivantes{"/connexion/Accueil", "/army/detailarmy", "/marche"};
-    const int avant = socketsDuProcessus();
+    const int avant = testing_support::socketsOuverts();
     ServeurTenu serveur(std::set<std::string>(muettes.begin(), muettes.end()));
-    Client client;
+    ClientFile client;
     std::vector<size_t> reponses(vivantes.size(), 0);
     std::vector<bool> enVol(vivantes.size(), false);
     struct Sondeur : engine::Component {
@@ -418,7 +403,7 @@ TEST(FileDuTransport, CinqRoutesMuettesLaissentLesAutresRepondre) {
 // its way, and the new poll leaves at once beside it.
 TEST(FileDuTransport, UnSondageReponduAUnIntervalleEtDemiGardeSonRythme) {
     ServeurTenu serveur({"/connexion/Accueil"});
-    Client client;
+    ClientFile client;
     auto sonder = [&](int k) {
         client.envoyeur->envoyer(serveur.base() + "/connexion/Accueil?id=bob&k=" + std::to_string(k));
     };
