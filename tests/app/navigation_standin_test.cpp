@@ -162,6 +162,12 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
         const std::set<std::string> apres = montres();
         std::set_difference(apres.begin(), apres.end(), propre[b].begin(), propre[b].end(),
                             std::back_inserter(restes));
+        // Back to the town leaves the compose, and only it, over the town.
+        if (b == std::string(kHubButtons) + "/BtnMonArmee" && std::string(o.nom) == "the mailbox's compose") {
+            EXPECT_EQ(restes, std::vector<std::string>{std::string(kCompose) + "/NewMessage"});
+            ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
+            return;
+        }
         EXPECT_TRUE(restes.empty()) << ::testing::PrintToString(restes);
     };
     // Each opener left by each button; each screen the hub opens left by the
@@ -208,6 +214,35 @@ TEST_F(Navigation, TheNextComposeAfterTheChatOrHomeIsTheOnlyOneAndEmpty) {
         EXPECT_EQ(apres[0]->DestinateurNouveauMessageInput->text, "");
         ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
     }
+}
+
+// The mailbox's compose, typed into, then back to the town: the compose
+// stays over the town, the mailbox gone, with what was typed, and its send
+// carries it; home then takes it away.
+TEST_F(Navigation, BackToTheTownLeavesTheComposeWithItsTypingAndItsSend) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string compose = std::string(kCompose) + "/NewMessage";
+    ASSERT_TRUE(presser(std::string(kHeaderMenu) + "/MessagerieButton"));
+    ASSERT_TRUE(presser("Canvas/Ecrans/MessagerieParent/NouveauM"));
+    ASSERT_TRUE(testing_support::typeInto(h, compose + "/DestinateurNouveauMessageInput", "Soumaoro"));
+    ASSERT_TRUE(testing_support::typeInto(h, compose + "/SujetNouveauMessageInput", "Trêve"));
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMonArmee"));
+    EXPECT_FALSE(isShown(h, "Canvas/Ecrans/MessagerieParent"));
+    ASSERT_TRUE(isShown(h, compose));
+    EXPECT_TRUE(isShown(h, "Empire"));
+    EXPECT_EQ(h.scene().findComponents<social::NewMessage>().size(), 1u);
+    EXPECT_EQ(objectAt(h, compose + "/SujetNouveauMessageInput")->getComponent<engine::InputField>()->text, "Trêve");
+
+    ASSERT_TRUE(testing_support::typeInto(h, compose + "/NouveauMessageInput", "Parlons-en."));
+    ASSERT_TRUE(presser(compose + "/EnvoyerNouveauMessageButton", true));
+    EXPECT_EQ(recus("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu=Parlons-en."), 1u);
+    EXPECT_EQ(testing_support::textAt(h, compose + "/MessageSuccessPanel/MessageSuccessText"),
+              "Votre message a été envoyé.");
+    ASSERT_TRUE(presser(compose + "/MessageSuccessPanel/Fermer"));
+
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMenu"));
+    EXPECT_TRUE(h.scene().findComponents<social::NewMessage>().empty());
+    EXPECT_FALSE(isShown(h, kCompose));
 }
 
 // The settings' opening warning, then the breeding panel's message over the
