@@ -20,6 +20,7 @@
 #include "engine/ui/input_field.hpp"
 #include "social/new_message.hpp"
 #include "tests/app/standin_client_fixture.hpp"
+#include "town/settings_detail_batiment.hpp"
 
 namespace app_test {
 namespace {
@@ -243,6 +244,52 @@ TEST_F(Navigation, BackToTheTownLeavesTheComposeWithItsTypingAndItsSend) {
     ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMenu"));
     EXPECT_TRUE(h.scene().findComponents<social::NewMessage>().empty());
     EXPECT_FALSE(isShown(h, kCompose));
+}
+
+// The warehouse's upgrade, from its detail panel: the box that answers it
+// lies over the panel's close button, which a tap no longer reaches, so
+// that the panel and its box do not close unread; Escape closes the box
+// alone, then the panel. On the running actions, Escape closes the open
+// list, and leaves the screen, which only the hub's buttons close.
+TEST_F(Navigation, TheUpgradesBoxTakesThePressOnItsPanelsCloseButtonAndEscapeClosesItFirst) {
+    ASSERT_TRUE(enVille());
+    const std::string detail = "Canvas/Popups/SettingsDetailBatiment";
+    ASSERT_TRUE(anneau(58));
+    ASSERT_TRUE(presser("SettingsDetailBatimentMin/Canvas2/PanelBouton/AmeliorerButton"));
+    ASSERT_EQ(testing_support::textAt(h, detail + "/BatimentBachgrand/BatimentButton/Text"), "Améliorer au niveau 3");
+    ASSERT_TRUE(presser(detail + "/BatimentBachgrand/BatimentButton", true));
+    EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=58"), 1u);
+    const std::string boite = detail + "/MessageSuccessPanel";
+    ASSERT_TRUE(isShown(h, boite));
+    EXPECT_EQ(testing_support::textAt(h, boite + "/MessageSuccessTexts"), "Construction lancée.");
+
+    const std::string x = detail + "/DestroyScriptInstance";
+    EXPECT_FALSE(h.events().aimAt(h.scene(), *objectAt(h, x)).point);
+    engine::RectTransform* rt = engine::rectOf(*objectAt(h, x));
+    const glm::vec2 centre = rt->rootCanvas()->canvasToScreen(rt->rect().center());
+    engine::Object* sous = h.events().hitObject(h.scene(), centre);
+    EXPECT_TRUE(sous && (sous == objectAt(h, boite) || sous->isChildOf(*objectAt(h, boite))))
+        << (sous ? sous->path() : "nothing");
+    ASSERT_TRUE(joue("tap " + std::to_string(static_cast<int>(centre.x)) + " " +
+                     std::to_string(static_cast<int>(centre.y)) + "\nframes 2\n"));
+    EXPECT_TRUE(isShown(h, boite)) << "the tap on the panel's X took the box away";
+    EXPECT_TRUE(isShown(h, detail));
+
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_FALSE(isShown(h, boite));
+    EXPECT_TRUE(isShown(h, detail));
+    EXPECT_TRUE(h.events().aimAt(h.scene(), *objectAt(h, x)).point);
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
+
+    const std::string actions = "Canvas/Ecrans/ActionEnCoursParent";
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnActionEnCours"));
+    ASSERT_TRUE(presser(actions + "/BoutonsEnCours/BtnLivraisonEnCours"));
+    ASSERT_TRUE(isShown(h, actions + "/LesActionsEnCoursPanel"));
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_FALSE(isShown(h, actions + "/LesActionsEnCoursPanel"));
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_TRUE(isShown(h, actions));
 }
 
 // The settings' opening warning, then the breeding panel's message over the
