@@ -81,7 +81,8 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
         }
     }
     void onDisable() override {
-        std::erase_if(ouvertes_, [this](const engine::Ref<AuDessus>& b) { return !b || b.get() == this; });
+        std::erase_if(ouvertes_,
+                      [this](const engine::Ref<AuDessus>& b) { return !b || b.get() == this; });
         // The outer holders last, so that each goes back among siblings that
         // stand where they stood.
         for (const Place& p : places_)
@@ -141,7 +142,8 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
         if (!texte || texte->text.empty()) return false;
         for (const engine::Ref<AuDessus>& ref : ouvertes_) {
             const AuDessus* autre = ref.get();
-            if (!autre || autre == this || autre->ordre_ > ordre_ || &autre->scene() != &scene()) continue;
+            if (!autre || autre == this || autre->ordre_ > ordre_ || &autre->scene() != &scene())
+                continue;
             if (autre->texte && autre->texte->text == texte->text) return true;
         }
         return false;

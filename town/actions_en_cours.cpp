@@ -111,7 +111,8 @@ void ActionsEnCours::appliquer(const common::ReponseServeur& reponse) {
             // Slots fill in the reply's order; each goes over its kind's button.
             if (engine::Object* case_ = image->object().parent())
                 if (engine::RectTransform* rt = engine::rectOf(*case_)) {
-                    const float x = static_cast<float>(colonneDe(*type)), n7 = static_cast<float>(kEmplacements);
+                    const float x = static_cast<float>(colonneDe(*type)),
+                                n7 = static_cast<float>(kEmplacements);
                     rt->setAnchors({x / n7, 0}, {(x + 1) / n7, 1});
                 }
         }

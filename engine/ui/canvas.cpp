@@ -22,7 +22,9 @@ const Canvas& Canvas::rootCanvas() const {
         if (auto* c = p->getComponent<Canvas>()) root = c;
     return *root;
 }
-Canvas& Canvas::rootCanvas() { return const_cast<Canvas&>(std::as_const(*this).rootCanvas()); }
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
 
 bool Canvas::sortsOnItsOwn() const {
     if (!overrideSorting) return false;

@@ -100,7 +100,8 @@ TEST_F(DemoEtatOnStandin, ABuildingRaisedStandsAsASiteThenAsABuildingAcrossTwoRe
     ASSERT_TRUE(attendre([&] { return maisons()->find("B25") != nullptr; }));
     // The build's message, over the whole window, read before the menu's close.
     if (isShown(h, "Canvas/Popups/ChoixBatiements/MessageSuccessPanel")) {
-        ASSERT_TRUE(script("press Canvas/Popups/ChoixBatiements/MessageSuccessPanel/Fermer\nframes 1\n"));
+        ASSERT_TRUE(
+            script("press Canvas/Popups/ChoixBatiements/MessageSuccessPanel/Fermer\nframes 1\n"));
     }
     ASSERT_TRUE(script("press Canvas/Popups/ChoixBatiements/DestroyScriptInstance\nframes 1\n"));
 

@@ -164,7 +164,8 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
         std::set_difference(apres.begin(), apres.end(), propre[b].begin(), propre[b].end(),
                             std::back_inserter(restes));
         // Back to the town leaves the compose, and only it, over the town.
-        if (b == std::string(kHubButtons) + "/BtnMonArmee" && std::string(o.nom) == "the mailbox's compose") {
+        if (b == std::string(kHubButtons) + "/BtnMonArmee" &&
+            std::string(o.nom) == "the mailbox's compose") {
             EXPECT_EQ(restes, std::vector<std::string>{std::string(kCompose) + "/NewMessage"});
             ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
             return;
@@ -225,18 +226,24 @@ TEST_F(Navigation, BackToTheTownLeavesTheComposeWithItsTypingAndItsSend) {
     const std::string compose = std::string(kCompose) + "/NewMessage";
     ASSERT_TRUE(presser(std::string(kHeaderMenu) + "/MessagerieButton"));
     ASSERT_TRUE(presser("Canvas/Ecrans/MessagerieParent/NouveauM"));
-    ASSERT_TRUE(testing_support::typeInto(h, compose + "/DestinateurNouveauMessageInput", "Soumaoro"));
+    ASSERT_TRUE(
+        testing_support::typeInto(h, compose + "/DestinateurNouveauMessageInput", "Soumaoro"));
     ASSERT_TRUE(testing_support::typeInto(h, compose + "/SujetNouveauMessageInput", "Trêve"));
     ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMonArmee"));
     EXPECT_FALSE(isShown(h, "Canvas/Ecrans/MessagerieParent"));
     ASSERT_TRUE(isShown(h, compose));
     EXPECT_TRUE(isShown(h, "Empire"));
     EXPECT_EQ(h.scene().findComponents<social::NewMessage>().size(), 1u);
-    EXPECT_EQ(objectAt(h, compose + "/SujetNouveauMessageInput")->getComponent<engine::InputField>()->text, "Trêve");
+    EXPECT_EQ(objectAt(h, compose + "/SujetNouveauMessageInput")
+                  ->getComponent<engine::InputField>()
+                  ->text,
+              "Trêve");
 
     ASSERT_TRUE(testing_support::typeInto(h, compose + "/NouveauMessageInput", "Parlons-en."));
     ASSERT_TRUE(presser(compose + "/EnvoyerNouveauMessageButton", true));
-    EXPECT_EQ(recus("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu=Parlons-en."), 1u);
+    EXPECT_EQ(recus("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu="
+                    "Parlons-en."),
+              1u);
     EXPECT_EQ(testing_support::textAt(h, compose + "/MessageSuccessPanel/MessageSuccessText"),
               "Votre message a été envoyé.");
     ASSERT_TRUE(presser(compose + "/MessageSuccessPanel/Fermer"));
@@ -256,7 +263,8 @@ TEST_F(Navigation, TheUpgradesBoxTakesThePressOnItsPanelsCloseButtonAndEscapeClo
     const std::string detail = "Canvas/Popups/SettingsDetailBatiment";
     ASSERT_TRUE(anneau(58));
     ASSERT_TRUE(presser("SettingsDetailBatimentMin/Canvas2/PanelBouton/AmeliorerButton"));
-    ASSERT_EQ(testing_support::textAt(h, detail + "/BatimentBachgrand/BatimentButton/Text"), "Améliorer au niveau 3");
+    ASSERT_EQ(testing_support::textAt(h, detail + "/BatimentBachgrand/BatimentButton/Text"),
+              "Améliorer au niveau 3");
     ASSERT_TRUE(presser(detail + "/BatimentBachgrand/BatimentButton", true));
     EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=58"), 1u);
     const std::string boite = detail + "/MessageSuccessPanel";

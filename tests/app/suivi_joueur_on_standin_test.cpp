@@ -129,8 +129,8 @@ TEST_F(VilleSuitLeJoueur, AnUpgradeCostsWhatItsPanelShowedAndRunsInTheActionsUnt
     ASSERT_TRUE(prochainAccueil());
     EXPECT_EQ(stocks(), apres);
     // The refusal, over the whole window, read before the panel's close.
-    ASSERT_TRUE(rejouer(std::string("press ") + kDetail + "/MessageSuccessPanel/Fermer\npress " + kDetail +
-                        "/DestroyScriptInstance\nframes 2\n"));
+    ASSERT_TRUE(rejouer(std::string("press ") + kDetail + "/MessageSuccessPanel/Fermer\npress " +
+                        kDetail + "/DestroyScriptInstance\nframes 2\n"));
 
     // 3. The running actions count it beside the granary's, and list it with
     // a countdown that moves from one refresh to the next.

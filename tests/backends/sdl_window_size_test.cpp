@@ -141,7 +141,8 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsTheWindowAroundItsBoxAndTakesThePointer
         ui::button(s, *back, "Onglet", "Ventes", {{0, 1}, {0, 1}, {0, 1}, {20, -120}, {240, 80}},
                    [this] { clicks.push_back("Onglet"); });
     engine::Button& x = shell::boutonFermer(s, *back, "DestroyScriptInstance", "X",
-                                            ui::corner({1, 0.5f}, -8, 0, 40, 40), [this] { clicks.push_back("X"); });
+                                            ui::corner({1, 0.5f}, -8, 0, 40, 40),
+                                            [this] { clicks.push_back("X"); });
     shell::PanneauMessage message = shell::creerPanneauMessage(s, *back);
     message.texte->text = "Les échanges sont ouverts.";
     ui::panel(s, *back, "Champ", ui::at(300, -60, 500, 60), {0.9f, 0.9f, 0.9f, 1});

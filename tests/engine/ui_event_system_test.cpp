@@ -88,10 +88,11 @@ TEST_F(Taps, ANestedCanvasThatSortsOnItsOwnIsHitAtItsOwnOrder) {
     tap(h, {250, 250});  // outside the dialog's button: the later one
     tap(h, {50, 50});    // a root of the same order, earlier in the hierarchy: under it
     autre.getComponent<engine::Canvas>()->sortingOrder = 2;
-    tap(h, {50, 50});    // of a higher order: over it
+    tap(h, {50, 50});  // of a higher order: over it
     calque.overrideSorting = false;
     tap(h, {150, 150});
-    EXPECT_EQ(clicks, (std::vector<std::string>{"InDialog", "After", "InDialog", "Other", "After"}));
+    EXPECT_EQ(clicks,
+              (std::vector<std::string>{"InDialog", "After", "InDialog", "Other", "After"}));
 
     // Under a world-space root the flag changes nothing.
     clicks.clear();

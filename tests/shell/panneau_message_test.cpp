@@ -1,8 +1,7 @@
 // The message box, modal for the whole window: shown, it is drawn and hit
 // over everything of its canvas, its screen's close button included, while
-// its screen keeps its place; its veil covers the canvas; Enter presses its OK and gives the keys back to
-// the field that had them; a second box with a text a box already shows
-// closes again.
+// its screen keeps its place; its veil covers the canvas; Enter presses its OK and gives the keys
+// back to the field that had them; a second box with a text a box already shows closes again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,10 +47,11 @@ TEST_F(PanneauMessage, ItIsHitOverTheWholeCanvasItsScreenKeptInPlaceUntilItClose
     // The second screen, a popup the first opened, over the left half.
     engine::rectOf(second)->setAnchors({0, 0}, {0.5f, 1});
     int fermetures = 0;
-    engine::Button& x = shell::boutonFermer(h.scene(), premier, "DestroyScriptInstance", "X",
-                                            ui::corner({1, 1}, -8, -8, 40, 40), [&] { ++fermetures; });
-    engine::Button& dansSecond =
-        ui::button(h.scene(), second, "Onglet", "Onglet", ui::corner({0, 1}, 20, -20, 200, 60), [] {});
+    engine::Button& x =
+        shell::boutonFermer(h.scene(), premier, "DestroyScriptInstance", "X",
+                            ui::corner({1, 1}, -8, -8, 40, 40), [&] { ++fermetures; });
+    engine::Button& dansSecond = ui::button(h.scene(), second, "Onglet", "Onglet",
+                                            ui::corner({0, 1}, 20, -20, 200, 60), [] {});
     h.frame();
     const int avantEcrans = ecrans.siblingIndex();
     for (const bool parEchap : {false, true}) {
@@ -65,7 +65,8 @@ TEST_F(PanneauMessage, ItIsHitOverTheWholeCanvasItsScreenKeptInPlaceUntilItClose
             EXPECT_FALSE(h.events().aimAt(h.scene(), b->object()).point) << b->object().path();
             const glm::vec2 centre = engine::rectOf(b->object())->rect().center();
             engine::Object* sous = h.events().hitObject(h.scene(), canvas.canvasToScreen(centre));
-            EXPECT_TRUE(sous == boitePremier.panel.get() || (sous && sous->isChildOf(*boitePremier.panel)))
+            EXPECT_TRUE(sous == boitePremier.panel.get() ||
+                        (sous && sous->isChildOf(*boitePremier.panel)))
                 << b->object().path() << " lies under " << (sous ? sous->path() : "nothing");
         }
         // A press on the screen's close button lands on the veil.

@@ -128,7 +128,8 @@ TEST_F(MailOnDemo, TabsAnEntryItsReplyAndDeleteAndMessagesFromTheMailboxAndAProf
                      "press " + compose + "/EnvoyerNouveauMessageButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return textAt(h, compose + "/MessageSuccessPanel/MessageSuccessText") == "Votre message a été envoyé."; }));
     EXPECT_TRUE(recu("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu=Parlons-en."));
-    ASSERT_TRUE(joue("press " + compose + "/MessageSuccessPanel/Fermer\npress " + compose + "/Fermer\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + compose + "/MessageSuccessPanel/Fermer\npress " + compose +
+                     "/Fermer\nframes 1\n"));
     EXPECT_EQ(objectAt(h, compose), nullptr);
 
     // One from a player's card, opened as a list row opens it.

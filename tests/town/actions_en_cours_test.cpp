@@ -154,11 +154,12 @@ TEST_F(ActionsEnCoursTest, EachCounterStandsOverItsKindsButton) {
         {"espionnage", "BtnEspionnagesEnCours"},   {"convois", "BtnLivraisonEnCours"},
         {"ressources", "BtnProductionsEnCours"}};
     ouvrir();
-    for (const char* reponse :
-         {R"([{"typeencours":"batiments","nb":0},{"typeencours":"convois","nb":1},{"typeencours":"recrutement","nb":3},)"
-          R"({"typeencours":"recherches","nb":1},{"typeencours":"pelerinage","nb":1},{"typeencours":"chasse","nb":1},)"
-          R"({"typeencours":"ressources","nb":2}])",
-          R"([{"typeencours":"ressources","nb":2},{"typeencours":"espionnage","nb":1},{"typeencours":"convois","nb":1}])"}) {
+    for (
+        const char* reponse :
+        {R"([{"typeencours":"batiments","nb":0},{"typeencours":"convois","nb":1},{"typeencours":"recrutement","nb":3},)"
+         R"({"typeencours":"recherches","nb":1},{"typeencours":"pelerinage","nb":1},{"typeencours":"chasse","nb":1},)"
+         R"({"typeencours":"ressources","nb":2}])",
+         R"([{"typeencours":"ressources","nb":2},{"typeencours":"espionnage","nb":1},{"typeencours":"convois","nb":1}])"}) {
         SCOPED_TRACE(reponse);
         const common::ReponseServeur r(reponse);
         a->appliquer(r);
@@ -176,10 +177,11 @@ TEST_F(ActionsEnCoursTest, EachCounterStandsOverItsKindsButton) {
             }
             // The count beside the icon stays over the same button.
             const engine::Rect texte = engine::rectOf(a->EnCoursText[slot]->object())->rect();
-            const auto sien =
-                std::find_if(std::begin(boutons), std::end(boutons), [&](const auto& b) { return cle == b.first; });
+            const auto sien = std::find_if(std::begin(boutons), std::end(boutons),
+                                           [&](const auto& b) { return cle == b.first; });
             const engine::Rect propre =
-                engine::rectOf(*ecran.racine->find(std::string("BoutonsEnCours/") + sien->second))->rect();
+                engine::rectOf(*ecran.racine->find(std::string("BoutonsEnCours/") + sien->second))
+                    ->rect();
             EXPECT_GE(texte.x, propre.x) << slot;
             EXPECT_LE(texte.xMax(), propre.xMax()) << slot;
         }

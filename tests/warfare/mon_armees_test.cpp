@@ -180,8 +180,10 @@ TEST_F(ArmeeTest, ItsBoxLiesOverItsOpenDetailWhichStaysOverTheScreen) {
     EXPECT_LT(ecrans->siblingIndex(), popups->siblingIndex()) << "the screen came over its detail";
     EXPECT_TRUE(d->object().activeInHierarchy());
     const engine::Rect r = engine::rectOf(d->object())->rect();
-    engine::Object* sous = h.events().hitObject(h.scene(), engine::rectOf(d->object())->rootCanvas()->canvasToScreen(r.center()));
-    EXPECT_TRUE(sous && (sous == ecran->MessageSuccessPanel.get() || sous->isChildOf(*ecran->MessageSuccessPanel)))
+    engine::Object* sous = h.events().hitObject(
+        h.scene(), engine::rectOf(d->object())->rootCanvas()->canvasToScreen(r.center()));
+    EXPECT_TRUE(sous && (sous == ecran->MessageSuccessPanel.get() ||
+                         sous->isChildOf(*ecran->MessageSuccessPanel)))
         << (sous ? sous->path() : "nothing");
     EXPECT_FALSE(h.events().aimAt(h.scene(), *h.scene().findPath(x)).point);
 

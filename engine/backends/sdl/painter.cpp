@@ -822,13 +822,16 @@ void Painter::record(Scene& scene, int width, int height) {
     for (Canvas* c : canvases.overlays) paintScreenCanvas(*c, frame, canvases, fills[n], overlays);
     for (size_t i = 0; i < n; ++i)
         for (Canvas* c : canvases.camera)
-            if (c->worldCamera.get() == cameras[i]) paintScreenCanvas(*c, frame, canvases, fills[i], byCamera[i]);
+            if (c->worldCamera.get() == cameras[i])
+                paintScreenCanvas(*c, frame, canvases, fills[i], byCamera[i]);
     // A nested canvas that sorts on its own goes among the root canvases by
     // its order, as the event system hits it.
     auto trier = [](std::vector<PaintedList>& lists) {
-        std::stable_sort(lists.begin(), lists.end(), [](const PaintedList& a, const PaintedList& b) {
-            return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.rank < b.rank;
-        });
+        std::stable_sort(
+            lists.begin(), lists.end(), [](const PaintedList& a, const PaintedList& b) {
+                return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                        : a.rank < b.rank;
+            });
     };
     trier(overlays);
     for (std::vector<PaintedList>& lists : byCamera) trier(lists);
@@ -868,7 +871,8 @@ void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor, bool o
 
 void Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, const Canvases& canvases,
                                 std::vector<Clip>& fills, std::vector<PaintedList>& out) {
-    std::vector<std::pair<Object*, Clip>> apart{{&canvas.object(), Clip{{0, 0}, {frame.w, frame.h}}}};
+    std::vector<std::pair<Object*, Clip>> apart{
+        {&canvas.object(), Clip{{0, 0}, {frame.w, frame.h}}}};
     // The root first, then each nested canvas it set apart, with the clip of
     // the masks above it; those may set others apart in turn.
     for (size_t i = 0; i < apart.size(); ++i) {
@@ -879,7 +883,8 @@ void Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, const Canvas
         paint.setApart(&apart);
         paint.paintTree(*object, clip);
         const auto rank = canvases.rank.find(c);
-        out.push_back({c->sortingOrder, rank == canvases.rank.end() ? 0 : rank->second, listsUsed_ - 1});
+        out.push_back(
+            {c->sortingOrder, rank == canvases.rank.end() ? 0 : rank->second, listsUsed_ - 1});
     }
 }
 
