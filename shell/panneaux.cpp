@@ -28,15 +28,16 @@ void sousLaFermeture(engine::Object& panneau) {
 }
 
 // Shown, the message box is modal for the whole window, as a dialog is:
-//  - it lies over everything of its screen, what the prefab built after it
-//    and what replies added since included, below the close button only,
-//    and its screen, with each holder up to the canvas, comes over the rest
-//    of the interface (the bar, the hub's column, the other screens and
-//    popups) until the box is closed, when they go back to their places;
+//  - it is drawn and hit over everything of its canvas, its holder's close
+//    button, what the prefab built after it, what replies added since and
+//    the other screens and popups included, as a canvas of its own sorted
+//    just above its root canvas; its holders keep their places, so that a
+//    screen stays under the popups it opened;
 //  - its veil covers the whole canvas, so that the whole interface and the
 //    town's menus behind it are dimmed and every tap outside the box lands
-//    on the veil (a box on a menu over the town, a canvas in the world,
-//    covers that menu alone);
+//    on the veil until OK or Enter (a box on a menu over the town, a canvas
+//    in the world, covers that menu alone: it comes over the menu's other
+//    children, its holders with it, until it closes);
 //  - it takes the keyboard: Enter presses its OK, wherever the selection
 //    was, which comes back when the box closes;
 //  - a box never stands as a second copy of a text that a box opened
@@ -46,10 +47,7 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
   public:
     engine::Ref<engine::Text> texte;
     engine::Ref<engine::Button> ok;
-
-    // A box can go with its scene without being hidden first (a scene torn
-    // down whole): it leaves the list of shown boxes then too.
-    ~AuDessus() override { std::erase(ouvertes_, this); }
+    engine::Ref<engine::Canvas> calque;
 
     void handleSelect() override {}
     void handleSubmit() override {
@@ -59,12 +57,23 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
   protected:
     void onEnable() override {
         object().setAsLastSibling();
-        sousLaFermeture(object());
+        // Held by handles: a box gone with its scene, never hidden, reads as
+        // gone (a raw pointer here was once read after its scene was freed).
+        std::erase_if(ouvertes_, [](const engine::Ref<AuDessus>& b) { return !b; });
+        // The one opened last over those still shown on the same canvas.
+        if (engine::Canvas* c = calque.get()) {
+            const engine::Canvas& racine = c->rootCanvas();
+            int ordre = racine.sortingOrder;
+            for (const engine::Ref<AuDessus>& b : ouvertes_)
+                if (b->calque && &b->calque->rootCanvas() == &racine)
+                    ordre = std::max(ordre, b->calque->sortingOrder);
+            c->sortingOrder = ordre + 1;
+        }
         // The holders come forward after this step: the box may be shown by
         // a holder's own showing, which is going through its siblings.
         leve_ = false;
         ordre_ = ++compte_;
-        ouvertes_.push_back(this);
+        ouvertes_.emplace_back(this);
         couvrirLaFenetre();
         if (engine::EventSystem* es = engine::EventSystem::of(scene())) {
             if (es->selected() != &object()) avant_ = es->selected();
@@ -72,7 +81,8 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
         }
     }
     void onDisable() override {
-        std::erase(ouvertes_, this);
+        std::erase_if(ouvertes_,
+                      [this](const engine::Ref<AuDessus>& b) { return !b || b.get() == this; });
         // The outer holders last, so that each goes back among siblings that
         // stand where they stood.
         for (const Place& p : places_)
@@ -106,8 +116,11 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
         engine::Ref<engine::Object> parent;
         int rang;
     };
+    // On a canvas in the world, where a nested canvas is part of its root's
+    // tree, the box's holders come over their siblings instead.
     void lever() {
         leve_ = true;
+        if (calque && calque->sortsOnItsOwn()) return;
         for (engine::Object* o = object().parent(); o && o->parent() && !o->getComponent<engine::Canvas>();
              o = o->parent()) {
             places_.push_back({o, o->parent(), o->siblingIndex()});
@@ -127,8 +140,10 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
     }
     bool doublon() const {
         if (!texte || texte->text.empty()) return false;
-        for (const AuDessus* autre : ouvertes_) {
-            if (autre == this || autre->ordre_ > ordre_ || &autre->scene() != &scene()) continue;
+        for (const engine::Ref<AuDessus>& ref : ouvertes_) {
+            const AuDessus* autre = ref.get();
+            if (!autre || autre == this || autre->ordre_ > ordre_ || &autre->scene() != &scene())
+                continue;
             if (autre->texte && autre->texte->text == texte->text) return true;
         }
         return false;
@@ -139,7 +154,7 @@ class AuDessus : public engine::Component, public engine::ISelectHandler, public
     engine::Ref<engine::Object> avant_;
     unsigned long ordre_ = 0;
     // The boxes shown, in every scene of the thread, in the order they opened.
-    static inline thread_local std::vector<AuDessus*> ouvertes_;
+    static inline thread_local std::vector<engine::Ref<AuDessus>> ouvertes_;
     static inline thread_local unsigned long compte_ = 0;
 };
 
@@ -209,7 +224,12 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     auto& voile = ui::panel(scene, parent, nom, ui::fill(), kVoile);
     engine::Object& panel = voile.object();
     panel.addComponent<engine::LayoutElement>().setIgnoreLayout(true);
+    // Its own canvas, sorted above the root canvas, draws it and takes the
+    // taps over everything there.
+    engine::Canvas& calque = panel.addComponent<engine::Canvas>();
+    calque.overrideSorting = true;
     AuDessus& modale = panel.addComponent<AuDessus>();
+    modale.calque = calque;
     auto& boite = ui::panel(scene, panel, "Boite", ui::at(0, 0, kBoite.x, kBoite.y));
     encadrer(scene, boite.object());
     auto& texte = ui::text(scene, panel, nomTexte, ui::at(0, 20, kBoite.x - 20, kBoite.y - 60));
@@ -220,7 +240,6 @@ PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,
     modale.texte = texte;
     modale.ok = ok;
     panel.setActive(false);
-    sousLaFermeture(panel);
     return {panel, texte};
 }
 

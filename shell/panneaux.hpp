@@ -3,11 +3,13 @@
 // (hidden until a request shows it) and the message panel `MessageSuccessPanel`
 // with its text and a close button (hidden until a reply shows a message).
 //
-// One rule for every popup and panel: its close button lies above both, drawn
-// and hit after them, whatever order the prefab builds them in. A popup whose
-// first request failed keeps its overlay up, and the player must still be able
-// to close it. The close button is made with boutonFermer(); the overlay and
-// the message panel lift it above themselves.
+// One rule for every popup and panel: its close button lies above its
+// overlay, drawn and hit after it, whatever order the prefab builds them in:
+// a popup whose first request failed keeps its overlay up, and the player
+// must still be able to close it. The close button is made with
+// boutonFermer(); the overlay lifts it above itself. A message box shown
+// lies over the close button too: it is read, and closed by its OK or
+// Enter, before anything else of the window answers.
 #include <functional>
 #include <string>
 
@@ -22,8 +24,8 @@
 
 namespace shell {
 
-// Marks a popup's close button: the overlay and the message panel made under
-// the same parent lift it above themselves. Escape presses the close button
+// Marks a popup's close button: the overlay made under the same parent
+// lifts it above itself. Escape presses the close button
 // of the panel on top (its parent), and a navigation button presses those
 // of the popups it leaves (fermerParSonBouton).
 class BoutonFermeture : public engine::Component, public engine::ICancelHandler {
@@ -37,7 +39,7 @@ class BoutonFermeture : public engine::Component, public engine::ICancelHandler 
 bool fermerParSonBouton(engine::Object& panneau);
 
 // The close button `nom` of a popup or panel, captioned `legende`, calling
-// `fermer`, above the parent's overlay and message panel.
+// `fermer`, above the parent's overlay.
 engine::Button& boutonFermer(engine::Scene& scene, engine::Object& parent, const std::string& nom,
                              const std::string& legende, engine::ui::Placement placement,
                              std::function<void()> fermer);
@@ -57,16 +59,15 @@ struct PanneauMessage {
     engine::Ref<engine::Object> panel;
     engine::Ref<engine::Text> texte;
 };
-// A hidden message panel named `nom`, its text named `nomTexte`, below the
-// parent's close button; its "Fermer" button hides it, and answers Escape
-// and Enter too. The panel is a box modal for the whole window: shown, its
-// veil covers the whole canvas, which it dims, and takes the pointer, so
-// that nothing answers until it is closed but the parent's close button,
-// which stays above it; its parent and the parent's holders come over the
-// rest of the interface until then. Its box of `kBoite` (canvas units) is in
-// the window's middle; shown, it lies over every other child of the parent
-// but the close button. A box that would show the text a box shown before
-// it shows closes again.
+// A hidden message panel named `nom`, its text named `nomTexte`; its
+// "Fermer" button hides it, and answers Escape and Enter too. The panel is a
+// box modal for the whole window: shown, it is drawn and hit over everything
+// of its canvas (a canvas of its own, sorted above its root canvas), the
+// parent's close button included, and its veil covers the whole canvas,
+// which it dims, and takes the pointer, so that nothing answers until it is
+// closed; its parent and the parent's holders keep their places. Its box of
+// `kBoite` (canvas units) is in the window's middle. A box that would show
+// the text a box shown before it shows closes again.
 inline constexpr glm::vec4 kVoile{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr glm::vec2 kBoite{640.0f, 180.0f};
 PanneauMessage creerPanneauMessage(engine::Scene& scene, engine::Object& parent,

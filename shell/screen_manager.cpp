@@ -19,7 +19,7 @@ namespace shell {
 // ---- helpers -------------------------------------------------------------
 
 void ScreenManager::appuyer(Bascule propre) {
-    fermerPopups();
+    fermerPopups(true);
     std::invoke(propre, *this, true);
     masquerTout(propre);
 }
@@ -61,14 +61,14 @@ void ScreenManager::masquerTout(Bascule sauf) {
         if (b != sauf) std::invoke(b, *this, false);
 }
 
-void ScreenManager::fermerPopups() {
+void ScreenManager::fermerPopups(bool compose) {
     std::vector<Racine> ouverts;
     for (const Racine& e : ecransDesPopups)
         if (e && e->activeSelf()) ouverts.push_back(e);
     // A compose copy left shown would come back with its holder, under the
     // next compose, its typing kept; the holder itself is the hub's to hide.
     for (const Racine* parent : {&NouveauMessageParent, &popups})
-        if (engine::Object* p = parent->get())
+        if (engine::Object* p = parent->get(); p && (compose || parent != &NouveauMessageParent))
             for (size_t i = 0; i < p->childCount(); ++i)
                 if (engine::Object* c = p->child(i); c->activeSelf() && !c->destroyPending())
                     ouverts.emplace_back(c);
@@ -353,19 +353,22 @@ void ScreenManager::BtnAfficherRessourcesC() {
 }
 
 void ScreenManager::BtnMenu() {
-    fermerPopups();
+    fermerPopups(true);
     ToggleMenu(true);
     masquerTout(nullptr);
 }
 
 void ScreenManager::BtnMonArmee() {
-    fermerPopups();
+    // Back to the town leaves the compose open over the town, what was
+    // typed in it and its send with it: it hides neither the holder nor the
+    // copy, so no stale copy can wait in a hidden holder.
+    fermerPopups(false);
     ToggleMonArmee(true);
     masquerTout(nullptr);
 }
 
 void ScreenManager::Btnfermer() {
-    fermerPopups();
+    fermerPopups(true);
     Togglefermer(true);
 }
 

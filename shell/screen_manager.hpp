@@ -85,8 +85,9 @@ class ScreenManager : public engine::Component {
     // A menu screen stands in front of whatever was open before it: every
     // button that switches the screens (a screen, a resource view, home,
     // back to the town, close) first closes, as its own close button does,
-    // each popup shown in the popups' parent `popups` and each compose copy
-    // shown in `NouveauMessageParent` (where the mailbox opens them), and
+    // each popup shown in the popups' parent `popups`, each compose copy
+    // shown in `NouveauMessageParent` (where the mailbox opens them; back to
+    // the town leaves those, as it leaves their holder shown), and
     // each screen of `ecransDesPopups` still shown: the screens that a
     // screen, a ring or a popup opens and that no menu button shows or hides
     // (the market, the laboratory's research list, the weekly bonuses).
@@ -200,7 +201,7 @@ class ScreenManager : public engine::Component {
     void placerCameraVille(const VueCamera& vue);
     void allumerCameras(bool ville, bool carte);
     void fermerLes25();
-    void fermerPopups();
+    void fermerPopups(bool compose);
 };
 
 // Lives on the interface canvas, whose canvas it turns to the chosen camera.

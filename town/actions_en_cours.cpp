@@ -1,5 +1,7 @@
 #include "town/actions_en_cours.hpp"
 
+#include <array>
+#include <iterator>
 #include <utility>
 
 #include "common/champs.hpp"
@@ -18,6 +20,20 @@
 #include "town/lignes_actions_en_cours.hpp"
 
 namespace town {
+
+namespace {
+
+// The kinds of the fixed buttons, one a column, left to right; a counter
+// stands in the column of the kind it counts, over that kind's button.
+constexpr std::array<std::size_t, ActionsEnCours::kEmplacements> kColonnes{5, 2, 1, 0, 4, 3, 6};
+
+std::size_t colonneDe(std::size_t type) {
+    for (std::size_t c = 0; c < kColonnes.size(); ++c)
+        if (kColonnes[c] == type) return c;
+    return 0;
+}
+
+}  // namespace
 
 // ---- lifecycle ----
 
@@ -92,6 +108,13 @@ void ActionsEnCours::appliquer(const common::ReponseServeur& reponse) {
         if (const engine::Ref<engine::Image>& image = ImageEncours[slot]) {
             image->sprite = SpriteEncours[common::kTypesActionEnCours[*type].icone];
             image->object().setActive(true);
+            // Slots fill in the reply's order; each goes over its kind's button.
+            if (engine::Object* case_ = image->object().parent())
+                if (engine::RectTransform* rt = engine::rectOf(*case_)) {
+                    const float x = static_cast<float>(colonneDe(*type)),
+                                n7 = static_cast<float>(kEmplacements);
+                    rt->setAnchors({x / n7, 0}, {(x + 1) / n7, 1});
+                }
         }
     }
 }
@@ -162,7 +185,7 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
         bouton.object().setActive(false);
     }
 
-    // The fixed buttons, one for each kind.
+    // The fixed buttons, one for each kind, in the columns of kColonnes.
     using Bouton = void (A::*)();
     const std::pair<const char*, Bouton> boutons[] = {
         {"Convois", &A::BtnLivraisonEnCours},         {"Constructions", &A::BtnConstructionsEnCours},
@@ -170,6 +193,7 @@ ActionsEnCoursPrefab buildActionsEnCours(engine::Scene& scene, engine::Object& p
         {"Espionnages", &A::BtnEspionnagesEnCours},   {"Chasses", &A::BtnChassesEnCours},
         {"Productions", &A::BtnProductionsEnCours},
     };
+    static_assert(std::size(boutons) == kColonnes.size());
     const char* noms[] = {"BtnLivraisonEnCours",    "BtnConstructionsEnCours", "BtnRecherchesEnCours",
                           "BtnRecrutementsEnCours", "BtnEspionnagesEnCours",   "BtnChassesEnCours",
                           "BtnProductionsEnCours"};

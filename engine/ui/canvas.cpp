@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/object.hpp"
 #include "engine/core/scene.hpp"
@@ -13,6 +14,22 @@ bool Canvas::isRootCanvas() const {
     for (Object* p = object().parent(); p; p = p->parent())
         if (p->getComponent<Canvas>()) return false;
     return true;
+}
+
+const Canvas& Canvas::rootCanvas() const {
+    const Canvas* root = this;
+    for (Object* p = object().parent(); p; p = p->parent())
+        if (auto* c = p->getComponent<Canvas>()) root = c;
+    return *root;
+}
+Canvas& Canvas::rootCanvas() {
+    return const_cast<Canvas&>(std::as_const(*this).rootCanvas());
+}
+
+bool Canvas::sortsOnItsOwn() const {
+    if (!overrideSorting) return false;
+    const Canvas& root = rootCanvas();
+    return &root != this && root.renderMode != RenderMode::WorldSpace;
 }
 
 Camera* Canvas::eventCamera() const {
@@ -41,9 +58,7 @@ float CanvasScaling::scaleFor(glm::vec2 screen) const {
 }
 
 float Canvas::scaleFactor() const {
-    const Canvas* root = this;
-    for (Object* p = object().parent(); p; p = p->parent())
-        if (auto* c = p->getComponent<Canvas>()) root = c;
+    const Canvas* root = &rootCanvas();
     if (root->renderMode == RenderMode::WorldSpace) return 1.0f;
     const CanvasScaling* scaling = scene().system<CanvasScaling>();
     return scaling ? scaling->scaleFor(scene().input().screenSize) : 1.0f;

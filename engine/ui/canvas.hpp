@@ -20,7 +20,13 @@
 // those over the other world-space canvases the camera sees; within each
 // kind the higher `sortingOrder` comes over the lower, then a nearer
 // world-space canvas over a farther one, then the later one in the
-// hierarchy. A canvas under another canvas is part of its parent's tree.
+// hierarchy. A canvas under another canvas is part of its parent's tree,
+// unless it `overrideSorting`: under a screen-space root canvas, such a
+// nested canvas and its tree are drawn and hit as a canvas of their own, of
+// the root's kind and camera, at their own `sortingOrder` (a dialog drawn
+// over everything of its root canvas without moving its holders). It stays
+// in the root's space and is still clipped by the masks above it; it is not
+// turned with its ancestors. Under a world-space root it is part of the tree.
 //
 // Scaling: in a scene with a CanvasScaling, a screen-space root canvas is laid
 // out in canvas pixels at the reference size and drawn scaled by the factor
@@ -44,10 +50,17 @@ class Canvas : public Component {
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Camera> worldCamera;
     int sortingOrder = 0;
+    // Nested canvases only (see above).
+    bool overrideSorting = false;
     // WorldSpace only: drawn over the world's shapes (see above).
     bool overWorld = false;
 
     bool isRootCanvas() const;
+    // The outermost canvas of this one's tree (itself for a root canvas).
+    Canvas& rootCanvas();
+    const Canvas& rootCanvas() const;
+    // A nested canvas drawn and hit at its own sorting order (see above).
+    bool sortsOnItsOwn() const;
     // The camera the canvas is seen through: nullptr for an overlay.
     Camera* eventCamera() const;
     // Drawn and hit this frame: active, enabled and, through a camera, with

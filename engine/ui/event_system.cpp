@@ -93,8 +93,9 @@ void collect(Object& o, const Canvas* canvas, const CanvasOrder& order, glm::vec
             point = *p;
             here = canvasOrder(*c);
         }
-    } else if (Canvas* c = o.getComponent<Canvas>(); c && !c->isActiveAndEnabled()) {
-        return;
+    } else if (Canvas* c = o.getComponent<Canvas>()) {
+        if (!c->isActiveAndEnabled()) return;
+        if (c->sortsOnItsOwn()) here.sortingOrder = c->sortingOrder;
     }
     if (canvas) {
         RectTransform* rt = rectOf(o);
@@ -137,6 +138,8 @@ void orderTree(Object& o, const Canvas* canvas, const CanvasOrder& order, int& c
             here = canvasOrder(*c);
         } else if (!c->isActiveAndEnabled()) {
             return;
+        } else if (c->sortsOnItsOwn()) {
+            here.sortingOrder = c->sortingOrder;
         }
     }
     if (canvas) {

@@ -96,17 +96,18 @@ TEST_F(AbonnementOnStandin, SubscribeActivateAWeeklyBonusThenTheGiftAndFreshSubs
     auto* cadeau = h.scene().findComponent<town::FinirConctruction>();
     ASSERT_NE(cadeau, nullptr);
     ASSERT_TRUE(attendre([&] { return cadeau->cadeauRecu(); }));
+    // The weekly bonus's message, whose box lies over the whole window, the
+    // gift included, closed first.
+    const std::string boite = "Canvas/Ecrans/BonusHebdomadairesParent/MessageSuccessPanel/Fermer";
+    if (montre(boite)) {
+        ASSERT_TRUE(joue("press " + boite + "\nframes 1\n"));
+    }
     ASSERT_TRUE(joue(std::string("press ") + kCadeau + "/collecter\n"));
     ASSERT_TRUE(attendre([&] { return recus("/batiments/constructioncadeau?id=demo&id_construction=42") == 1; }));
     // A home reply asked before the collect came in may show the gift once more.
     ASSERT_TRUE(
         attendre([&] { return curl.inFlight() == 0 && !montre(kCadeau); }));
     const size_t ouvertures = recus("/abonnement?id=demo");
-    // The weekly bonus's message, whose box takes the whole window, closed.
-    const std::string boite = "Canvas/Ecrans/BonusHebdomadairesParent/MessageSuccessPanel/Fermer";
-    if (montre(boite)) {
-        ASSERT_TRUE(joue("press " + boite + "\nframes 1\n"));
-    }
     ASSERT_TRUE(joue(std::string("press ") + kHubButtons + "/BtnAbonnement\nframes 2\n"));
     ASSERT_TRUE(montre(abo));
     EXPECT_TRUE(montre(abo + "/Pages/PageBronze"));

@@ -61,8 +61,11 @@ TEST_F(BonusOnStandin, ActivateOpenALaboratoireTapABeingThenTheGiftAndAFreshScre
     // Its end, 30 s later on the stand-in's clock, leaves the gift.
     server->responder().advanceClock(std::chrono::seconds(30));
     ASSERT_TRUE(attendre([&] { return !montre("Canvas/Popups/SettingsDetailBatiment/Chargement"); }));
-    ASSERT_TRUE(rejouer("press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\npress " + attaque +
-                        "/Fermer\nframes 2\n"));
+    // The upgrade's message, over the whole window, read before the panel's close.
+    ASSERT_TRUE(
+        rejouer("press Canvas/Popups/SettingsDetailBatiment/MessageSuccessPanel/Fermer\n"
+                "press Canvas/Popups/SettingsDetailBatiment/DestroyScriptInstance\npress " +
+                attaque + "/Fermer\nframes 2\n"));
     ASSERT_FALSE(montre("Canvas/Ecrans/BonusAttaqueParent"));
 
     // 3. A tap on "colo" opens its prediction page alone; next goes on.

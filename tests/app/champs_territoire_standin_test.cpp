@@ -101,6 +101,10 @@ TEST_F(ChampsOnStandin, AFieldIsUpgradedAndAnotherCreatedThenWorkersHuntAndHarve
     ASSERT_TRUE(attendre([&] { return champs("C", 4) == 1; }));
     EXPECT_EQ(recus("/ressources/cauris?id=demo&creer=bois&type=bois&emplacement=4"), 1u);
     EXPECT_TRUE(montre(std::string(kPanneau) + "/ExisteCaurisPanel"));
+    // Its message, over the whole window, read before the panel's close.
+    if (montre(std::string(kPanneau) + "/MessageSuccessPanel")) {
+        ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/MessageSuccessPanel/Fermer\n"));
+    }
     ASSERT_TRUE(rejouer(std::string("press ") + kPanneau + "/DestroyScriptInstance\nframes 2\n"));
 
     // The territory: 12 workers, 6 hours, chosen before a periodic reply.

@@ -74,7 +74,9 @@ TEST_F(ColoniesOnStandin, ColoniesHeldSpyingLiberationAndTheColonisationSuffered
     ASSERT_TRUE(attendre([&] { return texte(espion + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos espions sont en route."; }));
     // Sent to the colony the screen opened for.
     EXPECT_EQ(recus("/espionner?id=demo&colonie=21&envoyer&nombre=3"), 1u);
-    ASSERT_TRUE(joue("press " + espion + "/DestroyScriptInstance\nframes 1\n"));
+    // Its message, over the whole window, read first.
+    ASSERT_TRUE(joue("press " + espion + "/MessageSuccessPanel/Fermer\npress " + espion +
+                     "/DestroyScriptInstance\nframes 1\n"));
 
     // 4. The card's decolonisation, sent with a threshold of 90 %.
     ASSERT_TRUE(joue("press Canvas/Popups/Profil/Actions/DecoloniserButton\n"));
@@ -87,7 +89,8 @@ TEST_F(ColoniesOnStandin, ColoniesHeldSpyingLiberationAndTheColonisationSuffered
     ASSERT_TRUE(joue("press " + deco + "/BtnDecoloniser\n"));
     ASSERT_TRUE(attendre([&] { return texte(deco + "/MessageSuccessPanel/MessageSuccessTexts") == "Vos troupes partent libérer la colonie."; }));
     EXPECT_TRUE(recuDebut("/colonisations/decoloniser?id=demo&colonie=17&percent=90&soldate=5&"));
-    ASSERT_TRUE(joue("press " + deco + "/DestroyScriptInstance\npress Canvas/Popups/Profil/Fermer\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + deco + "/MessageSuccessPanel/Fermer\npress " + deco +
+                     "/DestroyScriptInstance\npress Canvas/Popups/Profil/Fermer\nframes 1\n"));
 
     // 5. The header's colonisation screen: the report, a refresh after 5 s, the rebellion.
     ASSERT_TRUE(joue(std::string("press ") + kHeaderMenu + "/InfoColonisationButton\nframes 1\n"));

@@ -98,6 +98,11 @@ TEST_F(DemoEtatOnStandin, ABuildingRaisedStandsAsASiteThenAsABuildingAcrossTwoRe
     ASSERT_TRUE(attendre([&] { return isShown(h, "Canvas/Popups/ChoixBatiements/BtCaserne"); }));
     ASSERT_TRUE(script("press Canvas/Popups/ChoixBatiements/BtCaserne\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return maisons()->find("B25") != nullptr; }));
+    // The build's message, over the whole window, read before the menu's close.
+    if (isShown(h, "Canvas/Popups/ChoixBatiements/MessageSuccessPanel")) {
+        ASSERT_TRUE(
+            script("press Canvas/Popups/ChoixBatiements/MessageSuccessPanel/Fermer\nframes 1\n"));
+    }
     ASSERT_TRUE(script("press Canvas/Popups/ChoixBatiements/DestroyScriptInstance\nframes 1\n"));
 
     // The first refresh: the plot is a barracks site, at level 0.

@@ -98,6 +98,8 @@ TEST_F(DiplomatieOnDemo, JoinFoundAttackProposeAPactAndAcceptOne) {
         recu("POST",
              "/alliance/attaque?id=demo&id_alliance=a7&lieu=terrain&percent=40&soldate=0&fugasse=0"
              "&feu=0&concierge=0&barbare=0&tueuse=0&tank=3&artilleuse=0"));
+    // Its message, over the whole window, read before the popup's close.
+    ASSERT_TRUE(presser(kAttaqueDiplomatie + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(presser(kAttaqueDiplomatie + "/BtnClose"));
     h.frame();
     EXPECT_EQ(objectAt(h, kAttaqueDiplomatie), nullptr);

@@ -95,7 +95,9 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
         }));
     const engine::Object* ecran = objectAt(h, kParametres);
 
-    // The same root from the own profile.
+    // The same root from the own profile, once the opening warning, over
+    // the whole window, is read.
+    ASSERT_TRUE(pressButton(h, kParametres + "/MessageSuccessPanel/Fermer"));
     ASSERT_TRUE(pressButton(h, kParametres + "/DestroyScriptInstance"));
     ASSERT_TRUE(pressButton(h, std::string(kHubButtons) + "/BtnMonProfil"));
     ASSERT_TRUE(attendre([&] { return !isShown(h, "Canvas/Ecrans/MonProfilParent/Chargement"); }));
@@ -104,7 +106,9 @@ TEST_F(GuidanceOnDemo, SettingsFromTheHubAndTheProfileThenLogoutAndLoginAgain) {
     EXPECT_EQ(objectAt(h, kParametres), ecran);
 
     // A save with a wrong password: the server's refusal.
-    ASSERT_TRUE(pressButton(h, kParametres + "/MessageSuccessPanel/Fermer"));
+    if (isShown(h, kParametres + "/MessageSuccessPanel")) {
+        ASSERT_TRUE(pressButton(h, kParametres + "/MessageSuccessPanel/Fermer"));
+    }
     ASSERT_TRUE(replaceText(
         h, kParametres + "/ParametreCompteParent/ParametreCompteMotDePasseInput", "faux"));
     ASSERT_TRUE(pressButton(h, kParametres + "/ParametreCompteParent/BtnEnregistrerCompte"));

@@ -20,6 +20,7 @@
 #include "engine/ui/input_field.hpp"
 #include "social/new_message.hpp"
 #include "tests/app/standin_client_fixture.hpp"
+#include "town/settings_detail_batiment.hpp"
 
 namespace app_test {
 namespace {
@@ -162,6 +163,13 @@ TEST_F(Navigation, EveryPanelAnOpenerLeftIsClosedByEveryNavigationButton) {
         const std::set<std::string> apres = montres();
         std::set_difference(apres.begin(), apres.end(), propre[b].begin(), propre[b].end(),
                             std::back_inserter(restes));
+        // Back to the town leaves the compose, and only it, over the town.
+        if (b == std::string(kHubButtons) + "/BtnMonArmee" &&
+            std::string(o.nom) == "the mailbox's compose") {
+            EXPECT_EQ(restes, std::vector<std::string>{std::string(kCompose) + "/NewMessage"});
+            ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
+            return;
+        }
         EXPECT_TRUE(restes.empty()) << ::testing::PrintToString(restes);
     };
     // Each opener left by each button; each screen the hub opens left by the
@@ -208,6 +216,88 @@ TEST_F(Navigation, TheNextComposeAfterTheChatOrHomeIsTheOnlyOneAndEmpty) {
         EXPECT_EQ(apres[0]->DestinateurNouveauMessageInput->text, "");
         ASSERT_TRUE(presser(std::string(kCompose) + "/NewMessage/Fermer"));
     }
+}
+
+// The mailbox's compose, typed into, then back to the town: the compose
+// stays over the town, the mailbox gone, with what was typed, and its send
+// carries it; home then takes it away.
+TEST_F(Navigation, BackToTheTownLeavesTheComposeWithItsTypingAndItsSend) {
+    ASSERT_TRUE(ouvrirJeuDemo());
+    const std::string compose = std::string(kCompose) + "/NewMessage";
+    ASSERT_TRUE(presser(std::string(kHeaderMenu) + "/MessagerieButton"));
+    ASSERT_TRUE(presser("Canvas/Ecrans/MessagerieParent/NouveauM"));
+    ASSERT_TRUE(
+        testing_support::typeInto(h, compose + "/DestinateurNouveauMessageInput", "Soumaoro"));
+    ASSERT_TRUE(testing_support::typeInto(h, compose + "/SujetNouveauMessageInput", "Trêve"));
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMonArmee"));
+    EXPECT_FALSE(isShown(h, "Canvas/Ecrans/MessagerieParent"));
+    ASSERT_TRUE(isShown(h, compose));
+    EXPECT_TRUE(isShown(h, "Empire"));
+    EXPECT_EQ(h.scene().findComponents<social::NewMessage>().size(), 1u);
+    EXPECT_EQ(objectAt(h, compose + "/SujetNouveauMessageInput")
+                  ->getComponent<engine::InputField>()
+                  ->text,
+              "Trêve");
+
+    ASSERT_TRUE(testing_support::typeInto(h, compose + "/NouveauMessageInput", "Parlons-en."));
+    ASSERT_TRUE(presser(compose + "/EnvoyerNouveauMessageButton", true));
+    EXPECT_EQ(recus("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu="
+                    "Parlons-en."),
+              1u);
+    EXPECT_EQ(testing_support::textAt(h, compose + "/MessageSuccessPanel/MessageSuccessText"),
+              "Votre message a été envoyé.");
+    ASSERT_TRUE(presser(compose + "/MessageSuccessPanel/Fermer"));
+
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnMenu"));
+    EXPECT_TRUE(h.scene().findComponents<social::NewMessage>().empty());
+    EXPECT_FALSE(isShown(h, kCompose));
+}
+
+// The warehouse's upgrade, from its detail panel: the box that answers it
+// lies over the panel's close button, which a tap no longer reaches, so
+// that the panel and its box do not close unread; Escape closes the box
+// alone, then the panel. On the running actions, Escape closes the open
+// list, and leaves the screen, which only the hub's buttons close.
+TEST_F(Navigation, TheUpgradesBoxTakesThePressOnItsPanelsCloseButtonAndEscapeClosesItFirst) {
+    ASSERT_TRUE(enVille());
+    const std::string detail = "Canvas/Popups/SettingsDetailBatiment";
+    ASSERT_TRUE(anneau(58));
+    ASSERT_TRUE(presser("SettingsDetailBatimentMin/Canvas2/PanelBouton/AmeliorerButton"));
+    ASSERT_EQ(testing_support::textAt(h, detail + "/BatimentBachgrand/BatimentButton/Text"),
+              "Améliorer au niveau 3");
+    ASSERT_TRUE(presser(detail + "/BatimentBachgrand/BatimentButton", true));
+    EXPECT_EQ(recus("/batiments/detailbatiments?id=demo&action=construction&emplacement=58"), 1u);
+    const std::string boite = detail + "/MessageSuccessPanel";
+    ASSERT_TRUE(isShown(h, boite));
+    EXPECT_EQ(testing_support::textAt(h, boite + "/MessageSuccessTexts"), "Construction lancée.");
+
+    const std::string x = detail + "/DestroyScriptInstance";
+    EXPECT_FALSE(h.events().aimAt(h.scene(), *objectAt(h, x)).point);
+    engine::RectTransform* rt = engine::rectOf(*objectAt(h, x));
+    const glm::vec2 centre = rt->rootCanvas()->canvasToScreen(rt->rect().center());
+    engine::Object* sous = h.events().hitObject(h.scene(), centre);
+    EXPECT_TRUE(sous && (sous == objectAt(h, boite) || sous->isChildOf(*objectAt(h, boite))))
+        << (sous ? sous->path() : "nothing");
+    ASSERT_TRUE(joue("tap " + std::to_string(static_cast<int>(centre.x)) + " " +
+                     std::to_string(static_cast<int>(centre.y)) + "\nframes 2\n"));
+    EXPECT_TRUE(isShown(h, boite)) << "the tap on the panel's X took the box away";
+    EXPECT_TRUE(isShown(h, detail));
+
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_FALSE(isShown(h, boite));
+    EXPECT_TRUE(isShown(h, detail));
+    EXPECT_TRUE(h.events().aimAt(h.scene(), *objectAt(h, x)).point);
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_EQ(h.scene().findComponent<town::SettingsDetailBatiment>(), nullptr);
+
+    const std::string actions = "Canvas/Ecrans/ActionEnCoursParent";
+    ASSERT_TRUE(presser(std::string(kHubButtons) + "/BtnActionEnCours"));
+    ASSERT_TRUE(presser(actions + "/BoutonsEnCours/BtnLivraisonEnCours"));
+    ASSERT_TRUE(isShown(h, actions + "/LesActionsEnCoursPanel"));
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_FALSE(isShown(h, actions + "/LesActionsEnCoursPanel"));
+    ASSERT_TRUE(joue("key escape\nframes 1\n"));
+    EXPECT_TRUE(isShown(h, actions));
 }
 
 // The settings' opening warning, then the breeding panel's message over the

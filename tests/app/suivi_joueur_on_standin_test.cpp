@@ -128,7 +128,9 @@ TEST_F(VilleSuitLeJoueur, AnUpgradeCostsWhatItsPanelShowedAndRunsInTheActionsUnt
     ASSERT_TRUE(attendre([&] { return panneau->MessageSuccessTexts->text == "Une construction est déjà en cours ici."; }));
     ASSERT_TRUE(prochainAccueil());
     EXPECT_EQ(stocks(), apres);
-    ASSERT_TRUE(rejouer(std::string("press ") + kDetail + "/DestroyScriptInstance\nframes 2\n"));
+    // The refusal, over the whole window, read before the panel's close.
+    ASSERT_TRUE(rejouer(std::string("press ") + kDetail + "/MessageSuccessPanel/Fermer\npress " +
+                        kDetail + "/DestroyScriptInstance\nframes 2\n"));
 
     // 3. The running actions count it beside the granary's, and list it with
     // a countdown that moves from one refresh to the next.
@@ -286,7 +288,8 @@ TEST_F(SuiviJoueur, RecruitsJoinTheCountAtTheirEndAndWorkersSetToAHarvestLeaveTh
     // Its end: ten more.
     server->responder().advanceClock(seconds(90));
     ASSERT_TRUE(attendre([&] { return textAt(h, detail + "/nombretotalText") == "58 / 120"; }, 0.25));
-    ASSERT_TRUE(joue("press " + detail + "/DestroyScriptInstance\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + detail + "/MessageSuccessPanel/Fermer\npress " + detail +
+                     "/DestroyScriptInstance\nframes 1\n"));
 
     // The wood harvest set from 5 to 18 workers: the territory counts 13 fewer free.
     const std::string territoire = "Canvas/Ecrans/TerritoireParent/TrerritoireParent";

@@ -129,8 +129,11 @@ TEST_F(TownBuildingsOnStandin, ResearchAndAWeaponThroughTheRings) {
     EXPECT_EQ(header_->FerText->text, "460");
     EXPECT_EQ(header_->NourritureText->text, "1980");
 
-    ASSERT_NO_FATAL_FAILURE(jouer("press Canvas/Popups/SettingsServices/DestroyScriptInstance\nframes 2\n"
-                                  "press Canvas/Ecrans/SettingsServicesAssemble/Detruire\nframes 2\n"));
+    // The upgrade's message, over the whole window, read before the panel's close.
+    ASSERT_NO_FATAL_FAILURE(
+        jouer("press Canvas/Popups/SettingsServices/MessageSuccessPanel/Fermer\n"
+              "press Canvas/Popups/SettingsServices/DestroyScriptInstance\nframes 2\n"
+              "press Canvas/Ecrans/SettingsServicesAssemble/Detruire\nframes 2\n"));
     ASSERT_NO_FATAL_FAILURE(viser(69));
     ASSERT_NO_FATAL_FAILURE(jouer("tapworld Empire/Ville/Emplacements/69\nframes 2\n"
                                   "press SettingsDetailBatimentMin/Canvas2/PanelBouton/ArmeButton\nframes 2\n"));

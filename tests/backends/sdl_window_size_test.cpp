@@ -126,10 +126,11 @@ TEST(PlaceFenetre, TheWindowOpensInsideTheScreenAtTheSizeThatFits) {
 
 // The window around a message panel's box is dimmed, so that a line of the
 // screen that the box's edge crosses reads as lying behind it, whatever the
-// screen built after its panel; the box is drawn clear. The panel takes the pointer for the whole window as a
-// modal dialog does: neither a control of its screen under the veil nor one
-// outside its screen answers until the box is closed, when its screen goes
-// back to its place under the rest.
+// screen built after its panel; the box is drawn clear, over its screen's
+// close button and over what the canvas holds after its screen. The panel
+// takes the pointer for the whole window as a modal dialog does: neither a
+// control of its screen under the veil, its close button included, nor one
+// outside its screen answers until the box is closed.
 TEST_F(SdlScaledWindow, AMessagePanelDimsTheWindowAroundItsBoxAndTakesThePointerUntilClosed) {
     engine::Scene& s = h.scene();
     // A line the box's top edge crosses, a button of the screen, the panel,
@@ -139,6 +140,9 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsTheWindowAroundItsBoxAndTakesThePointer
     engine::Button& onglet =
         ui::button(s, *back, "Onglet", "Ventes", {{0, 1}, {0, 1}, {0, 1}, {20, -120}, {240, 80}},
                    [this] { clicks.push_back("Onglet"); });
+    engine::Button& x = shell::boutonFermer(s, *back, "DestroyScriptInstance", "X",
+                                            ui::corner({1, 0.5f}, -8, 0, 40, 40),
+                                            [this] { clicks.push_back("X"); });
     shell::PanneauMessage message = shell::creerPanneauMessage(s, *back);
     message.texte->text = "Les échanges sont ouverts.";
     ui::panel(s, *back, "Champ", ui::at(300, -60, 500, 60), {0.9f, 0.9f, 0.9f, 1});
@@ -166,13 +170,19 @@ TEST_F(SdlScaledWindow, AMessagePanelDimsTheWindowAroundItsBoxAndTakesThePointer
             {b.min() - glm::vec2(8), attenue(ui::kPanel)},
             {coin, attenue(ui::kPanel)},
             {engine::rectOf(onglet.object())->rect().min() + glm::vec2(6), attenue(ui::kButton)},
-            {{b.xMax() + 20, b.yMin() + 20}, attenue({0.9f, 0.9f, 0.9f, 1})}};
+            {{b.xMax() + 20, b.yMin() + 20}, attenue({0.9f, 0.9f, 0.9f, 1})},
+            // The screen's close button under the veil too, and the box over
+            // the button built after the screen, in the middle of the window.
+            {engine::rectOf(x.object())->rect().min() + glm::vec2(4), attenue(ui::kButton)},
+            {b.center() + glm::vec2(-140, -45), bytes(ui::kPanel)}};
         for (const auto& [p, couleur] : points)
             EXPECT_TRUE(near(picture.at(ecran(p)), couleur, 6))
                 << show(picture.at(ecran(p))) << " at " << p.x << ", " << p.y;
 
         click(onScreen(onglet).center());
         click(onScreen(*corner).center());
+        click(onScreen(x).center());
+        click(ecran(b.center() + glm::vec2(-140, -45)));
         EXPECT_EQ(clicks, std::vector<std::string>{});
         click(ecran(engine::rectOf(*message.panel->find("Fermer"))->rect().center()));
         EXPECT_FALSE(message.panel->activeSelf());

@@ -68,6 +68,48 @@ TEST_F(Taps, CanvasSortingOrderAndRenderModeDecideWhichCanvasIsOnTop) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"InHigh", "InHigh", "InCamera"}));
 }
 
+// A nested canvas that sorts on its own is hit as a canvas of its root's
+// kind at its own order: over the rest of its root's tree, what follows it
+// there included, and over a root of a lower order, under one of a higher;
+// without the flag, or under a world-space root, it is part of the tree.
+TEST_F(Taps, ANestedCanvasThatSortsOnItsOwnIsHitAtItsOwnOrder) {
+    auto& racine = ui_fixture::canvas(h.scene(), "Root", 0);
+    auto& ecran = ui_fixture::box(h.scene(), "Screen", racine, {0, 0}, {400, 400});
+    auto& dialogue = ui_fixture::box(h.scene(), "Dialog", ecran, {0, 0}, {400, 400});
+    auto& calque = dialogue.addComponent<engine::Canvas>();
+    calque.overrideSorting = true;
+    calque.sortingOrder = 1;
+    button("InDialog", dialogue, {0, 0}, {200, 200});
+    button("After", racine, {0, 0}, {300, 300});
+    auto& autre = ui_fixture::canvas(h.scene(), "Other", 1);
+    autre.setAsFirstSibling();
+    button("Other", autre, {0, 0}, {100, 100});
+    tap(h, {150, 150});  // the dialog over the root's later button
+    tap(h, {250, 250});  // outside the dialog's button: the later one
+    tap(h, {50, 50});    // a root of the same order, earlier in the hierarchy: under it
+    autre.getComponent<engine::Canvas>()->sortingOrder = 2;
+    tap(h, {50, 50});  // of a higher order: over it
+    calque.overrideSorting = false;
+    tap(h, {150, 150});
+    EXPECT_EQ(clicks,
+              (std::vector<std::string>{"InDialog", "After", "InDialog", "Other", "After"}));
+
+    // Under a world-space root the flag changes nothing.
+    clicks.clear();
+    autre.setActive(false);
+    calque.overrideSorting = true;
+    auto& cam = h.scene().create("Cam").addComponent<engine::Camera>();
+    auto* c = racine.getComponent<engine::Canvas>();
+    c->renderMode = engine::RenderMode::WorldSpace;
+    c->worldCamera = &cam;
+    engine::rectOf(racine)->setSizeDelta({400, 400});
+    racine.transform().setLocalPosition({0, 0, 10});
+    racine.transform().setLocalScale(glm::vec3(0.01f));
+    EXPECT_FALSE(calque.sortsOnItsOwn());
+    tap(h, h.scene().input().screenSize * 0.5f);
+    EXPECT_EQ(clicks, std::vector<std::string>{"After"});
+}
+
 // What a camera draws comes in one order, which the taps follow: the world's
 // canvases first (by sorting order, then the farthest first; those drawn over
 // the world after the others), then the screen canvases drawn through it. A

@@ -481,8 +481,9 @@ struct EcranDetruit : engine::Component {
 
 // A menu screen stands in front of what was open before it: every button
 // that switches the screens first closes each popup shown in the popups'
-// parent and each compose copy in its holder, and a screen that popups open
-// (the market), as its own close button does (by its rule); an order copy
+// parent and each compose copy in its holder (but back to the town, which
+// leaves the holder shown and the compose in it), and a screen that popups
+// open (the market), as its own close button does (by its rule); an order copy
 // kept hidden is left to its request, and the other operations leave them
 // all.
 TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCloseButtons) {
@@ -530,7 +531,15 @@ TEST_F(HubNavigation, AButtonThatSwitchesTheScreensClosesTheShownPopupsByTheirCl
         h.frame();
         EXPECT_FALSE(marche.activeSelf());
         EXPECT_FALSE(o.detruit);
-        EXPECT_FALSE(o.compose) << "the compose copy waits in its holder";
+        // Back to the town leaves the compose's holder shown, and the copy
+        // in it with what was typed; every other button closes the copy.
+        if (std::string(bouton) == "BtnMonArmee") {
+            ASSERT_TRUE(o.compose);
+            EXPECT_TRUE(o.compose->activeInHierarchy());
+            h.scene().destroy(*o.compose);
+        } else {
+            EXPECT_FALSE(o.compose) << "the compose copy waits in its holder";
+        }
         ASSERT_TRUE(o.cache);
         EXPECT_FALSE(o.cache->activeSelf());
         ASSERT_TRUE(o.sansBouton);

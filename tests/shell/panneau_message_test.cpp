@@ -1,8 +1,7 @@
-// The message box, modal for the whole window: shown, its screen comes over
-// the rest of the interface and goes back to its place when it closes; its
-// veil covers the canvas; Enter presses its OK and gives the keys back to
-// the field that had them; a second box with a text a box already shows
-// closes again.
+// The message box, modal for the whole window: shown, it is drawn and hit
+// over everything of its canvas, its screen's close button included, while
+// its screen keeps its place; its veil covers the canvas; Enter presses its OK and gives the keys
+// back to the field that had them; a second box with a text a box already shows closes again.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,22 +39,68 @@ class PanneauMessage : public ::testing::Test {
     }
 };
 
-TEST_F(PanneauMessage, ItsScreenComesOverTheRestUntilItClosesAndItsVeilCoversTheCanvas) {
+// Shown, the box is drawn and hit over the whole canvas: its screen's close
+// button, the screen built after it and the column are under the veil, and
+// Escape presses its OK; its screen and the area keep their places, so that
+// a screen stays under the popups it opened. Closed, all answer again.
+TEST_F(PanneauMessage, ItIsHitOverTheWholeCanvasItsScreenKeptInPlaceUntilItCloses) {
+    // The second screen, a popup the first opened, over the left half.
+    engine::rectOf(second)->setAnchors({0, 0}, {0.5f, 1});
+    int fermetures = 0;
+    engine::Button& x =
+        shell::boutonFermer(h.scene(), premier, "DestroyScriptInstance", "X",
+                            ui::corner({1, 1}, -8, -8, 40, 40), [&] { ++fermetures; });
+    engine::Button& dansSecond = ui::button(h.scene(), second, "Onglet", "Onglet",
+                                            ui::corner({0, 1}, 20, -20, 200, 60), [] {});
     h.frame();
     const int avantEcrans = ecrans.siblingIndex();
-    montrer(boitePremier, "Une chèvre égorgée.");
-    EXPECT_EQ(premier.siblingIndex(), 1);
-    EXPECT_EQ(ecrans.siblingIndex(), static_cast<int>(canvas.object().childCount()) - 1);
-    const engine::Rect r = engine::rectOf(*boitePremier.panel)->rect();
-    EXPECT_EQ(r, (engine::Rect{0, 0, canvas.canvasSize().x, canvas.canvasSize().y}));
-    // The column, outside the screen, is under the veil.
-    EXPECT_FALSE(h.events().aimAt(h.scene(), colonne.object()).point);
+    for (const bool parEchap : {false, true}) {
+        SCOPED_TRACE(parEchap ? "closed by Escape" : "closed by its OK");
+        montrer(boitePremier, "Une chèvre égorgée.");
+        EXPECT_EQ(premier.siblingIndex(), 0);
+        EXPECT_EQ(ecrans.siblingIndex(), avantEcrans);
+        const engine::Rect r = engine::rectOf(*boitePremier.panel)->rect();
+        EXPECT_EQ(r, (engine::Rect{0, 0, canvas.canvasSize().x, canvas.canvasSize().y}));
+        for (engine::Button* b : {&x, &dansSecond, &colonne}) {
+            EXPECT_FALSE(h.events().aimAt(h.scene(), b->object()).point) << b->object().path();
+            const glm::vec2 centre = engine::rectOf(b->object())->rect().center();
+            engine::Object* sous = h.events().hitObject(h.scene(), canvas.canvasToScreen(centre));
+            EXPECT_TRUE(sous == boitePremier.panel.get() ||
+                        (sous && sous->isChildOf(*boitePremier.panel)))
+                << b->object().path() << " lies under " << (sous ? sous->path() : "nothing");
+        }
+        // A press on the screen's close button lands on the veil.
+        testing_support::tap(h, canvas.canvasToScreen(engine::rectOf(x.object())->rect().center()));
+        EXPECT_EQ(fermetures, 0);
+        ASSERT_TRUE(boitePremier.panel->activeSelf());
+        if (parEchap) {
+            h.scene().input().pressKey(engine::Key::Escape);
+            h.frame();
+            h.scene().input().releaseKey(engine::Key::Escape);
+            h.frame();
+        } else {
+            ASSERT_TRUE(testing_support::pressButton(h, boitePremier.panel->path() + "/Fermer"));
+        }
+        EXPECT_FALSE(boitePremier.panel->activeSelf());
+        EXPECT_EQ(fermetures, 0);
+        for (engine::Button* b : {&x, &dansSecond, &colonne})
+            EXPECT_TRUE(h.events().aimAt(h.scene(), b->object()).point) << b->object().path();
+    }
+    ASSERT_TRUE(testing_support::pressButton(h, x.object().path()));
+    EXPECT_EQ(fermetures, 1);
+}
 
+// Two boxes shown at once: the one opened last lies over the other,
+// wherever their screens stand.
+TEST_F(PanneauMessage, TheBoxOpenedLastLiesOverTheOther) {
+    montrer(boiteSecond, "Une chèvre égorgée.");
+    montrer(boitePremier, "Les échanges sont ouverts.");
+    const glm::vec2 milieu = canvas.canvasToScreen(canvas.canvasSize() / 2.0f);
+    engine::Object* sous = h.events().hitObject(h.scene(), milieu);
+    EXPECT_TRUE(sous && sous->isChildOf(*boitePremier.panel)) << (sous ? sous->path() : "nothing");
     ASSERT_TRUE(testing_support::pressButton(h, boitePremier.panel->path() + "/Fermer"));
-    EXPECT_FALSE(boitePremier.panel->activeSelf());
-    EXPECT_EQ(premier.siblingIndex(), 0);
-    EXPECT_EQ(ecrans.siblingIndex(), avantEcrans);
-    EXPECT_TRUE(h.events().aimAt(h.scene(), colonne.object()).point);
+    sous = h.events().hitObject(h.scene(), milieu);
+    EXPECT_TRUE(sous && sous->isChildOf(*boiteSecond.panel)) << (sous ? sous->path() : "nothing");
 }
 
 TEST_F(PanneauMessage, EnterPressesItsOkAndGivesTheKeysBackToTheField) {

@@ -115,7 +115,8 @@ TEST_F(MailOnDemo, TabsAnEntryItsReplyAndDeleteAndMessagesFromTheMailboxAndAProf
     ASSERT_TRUE(attendre([&] { return isShown(h, std::string(kVue) + "/MessageSuccessPanel"); }));
     EXPECT_EQ(textAt(h, std::string(kVue) + "/MessageSuccessPanel/MessageSuccessText"), "Ce message ne peut pas être supprimé.");
     EXPECT_EQ(textAt(h, std::string(kVue) + "/MessageTitreText"), "Bienvenue dans le Mandé (Le griot)");
-    ASSERT_TRUE(joue(std::string("press ") + kVue + "/ClosViewParent\nframes 1\n"));
+    ASSERT_TRUE(joue(std::string("press ") + kVue + "/MessageSuccessPanel/Fermer\npress " + kVue +
+                     "/ClosViewParent\nframes 1\n"));
     EXPECT_EQ(objectAt(h, kVue), nullptr);
 
     // A message written from the mailbox, in the compose screen's root.
@@ -127,7 +128,8 @@ TEST_F(MailOnDemo, TabsAnEntryItsReplyAndDeleteAndMessagesFromTheMailboxAndAProf
                      "press " + compose + "/EnvoyerNouveauMessageButton\nframes 1\n"));
     ASSERT_TRUE(attendre([&] { return textAt(h, compose + "/MessageSuccessPanel/MessageSuccessText") == "Votre message a été envoyé."; }));
     EXPECT_TRUE(recu("/messagerie?id=demo&ecrire&destinataire=Soumaoro&titre=Tr%C3%AAve&contenu=Parlons-en."));
-    ASSERT_TRUE(joue("press " + compose + "/Fermer\nframes 1\n"));
+    ASSERT_TRUE(joue("press " + compose + "/MessageSuccessPanel/Fermer\npress " + compose +
+                     "/Fermer\nframes 1\n"));
     EXPECT_EQ(objectAt(h, compose), nullptr);
 
     // One from a player's card, opened as a list row opens it.

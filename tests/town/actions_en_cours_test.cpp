@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "app/screens.hpp"
 #include "common/types_action_en_cours.hpp"
@@ -139,6 +142,50 @@ TEST_F(ActionsEnCoursTest, ASlotHoldsItsElementsPositionWhateverTheOthersAre) {
     for (const auto& x : a->listes) EXPECT_FALSE(x.panneau->activeSelf());
     a->BtnEnCours(2);
     EXPECT_TRUE(l("convois").panneau->activeSelf());
+}
+
+// Each counter stands over the fixed button of the kind it counts, whatever
+// its slot: the demo's first element, the constructions' " 0", stood over the
+// convoys' button.
+TEST_F(ActionsEnCoursTest, EachCounterStandsOverItsKindsButton) {
+    const std::pair<const char*, const char*> boutons[] = {
+        {"recrutement", "BtnRecrutementsEnCours"}, {"recherches", "BtnRecherchesEnCours"},
+        {"batiments", "BtnConstructionsEnCours"},  {"chasse", "BtnChassesEnCours"},
+        {"espionnage", "BtnEspionnagesEnCours"},   {"convois", "BtnLivraisonEnCours"},
+        {"ressources", "BtnProductionsEnCours"}};
+    ouvrir();
+    for (
+        const char* reponse :
+        {R"([{"typeencours":"batiments","nb":0},{"typeencours":"convois","nb":1},{"typeencours":"recrutement","nb":3},)"
+         R"({"typeencours":"recherches","nb":1},{"typeencours":"pelerinage","nb":1},{"typeencours":"chasse","nb":1},)"
+         R"({"typeencours":"ressources","nb":2}])",
+         R"([{"typeencours":"ressources","nb":2},{"typeencours":"espionnage","nb":1},{"typeencours":"convois","nb":1}])"}) {
+        SCOPED_TRACE(reponse);
+        const common::ReponseServeur r(reponse);
+        a->appliquer(r);
+        h.frame();
+        for (size_t slot = 0; slot < 7 && static_cast<long long>(slot) < r.taille(); ++slot) {
+            const std::string cle = r[slot]["typeencours"].texte();
+            if (!montre(slot)) continue;
+            const engine::Rect icone = engine::rectOf(a->ImageEncours[slot]->object())->rect();
+            for (const auto& [kind, nom] : boutons) {
+                engine::Object* b = ecran.racine->find(std::string("BoutonsEnCours/") + nom);
+                ASSERT_NE(b, nullptr) << nom;
+                const engine::Rect rb = engine::rectOf(*b)->rect();
+                const bool dessus = icone.center().x > rb.x && icone.center().x < rb.xMax();
+                EXPECT_EQ(dessus, cle == kind) << "slot " << slot << " (" << cle << ") and " << nom;
+            }
+            // The count beside the icon stays over the same button.
+            const engine::Rect texte = engine::rectOf(a->EnCoursText[slot]->object())->rect();
+            const auto sien = std::find_if(std::begin(boutons), std::end(boutons),
+                                           [&](const auto& b) { return cle == b.first; });
+            const engine::Rect propre =
+                engine::rectOf(*ecran.racine->find(std::string("BoutonsEnCours/") + sien->second))
+                    ->rect();
+            EXPECT_GE(texte.x, propre.x) << slot;
+            EXPECT_LE(texte.xMax(), propre.xMax()) << slot;
+        }
+    }
 }
 
 TEST_F(ActionsEnCoursTest, APollComesStrictlyAfterTenSecondsAndAFailedOneLeavesTheCounters) {

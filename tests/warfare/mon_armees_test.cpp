@@ -157,4 +157,38 @@ TEST_F(ArmeeTest, APanelOpensTheDetailWhoseFirstRequestIsTheScreensOwn) {
     EXPECT_TRUE(montre(feu->Chargement));
 }
 
+// The screen's message, come with a poll while its unit detail is open: the
+// box lies over the whole window, the detail included, and the detail stays
+// over the screen, as it was opened; closed, the detail answers again.
+TEST_F(ArmeeTest, ItsBoxLiesOverItsOpenDetailWhichStaysOverTheScreen) {
+    montrer();
+    ASSERT_TRUE(repondre(kArmee, armee()));
+    ASSERT_TRUE(
+        testing_support::pressButton(h, std::string(kEcran) + "/SofasdeKelbruPatrevoDulveskPanel"));
+    warfare::SettingdetailarmeeBehaviourScript* d = detail();
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(repondre(kDetail, reponseDetail("soldate", R"("nom":"Soldate")")));
+    engine::Object* ecrans = racine->parent();
+    ASSERT_LT(ecrans->siblingIndex(), popups->siblingIndex()) << "the detail opens over the screen";
+    const std::string x = d->object().path() + "/DestroyScriptInstance";
+    ASSERT_TRUE(h.events().aimAt(h.scene(), *h.scene().findPath(x)).point);
+
+    h.runFor(21);
+    ASSERT_TRUE(repondre(kArmee, armee({}, R"("TutoEnCour":0,"nbOuvrier":12,"TutoStade":0)",
+                                       R"("messageWarning":"Vos troupes sont fatiguées.")")));
+    ASSERT_TRUE(montre(ecran->MessageSuccessPanel));
+    EXPECT_LT(ecrans->siblingIndex(), popups->siblingIndex()) << "the screen came over its detail";
+    EXPECT_TRUE(d->object().activeInHierarchy());
+    const engine::Rect r = engine::rectOf(d->object())->rect();
+    engine::Object* sous = h.events().hitObject(
+        h.scene(), engine::rectOf(d->object())->rootCanvas()->canvasToScreen(r.center()));
+    EXPECT_TRUE(sous && (sous == ecran->MessageSuccessPanel.get() ||
+                         sous->isChildOf(*ecran->MessageSuccessPanel)))
+        << (sous ? sous->path() : "nothing");
+    EXPECT_FALSE(h.events().aimAt(h.scene(), *h.scene().findPath(x)).point);
+
+    ASSERT_TRUE(testing_support::pressButton(h, ecran->MessageSuccessPanel->path() + "/Fermer"));
+    EXPECT_TRUE(h.events().aimAt(h.scene(), *h.scene().findPath(x)).point);
+}
+
 }  // namespace

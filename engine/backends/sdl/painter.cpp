@@ -101,6 +101,9 @@ class CanvasPaint {
           fills_(fills) {}
 
     void paintTree(Object& object, Clip clip);
+    // Where the nested canvases that sort on their own go, with their clip,
+    // in place of being painted with the tree (screen canvases only).
+    void setApart(std::vector<std::pair<Object*, Clip>>* apart) { apart_ = apart; }
 
   private:
     struct Box {
@@ -154,6 +157,8 @@ class CanvasPaint {
     bool snap_;
     float scale_;
     std::vector<Clip>* fills_;
+    std::vector<std::pair<Object*, Clip>>* apart_ = nullptr;
+    const Object* root_ = nullptr;
     int turned_ = 0;  // turned objects around the one painted: its fills are not where noted
 };
 
@@ -166,11 +171,17 @@ T* live(const Object& o) {
 
 void CanvasPaint::paintTree(Object& object, Clip clip) {
     // The canvas's own rotation is its world matrix's, applied when drawn.
+    root_ = &object;
     paintTree(object, clip, false);
 }
 
 void CanvasPaint::paintTree(Object& object, Clip clip, bool tourner) {
     if (!object.activeInHierarchy() || clip.empty()) return;
+    if (apart_ && &object != root_)
+        if (const Canvas* c = live<Canvas>(object); c && c->sortsOnItsOwn()) {
+            apart_->emplace_back(&object, clip);
+            return;
+        }
     RectTransform* rt = rectOf(object);
     const Rect r = rt ? rt->rect() : Rect{};
     const int premierSommet = list_.VtxBuffer.Size;
@@ -722,6 +733,7 @@ struct Painter::Frame {
 Painter::Canvases Painter::shownCanvases(Scene& scene) {
     Canvases out;
     for (Canvas* c : scene.findComponents<Canvas>()) {
+        out.rank.emplace(c, out.rank.size());
         if (!c->isRootCanvas() || !c->isShown()) continue;
         if (isOverlay(*c))
             out.overlays.push_back(c);
@@ -804,14 +816,25 @@ void Painter::record(Scene& scene, int width, int height) {
     // covers the window stops the world's drawing, and the world's changes
     // (walkers, particles) no longer change the frame.
     const size_t n = cameras.size();
-    std::vector<std::vector<std::pair<Canvas*, size_t>>> byCamera(n);
-    std::vector<size_t> overlays;
+    std::vector<std::vector<PaintedList>> byCamera(n);
+    std::vector<PaintedList> overlays;
     std::vector<std::vector<Clip>> fills(n + 1);
-    for (Canvas* c : canvases.overlays) overlays.push_back(paintScreenCanvas(*c, frame, fills[n]));
+    for (Canvas* c : canvases.overlays) paintScreenCanvas(*c, frame, canvases, fills[n], overlays);
     for (size_t i = 0; i < n; ++i)
         for (Canvas* c : canvases.camera)
             if (c->worldCamera.get() == cameras[i])
-                byCamera[i].emplace_back(c, paintScreenCanvas(*c, frame, fills[i]));
+                paintScreenCanvas(*c, frame, canvases, fills[i], byCamera[i]);
+    // A nested canvas that sorts on its own goes among the root canvases by
+    // its order, as the event system hits it.
+    auto trier = [](std::vector<PaintedList>& lists) {
+        std::stable_sort(
+            lists.begin(), lists.end(), [](const PaintedList& a, const PaintedList& b) {
+                return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder
+                                                        : a.rank < b.rank;
+            });
+    };
+    trier(overlays);
+    for (std::vector<PaintedList>& lists : byCamera) trier(lists);
     // Cameras from shapesFrom on draw their shapes and world canvases, from
     // canvasesFrom on their screen canvases.
     size_t shapesFrom = 0, canvasesFrom = 0;
@@ -831,9 +854,9 @@ void Painter::record(Scene& scene, int width, int height) {
         if (!first) plan_.steps.push_back(Step{Step::Kind::ClearDepth});
         first = false;
         if (i >= shapesFrom) recordCamera(*cameras[i], canvases, frame);
-        for (const auto& [canvas, list] : byCamera[i]) addList(list, frame.screenToClip, true);
+        for (const PaintedList& l : byCamera[i]) addList(l.list, frame.screenToClip, true);
     }
-    for (size_t list : overlays) addList(list, frame.screenToClip, true);
+    for (const PaintedList& l : overlays) addList(l.list, frame.screenToClip, true);
 }
 
 void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor, bool overWorld) {
@@ -846,11 +869,23 @@ void Painter::addList(size_t list, const glm::mat4& toClip, bool scissor, bool o
     plan_.steps.push_back(s);
 }
 
-size_t Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills) {
-    ImDrawList& list = nextList();
-    CanvasPaint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor(), &fills)
-        .paintTree(canvas.object(), Clip{{0, 0}, {frame.w, frame.h}});
-    return listsUsed_ - 1;
+void Painter::paintScreenCanvas(Canvas& canvas, const Frame& frame, const Canvases& canvases,
+                                std::vector<Clip>& fills, std::vector<PaintedList>& out) {
+    std::vector<std::pair<Object*, Clip>> apart{
+        {&canvas.object(), Clip{{0, 0}, {frame.w, frame.h}}}};
+    // The root first, then each nested canvas it set apart, with the clip of
+    // the masks above it; those may set others apart in turn.
+    for (size_t i = 0; i < apart.size(); ++i) {
+        auto [object, clip] = apart[i];
+        const Canvas* c = i == 0 ? &canvas : object->getComponent<Canvas>();
+        ImDrawList& list = nextList();
+        CanvasPaint paint(list, fonts_, frame.looks, frame.h, true, canvas.scaleFactor(), &fills);
+        paint.setApart(&apart);
+        paint.paintTree(*object, clip);
+        const auto rank = canvases.rank.find(c);
+        out.push_back(
+            {c->sortingOrder, rank == canvases.rank.end() ? 0 : rank->second, listsUsed_ - 1});
+    }
 }
 
 void Painter::recordLights(Scene& scene) {

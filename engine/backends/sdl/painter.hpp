@@ -28,6 +28,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/backends/sdl/fonts.hpp"
@@ -112,6 +113,16 @@ class Painter {
         std::vector<Canvas*> overlays;  // by sorting order
         std::vector<Canvas*> world;     // world space, sorted per camera
         std::vector<Canvas*> camera;    // drawn by their camera, by sorting order
+        // Every canvas's place in the hierarchy, which breaks a tie of sorting
+        // order between a root and a nested canvas that sorts on its own.
+        std::unordered_map<const Canvas*, size_t> rank;
+    };
+    // A list painted from a screen canvas, or from a nested one drawn at its
+    // own sorting order, with where it goes among the others.
+    struct PaintedList {
+        int sortingOrder;
+        size_t rank;
+        size_t list;
     };
     struct Frame;  // what every list of one frame is painted with
 
@@ -120,9 +131,11 @@ class Painter {
     void recordLights(Scene& scene);
     void recordShapes(Scene& scene);
     void recordCamera(const Camera& camera, const Canvases& canvases, const Frame& frame);
-    // Paints a screen canvas into a list of its own, adding its opaque fills
-    // to `fills`; returns the list's index.
-    size_t paintScreenCanvas(Canvas& canvas, const Frame& frame, std::vector<Clip>& fills);
+    // Paints a screen canvas into a list of its own, and each nested canvas
+    // of its tree that sorts on its own into another, adding their opaque
+    // fills to `fills` and the lists to `out`.
+    void paintScreenCanvas(Canvas& canvas, const Frame& frame, const Canvases& canvases,
+                           std::vector<Clip>& fills, std::vector<PaintedList>& out);
     // A step drawing one of the frame's lists.
     void addList(size_t list, const glm::mat4& toClip, bool scissor, bool overWorld = false);
     uint64_t digestOfPlan(int width, int height) const;
