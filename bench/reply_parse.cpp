@@ -250,6 +250,58 @@ void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Town-shaped replies of 50 KB (the snapshot above), 1, 10 and 60 MB (more
+// plot records of the same shape), each parsed and walked whole many times
+// one after another, as a screen that polls parses its replies: each
+// document goes before the next is parsed. The rounds are fewer and shorter
+// for the larger replies; the ratio is the best round's, as above.
+const std::string& grandInstantane(int mo) {
+    static std::string textes[4];
+    const int i = mo == 0 ? 0 : mo == 1 ? 1 : mo == 10 ? 2 : 3;
+    // A little over the size, so that "1 MB" is the first size that is packed.
+    if (textes[i].empty())
+        textes[i] = mo == 0 ? snapshot() : bench_ville::makeSnapshot((size_t(mo) << 20) + 1024);
+    return textes[i];
+}
+
+void BM_LargeReply_VsSimdjson(benchmark::State& state) {
+    const int mo = static_cast<int>(state.range(0));
+    const std::string& text = grandInstantane(mo);
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    auto ours = [&] {
+        common::ReponseServeur r(text);
+        benchmark::DoNotOptimize(walk(r.racine()));
+    };
+    auto theirs = [&] {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) == simdjson::SUCCESS)
+            benchmark::DoNotOptimize(walk(root));
+    };
+    // Some 5 MB of reply a round, and fewer rounds past 10 MB.
+    const int parRonde = static_cast<int>(std::max<size_t>(1, (size_t{5} << 20) / text.size()));
+    const int rondes = mo >= 60 ? 5 : mo >= 10 ? 9 : 15;
+    double mine = INFINITY, its = INFINITY;
+    for (auto _ : state)
+        for (int rep = 0; rep < rondes; ++rep)
+            for (int who = 0; who < 2; ++who) {
+                const double start = tempsProcesseur();
+                for (int i = 0; i < parRonde; ++i) who ? theirs() : ours();
+                (who ? its : mine) = std::min(who ? its : mine, tempsProcesseur() - start);
+            }
+    state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["ms"] = mine / parRonde * 1e3;
+    state.counters["vs simdjson"] = mine / its;
+    state.counters["goal"] = mo == 0 ? 3 : 2.5;
+}
+BENCHMARK(BM_LargeReply_VsSimdjson)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The parse alone, beside simdjson's parse alone (no goal: the figure above
 // is the one that counts; this one tells the parse's share from the reads').
 void BM_Parse_VsSimdjson(benchmark::State& state) {
