@@ -38,6 +38,9 @@ engine::Routine Empire::Demander() {
                                       .post();
     engine::HttpResult resultat = co_await common::envoyer(requete, test, Chargement);
     if (!common::reussi(*this, resultat)) co_return;
+    // The old reply goes before the new one is parsed: nothing reads it
+    // meanwhile, and the town's snapshot may be as large.
+    Tableau = common::ReponseServeur();
     Tableau = common::ReponseServeur(std::move(resultat.text));
     for (const Niveaux& n : kNiveaux) {
         const long long niveau = Tableau[n.kind]["niveau"].entier();
