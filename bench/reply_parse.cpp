@@ -8,9 +8,10 @@
 // read the same ways, as a yardstick for what a fast parser costs on this
 // machine; "vs simdjson" is our time over its in the same run.
 //
-// Then the memory a list reply holds: a 10 MB and a 60 MB list (under the
-// 64 MB cap) parsed into a document from a copy of its text, measured as the
-// resident memory the document keeps ("held x") and the most it reached
+// Then the memory a reply holds: a 10 MB and a 60 MB list (under the 64 MB
+// cap), one just under 1 MiB, and a town-shaped reply (more plot records) of
+// those sizes, parsed into a document from a copy of its text, measured as
+// the resident memory the document keeps ("held x") and the most it reached
 // while parsing ("peak x"), both above the memory before the copy and over
 // the reply's size (the tree's large chunks are mapped outside the heap, and
 // a large text gives back what it no longer needs, so the heap's own figures
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/instantane_ville.hpp"
@@ -364,26 +366,41 @@ using bench_memoire::base;
 using bench_memoire::statut;
 
 void BM_ListReplyHeldInMemory(benchmark::State& state) {
-    const std::string text = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
+    const size_t ko = static_cast<size_t>(state.range(0));
+    const std::string text =
+        state.range(1) ? bench_ville::makeSnapshot(ko << 10) : bench_liste::liste(ko << 10);
+    state.SetLabel(state.range(1) ? "town" : "list");
     double held = 0, peak = 0;
     for (auto _ : state) {
         const size_t avant = base();
-        {
+        // In a thread of its own, which keeps nothing of the replies parsed
+        // before (the chunks a thread keeps for its next reply).
+        std::thread([&] {
             common::ReponseServeur r(text);
             const size_t apres = statut("VmRSS");
-            benchmark::DoNotOptimize(r["liste"].taille());
+            benchmark::DoNotOptimize(r.taille());
             held = (static_cast<double>(apres) - static_cast<double>(avant)) /
                    static_cast<double>(text.size());
             peak = static_cast<double>(std::max(statut("VmHWM"), apres) - avant) /
                    static_cast<double>(text.size());
-        }
+        }).join();
     }
     state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
     state.counters["held x"] = held;
     state.counters["peak x"] = peak;
     state.counters["goal x"] = 3;
 }
-BENCHMARK(BM_ListReplyHeldInMemory)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Sizes in KB: a list and a town-shaped reply (more plot records) of 10 and
+// 60 MB, and of just under 1 MiB.
+BENCHMARK(BM_ListReplyHeldInMemory)
+    ->Args({10 << 10, 0})
+    ->Args({60 << 10, 0})
+    ->Args({1000, 0})
+    ->Args({10 << 10, 1})
+    ->Args({60 << 10, 1})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -885,15 +885,23 @@ class Pile {
 class Constructeur {
   public:
     explicit Constructeur(detail::Document& doc)
-        : doc_(doc), valeurs_(pile<0>()), noms_(pile<1>()) {
+        : doc_(doc),
+          valeurs_(pile<0>()),
+          noms_(pile<1>()),
+          ouverts_(garde<Ouvert>()),
+          dernieres_(garde<const Mot*>()) {
         valeurs_.clear();
         noms_.clear();
+        ouverts_.clear();
+        dernieres_.clear();
     }
     ~Constructeur() {
         // Kept from one parse to the next in the thread, unless a large reply
         // made them large.
         if (valeurs_.capacity() > kGarde) valeurs_.liberer();
         if (noms_.capacity() > kGarde) noms_.liberer();
+        if (ouverts_.capacity() > kGarde) std::vector<Ouvert>().swap(ouverts_);
+        if (dernieres_.capacity() > kGarde) std::vector<const Mot*>().swap(dernieres_);
     }
     Constructeur(const Constructeur&) = delete;
     Constructeur& operator=(const Constructeur&) = delete;
@@ -1041,6 +1049,12 @@ class Constructeur {
         thread_local Pile p;
         return p;
     }
+    // The open objects and the last form of each depth, kept so too.
+    template <typename T>
+    static std::vector<T>& garde() {
+        thread_local std::vector<T> v;
+        return v;
+    }
 
     detail::Document& doc_;
     Pile& valeurs_;
@@ -1049,8 +1063,8 @@ class Constructeur {
     std::array<Mot*, 4> recentes_{};
     size_t prochaine_ = 0;
     size_t profondeur_ = 0;
-    std::vector<Ouvert> ouverts_;
-    std::vector<const Mot*> dernieres_;  // the last form closed at each depth
+    std::vector<Ouvert>& ouverts_;
+    std::vector<const Mot*>& dernieres_;  // the last form closed at each depth
     std::array<Mot, 256> noms_connus_{};
 };
 
