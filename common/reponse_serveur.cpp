@@ -851,6 +851,18 @@ class Pile {
     void clear() { taille_ = 0; }
     // Drops the words above the first `n`.
     void resize(size_t n) { taille_ = n; }
+    // Gives the pages of a mapped stack above its top back to the system,
+    // once a large container has left it for a block of its own: they would
+    // otherwise stay resident beside that block until the parse ends (the
+    // root of a large snapshot, its members' values and names).
+    void rendre() {
+        if (capacite_ * sizeof(Mot) < detail::AllocateurCarte<Mot>::kCarte) return;
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t haut =
+            (reinterpret_cast<std::uintptr_t>(debut_ + taille_ + 1) + page - 1) / page * page;
+        const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(debut_ + capacite_) / page * page;
+        if (fin > haut) madvise(reinterpret_cast<void*>(haut), fin - haut, MADV_DONTNEED);
+    }
     void liberer() {
         if (debut_) detail::AllocateurCarte<Mot>().deallocate(debut_, capacite_);
         debut_ = nullptr;
@@ -957,6 +969,7 @@ class Constructeur {
         const size_t debut = valeurs_.size() - n;
         std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
         valeurs_.resize(debut);
+        if (n >= kGrand) valeurs_.rendre();
         valeurs_.push_back(detail::mot(detail::eTableau, bloc));
     }
 
@@ -971,10 +984,12 @@ class Constructeur {
         const size_t debut = valeurs_.size() - n;
         std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
         valeurs_.resize(debut);
+        if (n >= kGrand) valeurs_.rendre();
         const size_t premier = noms_.size() - n;
         Mot* f = forme(noms_.data() + premier, n, bloc);
         bloc[0] = reinterpret_cast<Mot>(f);
         noms_.resize(premier);
+        if (n >= kGrand) noms_.rendre();
         if (profondeur_ >= dernieres_.size()) dernieres_.resize(profondeur_ + 1, nullptr);
         dernieres_[profondeur_] = f;
         valeurs_.push_back(detail::mot(detail::eObjet, bloc));
@@ -984,6 +999,8 @@ class Constructeur {
 
   private:
     static constexpr size_t kGarde = 16 * 1024;  // words
+    // A container of this many values or more gives its stacks' pages back.
+    static constexpr size_t kGrand = 64 * 1024;
 
     struct Ouvert {
         size_t premierNom;  // on the names' stack

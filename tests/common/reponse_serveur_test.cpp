@@ -425,7 +425,7 @@ TEST(CommonReponseServeur, UnGrandArbreGardeNEstPasUneFuite) {
 }  // namespace
 
 // A reply over a megabyte gives back what its text no longer needs once
-// parsed: its strings move to the front of the text. Every string still
+// parsed, its strings standing at the front of the text. Every string still
 // reads as sent, through rows sharing their names, an object inside another
 // of the same names, escapes, a name repeated in a row, and members set
 // afterwards; the whole prints as it came.
