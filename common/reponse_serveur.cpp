@@ -1012,11 +1012,28 @@ class Constructeur {
         return true;
     }
 
-    // Names are short: compared inline rather than by a call.
-    static bool egaux(std::string_view a, std::string_view b) {
-        if (a.size() != b.size()) return false;
-        if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
-        for (size_t i = 0; i < a.size(); ++i)
+    // Names are short: compared a word at a time, inline. Both stand in the
+    // reply's text, whose NUL ends its buffer: a word is read past a name
+    // only while it stays before that end.
+    bool egaux(std::string_view a, std::string_view b) const {
+        const size_t n = a.size();
+        if (n != b.size()) return false;
+        if (n == 0) return true;
+        if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+        auto mot = [](const char* p) {
+            std::uint64_t m;
+            std::memcpy(&m, p, sizeof m);
+            return m;
+        };
+        if (n > 8)
+            return mot(a.data()) == mot(b.data()) &&
+                   mot(a.data() + n - 8) == mot(b.data() + n - 8);
+        const char* fin = doc_.tampon.data() + doc_.tampon.size() + 1;
+        // The name's bytes are the word's low ones on a little-endian system.
+        if (std::endian::native == std::endian::little && a.data() + 8 <= fin &&
+            b.data() + 8 <= fin)
+            return ((mot(a.data()) ^ mot(b.data())) << (64 - 8 * n)) == 0;
+        for (size_t i = 0; i < n; ++i)
             if (a[i] != b[i]) return false;
         return true;
     }
