@@ -28,15 +28,21 @@ inline constexpr const char* kGroups[] = {"cauris", "or", "fer", "nourriture"};
 inline constexpr const char* kLetters[] = {"C", "m", "f", "n"};
 inline constexpr size_t kTargetBytes = 50 * 1024;
 
-// A snapshot of about 50 KB. Besides the members the client reads, each
-// record carries the kind of descriptive members a server adds, so that the
-// size and the share of skipped members look like a real reply.
-inline std::string makeSnapshot() {
+// A snapshot of about `octets` (50 KB by default). Besides the members the
+// client reads, each record carries the kind of descriptive members a server
+// adds, so that the size and the share of skipped members look like a real
+// reply. A larger one holds more plot records of the same shape (a town-shaped
+// reply of some megabytes, as bench_reply_parse parses one after another).
+inline std::string makeSnapshot(size_t octets = kTargetBytes) {
+    // What follows the plot records: the groups, the tutorial, the levels.
+    constexpr size_t kApres = 2600;
     std::string s;
+    s.reserve(octets + 1024);
     auto add = [&s](const auto&... parts) { (s.append(parts), ...); };
     auto num = [](auto v) { return std::to_string(v); };
     add("{");
-    for (int plot = 1; plot <= 113; ++plot) {
+    const bool grand = octets > kTargetBytes;
+    for (int plot = 1; plot <= 113 || (grand && s.size() + kApres + 400 < octets); ++plot) {
         std::string kind = plot % 3 == 0 ? "" : kKinds[plot % 16];
         add("\"", num(plot), "\":{");
         add("\"emplacement\":\"", kind, "\",");
@@ -71,7 +77,7 @@ inline std::string makeSnapshot() {
     // Pad to the target size with a log of recent events, read by no one.
     add("\"journal\":[");
     bool first = true;
-    while (s.size() + 120 < kTargetBytes) {
+    while (s.size() + 120 < octets) {
         if (!first) add(",");
         first = false;
         add("{\"quand\":1700000000,\"quoi\":\"R\\u00e9colte termin\\u00e9e sur le "

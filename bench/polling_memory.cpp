@@ -11,9 +11,10 @@
 // still shows its rows.
 //
 // BM_TownSnapshotMemory: the town snapshot, the demo's with plot records
-// added after the 113 it holds, up to 61 MB; the client stays some 18 s in
-// the town, so that the snapshot is refreshed at least twice, while the
-// level decoration holds its own copy.
+// added after the 113 it holds, up to 61 MB; the client stays some 75 s in
+// the town, so that the snapshot is refreshed every 5 s while the level
+// decoration holds its own copy, and past the minute at which the decoration
+// downloads its own again beside the poll.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -165,8 +166,8 @@ void BM_TownSnapshotMemory(benchmark::State& state) {
         "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginUsernameInput demo\n"
         "type CanvasLogin/LoginParent/LoginPanel/Loginss/LoginPasswordInput demo\n"
         "press CanvasLogin/LoginParent/LoginPanel/Loginss/LoginLoginButton\n"
-        "wait 19\n";
-    mesurer(state, "town.json", villePlus, size_t{61} << 20, script, "/empire?id=demo", 4);
+        "wait 75\n";
+    mesurer(state, "town.json", villePlus, size_t{61} << 20, script, "/empire?id=demo", 8);
 }
 BENCHMARK(BM_TownSnapshotMemory)->Iterations(1)->Unit(benchmark::kSecond);
 

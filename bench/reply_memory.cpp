@@ -1,5 +1,6 @@
 // The memory a large reply costs the client, from the socket to the parsed
-// document: a list reply of 10 and 60 MB (under the 64 MB cap) served on
+// document: a list reply and a town-shaped one of 10 and 60 MB (under the
+// 64 MB cap), and of just under 1 MiB, served on
 // 127.0.0.1, received by the real transport, handed to a screen's routine and
 // parsed there as the screens parse theirs. Measured as the process's resident
 // memory: its highest point while the reply came and was parsed ("peak x") and
@@ -28,6 +29,7 @@
 #include <thread>
 
 #include "bench/bench_support.hpp"
+#include "bench/instantane_ville.hpp"
 #include "bench/liste_reponse.hpp"
 #include "bench/memoire_residente.hpp"
 #include "common/reponse_serveur.hpp"
@@ -122,7 +124,7 @@ class Liste : public engine::Component {
         engine::HttpResult resultat = co_await engine::send(requete);
         if (resultat.ok) {
             document.emplace(std::move(resultat.text));
-            lignes = (*document)["liste"].taille();
+            lignes = document->taille();
         }
         fini = true;
     }
@@ -137,7 +139,7 @@ struct Mesure {
     long long lignes = 0;
 };
 
-Mesure telecharger(const std::string& adresse) {
+Mesure telecharger(const std::string& adresse, const std::string& premiere) {
     bench_support::SilentLog log;
     engine::CurlTransport transport;
     engine::Services services;
@@ -146,8 +148,9 @@ Mesure telecharger(const std::string& adresse) {
     engine::Scene scene(services);
     engine::Ref<Liste> liste = scene.create("Liste").addComponent<Liste>();
     // One exchange first, so that libcurl and its libraries are loaded and
-    // started before the base is taken.
-    liste->telecharger(adresse);
+    // started before the base is taken: a small reply, so that the thread
+    // keeps none of a large tree's chunks for the one measured.
+    liste->telecharger(premiere);
     while (!liste->fini) scene.frame(1.0 / 60.0);
     liste->document.reset();
     liste->fini = false;
@@ -163,25 +166,42 @@ Mesure telecharger(const std::string& adresse) {
     return m;
 }
 
+// The reply of `ko` KB: a list, or a town snapshot with that many plot
+// records (a town-shaped reply).
+std::string reponse(size_t ko, bool ville) {
+    return ville ? bench_ville::makeSnapshot(ko << 10) : bench_liste::liste(ko << 10);
+}
+
 void BM_ListReplyMemory(benchmark::State& state) {
-    const std::string texte = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
+    const bool ville = state.range(2) != 0;
+    const std::string texte = reponse(static_cast<size_t>(state.range(0)), ville);
     const bool longueur = state.range(1) != 0;
     Serveur serveur(texte, longueur, false);
+    const std::string petit = "{\"liste\":[{\"id\":\"1\"}]}";
+    Serveur avant(petit, longueur, false);
     Mesure m;
-    for (auto _ : state) m = telecharger(serveur.adresse());
+    for (auto _ : state) m = telecharger(serveur.adresse(), avant.adresse());
     if (m.lignes <= 0) state.SkipWithError("the reply was not parsed");
     const double taille = static_cast<double>(texte.size());
-    state.SetLabel(longueur ? "length announced" : "no length");
+    state.SetLabel(std::string(ville ? "town, " : "list, ") +
+                   (longueur ? "length announced" : "no length"));
     state.counters["reply MB"] = taille / (1 << 20);
     state.counters["peak MB"] = m.pic / (1 << 20);
     state.counters["peak x"] = m.pic / taille;
     state.counters["held x"] = m.garde / taille;
     state.counters["goal x"] = 3;
 }
+// Sizes in KB: 10 and 60 MB, and one just under the 1 MiB a reply was
+// once packed from.
 BENCHMARK(BM_ListReplyMemory)
-    ->Args({10, 1})
-    ->Args({60, 1})
-    ->Args({60, 0})
+    ->Args({10 << 10, 1, 0})
+    ->Args({60 << 10, 1, 0})
+    ->Args({60 << 10, 0, 0})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 0, 0})
+    ->Args({10 << 10, 1, 1})
+    ->Args({60 << 10, 1, 1})
+    ->Args({1000, 1, 1})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
@@ -189,7 +209,7 @@ void BM_EndlessReplyMemory(benchmark::State& state) {
     const std::string rien;
     Serveur serveur(rien, false, true);
     Mesure m;
-    for (auto _ : state) m = telecharger(serveur.adresse());
+    for (auto _ : state) m = telecharger(serveur.adresse(), serveur.adresse());
     if (m.lignes != 0) state.SkipWithError("an endless reply was parsed");
     const double plafond = engine::CurlTransport::kDefaultMaxReplyBytes;
     state.counters["cap MB"] = plafond / (1 << 20);

@@ -8,9 +8,10 @@
 // read the same ways, as a yardstick for what a fast parser costs on this
 // machine; "vs simdjson" is our time over its in the same run.
 //
-// Then the memory a list reply holds: a 10 MB and a 60 MB list (under the
-// 64 MB cap) parsed into a document from a copy of its text, measured as the
-// resident memory the document keeps ("held x") and the most it reached
+// Then the memory a reply holds: a 10 MB and a 60 MB list (under the 64 MB
+// cap), one just under 1 MiB, and a town-shaped reply (more plot records) of
+// those sizes, parsed into a document from a copy of its text, measured as
+// the resident memory the document keeps ("held x") and the most it reached
 // while parsing ("peak x"), both above the memory before the copy and over
 // the reply's size (the tree's large chunks are mapped outside the heap, and
 // a large text gives back what it no longer needs, so the heap's own figures
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "bench/instantane_ville.hpp"
@@ -250,6 +252,58 @@ void BM_ParseAndReadEveryValue_VsSimdjson(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAndReadEveryValue_VsSimdjson)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Town-shaped replies of 50 KB (the snapshot above), 1, 10 and 60 MB (more
+// plot records of the same shape), each parsed and walked whole many times
+// one after another, as a screen that polls parses its replies: each
+// document goes before the next is parsed. The rounds are fewer and shorter
+// for the larger replies; the ratio is the best round's, as above.
+const std::string& grandInstantane(int mo) {
+    static std::string textes[4];
+    const int i = mo == 0 ? 0 : mo == 1 ? 1 : mo == 10 ? 2 : 3;
+    // A little over the size, so that "1 MB" is the first size that is packed.
+    if (textes[i].empty())
+        textes[i] = mo == 0 ? snapshot() : bench_ville::makeSnapshot((size_t(mo) << 20) + 1024);
+    return textes[i];
+}
+
+void BM_LargeReply_VsSimdjson(benchmark::State& state) {
+    const int mo = static_cast<int>(state.range(0));
+    const std::string& text = grandInstantane(mo);
+    simdjson::dom::parser parser;
+    simdjson::padded_string padded(text);
+    auto ours = [&] {
+        common::ReponseServeur r(text);
+        benchmark::DoNotOptimize(walk(r.racine()));
+    };
+    auto theirs = [&] {
+        simdjson::dom::element root;
+        if (parser.parse(padded).get(root) == simdjson::SUCCESS)
+            benchmark::DoNotOptimize(walk(root));
+    };
+    // Some 5 MB of reply a round, and fewer rounds past 10 MB.
+    const int parRonde = static_cast<int>(std::max<size_t>(1, (size_t{5} << 20) / text.size()));
+    const int rondes = mo >= 60 ? 5 : mo >= 10 ? 9 : 15;
+    double mine = INFINITY, its = INFINITY;
+    for (auto _ : state)
+        for (int rep = 0; rep < rondes; ++rep)
+            for (int who = 0; who < 2; ++who) {
+                const double start = tempsProcesseur();
+                for (int i = 0; i < parRonde; ++i) who ? theirs() : ours();
+                (who ? its : mine) = std::min(who ? its : mine, tempsProcesseur() - start);
+            }
+    state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
+    state.counters["ms"] = mine / parRonde * 1e3;
+    state.counters["vs simdjson"] = mine / its;
+    state.counters["goal"] = mo == 0 ? 3 : 2.5;
+}
+BENCHMARK(BM_LargeReply_VsSimdjson)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(60)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 // The parse alone, beside simdjson's parse alone (no goal: the figure above
 // is the one that counts; this one tells the parse's share from the reads').
 void BM_Parse_VsSimdjson(benchmark::State& state) {
@@ -312,26 +366,41 @@ using bench_memoire::base;
 using bench_memoire::statut;
 
 void BM_ListReplyHeldInMemory(benchmark::State& state) {
-    const std::string text = bench_liste::liste(static_cast<size_t>(state.range(0)) << 20);
+    const size_t ko = static_cast<size_t>(state.range(0));
+    const std::string text =
+        state.range(1) ? bench_ville::makeSnapshot(ko << 10) : bench_liste::liste(ko << 10);
+    state.SetLabel(state.range(1) ? "town" : "list");
     double held = 0, peak = 0;
     for (auto _ : state) {
         const size_t avant = base();
-        {
+        // In a thread of its own, which keeps nothing of the replies parsed
+        // before (the chunks a thread keeps for its next reply).
+        std::thread([&] {
             common::ReponseServeur r(text);
             const size_t apres = statut("VmRSS");
-            benchmark::DoNotOptimize(r["liste"].taille());
+            benchmark::DoNotOptimize(r.taille());
             held = (static_cast<double>(apres) - static_cast<double>(avant)) /
                    static_cast<double>(text.size());
             peak = static_cast<double>(std::max(statut("VmHWM"), apres) - avant) /
                    static_cast<double>(text.size());
-        }
+        }).join();
     }
     state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
     state.counters["held x"] = held;
     state.counters["peak x"] = peak;
     state.counters["goal x"] = 3;
 }
-BENCHMARK(BM_ListReplyHeldInMemory)->Arg(10)->Arg(60)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Sizes in KB: a list and a town-shaped reply (more plot records) of 10 and
+// 60 MB, and of just under 1 MiB.
+BENCHMARK(BM_ListReplyHeldInMemory)
+    ->Args({10 << 10, 0})
+    ->Args({60 << 10, 0})
+    ->Args({1000, 0})
+    ->Args({10 << 10, 1})
+    ->Args({60 << 10, 1})
+    ->Args({1000, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -86,6 +86,68 @@ class Reserve {
 };
 thread_local bool Reserve::tFermee = false;
 
+// The large chunks of the trees, mapped from the system: those of a document
+// that goes are kept for the next reply the thread parses, up to a bound, so
+// that consecutive large replies do not map, fault in and unmap their trees
+// afresh each time; past the bound, and at the thread's end, they are
+// unmapped. Only a chunk of the size asked is taken again: the trees take
+// chunks of the same sizes in the same order.
+class Cartes {
+  public:
+    static constexpr size_t kGardees = 8;
+    static constexpr size_t kPlafond = size_t{8} << 20;  // bytes kept at most
+
+    static void* Prendre(size_t octets) {
+        if (!tFermee) {
+            Magasin& m = magasin();
+            for (size_t i = 0; i < m.n; ++i)
+                if (m.tailles[i] == octets) {
+                    void* p = m.cartes[i];
+                    m.total -= octets;
+                    --m.n;
+                    m.cartes[i] = m.cartes[m.n];
+                    m.tailles[i] = m.tailles[m.n];
+                    return p;
+                }
+        }
+        void* p = mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    static void Rendre(void* p, size_t octets) {
+        if (!tFermee) {
+            Magasin& m = magasin();
+            if (m.n < kGardees && m.total + octets <= kPlafond) {
+                m.cartes[m.n] = p;
+                m.tailles[m.n++] = octets;
+                m.total += octets;
+                return;
+            }
+        }
+        munmap(p, octets);
+    }
+
+  private:
+    struct Magasin {
+        void* cartes[kGardees];
+        size_t tailles[kGardees];
+        size_t n = 0;
+        size_t total = 0;
+        ~Magasin() {
+            while (n > 0) {
+                --n;
+                munmap(cartes[n], tailles[n]);
+            }
+            tFermee = true;
+        }
+    };
+    static Magasin& magasin() {
+        thread_local Magasin m;
+        return m;
+    }
+    static thread_local bool tFermee;
+};
+thread_local bool Cartes::tFermee = false;
+
 using Mot = std::uint64_t;
 
 // A tree's memory: words handed out in order from chunks, never given back
@@ -102,6 +164,7 @@ class Arene {
     ~Arene() { vider(); }
 
     Mot* allouer(size_t mots) {
+        mots_ += mots;
         if (mots <= reste_) {
             Mot* p = libre_;
             libre_ += mots;
@@ -127,14 +190,19 @@ class Arene {
                 Reserve::Free(m);
             } else {
                 if (__lsan_unregister_root_region) __lsan_unregister_root_region(m, m[1]);
-                munmap(m, m[1]);
+                Cartes::Rendre(m, m[1]);
             }
         }
         libre_ = nullptr;
         reste_ = 0;
         prochain_ = Reserve::kBloc;
         petits_ = 0;
+        mots_ = octets_ = 0;
     }
+
+    // The words handed out, and the bytes of the chunks they came from.
+    size_t mots() const { return mots_; }
+    size_t octets() const { return octets_; }
 
   private:
     // A chunk starts with the next chunk and its own size.
@@ -149,8 +217,7 @@ class Arene {
         } else {
             const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
             octets = (octets + page - 1) / page * page;
-            p = mmap(nullptr, octets, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (p == MAP_FAILED) p = nullptr;
+            p = Cartes::Prendre(octets);
             // A mapped chunk holds the way to the chunks taken before it,
             // from the heap among them: the leak check must read it.
             if (p && __lsan_register_root_region) __lsan_register_root_region(p, octets);
@@ -160,6 +227,7 @@ class Arene {
         m[0] = reinterpret_cast<Mot>(morceaux_);
         m[1] = octets;
         morceaux_ = m;
+        octets_ += octets;
         return m;
     }
 
@@ -168,6 +236,7 @@ class Arene {
     size_t reste_ = 0;  // words left after libre_
     size_t prochain_ = Reserve::kBloc;
     size_t petits_ = 0;  // reserve-sized chunks taken
+    size_t mots_ = 0, octets_ = 0;
 };
 
 // What the parser's stacks take: a large one is mapped straight from the
@@ -219,7 +288,7 @@ struct AllocateurCarte {
 // An array points at its count and its values; an object at its form and
 // its values, the form being the count and the names of its members, shared
 // by every object of the reply with the same names in the same order (the
-// rows of a list), and kept with the first of them (`origine`). An empty
+// rows of a list), with the first of them as its origin. An empty
 // container points at nothing.
 enum Etiquette : Mot {
     eNul,
@@ -263,8 +332,11 @@ inline Mot mot(Etiquette e, T* p) {
 constexpr size_t kFormeNoms = 2;
 
 struct Document : Compte {
-    // The reply's text, parsed in place: its strings stay there and are read
-    // from there.
+    // The reply's text, parsed in place: once read, its strings stand at its
+    // front, up to `tasses`, and are read from there. Past them the buffer
+    // may have gone back to the system (`rendus`, see tasser): the string
+    // keeps its size, but those bytes read as zeros, so nothing reads the
+    // text past its front, nor as a whole, once it is parsed.
     std::string tampon;
     Arene arene;
     Mot racine = eNul;
@@ -272,6 +344,11 @@ struct Document : Compte {
     // The names of the members and the texts added by definir*: the views'
     // texts point into the text above or here, for the document's whole life.
     std::forward_list<std::string> ajouts;
+    // The bytes at the text's front that its strings take, and those of its
+    // buffer given back to the system past them.
+    size_t tasses = 0;
+    size_t rendus = 0;
+    size_t formes = 0;  // object forms made while parsing
 
     std::string_view vue(Mot m) const {
         if (etiquette(m) == eTexte) {
@@ -281,6 +358,9 @@ struct Document : Compte {
         const Mot* r = pointeur<Mot>(m);
         return {reinterpret_cast<const char*>(r[0]), static_cast<size_t>(r[1])};
     }
+    // A text of the reply: `debut` must point into `tampon` (the reader's
+    // strings), as its place is its distance from the buffer's start; a text
+    // held anywhere else takes texteLoin.
     Mot texte(const char* debut, size_t longueur) {
         const auto place = static_cast<Mot>(debut - tampon.data());
         if (place < (Mot{1} << 32) && longueur < (Mot{1} << 28))
@@ -771,6 +851,18 @@ class Pile {
     void clear() { taille_ = 0; }
     // Drops the words above the first `n`.
     void resize(size_t n) { taille_ = n; }
+    // Gives the pages of a mapped stack above its top back to the system,
+    // once a large container has left it for a block of its own: they would
+    // otherwise stay resident beside that block until the parse ends (the
+    // root of a large snapshot, its members' values and names).
+    void rendre() {
+        if (capacite_ * sizeof(Mot) < detail::AllocateurCarte<Mot>::kCarte) return;
+        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        const std::uintptr_t haut =
+            (reinterpret_cast<std::uintptr_t>(debut_ + taille_ + 1) + page - 1) / page * page;
+        const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(debut_ + capacite_) / page * page;
+        if (fin > haut) madvise(reinterpret_cast<void*>(haut), fin - haut, MADV_DONTNEED);
+    }
     void liberer() {
         if (debut_) detail::AllocateurCarte<Mot>().deallocate(debut_, capacite_);
         debut_ = nullptr;
@@ -795,28 +887,68 @@ class Pile {
 
 // Builds the tree as the reader meets the values: the values of the open
 // containers and the names of the open objects wait on two stacks, and a
-// container takes its own block when it closes, an object's names found
-// among the forms already met (the last one first, as a list's rows repeat
-// theirs).
+// container takes its own block when it closes, an object's form found among
+// the forms already met (the last ones first, as a list's rows repeat
+// theirs). A member's name that the reply met before is not kept twice: the
+// reader has just written it at the end of the text's packed front, and the
+// constructor takes the earlier one instead, so that the reader drops it
+// there. So the names of the rows of a list stand once in the text, equal
+// names are equal words, and forms compare word by word.
 class Constructeur {
   public:
     explicit Constructeur(detail::Document& doc)
-        : doc_(doc), valeurs_(pile<0>()), noms_(pile<1>()) {
+        : doc_(doc),
+          valeurs_(pile<0>()),
+          noms_(pile<1>()),
+          ouverts_(garde<Ouvert>()),
+          dernieres_(garde<const Mot*>()) {
         valeurs_.clear();
         noms_.clear();
+        ouverts_.clear();
+        dernieres_.clear();
     }
     ~Constructeur() {
         // Kept from one parse to the next in the thread, unless a large reply
         // made them large.
         if (valeurs_.capacity() > kGarde) valeurs_.liberer();
         if (noms_.capacity() > kGarde) noms_.liberer();
+        if (ouverts_.capacity() > kGarde) std::vector<Ouvert>().swap(ouverts_);
+        if (dernieres_.capacity() > kGarde) std::vector<const Mot*>().swap(dernieres_);
     }
     Constructeur(const Constructeur&) = delete;
     Constructeur& operator=(const Constructeur&) = delete;
 
-    void StartObject() {}
-    void StartArray() {}
-    void Key(const char* debut, size_t longueur) { noms_.push_back(doc_.texte(debut, longueur)); }
+    void StartObject() {
+        // The object's names are guessed from the last object that closed at
+        // its depth: a list's rows, a row's inner objects.
+        const Mot* attendue = profondeur_ < dernieres_.size() ? dernieres_[profondeur_] : nullptr;
+        ouverts_.push_back({noms_.size(), attendue});
+        ++profondeur_;
+    }
+    void StartArray() { ++profondeur_; }
+    // True when the name's bytes, just written at the end of the text's
+    // packed front, are kept; false when a name met before stands for it.
+    bool Key(const char* debut, size_t longueur) {
+        const std::string_view nom(debut, longueur);
+        const Ouvert& o = ouverts_.back();
+        const size_t i = noms_.size() - o.premierNom;
+        if (o.attendue && i < o.attendue[0]) {
+            const Mot m = o.attendue[detail::kFormeNoms + i];
+            if (egaux(doc_.vue(m), nom)) {
+                noms_.push_back(m);
+                return false;
+            }
+        }
+        Mot& connu = noms_connus_[hacher(nom) % noms_connus_.size()];
+        if (connu != 0 && egaux(doc_.vue(connu), nom)) {
+            noms_.push_back(connu);
+            return false;
+        }
+        const Mot m = doc_.texte(debut, longueur);
+        connu = m;
+        noms_.push_back(m);
+        return true;
+    }
     void String(const char* debut, size_t longueur) {
         valeurs_.push_back(doc_.texte(debut, longueur));
     }
@@ -827,6 +959,7 @@ class Constructeur {
     bool Double(double d) { return pousser(doc_.reel(d)); }
 
     void EndArray(size_t n) {
+        --profondeur_;
         if (n == 0) {
             valeurs_.push_back(detail::mot(detail::eTableau, Mot{0}));
             return;
@@ -836,10 +969,13 @@ class Constructeur {
         const size_t debut = valeurs_.size() - n;
         std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
         valeurs_.resize(debut);
+        if (n >= kGrand) valeurs_.rendre();
         valeurs_.push_back(detail::mot(detail::eTableau, bloc));
     }
 
     void EndObject(size_t n) {
+        ouverts_.pop_back();
+        --profondeur_;
         if (n == 0) {
             valeurs_.push_back(detail::mot(detail::eObjet, Mot{0}));
             return;
@@ -848,9 +984,14 @@ class Constructeur {
         const size_t debut = valeurs_.size() - n;
         std::memcpy(bloc + 1, valeurs_.data() + debut, n * sizeof(Mot));
         valeurs_.resize(debut);
+        if (n >= kGrand) valeurs_.rendre();
         const size_t premier = noms_.size() - n;
-        bloc[0] = reinterpret_cast<Mot>(forme(noms_.data() + premier, n, bloc));
+        Mot* f = forme(noms_.data() + premier, n, bloc);
+        bloc[0] = reinterpret_cast<Mot>(f);
         noms_.resize(premier);
+        if (n >= kGrand) noms_.rendre();
+        if (profondeur_ >= dernieres_.size()) dernieres_.resize(profondeur_ + 1, nullptr);
+        dernieres_[profondeur_] = f;
         valeurs_.push_back(detail::mot(detail::eObjet, bloc));
     }
 
@@ -858,36 +999,67 @@ class Constructeur {
 
   private:
     static constexpr size_t kGarde = 16 * 1024;  // words
+    // A container of this many values or more gives its stacks' pages back.
+    static constexpr size_t kGrand = 64 * 1024;
+
+    struct Ouvert {
+        size_t premierNom;  // on the names' stack
+        const Mot* attendue;
+    };
 
     bool pousser(Mot m) {
         valeurs_.push_back(m);
         return true;
     }
 
-    bool memes(const Mot* forme, const Mot* noms, size_t n) const {
-        if (forme[0] != n) return false;
+    // Names are short: compared a word at a time, inline. Both stand in the
+    // reply's text, whose NUL ends its buffer: a word is read past a name
+    // only while it stays before that end.
+    bool egaux(std::string_view a, std::string_view b) const {
+        const size_t n = a.size();
+        if (n != b.size()) return false;
+        if (n == 0) return true;
+        if (n > 16) return std::memcmp(a.data(), b.data(), n) == 0;
+        auto mot = [](const char* p) {
+            std::uint64_t m;
+            std::memcpy(&m, p, sizeof m);
+            return m;
+        };
+        if (n > 8)
+            return mot(a.data()) == mot(b.data()) &&
+                   mot(a.data() + n - 8) == mot(b.data() + n - 8);
+        const char* fin = doc_.tampon.data() + doc_.tampon.size() + 1;
+        // The name's bytes are the word's low ones on a little-endian system.
+        if (std::endian::native == std::endian::little && a.data() + 8 <= fin &&
+            b.data() + 8 <= fin)
+            return ((mot(a.data()) ^ mot(b.data())) << (64 - 8 * n)) == 0;
         for (size_t i = 0; i < n; ++i)
-            if (doc_.vue(forme[detail::kFormeNoms + i]) != doc_.vue(noms[i])) return false;
+            if (a[i] != b[i]) return false;
         return true;
     }
 
+    // A name's length and first eight bytes.
+    static std::uint64_t hacher(std::string_view nom) {
+        std::uint64_t debut = 0;
+        std::memcpy(&debut, nom.data(), std::min<size_t>(nom.size(), sizeof debut));
+        const std::uint64_t h = debut ^ (static_cast<std::uint64_t>(nom.size()) << 56);
+        return (h * 0x9E3779B97F4A7C15ull) >> 40;
+    }
+
+    static bool memes(const Mot* forme, const Mot* noms, size_t n) {
+        return forme[0] == n &&
+               std::memcmp(forme + detail::kFormeNoms, noms, n * sizeof(Mot)) == 0;
+    }
+
     // The form of an object with these names, met before or new (kept with
-    // `bloc`, its first object).
+    // `bloc`, its first object). Equal names are mostly equal words (see
+    // Key); two objects whose equal names are not get two forms, which costs
+    // memory only.
     Mot* forme(const Mot* noms, size_t n, Mot* bloc) {
-        // The last few forms first: rows repeat theirs, with the forms of
-        // their inner objects between.
         for (Mot* f : recentes_)
             if (f && memes(f, noms, n)) return f;
-        // The hash reads each name's length and first eight bytes: a form
-        // that meets another of its hash is not shared, which costs memory
-        // only.
         std::uint64_t h = n;
-        for (size_t i = 0; i < n; ++i) {
-            const std::string_view nom = doc_.vue(noms[i]);
-            std::uint64_t debut = 0;
-            std::memcpy(&debut, nom.data(), std::min<size_t>(nom.size(), sizeof debut));
-            h = (h ^ debut ^ (static_cast<std::uint64_t>(nom.size()) << 56)) * 0x100000001B3ull;
-        }
+        for (size_t i = 0; i < n; ++i) h = (h ^ noms[i]) * 0x100000001B3ull;
         auto [it, nouveau] = formes_.try_emplace(h, nullptr);
         Mot* f = nullptr;
         if (!nouveau && memes(it->second, noms, n)) {
@@ -898,6 +1070,7 @@ class Constructeur {
             f[1] = reinterpret_cast<Mot>(bloc);
             std::memcpy(f + detail::kFormeNoms, noms, n * sizeof(Mot));
             if (nouveau) it->second = f;
+            ++doc_.formes;
         }
         recentes_[prochaine_++ % recentes_.size()] = f;
         return f;
@@ -910,6 +1083,12 @@ class Constructeur {
         thread_local Pile p;
         return p;
     }
+    // The open objects and the last form of each depth, kept so too.
+    template <typename T>
+    static std::vector<T>& garde() {
+        thread_local std::vector<T> v;
+        return v;
+    }
 
     detail::Document& doc_;
     Pile& valeurs_;
@@ -917,6 +1096,10 @@ class Constructeur {
     std::unordered_map<std::uint64_t, Mot*> formes_;
     std::array<Mot*, 4> recentes_{};
     size_t prochaine_ = 0;
+    size_t profondeur_ = 0;
+    std::vector<Ouvert>& ouverts_;
+    std::vector<const Mot*>& dernieres_;  // the last form closed at each depth
+    std::array<Mot, 256> noms_connus_{};
 };
 
 // Bytes of a word, each one 0x80 where the byte of `mot` is a quote, a
@@ -990,7 +1173,10 @@ class Lecteur {
   public:
     // `texte` ends with a NUL (a std::string's own), and nothing past it is
     // read.
-    Lecteur(char* texte, size_t taille) : p_(texte), fin_(texte + taille) {}
+    Lecteur(char* texte, size_t taille) : p_(texte), fin_(texte + taille), ecrit_(texte) {}
+
+    // The bytes at the text's front that its strings take once it is read.
+    size_t tasses(const char* texte) const { return static_cast<size_t>(ecrit_ - texte); }
 
     bool lire(Constructeur& d) {
         struct Niveau {
@@ -1062,7 +1248,7 @@ class Lecteur {
         const char* debut = nullptr;
         size_t longueur = 0;
         if (*p_ != '"' || !chaine(debut, longueur)) return false;
-        d.Key(debut, longueur);
+        if (!d.Key(debut, longueur)) ecrit_ = const_cast<char*>(debut);
         blancs();
         if (*p_ != ':') return false;
         ++p_;
@@ -1095,39 +1281,58 @@ class Lecteur {
         return true;
     }
 
-    // A string from its opening quote, decoded in place: the decoded text
-    // starts where the string did and is never longer than what it was written
-    // with, so writing stays behind reading.
+    // A string from its opening quote, decoded at the end of the text's
+    // packed front (`ecrit_`), which the strings before it took: each string
+    // lands where the last one ended, never past where it stood, as every
+    // string drops at least its quotes and the decoded text is never longer
+    // than what it was written with; so writing stays behind reading, and
+    // once the text is read its strings stand at its front, in their order,
+    // without what the tree now says (punctuation, numbers, white space).
     bool chaine(const char*& debut, size_t& longueur) {
-        ++p_;
-        char* ecrit = p_;
-        debut = p_;
+        // Read and written through locals: a store through a char pointer
+        // could change any member, which would then be read again each time.
+        char* p = p_ + 1;
+        char* ecrit = ecrit_;
+        const char* const fin = fin_;
+        debut = ecrit;
         for (;;) {
-            size_t k = 0;
             for (;;) {
                 // Eight bytes at a time while eight are left before the NUL;
                 // the last few one at a time, up to the NUL at the latest.
-                if (fin_ - (p_ + k) < 8) {
-                    while (!special(p_[k])) ++k;
+                if (fin - p < 8) {
+                    while (!special(*p)) *ecrit++ = *p++;
                     break;
                 }
                 std::uint64_t mot;
-                std::memcpy(&mot, p_ + k, sizeof mot);
+                std::memcpy(&mot, p, sizeof mot);
                 if (const std::uint64_t m = speciaux(mot)) {
-                    k += static_cast<size_t>(__builtin_ctzll(m)) / 8;
+                    const size_t k = static_cast<size_t>(__builtin_ctzll(m)) / 8;
+                    // The bytes before the quote or backslash: the whole word
+                    // when the front is far enough behind not to write over
+                    // it, else one by one.
+                    if (p - ecrit >= 8)
+                        std::memcpy(ecrit, &mot, sizeof mot);
+                    else
+                        for (size_t i = 0; i < k; ++i) ecrit[i] = p[i];
+                    ecrit += k;
+                    p += k;
                     break;
                 }
-                k += 8;
+                // The eight bytes were read: writing them over themselves,
+                // when the front is that close, loses nothing.
+                std::memcpy(ecrit, &mot, sizeof mot);
+                ecrit += 8;
+                p += 8;
             }
-            if (ecrit != p_) std::memmove(ecrit, p_, k);
-            ecrit += k;
-            p_ += k;
-            if (*p_ == '"') {
-                ++p_;
+            if (*p == '"') {
+                p_ = p + 1;
+                ecrit_ = ecrit;
                 longueur = static_cast<size_t>(ecrit - debut);
                 return true;
             }
-            if (*p_ != '\\' || !echappement(ecrit)) return false;
+            p_ = p;
+            if (*p != '\\' || !echappement(ecrit)) return false;
+            p = p_;
         }
     }
 
@@ -1311,71 +1516,35 @@ class Lecteur {
 
     char* p_;
     const char* fin_;
+    char* ecrit_;
     std::array<Retenu, 4> retenus_{};
     size_t prochainRetenu_ = 0;
 };
 
 // ---- packing the text ----
 
-// A large reply's text once parsed holds its strings, decoded, among what the
-// tree now says (punctuation, numbers, white space, and the names of every
-// row after the first of its form): its strings are moved to its front, in
-// their order (so that each lands before where it stood), and the rest of
-// the buffer goes back to the system. Done once, before any view is taken.
-constexpr size_t kTasser = size_t{1} << 20;
+// Once read, a reply's strings stand at the front of its text (see
+// Lecteur::chaine), and the rest of the buffer holds nothing the document
+// reads: when that rest spans enough pages, they go back to the system
+// (madvise), the string keeping its size and its buffer. Those pages read as
+// zeros if anything touches them again (the heap, when the string goes), so
+// nothing may read the text past its front: only the views' texts and names
+// do, and they all stand there. Below that size the tail stays, as a small
+// reply's text is soon let go of, and giving back its pages would only make
+// the next reply's buffer fault them in again.
+constexpr size_t kRendre = size_t{256} << 10;
 
-void tasser(detail::Document& doc) {
+void tasser(detail::Document& doc, size_t tasses) {
+    doc.tasses = tasses;
     char* const base = doc.tampon.data();
-    const char* const finTexte = base + doc.tampon.size();
-    size_t curseur = 0;
-    auto deplacer = [&](Mot& m) {
-        if (detail::etiquette(m) == detail::eTexte) {
-            const std::string_view v = doc.vue(m);
-            std::memmove(base + curseur, v.data(), v.size());
-            m = detail::mot(detail::eTexte, (static_cast<Mot>(curseur) << 28) | v.size());
-            curseur += v.size();
-        } else if (detail::etiquette(m) == detail::eTexteLoin) {
-            Mot* r = detail::pointeur<Mot>(m);
-            const char* p = reinterpret_cast<const char*>(r[0]);
-            if (p < base || p > finTexte) return;
-            std::memmove(base + curseur, p, static_cast<size_t>(r[1]));
-            r[0] = reinterpret_cast<Mot>(base + curseur);
-            curseur += static_cast<size_t>(r[1]);
-        }
-    };
-    struct Pas {
-        Mot conteneur;
-        size_t suivant;
-    };
-    std::vector<Pas> pile;
-    auto visiter = [&](Mot& m) {
-        if (detail::conteneur(m)) {
-            if (detail::compte(m) > 0) pile.push_back({m, 0});
-        } else {
-            deplacer(m);
-        }
-    };
-    visiter(doc.racine);
-    while (!pile.empty()) {
-        Pas& haut = pile.back();
-        const Mot c = haut.conteneur;
-        if (haut.suivant == detail::compte(c)) {
-            pile.pop_back();
-            continue;
-        }
-        const size_t i = haut.suivant++;
-        if (detail::etiquette(c) == detail::eObjet) {
-            Mot* bloc = detail::pointeur<Mot>(c);
-            Mot* forme = reinterpret_cast<Mot*>(bloc[0]);
-            // A form's names stand in its first object's text.
-            if (forme[1] == reinterpret_cast<Mot>(bloc)) deplacer(forme[detail::kFormeNoms + i]);
-        }
-        visiter(detail::valeurs(c)[i]);
-    }
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t debut = (reinterpret_cast<std::uintptr_t>(base + curseur) + page - 1) / page * page;
-    const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(base + doc.tampon.capacity()) / page * page;
-    if (fin > debut) madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED);
+    const std::uintptr_t debut =
+        (reinterpret_cast<std::uintptr_t>(base + tasses) + page - 1) / page * page;
+    const std::uintptr_t fin =
+        reinterpret_cast<std::uintptr_t>(base + doc.tampon.capacity()) / page * page;
+    if (fin < debut + kRendre) return;
+    if (madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED) == 0)
+        doc.rendus = fin - debut;
 }
 
 }  // namespace
@@ -1401,7 +1570,21 @@ ReponseServeur::ReponseServeur(std::string&& texte) : ReponseServeur() {
         return;
     }
     document.valide = true;
-    if (tampon.size() >= kTasser) tasser(document);
+    tasser(document, lecteur.tasses(tampon.data()));
+}
+
+detail::Bilan detail::bilan(const ReponseServeur& reponse) {
+    const Document& d = *document(reponse.document_);
+    Bilan b;
+    b.tampon = d.tampon.data();
+    b.texte = d.tampon.size();
+    b.capacite = d.tampon.capacity();
+    b.tasses = d.tasses;
+    b.rendus = d.rendus;
+    b.motsArbre = d.arene.mots();
+    b.octetsArbre = d.arene.octets();
+    b.formes = d.formes;
+    return b;
 }
 
 bool ReponseServeur::valide() const {

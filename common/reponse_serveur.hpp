@@ -50,6 +50,22 @@ struct Compte {
 // Deletes the document whose count this is; called when its last holder goes.
 void liberer(Compte* compte) noexcept;
 
+// What a document holds, by its own accounting, for the tests that bound it:
+// its text's size and buffer, the bytes at the text's front that its strings
+// take once parsed and those of the buffer given back past them, the words
+// of its tree and the chunks they came in, and the object forms it keeps.
+struct Bilan {
+    const char* tampon = nullptr;
+    size_t texte = 0;
+    size_t capacite = 0;
+    size_t tasses = 0;
+    size_t rendus = 0;
+    size_t motsArbre = 0;
+    size_t octetsArbre = 0;
+    size_t formes = 0;
+};
+Bilan bilan(const ReponseServeur& reponse);
+
 // A holder of a document, counted.
 class Porteur {
   public:
@@ -284,6 +300,7 @@ class ReponseServeur {
     std::string json() const { return racine().json(); }
 
   private:
+    friend detail::Bilan detail::bilan(const ReponseServeur& reponse);
     detail::Porteur document_;
 };
 

@@ -52,6 +52,9 @@ engine::Routine Empire::Demander() {
     if (!common::reussi(*this, resultat)) co_return;
     // Asked for the player before: its levels are no longer this town's.
     if (pour != joueur_) co_return;
+    // The old reply goes before the new one is parsed: nothing reads it
+    // meanwhile, and the town's snapshot may be as large.
+    Tableau = common::ReponseServeur();
     Tableau = common::ReponseServeur(std::move(resultat.text));
     for (const Niveaux& n : kNiveaux) {
         const long long niveau = Tableau[n.kind]["niveau"].entier();

@@ -3,11 +3,16 @@
 #include "common/reponse_serveur.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 extern "C" {
 // Present in a build with the leak sanitizer only.
@@ -420,7 +425,7 @@ TEST(CommonReponseServeur, UnGrandArbreGardeNEstPasUneFuite) {
 }  // namespace
 
 // A reply over a megabyte gives back what its text no longer needs once
-// parsed: its strings move to the front of the text. Every string still
+// parsed, its strings standing at the front of the text. Every string still
 // reads as sent, through rows sharing their names, an object inside another
 // of the same names, escapes, a name repeated in a row, and members set
 // afterwards; the whole prints as it came.
@@ -456,3 +461,122 @@ TEST(CommonReponseServeur, UneGrandeReponseSeLitEtSImprimeTelleQuelle) {
     EXPECT_EQ(r["liste"][5]["ajout"].entier(), 3);
     EXPECT_FALSE(r["liste"][6]["ajout"].existe());
 }
+
+namespace {
+
+// Integers stand in the tree's word while they take 60 bits, signed; one
+// past either bound takes a word of its own. Each reads back as sent, and
+// prints so, whether parsed or set.
+TEST(CommonReponseServeur, UnEntierSeRelitExactementAuxBornesDuMotCourt) {
+    constexpr long long kBorne = 1LL << 59;
+    for (const long long v : {kBorne - 1, kBorne, kBorne + 1, -kBorne, -kBorne - 1, 1LL << 60,
+                              -(1LL << 60), std::numeric_limits<long long>::max(),
+                              std::numeric_limits<long long>::min(), 0LL, -1LL}) {
+        const std::string texte = "{\"v\":" + std::to_string(v) + "}";
+        ReponseServeur r(texte);
+        EXPECT_EQ(r["v"].entier(), v) << texte;
+        EXPECT_EQ(r.json(), texte);
+        r.racine().definirEntier("w", v);
+        EXPECT_EQ(r["w"].entier(), v) << texte;
+    }
+}
+
+// A text's strings are decoded to the front of its buffer as it is read,
+// each where the one before ended, however close behind the reading that
+// front is: a text at the very start, long texts, escapes right after.
+TEST(CommonReponseServeur, LesTextesSeRelisentOuQuIlsSoientDansLaReponse) {
+    for (const char* texte : {
+             R"("abcdefghijklmnopqrstuvwxyz0123456789")",
+             R"(["abcdefghijklmnop","\nabcdefghijklmnopq\"rs","x","","tuvwxyz0123456789"])",
+             R"({"abcdefghijkl":"mnopqrstuvwxyz0123","a\nb":{"abcdefghijkl":"\\0123456789abc"}})",
+         }) {
+        const ReponseServeur r(texte);
+        ASSERT_TRUE(r.valide()) << texte;
+        EXPECT_EQ(r.json(), texte);
+    }
+}
+
+// Rows of one form hold their names once: the reply's text keeps each name
+// a single time and the values' strings, the tree one form for the rows and
+// one for each of their inner objects (more of them than the forms met last,
+// which are looked at first), whatever the size. Rows whose names differ
+// somewhere keep their own names and read as sent.
+TEST(CommonReponseServeur, LesNomsDesLignesNeSontGardesQuUneFois) {
+    for (const int lignes : {3, 5000}) {
+        std::string texte = "{\"liste\":[";
+        size_t chaines = std::string_view("liste").size() +
+                         std::string_view("idnomniveauactifsousabcda1b1c1d1").size();
+        for (int i = 0; i < lignes; ++i) {
+            const std::string n = std::to_string(i);
+            if (i) texte += ',';
+            texte += "{\"id\":\"" + n + "\",\"nom\":\"j" + n + "\",\"niveau\":" + n +
+                     ",\"actif\":true,\"sous\":{\"id\":\"s\",\"niveau\":1},\"a\":{\"a1\":1},"
+                     "\"b\":{\"b1\":2},\"c\":{\"c1\":3},\"d\":{\"d1\":4}}";
+            chaines += n.size() + 1 + n.size() + 1;
+        }
+        texte += "]}";
+        const ReponseServeur r{std::string(texte)};
+        ASSERT_EQ(r["liste"].taille(), lignes);
+        EXPECT_EQ(r["liste"][lignes - 1]["nom"].texte(), "j" + std::to_string(lignes - 1));
+        EXPECT_EQ(r["liste"][lignes - 1]["sous"]["niveau"].entier(), 1);
+        EXPECT_EQ(r.json(), texte);
+        const common::detail::Bilan b = common::detail::bilan(r);
+        EXPECT_EQ(b.tasses, chaines) << lignes << " rows";
+        EXPECT_EQ(b.formes, 7u) << lignes << " rows";
+    }
+
+    std::string texte = "[";
+    for (int i = 0; i < 40; ++i)
+        texte += std::string(i ? "," : "") + "{\"a\":" + std::to_string(i) +
+                 (i % 2 ? ",\"x\":\"" : ",\"b\":\"") + std::to_string(i) + "\",\"c\":" +
+                 (i % 3 ? "\"t\"" : "{\"c\":1,\"a\":2}") + "}";
+    texte += "]";
+    const ReponseServeur r(texte);
+    EXPECT_EQ(r.json(), texte);
+    EXPECT_EQ(r[7]["x"].texte(), "7");
+    EXPECT_FALSE(r[7]["b"].existe());
+    EXPECT_EQ(r[8]["b"].texte(), "8");
+    EXPECT_EQ(r[9]["c"]["a"].entier(), 2);
+    EXPECT_EQ(r[9].vueCle(1), "x");
+}
+
+// The part of a parsed text's buffer past its strings is given back to the
+// system once the reply is large: the document then holds its strings and
+// its tree, far less than the reply, and the kernel holds none of the
+// buffer's pages past them.
+TEST(CommonReponseServeur, UneGrandeReponseNeGardeQueSesTextesEtSonArbre) {
+    std::string texte = "{\"liste\":[";
+    for (int i = 0; texte.size() < (size_t{3} << 20); ++i) {
+        const std::string n = std::to_string(i);
+        if (i) texte += ',';
+        texte += "{\"id\":\"" + n + "\",\"pseudo\":\"joueur_" + n +
+                 "\",\"alliance\":\"Les conquerants du royaume\",\"niveau\":" +
+                 std::to_string(i % 40) + ",\"points\":\"" + std::to_string(i * 37 % 100000) +
+                 "\",\"puissance\":" + std::to_string(i * 13 % 9000) + ".5,\"en_ligne\":" +
+                 (i % 3 ? "false" : "true") + "}";
+    }
+    texte += "]}";
+    const double taille = static_cast<double>(texte.size());
+    const ReponseServeur r{std::move(texte)};
+    ASSERT_GT(r["liste"].taille(), 10000);
+    const common::detail::Bilan b = common::detail::bilan(r);
+    const double arbre = static_cast<double>(b.motsArbre * sizeof(std::uint64_t));
+    EXPECT_LT(static_cast<double>(b.tasses), 0.4 * taille);
+    EXPECT_LT(arbre, 0.6 * taille);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_GE(b.rendus + b.tasses + 2 * page, b.capacite);
+    EXPECT_LT(static_cast<double>(b.capacite - b.rendus) + arbre, 0.9 * taille);
+
+    // Ask the kernel: none of the pages given back is resident.
+    const auto adresse = reinterpret_cast<std::uintptr_t>(b.tampon + b.tasses);
+    const std::uintptr_t debut = (adresse + page - 1) / page * page;
+    ASSERT_GT(b.rendus, 0u);
+    std::vector<unsigned char> pages(b.rendus / page);
+    ASSERT_EQ(mincore(reinterpret_cast<void*>(debut), b.rendus, pages.data()), 0);
+    size_t residentes = 0;
+    for (const unsigned char p : pages) residentes += p & 1;
+    EXPECT_EQ(residentes, 0u);
+    EXPECT_EQ(r["liste"][10]["alliance"].vueTexte(), "Les conquerants du royaume");
+}
+
+}  // namespace
