@@ -266,34 +266,52 @@ const std::string& grandInstantane(int mo) {
     return textes[i];
 }
 
+//
+// A screen hands the document the text the transport received
+// (`ReponseServeur(std::move(resultat.text))`), which the document parses
+// where it stands, as simdjson parses its padded copy where it stands; so
+// each of our rounds is handed fresh copies of the text made before the
+// round, outside its time ("ms", "vs simdjson"). "with copy" is the ratio
+// when our round also copies the text (writing a fresh buffer's pages),
+// which the client never does.
 void BM_LargeReply_VsSimdjson(benchmark::State& state) {
     const int mo = static_cast<int>(state.range(0));
     const std::string& text = grandInstantane(mo);
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
-    auto ours = [&] {
-        common::ReponseServeur r(text);
-        benchmark::DoNotOptimize(walk(r.racine()));
-    };
+    // Some 5 MB of reply a round, and fewer rounds past 10 MB.
+    const int parRonde = static_cast<int>(std::max<size_t>(1, (size_t{5} << 20) / text.size()));
+    const int rondes = mo >= 60 ? 5 : mo >= 10 ? 9 : 15;
+    std::vector<std::string> copies;
     auto theirs = [&] {
         simdjson::dom::element root;
         if (parser.parse(padded).get(root) == simdjson::SUCCESS)
             benchmark::DoNotOptimize(walk(root));
     };
-    // Some 5 MB of reply a round, and fewer rounds past 10 MB.
-    const int parRonde = static_cast<int>(std::max<size_t>(1, (size_t{5} << 20) / text.size()));
-    const int rondes = mo >= 60 ? 5 : mo >= 10 ? 9 : 15;
-    double mine = INFINITY, its = INFINITY;
+    double mine = INFINITY, its = INFINITY, copiant = INFINITY;
     for (auto _ : state)
         for (int rep = 0; rep < rondes; ++rep)
-            for (int who = 0; who < 2; ++who) {
+            for (int who = 0; who < 3; ++who) {
+                if (who == 0) copies.assign(static_cast<size_t>(parRonde), text);
                 const double start = tempsProcesseur();
-                for (int i = 0; i < parRonde; ++i) who ? theirs() : ours();
-                (who ? its : mine) = std::min(who ? its : mine, tempsProcesseur() - start);
+                for (int i = 0; i < parRonde; ++i) {
+                    if (who == 1) {
+                        theirs();
+                        continue;
+                    }
+                    common::ReponseServeur r =
+                        who == 0 ? common::ReponseServeur(std::move(copies[static_cast<size_t>(i)]))
+                                 : common::ReponseServeur(text);
+                    benchmark::DoNotOptimize(walk(r.racine()));
+                }
+                double& meilleur = who == 0 ? mine : who == 1 ? its : copiant;
+                meilleur = std::min(meilleur, tempsProcesseur() - start);
+                copies.clear();
             }
     state.counters["reply MB"] = static_cast<double>(text.size()) / (1 << 20);
     state.counters["ms"] = mine / parRonde * 1e3;
     state.counters["vs simdjson"] = mine / its;
+    state.counters["with copy"] = copiant / its;
     state.counters["goal"] = mo == 0 ? 3 : 2.5;
 }
 BENCHMARK(BM_LargeReply_VsSimdjson)
