@@ -28,6 +28,17 @@ struct Choix : PanneauxVilleSeuls {
         ASSERT_TRUE(h.transport.reply(kChoix, "{" + kLibelles + "}"));
         h.frame();
     }
+    // A silo on plot 4, the free plot 9's menu open, and its barracks sent:
+    // the build waits for its reply. The menu; null when it did not open.
+    town::ChoixBatiements* construireCaserne() {
+        construire(instantane({{4, batiment("silo", 1)}}));
+        presser("9");
+        if (!h.transport.reply(kChoix, "{" + kLibelles + "}")) return nullptr;
+        h.frame();
+        town::ChoixBatiements* m = menu();
+        if (!m || !clic(std::string(kMenu) + "/BtCaserne")) return nullptr;
+        return m;
+    }
 };
 
 struct ChoixBatiements : ::testing::Test, Choix {};
@@ -120,13 +131,8 @@ TEST_F(ChoixBatiements, ABuildInFlightOutlivesATapOnAnotherPlot) {
     for (const char* plot : {"4", "12"}) {
         SCOPED_TRACE(plot);
         Choix f;
-        f.construire(instantane({{4, batiment("silo", 1)}}));
-        f.presser("9");
-        ASSERT_TRUE(f.h.transport.reply(kChoix, "{" + kLibelles + "}"));
-        f.h.frame();
-        town::ChoixBatiements* menu = f.menu();
+        town::ChoixBatiements* menu = f.construireCaserne();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(f.clic(std::string(kMenu) + "/BtCaserne"));
         const size_t envoyees = f.h.transport.requests().size();
         f.presser(plot);
         EXPECT_EQ(f.h.transport.requests().size(), envoyees);
@@ -167,13 +173,8 @@ TEST_F(ChoixBatiements, ABuildDroppedAtItsWaitHoldsNoTap) {
     for (const char* plot : {"4", "12"}) {
         SCOPED_TRACE(plot);
         Choix f;
-        f.construire(instantane({{4, batiment("silo", 1)}}));
-        f.presser("9");
-        ASSERT_TRUE(f.h.transport.reply(kChoix, "{" + kLibelles + "}"));
-        f.h.frame();
-        town::ChoixBatiements* menu = f.menu();
+        town::ChoixBatiements* menu = f.construireCaserne();
         ASSERT_NE(menu, nullptr);
-        ASSERT_TRUE(f.clic(std::string(kMenu) + "/BtCaserne"));
         ASSERT_TRUE(menu->constructionEnVol());
         menu->object().setActive(false);
         f.h.frame();
