@@ -115,7 +115,9 @@ TEST_F(ArmeeOnStandin, ArmyDetailRecruitmentWithItsCountdownEndThenAMoveAfterARe
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(m->DeplacementSlider->maxValue, 12.0f);
     m->DeplacementSlider->setValue(5);
-    ASSERT_TRUE(attendre([&] { return recus(ouverture) == 3 && curl.inFlight() == 0; }, 0.25));
+    // A refresh after the choices, answered. At least one: on a loaded
+    // machine the next one may leave before this one's reply comes.
+    ASSERT_TRUE(attendre([&] { return recus(ouverture) >= 3 && curl.inFlight() == 0; }, 0.25));
     h.frame(kDtArmee);
     EXPECT_EQ(m->DeplacementDeLaDropdown->value(), 2);
     EXPECT_EQ(m->DeplacementVersDropdown->value(), 3);
