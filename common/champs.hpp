@@ -3,6 +3,7 @@
 // handle they hold, doing nothing (or reading empty text) once the object is
 // gone, so that a screen never tests and dereferences a reference by hand.
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/component.hpp"
@@ -48,5 +49,11 @@ inline void ouvrir(const engine::Ref<engine::Object>& objet) {
 // The text of a text or of an input field; "" when it is gone.
 inline std::string lire(const engine::Ref<engine::Text>& texte) { return texte ? texte->text : std::string(); }
 inline std::string lire(const engine::Ref<engine::InputField>& champ) { return champ ? champ->text : std::string(); }
+// The same read where it stands, without a copy: for a comparison made
+// every frame (the current pseudo against the player a screen shows). Valid
+// until the text changes.
+inline std::string_view lireEnPlace(const engine::Ref<engine::Text>& texte) {
+    return texte ? std::string_view(texte->text) : std::string_view();
+}
 
 }  // namespace common

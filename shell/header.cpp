@@ -40,7 +40,7 @@ void Header::update() {
     const Objet* ecrans[] = {&Colonisation, &MesColonies, &InfosColonisation, &Tchat};
     for (size_t i = 0; i < BoutonsFermer.size(); ++i)
         common::afficher(BoutonsFermer[i], *ecrans[i] && (*ecrans[i])->activeInHierarchy());
-    if ((accueillogin ? std::string_view(accueillogin->text) : std::string_view()) != demande_) {
+    if (common::lireEnPlace(accueillogin) != demande_) {
         // A later login as another player: that player's figures, as at the
         // start, rather than the last player's until the interval ends.
         envoyerAccueil(requeteAccueil());

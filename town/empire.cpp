@@ -27,7 +27,7 @@ void Empire::start() {
 }
 
 void Empire::update() {
-    if ((empirelogin ? std::string_view(empirelogin->text) : std::string_view()) != joueur_) {
+    if (common::lireEnPlace(empirelogin) != joueur_) {
         // Another player's town: none of the models shown stands there.
         for (const Niveaux& n : kNiveaux)
             for (const engine::Ref<engine::Object>& modele : this->*n.liste)

@@ -189,7 +189,7 @@ void ExtendedFlycam::start() {
 }
 
 void ExtendedFlycam::update() {
-    if ((empirelogin ? std::string_view(empirelogin->text) : std::string_view()) != joueur_) {
+    if (common::lireEnPlace(empirelogin) != joueur_) {
         // A later login as another player: that player's town, as at a start.
         oublierJoueur();
         joueur_ = pseudo();
