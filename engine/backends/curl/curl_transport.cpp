@@ -314,22 +314,24 @@ bool CurlTransport::startWaiting() {
             ++it;
             continue;
         }
-        std::unique_ptr<Exchange> exchange = std::move(*it);
-        it = waiting_.erase(it);
-        if (--waitingByRoute_[exchange->route] == 0) waitingByRoute_.erase(exchange->route);
-        start(std::move(exchange));
+        start(takeWaiting(it));
         started = true;
     }
     return started;
 }
 
+std::unique_ptr<CurlTransport::Exchange> CurlTransport::takeWaiting(Waiting::iterator& it) {
+    std::unique_ptr<Exchange> exchange = std::move(*it);
+    it = waiting_.erase(it);
+    if (--waitingByRoute_[exchange->route] == 0) waitingByRoute_.erase(exchange->route);
+    return exchange;
+}
+
 bool CurlTransport::withdraw(Id id) {
-    const auto found = std::find_if(waiting_.begin(), waiting_.end(),
-                                    [id](const std::unique_ptr<Exchange>& e) { return e->id == id; });
+    auto found = std::find_if(waiting_.begin(), waiting_.end(),
+                              [id](const std::unique_ptr<Exchange>& e) { return e->id == id; });
     if (found == waiting_.end()) return false;
-    const std::string route = (*found)->route;
-    waiting_.erase(found);
-    if (--waitingByRoute_[route] == 0) waitingByRoute_.erase(route);
+    takeWaiting(found);
     return true;
 }
 

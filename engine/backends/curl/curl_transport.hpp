@@ -93,9 +93,13 @@ class CurlTransport : public HttpTransport {
     // Starts the waiting exchanges that now have room, oldest first, passing
     // over those whose route is full; true when one started.
     bool startWaiting();
+    using Waiting = std::deque<std::unique_ptr<Exchange>>;
+    // Takes the waiting exchange at `it` out of the queue and its route's
+    // count; `it` moves to the one after it.
+    std::unique_ptr<Exchange> takeWaiting(Waiting::iterator& it);
     void* multi_ = nullptr;  // CURLM*, kept opaque so that no libcurl header leaks out
     std::unordered_map<void*, std::unique_ptr<Exchange>> connectedExchanges_;  // by easy handle
-    std::deque<std::unique_ptr<Exchange>> waiting_;                           // in arrival order
+    Waiting waiting_;                                                          // in arrival order
     // Exchanges with a connection, and waiting, per route.
     std::unordered_map<std::string, size_t> connected_;
     std::unordered_map<std::string, size_t> waitingByRoute_;
