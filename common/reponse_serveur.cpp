@@ -239,6 +239,17 @@ class Arene {
     size_t mots_ = 0, octets_ = 0;
 };
 
+// Gives the whole pages between `debut` and `fin` back to the system when
+// they span at least `auMoins` bytes; they read as zeros if touched again.
+// The bytes given back (0 when none).
+size_t rendrePages(const void* debut, const void* fin, size_t auMoins = 1) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t haut = (reinterpret_cast<std::uintptr_t>(debut) + page - 1) / page * page;
+    const std::uintptr_t bas = reinterpret_cast<std::uintptr_t>(fin) / page * page;
+    if (bas < haut + auMoins) return 0;
+    return madvise(reinterpret_cast<void*>(haut), bas - haut, MADV_DONTNEED) == 0 ? bas - haut : 0;
+}
+
 // What the parser's stacks take: a large one is mapped straight from the
 // system, so that the copies it leaves behind as it grows, and the stack
 // itself once the reply is read, go back to it at once rather than staying
@@ -857,11 +868,7 @@ class Pile {
     // root of a large snapshot, its members' values and names).
     void rendre() {
         if (capacite_ * sizeof(Mot) < detail::AllocateurCarte<Mot>::kCarte) return;
-        const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-        const std::uintptr_t haut =
-            (reinterpret_cast<std::uintptr_t>(debut_ + taille_ + 1) + page - 1) / page * page;
-        const std::uintptr_t fin = reinterpret_cast<std::uintptr_t>(debut_ + capacite_) / page * page;
-        if (fin > haut) madvise(reinterpret_cast<void*>(haut), fin - haut, MADV_DONTNEED);
+        detail::rendrePages(debut_ + taille_ + 1, debut_ + capacite_);
     }
     void liberer() {
         if (debut_) detail::AllocateurCarte<Mot>().deallocate(debut_, capacite_);
@@ -1537,14 +1544,9 @@ constexpr size_t kRendre = size_t{256} << 10;
 void tasser(detail::Document& doc, size_t tasses) {
     doc.tasses = tasses;
     char* const base = doc.tampon.data();
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t debut =
-        (reinterpret_cast<std::uintptr_t>(base + tasses) + page - 1) / page * page;
-    const std::uintptr_t fin =
-        reinterpret_cast<std::uintptr_t>(base + doc.tampon.capacity()) / page * page;
-    if (fin < debut + kRendre) return;
-    if (madvise(reinterpret_cast<void*>(debut), fin - debut, MADV_DONTNEED) == 0)
-        doc.rendus = fin - debut;
+    if (const size_t rendus =
+            detail::rendrePages(base + tasses, base + doc.tampon.capacity(), kRendre))
+        doc.rendus = rendus;
 }
 
 }  // namespace
