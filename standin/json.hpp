@@ -57,6 +57,8 @@ class Json {
     bool eraseAt(size_t index);
     // The elements of an array, for changes that add or drop rows.
     std::vector<Json>& elements() { return elements_; }
+    // The members of an object, for changes of their values in place.
+    std::vector<std::pair<std::string, Json>>& members() { return members_; }
 
     // Compact JSON text.
     std::string dump() const;

@@ -485,18 +485,14 @@ bool maskMembers(Json& j) {
     if (j.isArray()) {
         for (Json& e : j.elements()) masked |= maskMembers(e);
     } else if (j.isObject()) {
-        Json out = Json::object();
-        for (const auto& [key, value] : j.members()) {
-            Json kept = value;
+        for (auto& [key, value] : j.members()) {
             if (common::cleSecrete(key)) {
-                kept = Json::string("***");
+                value = Json::string("***");
                 masked = true;
             } else {
-                masked |= maskMembers(kept);
+                masked |= maskMembers(value);
             }
-            out.add(key, std::move(kept));
         }
-        if (masked) j = std::move(out);
     }
     return masked;
 }
