@@ -487,7 +487,7 @@ long long membreNomme(const detail::Document& doc, const Noeud* n, std::string_v
 // end, and a value is only ever replaced by a scalar, so that an object stays
 // an object or becomes a scalar, never an array, and the other way round;
 // one step kind serves for a key, a member and an element.
-Noeud* aPosition(Noeud* n, size_t position) {
+[[gnu::always_inline]] inline Noeud* aPosition(Noeud* n, size_t position) {
     if (!n || !detail::conteneur(*n)) return nullptr;
     return position < detail::compte(*n) ? detail::valeurs(*n) + position : nullptr;
 }
@@ -502,7 +502,7 @@ Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
     return n;
 }
 
-detail::Sorte sorteDe(const Noeud* n) {
+[[gnu::always_inline]] inline detail::Sorte sorteDe(const Noeud* n) {
     if (!n) return detail::kManquant;
     switch (detail::etiquette(*n)) {
         case detail::eNul: return detail::kNul;
@@ -549,29 +549,36 @@ double lireDouble(Mot m) {
     }
 }
 
+// The way walked again after a change to the document.
+[[gnu::noinline]] void rafraichir(detail::Document& document, detail::Lien& lien) {
+    lien.valeur = retrouver(document, lien);
+    lien.forme = document.forme;
+    lien.sorte = sorteDe(static_cast<Noeud*>(lien.valeur));
+}
+
 // The view's value as the document is now; nullptr for a missing one.
-Noeud* noeud(const detail::Porteur& porteur, detail::Lien& lien) {
+[[gnu::always_inline]] inline Noeud* noeud(const detail::Porteur& porteur, detail::Lien& lien) {
     detail::Document* document = detail::document(porteur);
     if (!document) return nullptr;
-    if (lien.forme != document->forme) {
-        lien.valeur = retrouver(*document, lien);
-        lien.forme = document->forme;
-        lien.sorte = sorteDe(static_cast<Noeud*>(lien.valeur));
-    }
+    if (lien.forme != document->forme) [[unlikely]]
+        rafraichir(*document, lien);
     return static_cast<Noeud*>(lien.valeur);
 }
 
 // Adds a step to a view's way: in the view while there is room, on the
 // shared chain past that.
-void ajouter(detail::Lien& lien, std::uint32_t pas) {
-    if (lien.profondeur < detail::Lien::kEnLigne) {
-        lien.pas[lien.profondeur++] = pas;
-        return;
-    }
+[[gnu::noinline]] void prolonger(detail::Lien& lien, std::uint32_t pas) {
     auto e = std::make_shared<detail::Etape>();
     e->parent = std::move(lien.suite);
     e->pas = pas;
     lien.suite = std::move(e);
+}
+
+[[gnu::always_inline]] inline void ajouter(detail::Lien& lien, std::uint32_t pas) {
+    if (lien.profondeur < detail::Lien::kEnLigne) [[likely]]
+        lien.pas[lien.profondeur++] = pas;
+    else
+        prolonger(lien, pas);
 }
 
 }  // namespace
@@ -933,18 +940,24 @@ class Constructeur {
         ++profondeur_;
     }
     void StartArray() { ++profondeur_; }
+    // The name the open object's next member is guessed to have (see
+    // StartObject), as it stands in the text's packed front; nullptr when
+    // there is no guess. The reader compares it with the text ahead and,
+    // when they agree, takes it with KeyAttendue without reading the name.
+    const Mot* attendue() const {
+        const Ouvert& o = ouverts_.back();
+        const size_t i = noms_.size() - o.premierNom;
+        return o.attendue && i < o.attendue[0] ? o.attendue + detail::kFormeNoms + i : nullptr;
+    }
+    std::string_view vue(Mot m) const { return doc_.vue(m); }
+    void KeyAttendue(const Mot* nom) { noms_.push_back(*nom); }
     // True when the name's bytes, just written at the end of the text's
     // packed front, are kept; false when a name met before stands for it.
     bool Key(const char* debut, size_t longueur) {
         const std::string_view nom(debut, longueur);
-        const Ouvert& o = ouverts_.back();
-        const size_t i = noms_.size() - o.premierNom;
-        if (o.attendue && i < o.attendue[0]) {
-            const Mot m = o.attendue[detail::kFormeNoms + i];
-            if (egaux(doc_.vue(m), nom)) {
-                noms_.push_back(m);
-                return false;
-            }
+        if (const Mot* m = attendue(); m && egaux(doc_.vue(*m), nom)) {
+            noms_.push_back(*m);
+            return false;
         }
         Mot& connu = noms_connus_[hacher(nom) % noms_connus_.size()];
         if (connu != 0 && egaux(doc_.vue(connu), nom)) {
@@ -1252,13 +1265,56 @@ class Lecteur {
 
     // A member's name and its colon.
     bool cle(Constructeur& d) {
-        const char* debut = nullptr;
-        size_t longueur = 0;
-        if (*p_ != '"' || !chaine(debut, longueur)) return false;
-        if (!d.Key(debut, longueur)) ecrit_ = const_cast<char*>(debut);
+        if (*p_ != '"') return false;
+        if (const Mot* m = d.attendue(); m && nomAttendu(d.vue(*m))) {
+            d.KeyAttendue(m);
+        } else {
+            const char* debut = nullptr;
+            size_t longueur = 0;
+            if (!chaine(debut, longueur)) return false;
+            if (!d.Key(debut, longueur)) ecrit_ = const_cast<char*>(debut);
+        }
         blancs();
         if (*p_ != ':') return false;
         ++p_;
+        return true;
+    }
+
+    // True, past the name's closing quote, when the text ahead is the
+    // opening quote, the bytes of `nom`, none of them a quote, a backslash or
+    // a control character, and the closing quote: a name written plainly,
+    // which reads as `nom`. The text is left as it was otherwise.
+    bool nomAttendu(std::string_view nom) {
+        const char* r = p_ + 1;
+        const size_t n = nom.size();
+        if (static_cast<size_t>(fin_ - r) < n + 1 || r[n] != '"') return false;
+        auto charger = [](const char* q) {
+            std::uint64_t m;
+            std::memcpy(&m, q, sizeof m);
+            return m;
+        };
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            const std::uint64_t a = charger(r + i);
+            if (a != charger(nom.data() + i) || speciaux(a)) return false;
+        }
+        if (i < n) {
+            // The last few bytes: a whole word when both stay before the
+            // text's NUL (the name's bytes being the word's low ones), else
+            // one by one.
+            const size_t k = n - i;
+            if (std::endian::native == std::endian::little && r + i + 8 <= fin_ + 1 &&
+                nom.data() + i + 8 <= fin_ + 1) {
+                const std::uint64_t a = charger(r + i);
+                const std::uint64_t garder = ~std::uint64_t{0} >> (64 - 8 * k);
+                if (((a ^ charger(nom.data() + i)) & garder) != 0 || (speciaux(a) & garder))
+                    return false;
+            } else {
+                for (; i < n; ++i)
+                    if (r[i] != nom[i] || special(r[i])) return false;
+            }
+        }
+        p_ = const_cast<char*>(r + n + 1);
         return true;
     }
 

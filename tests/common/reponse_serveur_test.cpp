@@ -540,6 +540,47 @@ TEST(CommonReponseServeur, LesNomsDesLignesNeSontGardesQuUneFois) {
     EXPECT_EQ(r[9].vueCle(1), "x");
 }
 
+// A row's names are guessed from the row before: a name written otherwise
+// than its guess (escaped, longer, shorter, one byte apart, with a quote or
+// backslash that ends the guess's bytes) reads as it is written, and one
+// that the guess would only match byte for byte against a raw control
+// character or an escape stays invalid.
+TEST(CommonReponseServeur, UnNomDevineSeLitCommeIlEstEcrit) {
+    struct Cas {
+        const char* texte;
+        const char* json;  // nullptr: not valid JSON
+    };
+    const Cas cas[] = {
+        {R"([{"ab":1},{"a\u0062":2}])", R"([{"ab":1},{"ab":2}])"},
+        {R"([{"ab":1},{"abc":2},{"ab":3}])", R"([{"ab":1},{"abc":2},{"ab":3}])"},
+        {R"([{"a\"b":1},{"a\"b":2},{"a":3}])", R"([{"a\"b":1},{"a\"b":2},{"a":3}])"},
+        {R"([{"a\\":1},{"a\\":2}])", R"([{"a\\":1},{"a\\":2}])"},
+        {R"([{"a\\":1},{"a\":2}])", nullptr},
+        {"[{\"a\\nb\":1},{\"a\nb\":2}]", nullptr},
+        {"[{\"a\\u0000\":1},{\"a\\u0000\":2}]", "[{\"a\\u0000\":1},{\"a\\u0000\":2}]"},
+        {R"([{"abcdefghijk":1},{"abcdefghijl":2},{"abcdefghijk":3}])",
+         R"([{"abcdefghijk":1},{"abcdefghijl":2},{"abcdefghijk":3}])"},
+        {R"([{"abcdefghijklmnopqrs":1},{"abcdefghijklmnopqrt":2},{"abcdefghijklmnopqrs":3}])",
+         R"([{"abcdefghijklmnopqrs":1},{"abcdefghijklmnopqrt":2},{"abcdefghijklmnopqrs":3}])"},
+        {R"([{"abcdefgh":1},{"abcdefgh":2,"x":{"abcdefgh":3}}])",
+         R"([{"abcdefgh":1},{"abcdefgh":2,"x":{"abcdefgh":3}}])"},
+        {R"([{"abcdefghij":1},{"abcdefghij)", nullptr},
+        {R"([{"abcdefghij":1},{"abcdefghij")", nullptr},
+        {R"([{"a":1},{"a)", nullptr},
+    };
+    for (const Cas& c : cas) {
+        // Parsed from a buffer of exactly its size, so that a read past the
+        // text shows in the sanitizer's build.
+        const ReponseServeur r{std::string(c.texte)};
+        if (!c.json) {
+            EXPECT_FALSE(r.valide()) << c.texte;
+            continue;
+        }
+        ASSERT_TRUE(r.valide()) << c.texte;
+        EXPECT_EQ(r.json(), c.json) << c.texte;
+    }
+}
+
 // The part of a parsed text's buffer past its strings is given back to the
 // system once the reply is large: the document then holds its strings and
 // its tree, far less than the reply, and the kernel holds none of the
