@@ -8,6 +8,9 @@
 #include <rapidjson/internal/itoa.h>
 
 #include <malloc.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -597,7 +600,7 @@ void Valeur::retrouver() const {
 
 // The view's own value was just found: the child's way is the view's and
 // one step.
-Valeur Valeur::enfant(void* trouve, std::uint32_t pas) const& {
+[[gnu::always_inline]] inline Valeur Valeur::enfant(void* trouve, std::uint32_t pas) const& {
     Valeur v(*this);
     v.noeud_.valeur = trouve;
     v.noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
@@ -605,7 +608,7 @@ Valeur Valeur::enfant(void* trouve, std::uint32_t pas) const& {
     return v;
 }
 
-Valeur Valeur::enfant(void* trouve, std::uint32_t pas) && {
+[[gnu::always_inline]] inline Valeur Valeur::enfant(void* trouve, std::uint32_t pas) && {
     noeud_.valeur = trouve;
     noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
     ajouter(noeud_, pas);
@@ -1360,6 +1363,33 @@ class Lecteur {
         debut = ecrit;
         for (;;) {
             for (;;) {
+#if defined(__SSE2__)
+                // Sixteen bytes at a time while sixteen are left before the
+                // NUL, as below for eight.
+                if (fin - p >= 16) {
+                    const __m128i bloc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                    const __m128i controle = _mm_cmpeq_epi8(_mm_max_epu8(bloc, _mm_set1_epi8(0x1F)),
+                                                            _mm_set1_epi8(0x1F));
+                    const __m128i marques =
+                        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bloc, _mm_set1_epi8('"')),
+                                                  _mm_cmpeq_epi8(bloc, _mm_set1_epi8('\\'))),
+                                     controle);
+                    if (const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(marques))) {
+                        const size_t k = static_cast<size_t>(__builtin_ctz(m));
+                        if (p - ecrit >= 16)
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(ecrit), bloc);
+                        else
+                            for (size_t i = 0; i < k; ++i) ecrit[i] = p[i];
+                        ecrit += k;
+                        p += k;
+                        break;
+                    }
+                    _mm_storeu_si128(reinterpret_cast<__m128i*>(ecrit), bloc);
+                    ecrit += 16;
+                    p += 16;
+                    continue;
+                }
+#endif
                 // Eight bytes at a time while eight are left before the NUL;
                 // the last few one at a time, up to the NUL at the latest.
                 if (fin - p < 8) {

@@ -496,6 +496,37 @@ TEST(CommonReponseServeur, LesTextesSeRelisentOuQuIlsSoientDansLaReponse) {
     }
 }
 
+// An escape at any place of a string of any length up to a few blocks of
+// the reader's scan, the string standing right behind what came before it
+// (a text's first string) or far past it (behind a long number), reads as
+// sent and prints so.
+TEST(CommonReponseServeur, UnEchappementSeLitAToutePlace) {
+    const std::pair<const char*, const char*> echappements[] = {
+        {"\\\"", "\""}, {"\\\\", "\\"}, {"\\u00e9", "\xC3\xA9"}, {"\\n", "\n"}};
+    std::string loin = "0";
+    for (int i = 0; i < 20; ++i) loin += ",0";
+    for (const auto& [ecrit, lu] : echappements) {
+        for (size_t longueur = 0; longueur <= 40; ++longueur) {
+            for (size_t place = 0; place <= longueur; ++place) {
+                std::string chaine(longueur, 'x');
+                for (size_t i = 0; i < longueur; ++i) chaine[i] = static_cast<char>('a' + i % 26);
+                std::string attendu = chaine;
+                chaine.insert(place, ecrit);
+                attendu.insert(place, lu);
+                for (const bool devant : {true, false}) {
+                    const std::string texte = "[" + (devant ? std::string() : loin + ",") + "\"" +
+                                              chaine + "\",\"" + chaine + "\"]";
+                    const ReponseServeur r{std::string(texte)};
+                    ASSERT_TRUE(r.valide()) << texte;
+                    const int premier = devant ? 0 : 21;
+                    ASSERT_EQ(r[premier].texte(), attendu) << texte;
+                    ASSERT_EQ(r[premier + 1].texte(), attendu) << texte;
+                }
+            }
+        }
+    }
+}
+
 // Rows of one form hold their names once: the reply's text keeps each name
 // a single time and the values' strings, the tree one form for the rows and
 // one for each of their inner objects (more of them than the forms met last,
