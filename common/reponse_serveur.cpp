@@ -918,7 +918,7 @@ class Constructeur {
           valeurs_(pile<0>()),
           noms_(pile<1>()),
           ouverts_(garde<Ouvert>()),
-          dernieres_(garde<const Mot*>()) {
+          dernieres_(garde<Mot*>()) {
         valeurs_.clear();
         noms_.clear();
         ouverts_.clear();
@@ -930,16 +930,22 @@ class Constructeur {
         if (valeurs_.capacity() > kGarde) valeurs_.liberer();
         if (noms_.capacity() > kGarde) noms_.liberer();
         if (ouverts_.capacity() > kGarde) std::vector<Ouvert>().swap(ouverts_);
-        if (dernieres_.capacity() > kGarde) std::vector<const Mot*>().swap(dernieres_);
+        if (dernieres_.capacity() > kGarde) std::vector<Mot*>().swap(dernieres_);
     }
     Constructeur(const Constructeur&) = delete;
     Constructeur& operator=(const Constructeur&) = delete;
 
     void StartObject() {
         // The object's names are guessed from the last object that closed at
-        // its depth: a list's rows, a row's inner objects.
-        const Mot* attendue = profondeur_ < dernieres_.size() ? dernieres_[profondeur_] : nullptr;
-        ouverts_.push_back({noms_.size(), attendue});
+        // its depth: a list's rows, a row's inner objects. The object it is
+        // in waits with its own guess.
+        ouverts_.push_back(ouvert_);
+        Mot* attendue = profondeur_ < dernieres_.size() ? dernieres_[profondeur_] : nullptr;
+        ouvert_ = {attendue, nullptr, nullptr, attendue != nullptr};
+        if (attendue) {
+            ouvert_.suivant = attendue + detail::kFormeNoms;
+            ouvert_.fin = ouvert_.suivant + attendue[0];
+        }
         ++profondeur_;
     }
     void StartArray() { ++profondeur_; }
@@ -948,20 +954,26 @@ class Constructeur {
     // there is no guess. The reader compares it with the text ahead and,
     // when they agree, takes it with KeyAttendue without reading the name.
     const Mot* attendue() const {
-        const Ouvert& o = ouverts_.back();
-        const size_t i = noms_.size() - o.premierNom;
-        return o.attendue && i < o.attendue[0] ? o.attendue + detail::kFormeNoms + i : nullptr;
+        return ouvert_.suivant < ouvert_.fin ? ouvert_.suivant : nullptr;
     }
     std::string_view vue(Mot m) const { return doc_.vue(m); }
-    void KeyAttendue(const Mot* nom) { noms_.push_back(*nom); }
+    void KeyAttendue(const Mot* nom) {
+        noms_.push_back(*nom);
+        ++ouvert_.suivant;
+    }
     // True when the name's bytes, just written at the end of the text's
     // packed front, are kept; false when a name met before stands for it.
     bool Key(const char* debut, size_t longueur) {
         const std::string_view nom(debut, longueur);
-        if (const Mot* m = attendue(); m && egaux(doc_.vue(*m), nom)) {
-            noms_.push_back(*m);
+        const Mot* devine = attendue();
+        // The guess goes on by position: the next name is compared with the
+        // guess's next one, whatever this one was.
+        if (devine) ++ouvert_.suivant;
+        if (devine && egaux(doc_.vue(*devine), nom)) {
+            noms_.push_back(*devine);
             return false;
         }
+        ouvert_.devinee = false;
         Mot& connu = noms_connus_[hacher(nom) % noms_connus_.size()];
         if (connu != 0 && egaux(doc_.vue(connu), nom)) {
             noms_.push_back(connu);
@@ -997,6 +1009,9 @@ class Constructeur {
     }
 
     void EndObject(size_t n) {
+        // An object whose names were all its guess's, as many, has its form.
+        Mot* f = ouvert_.devinee && ouvert_.suivant == ouvert_.fin ? ouvert_.attendue : nullptr;
+        ouvert_ = ouverts_.back();
         ouverts_.pop_back();
         --profondeur_;
         if (n == 0) {
@@ -1009,7 +1024,7 @@ class Constructeur {
         valeurs_.resize(debut);
         if (n >= kGrand) valeurs_.rendre();
         const size_t premier = noms_.size() - n;
-        Mot* f = forme(noms_.data() + premier, n, bloc);
+        if (!f) f = forme(noms_.data() + premier, n, bloc);
         bloc[0] = reinterpret_cast<Mot>(f);
         noms_.resize(premier);
         if (n >= kGrand) noms_.rendre();
@@ -1025,9 +1040,12 @@ class Constructeur {
     // A container of this many values or more gives its stacks' pages back.
     static constexpr size_t kGrand = 64 * 1024;
 
+    // An open object's guess: the form, its next name and its end.
     struct Ouvert {
-        size_t premierNom;  // on the names' stack
-        const Mot* attendue;
+        Mot* attendue;
+        const Mot* suivant;
+        const Mot* fin;
+        bool devinee;  // every name so far the guess's
     };
 
     bool pousser(Mot m) {
@@ -1120,8 +1138,9 @@ class Constructeur {
     std::array<Mot*, 4> recentes_{};
     size_t prochaine_ = 0;
     size_t profondeur_ = 0;
-    std::vector<Ouvert>& ouverts_;
-    std::vector<const Mot*>& dernieres_;  // the last form closed at each depth
+    Ouvert ouvert_{};               // the innermost open object's
+    std::vector<Ouvert>& ouverts_;  // those of the objects it is in
+    std::vector<Mot*>& dernieres_;  // the last form closed at each depth
     std::array<Mot, 256> noms_connus_{};
 };
 
