@@ -151,8 +151,6 @@ class Cartes {
 };
 thread_local bool Cartes::tFermee = false;
 
-using Mot = std::uint64_t;
-
 // A tree's memory: words handed out in order from chunks, never given back
 // one by one; all of it goes with the document. The first chunks are the
 // thread's reserve blocks; a tree that outgrows them takes chunks twice as
@@ -293,44 +291,9 @@ struct AllocateurCarte {
 
 // ---- the tree ----
 
-// A value is one word: what it is in its top four bits, the rest its
-// content. Scalars stand in the word (a short text as its place in the
-// reply's text and its length, an integer of 60 bits, a double whose last
-// four bits are 0); the others in a few words of the tree, which the word
-// points at.
-//
-// An array points at its count and its values; an object at its form and
-// its values, the form being the count and the names of its members, shared
-// by every object of the reply with the same names in the same order (the
-// rows of a list), with the first of them as its origin. An empty
-// container points at nothing.
-enum Etiquette : Mot {
-    eNul,
-    eFaux,
-    eVrai,
-    eObjet,
-    eTableau,
-    eTexte,      // in the reply's text: its place (32 bits) and length (28 bits)
-    eTexteLoin,  // anywhere: a pointer to its start and length
-    eEntier,     // 60 bits, signed
-    eEntierLoin, // a pointer to an int64
-    eNaturel,    // a pointer to a uint64 above the int64 range
-    eReel,       // a pointer to a double
-    eReelCourt,  // a double's bits, less the last four (which are 0)
-};
-constexpr Mot kContenu = (Mot{1} << 60) - 1;
-inline Etiquette etiquette(Mot m) {
-    return static_cast<Etiquette>(m >> 60);
-}
-inline Mot contenu(Mot m) {
-    return m & kContenu;
-}
+// The words' layout is in the header (detail::Mot); here are their makers.
 inline Mot mot(Etiquette e, Mot c) {
     return (static_cast<Mot>(e) << 60) | c;
-}
-template <typename T>
-inline T* pointeur(Mot m) {
-    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(contenu(m)));
 }
 template <typename T>
 inline Mot mot(Etiquette e, T* p) {
@@ -341,9 +304,6 @@ inline Mot mot(Etiquette e, T* p) {
     if (adresse > kContenu) std::abort();
     return mot(e, adresse);
 }
-
-// Form: count, origin, names.
-constexpr size_t kFormeNoms = 2;
 
 struct Document : Compte {
     // The reply's text, parsed in place: once read, its strings stand at its
@@ -364,14 +324,7 @@ struct Document : Compte {
     size_t rendus = 0;
     size_t formes = 0;  // object forms made while parsing
 
-    std::string_view vue(Mot m) const {
-        if (etiquette(m) == eTexte) {
-            const Mot c = contenu(m);
-            return {tampon.data() + (c >> 28), static_cast<size_t>(c & ((Mot{1} << 28) - 1))};
-        }
-        const Mot* r = pointeur<Mot>(m);
-        return {reinterpret_cast<const char*>(r[0]), static_cast<size_t>(r[1])};
-    }
+    std::string_view vue(Mot m) const { return detail::vue(*this, m); }
     // A text of the reply: `debut` must point into `tampon` (the reader's
     // strings), as its place is its distance from the buffer's start; a text
     // held anywhere else takes texteLoin.
@@ -407,27 +360,6 @@ struct Document : Compte {
         return mot(eReel, r);
     }
 };
-
-// The members or elements of a container.
-inline size_t compte(Mot m) {
-    const Mot* bloc = pointeur<Mot>(m);
-    if (!bloc) return 0;
-    if (etiquette(m) == eTableau) return static_cast<size_t>(bloc[0]);
-    return static_cast<size_t>(pointeur<Mot>(bloc[0])[0]);
-}
-// The values of a container, from its first.
-inline Mot* valeurs(Mot m) {
-    Mot* bloc = pointeur<Mot>(m);
-    return bloc ? bloc + 1 : nullptr;
-}
-// The names of an object's members, from its first.
-inline Mot* noms(Mot m) {
-    Mot* bloc = pointeur<Mot>(m);
-    return bloc ? reinterpret_cast<Mot*>(bloc[0]) + kFormeNoms : nullptr;
-}
-inline bool conteneur(Mot m) {
-    return etiquette(m) == eObjet || etiquette(m) == eTableau;
-}
 
 Document* document(const Porteur& porteur) {
     return static_cast<Document*>(porteur.compte());
@@ -485,44 +417,23 @@ long long membreNomme(const detail::Document& doc, const Noeud* n, std::string_v
     return -1;
 }
 
-// The element of an array or the value of an object's member at that
-// position. A member keeps its position: members are only ever added at the
-// end, and a value is only ever replaced by a scalar, so that an object stays
-// an object or becomes a scalar, never an array, and the other way round;
-// one step kind serves for a key, a member and an element.
-[[gnu::always_inline]] inline Noeud* aPosition(Noeud* n, size_t position) {
-    if (!n || !detail::conteneur(*n)) return nullptr;
-    return position < detail::compte(*n) ? detail::valeurs(*n) + position : nullptr;
-}
-
+// A member keeps its position (detail::aPosition): members are only ever
+// added at the end, and a value is only ever replaced by a scalar, so that an
+// object stays an object or becomes a scalar, never an array, and the other
+// way round; one step kind serves for a key, a member and an element.
 Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
     Noeud* n = document.valide ? &document.racine : nullptr;
-    for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = aPosition(n, lien.pas[i]);
+    for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = detail::aPosition(n, lien.pas[i]);
     if (!lien.suite || !n) return n;
     std::vector<const detail::Etape*> etapes;
     for (const detail::Etape* e = lien.suite.get(); e; e = e->parent.get()) etapes.push_back(e);
-    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it) n = aPosition(n, (*it)->pas);
+    for (auto it = etapes.rbegin(); it != etapes.rend() && n; ++it)
+        n = detail::aPosition(n, (*it)->pas);
     return n;
 }
 
-[[gnu::always_inline]] inline detail::Sorte sorteDe(const Noeud* n) {
-    if (!n) return detail::kManquant;
-    switch (detail::etiquette(*n)) {
-        case detail::eNul: return detail::kNul;
-        case detail::eFaux: return detail::kFaux;
-        case detail::eVrai: return detail::kVrai;
-        case detail::eObjet: return detail::kObjet;
-        case detail::eTableau: return detail::kTableau;
-        case detail::eTexte:
-        case detail::eTexteLoin: return detail::kTexte;
-        case detail::eEntier:
-        case detail::eEntierLoin: return detail::kEntier;
-        default: return detail::kNombre;
-    }
-}
-
 bool unTexte(const Noeud* n) {
-    return n && (detail::etiquette(*n) == detail::eTexte || detail::etiquette(*n) == detail::eTexteLoin);
+    return n && detail::unTexte(*n);
 }
 
 // A number written as an integer that fits 64 bits signed.
@@ -556,7 +467,7 @@ double lireDouble(Mot m) {
 [[gnu::noinline]] void rafraichir(detail::Document& document, detail::Lien& lien) {
     lien.valeur = retrouver(document, lien);
     lien.forme = document.forme;
-    lien.sorte = sorteDe(static_cast<Noeud*>(lien.valeur));
+    lien.sorte = detail::sorteDe(static_cast<Noeud*>(lien.valeur));
 }
 
 // The view's value as the document is now; nullptr for a missing one.
@@ -568,52 +479,26 @@ double lireDouble(Mot m) {
     return static_cast<Noeud*>(lien.valeur);
 }
 
-// Adds a step to a view's way: in the view while there is room, on the
-// shared chain past that.
-[[gnu::noinline]] void prolonger(detail::Lien& lien, std::uint32_t pas) {
-    auto e = std::make_shared<detail::Etape>();
-    e->parent = std::move(lien.suite);
-    e->pas = pas;
-    lien.suite = std::move(e);
-}
-
-[[gnu::always_inline]] inline void ajouter(detail::Lien& lien, std::uint32_t pas) {
-    if (lien.profondeur < detail::Lien::kEnLigne) [[likely]]
-        lien.pas[lien.profondeur++] = pas;
-    else
-        prolonger(lien, pas);
-}
-
 }  // namespace
 
 Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(document) {
     noeud_.valeur = racine;
     noeud_.forme = document.compte()->forme;
-    noeud_.sorte = sorteDe(static_cast<Noeud*>(racine));
+    noeud_.sorte = detail::sorteDe(static_cast<Noeud*>(racine));
 }
 
 void Valeur::retrouver() const {
     noeud(document_, noeud_);
 }
 
+void detail::prolonger(Lien& lien, std::uint32_t pas) {
+    auto e = std::make_shared<Etape>();
+    e->parent = std::move(lien.suite);
+    e->pas = pas;
+    lien.suite = std::move(e);
+}
+
 // ---- reads ----
-
-// The view's own value was just found: the child's way is the view's and
-// one step.
-[[gnu::always_inline]] inline Valeur Valeur::enfant(void* trouve, std::uint32_t pas) const& {
-    Valeur v(*this);
-    v.noeud_.valeur = trouve;
-    v.noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
-    ajouter(v.noeud_, pas);
-    return v;
-}
-
-[[gnu::always_inline]] inline Valeur Valeur::enfant(void* trouve, std::uint32_t pas) && {
-    noeud_.valeur = trouve;
-    noeud_.sorte = sorteDe(static_cast<Noeud*>(trouve));
-    ajouter(noeud_, pas);
-    return std::move(*this);
-}
 
 Valeur Valeur::operator[](std::string_view cle) const& {
     Noeud* n = noeud(document_, noeud_);
@@ -631,56 +516,12 @@ Valeur Valeur::operator[](std::string_view cle) && {
     return std::move(*this).enfant(detail::valeurs(*n) + i, static_cast<std::uint32_t>(i));
 }
 
-Valeur Valeur::element(size_t position) const& {
-    Noeud* trouve = aPosition(noeud(document_, noeud_), position);
-    if (!trouve) return Valeur();
-    return enfant(trouve, static_cast<std::uint32_t>(position));
-}
-
-Valeur Valeur::element(size_t position) && {
-    Noeud* trouve = aPosition(noeud(document_, noeud_), position);
-    if (!trouve) return Valeur();
-    return std::move(*this).enfant(trouve, static_cast<std::uint32_t>(position));
-}
-
-Valeur Valeur::membre(size_t position) const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!unObjet(n)) return Valeur();
-    Noeud* trouve = aPosition(n, position);
-    if (!trouve) return Valeur();
-    return enfant(trouve, static_cast<std::uint32_t>(position));
-}
-
-std::string_view Valeur::vueCle(size_t position) const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!unObjet(n) || position >= detail::compte(*n)) return {};
-    return detail::document(document_)->vue(detail::noms(*n)[position]);
-}
-
 std::string Valeur::cle(size_t position) const {
     return std::string(vueCle(position));
 }
 
-long long Valeur::taille() const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!n || !detail::conteneur(*n)) return -1;
-    return static_cast<long long>(detail::compte(*n));
-}
-
-std::string_view Valeur::vueTexte() const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!unTexte(n)) return {};
-    return detail::document(document_)->vue(*n);
-}
-
 std::string Valeur::texte() const {
     return std::string(vueTexte());
-}
-
-long long Valeur::entier() const {
-    Noeud* n = noeud(document_, noeud_);
-    if (!unEntier(n)) return 0;
-    return lireEntier(*n);
 }
 
 float Valeur::flottant() const {
@@ -1662,6 +1503,8 @@ ReponseServeur::ReponseServeur(std::string&& texte) : ReponseServeur() {
     detail::Document& document = *detail::document(document_);
     document.tampon = std::move(texte);
     std::string& tampon = document.tampon;
+    // The buffer stays where it is for the document's life.
+    document.debutTexte = tampon.data();
     // A NUL byte in the text is never valid JSON: the reader stops at it.
     Lecteur lecteur(tampon.data(), tampon.size());
     bool lu = false;
@@ -1674,6 +1517,7 @@ ReponseServeur::ReponseServeur(std::string&& texte) : ReponseServeur() {
         // Drop whatever the failed parse left in the tree.
         document.arene.vider();
         std::string().swap(tampon);
+        document.debutTexte = tampon.data();
         return;
     }
     document.valide = true;

@@ -46,7 +46,91 @@ struct Compte {
     // one finds its value again by its way from the root (a member added to
     // an object can move that object's other members).
     std::uint64_t forme = 0;
+    // The start of the reply's text, where the words of its texts and names
+    // count their places from (see Mot).
+    const char* debutTexte = nullptr;
 };
+
+// The tree's words, as the views read them (reponse_serveur.cpp builds
+// them). A value is one word: what it is in its top four bits, the rest its
+// content. Scalars stand in the word (a short text as its place in the
+// reply's text and its length, an integer of 60 bits, a double whose last
+// four bits are 0); the others in a few words of the tree, which the word
+// points at.
+//
+// An array points at its count and its values; an object at its form and
+// its values, the form being the count and the names of its members, shared
+// by every object of the reply with the same names in the same order (the
+// rows of a list), with the first of them as its origin. An empty
+// container points at nothing.
+using Mot = std::uint64_t;
+enum Etiquette : Mot {
+    eNul,
+    eFaux,
+    eVrai,
+    eObjet,
+    eTableau,
+    eTexte,       // in the reply's text: its place (32 bits) and length (28 bits)
+    eTexteLoin,   // anywhere: a pointer to its start and length
+    eEntier,      // 60 bits, signed
+    eEntierLoin,  // a pointer to an int64
+    eNaturel,     // a pointer to a uint64 above the int64 range
+    eReel,        // a pointer to a double
+    eReelCourt,   // a double's bits, less the last four (which are 0)
+};
+constexpr Mot kContenu = (Mot{1} << 60) - 1;
+// Form: count, origin, names.
+constexpr std::size_t kFormeNoms = 2;
+
+inline Etiquette etiquette(Mot m) {
+    return static_cast<Etiquette>(m >> 60);
+}
+inline Mot contenu(Mot m) {
+    return m & kContenu;
+}
+template <typename T>
+inline T* pointeur(Mot m) {
+    return reinterpret_cast<T*>(static_cast<std::uintptr_t>(contenu(m)));
+}
+inline bool conteneur(Mot m) {
+    return etiquette(m) == eObjet || etiquette(m) == eTableau;
+}
+// The members or elements of a container.
+inline std::size_t compte(Mot m) {
+    const Mot* bloc = pointeur<Mot>(m);
+    if (!bloc) return 0;
+    if (etiquette(m) == eTableau) return static_cast<std::size_t>(bloc[0]);
+    return static_cast<std::size_t>(pointeur<Mot>(bloc[0])[0]);
+}
+// The values of a container, from its first.
+inline Mot* valeurs(Mot m) {
+    Mot* bloc = pointeur<Mot>(m);
+    return bloc ? bloc + 1 : nullptr;
+}
+// The names of an object's members, from its first.
+inline Mot* noms(Mot m) {
+    Mot* bloc = pointeur<Mot>(m);
+    return bloc ? reinterpret_cast<Mot*>(bloc[0]) + kFormeNoms : nullptr;
+}
+inline bool unTexte(Mot m) {
+    return etiquette(m) == eTexte || etiquette(m) == eTexteLoin;
+}
+// A text's or a name's bytes.
+inline std::string_view vue(const Compte& document, Mot m) {
+    if (etiquette(m) == eTexte) {
+        const Mot c = contenu(m);
+        return {document.debutTexte + (c >> 28),
+                static_cast<std::size_t>(c & ((Mot{1} << 28) - 1))};
+    }
+    const Mot* r = pointeur<Mot>(m);
+    return {reinterpret_cast<const char*>(r[0]), static_cast<std::size_t>(r[1])};
+}
+// The element of an array or the value of an object's member at that
+// position; nullptr past the end or in a scalar.
+inline Mot* aPosition(Mot* n, std::size_t position) {
+    if (!n || !conteneur(*n)) return nullptr;
+    return position < compte(*n) ? valeurs(*n) + position : nullptr;
+}
 // Deletes the document whose count this is; called when its last holder goes.
 void liberer(Compte* compte) noexcept;
 
@@ -104,6 +188,30 @@ enum Sorte : std::uint8_t {
     kNombre
 };
 
+inline Sorte sorteDe(const Mot* n) {
+    if (!n) return kManquant;
+    switch (etiquette(*n)) {
+        case eNul:
+            return kNul;
+        case eFaux:
+            return kFaux;
+        case eVrai:
+            return kVrai;
+        case eObjet:
+            return kObjet;
+        case eTableau:
+            return kTableau;
+        case eTexte:
+        case eTexteLoin:
+            return kTexte;
+        case eEntier:
+        case eEntierLoin:
+            return kEntier;
+        default:
+            return kNombre;
+    }
+}
+
 // Where a view points: the value and what it is, the document's shape count
 // when it was last found, and the way to find it again, as positions from the
 // root (a document's members are never removed nor reordered, so a member
@@ -156,6 +264,15 @@ struct Lien {
         std::memcpy(pas, autre.pas, sizeof pas);
     }
 };
+// Adds a step past those a view holds, on its shared chain.
+void prolonger(Lien& lien, std::uint32_t pas);
+
+inline void ajouter(Lien& lien, std::uint32_t pas) {
+    if (lien.profondeur < Lien::kEnLigne) [[likely]]
+        lien.pas[lien.profondeur++] = pas;
+    else
+        prolonger(lien, pas);
+}
 }  // namespace detail
 
 // A view of one value of a reply document. It shares the document, so it stays
@@ -191,16 +308,31 @@ class Valeur {
                                   : std::move(*this).element(static_cast<size_t>(position));
     }
     // The value of an object's member at that position; missing for an array.
-    Valeur membre(size_t position) const;
+    Valeur membre(size_t position) const {
+        detail::Mot* n = ici();
+        if (!n || detail::etiquette(*n) != detail::eObjet) return Valeur();
+        detail::Mot* trouve = detail::aPosition(n, position);
+        if (!trouve) return Valeur();
+        return enfant(trouve, static_cast<std::uint32_t>(position));
+    }
     // The key of an object's member at that position; empty when there is none.
     std::string cle(size_t position) const;
     // The same key as it stands in the document, without a copy: valid while
     // the document lives (a view of it, or a copy of the reply, holds it).
-    std::string_view vueCle(size_t position) const;
+    std::string_view vueCle(size_t position) const {
+        const detail::Mot* n = ici();
+        if (!n || detail::etiquette(*n) != detail::eObjet || position >= detail::compte(*n))
+            return {};
+        return detail::vue(*document_.compte(), detail::noms(*n)[position]);
+    }
 
     // Elements of an array or members of an object; -1 for anything else
     // (a scalar, null, a missing value).
-    long long taille() const;
+    long long taille() const {
+        const detail::Mot* n = ici();
+        if (!n || !detail::conteneur(*n)) return -1;
+        return static_cast<long long>(detail::compte(*n));
+    }
 
     // The text of a JSON string, escapes decoded; empty for anything else: a
     // value a screen shows as text reads a JSON number as the empty text, as
@@ -209,10 +341,22 @@ class Valeur {
     // The same text as it stands in the document, without a copy: valid while
     // the document lives. A member set later gives a new text; one read
     // before stays as it was.
-    std::string_view vueTexte() const;
+    std::string_view vueTexte() const {
+        const detail::Mot* n = ici();
+        if (!n || !detail::unTexte(*n)) return {};
+        return detail::vue(*document_.compte(), *n);
+    }
     // A JSON number written without a decimal point or exponent that fits a
     // signed 64-bit integer; 0 for anything else.
-    long long entier() const;
+    long long entier() const {
+        const detail::Mot* n = ici();
+        if (!n) return 0;
+        if (detail::etiquette(*n) == detail::eEntier)
+            return static_cast<long long>(static_cast<std::int64_t>(*n << 4) >> 4);
+        if (detail::etiquette(*n) == detail::eEntierLoin)
+            return static_cast<long long>(detail::pointeur<detail::Mot>(*n)[0]);
+        return 0;
+    }
     // Any JSON number, as a single-precision float, finite (see above); 0 for
     // anything else.
     float flottant() const;
@@ -248,15 +392,45 @@ class Valeur {
   private:
     friend class ReponseServeur;
     Valeur(const detail::Porteur& document, void* racine);
-    Valeur enfant(void* trouve, std::uint32_t pas) const&;
-    Valeur enfant(void* trouve, std::uint32_t pas) &&;
+    // The view's own value was just found: the child's way is the view's and
+    // one step.
+    Valeur enfant(detail::Mot* trouve, std::uint32_t pas) const& {
+        Valeur v(*this);
+        v.noeud_.valeur = trouve;
+        v.noeud_.sorte = detail::sorteDe(trouve);
+        detail::ajouter(v.noeud_, pas);
+        return v;
+    }
+    Valeur enfant(detail::Mot* trouve, std::uint32_t pas) && {
+        noeud_.valeur = trouve;
+        noeud_.sorte = detail::sorteDe(trouve);
+        detail::ajouter(noeud_, pas);
+        return std::move(*this);
+    }
     template <std::integral T>
     static bool enDehors(T position) {
         if constexpr (std::is_signed_v<T>) return position < 0;
         return false;
     }
-    Valeur element(size_t position) const&;
-    Valeur element(size_t position) &&;
+    Valeur element(size_t position) const& {
+        detail::Mot* trouve = detail::aPosition(ici(), position);
+        if (!trouve) return Valeur();
+        return enfant(trouve, static_cast<std::uint32_t>(position));
+    }
+    Valeur element(size_t position) && {
+        detail::Mot* trouve = detail::aPosition(ici(), position);
+        if (!trouve) return Valeur();
+        return std::move(*this).enfant(trouve, static_cast<std::uint32_t>(position));
+    }
+    // The value's word as the document is now (found again by its way when
+    // the document changed since the view last looked); nullptr when missing.
+    detail::Mot* ici() const {
+        const detail::Compte* c = document_.compte();
+        if (!c) return nullptr;
+        if (c->forme != noeud_.forme) [[unlikely]]
+            retrouver();
+        return static_cast<detail::Mot*>(noeud_.valeur);
+    }
     // What the value is as the document is now: found again by its way when
     // the document changed since the view last looked.
     detail::Sorte sorte() const {
