@@ -279,9 +279,11 @@ void BM_LargeReply_VsSimdjson(benchmark::State& state) {
     const std::string& text = grandInstantane(mo);
     simdjson::dom::parser parser;
     simdjson::padded_string padded(text);
-    // Some 5 MB of reply a round, and fewer rounds past 10 MB.
+    // Some 5 MB of reply a round, and fewer rounds from 10 MB (nine: at
+    // 60 MB a round is a single reply, whose best of five moved by a
+    // quarter from one run to the next on a shared machine).
     const int parRonde = static_cast<int>(std::max<size_t>(1, (size_t{5} << 20) / text.size()));
-    const int rondes = mo >= 60 ? 5 : mo >= 10 ? 9 : 15;
+    const int rondes = mo >= 10 ? 9 : 15;
     std::vector<std::string> copies;
     auto theirs = [&] {
         simdjson::dom::element root;
