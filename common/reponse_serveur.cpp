@@ -400,7 +400,7 @@ using detail::Mot;
 using Noeud = Mot;
 
 bool unObjet(const Noeud* n) {
-    return n && detail::etiquette(*n) == detail::eObjet;
+    return n && detail::unObjet(*n);
 }
 
 // The position of the first member of that name (a linear walk from the
@@ -421,7 +421,7 @@ long long membreNomme(const detail::Document& doc, const Noeud* n, std::string_v
 // added at the end, and a value is only ever replaced by a scalar, so that an
 // object stays an object or becomes a scalar, never an array, and the other
 // way round; one step kind serves for a key, a member and an element.
-Noeud* retrouver(detail::Document& document, const detail::Lien& lien) {
+Noeud* parSonChemin(detail::Document& document, const detail::Lien& lien) {
     Noeud* n = document.valide ? &document.racine : nullptr;
     for (std::uint8_t i = 0; i < lien.profondeur && n; ++i) n = detail::aPosition(n, lien.pas[i]);
     if (!lien.suite || !n) return n;
@@ -436,47 +436,20 @@ bool unTexte(const Noeud* n) {
     return n && detail::unTexte(*n);
 }
 
-// A number written as an integer that fits 64 bits signed.
-bool unEntier(const Noeud* n) {
-    return n && (detail::etiquette(*n) == detail::eEntier || detail::etiquette(*n) == detail::eEntierLoin);
-}
-
 bool unNombre(const Noeud* n) {
     return n && detail::etiquette(*n) >= detail::eEntier;
-}
-
-std::int64_t lireEntier(Mot m) {
-    if (detail::etiquette(m) == detail::eEntierLoin)
-        return static_cast<std::int64_t>(detail::pointeur<Mot>(m)[0]);
-    // The 60 bits, their sign spread over the top four.
-    return static_cast<std::int64_t>(m << 4) >> 4;
 }
 
 double lireDouble(Mot m) {
     switch (detail::etiquette(m)) {
         case detail::eEntier:
-        case detail::eEntierLoin: return static_cast<double>(lireEntier(m));
+        case detail::eEntierLoin:
+            return static_cast<double>(detail::lireEntier(m));
         case detail::eNaturel: return static_cast<double>(detail::pointeur<Mot>(m)[0]);
         case detail::eReel: return std::bit_cast<double>(detail::pointeur<Mot>(m)[0]);
         case detail::eReelCourt: return std::bit_cast<double>(detail::contenu(m) << 4);
         default: return 0.0;
     }
-}
-
-// The way walked again after a change to the document.
-[[gnu::noinline]] void rafraichir(detail::Document& document, detail::Lien& lien) {
-    lien.valeur = retrouver(document, lien);
-    lien.forme = document.forme;
-    lien.sorte = detail::sorteDe(static_cast<Noeud*>(lien.valeur));
-}
-
-// The view's value as the document is now; nullptr for a missing one.
-[[gnu::always_inline]] inline Noeud* noeud(const detail::Porteur& porteur, detail::Lien& lien) {
-    detail::Document* document = detail::document(porteur);
-    if (!document) return nullptr;
-    if (lien.forme != document->forme) [[unlikely]]
-        rafraichir(*document, lien);
-    return static_cast<Noeud*>(lien.valeur);
 }
 
 }  // namespace
@@ -487,8 +460,12 @@ Valeur::Valeur(const detail::Porteur& document, void* racine) : document_(docume
     noeud_.sorte = detail::sorteDe(static_cast<Noeud*>(racine));
 }
 
+// The way walked again after a change to the document (ici()).
 void Valeur::retrouver() const {
-    noeud(document_, noeud_);
+    detail::Document& document = *detail::document(document_);
+    noeud_.valeur = parSonChemin(document, noeud_);
+    noeud_.forme = document.forme;
+    noeud_.sorte = detail::sorteDe(static_cast<Noeud*>(noeud_.valeur));
 }
 
 void detail::prolonger(Lien& lien, std::uint32_t pas) {
@@ -501,7 +478,7 @@ void detail::prolonger(Lien& lien, std::uint32_t pas) {
 // ---- reads ----
 
 Valeur Valeur::operator[](std::string_view cle) const& {
-    Noeud* n = noeud(document_, noeud_);
+    Noeud* n = ici();
     if (!n) return Valeur();
     const long long i = membreNomme(*detail::document(document_), n, cle);
     if (i < 0) return Valeur();
@@ -509,7 +486,7 @@ Valeur Valeur::operator[](std::string_view cle) const& {
 }
 
 Valeur Valeur::operator[](std::string_view cle) && {
-    Noeud* n = noeud(document_, noeud_);
+    Noeud* n = ici();
     if (!n) return Valeur();
     const long long i = membreNomme(*detail::document(document_), n, cle);
     if (i < 0) return Valeur();
@@ -525,7 +502,7 @@ std::string Valeur::texte() const {
 }
 
 float Valeur::flottant() const {
-    Noeud* n = noeud(document_, noeud_);
+    Noeud* n = ici();
     if (!unNombre(n)) return 0.0f;
     const double d = lireDouble(*n);
     constexpr double kPlusGrand = std::numeric_limits<float>::max();
@@ -540,7 +517,7 @@ float Valeur::flottant() const {
 }
 
 bool Valeur::estTexteVide() const {
-    Noeud* n = noeud(document_, noeud_);
+    Noeud* n = ici();
     return !n || (unTexte(n) && detail::document(document_)->vue(*n).empty());
 }
 
@@ -585,27 +562,27 @@ void definir(detail::Document* doc, Noeud* objet, std::string_view cle, Mot vale
 
 void Valeur::definirEntier(std::string_view cle, long long valeur) const {
     detail::Document* doc = detail::document(document_);
-    Noeud* objet = noeud(document_, noeud_);
+    Noeud* objet = ici();
     if (!doc || !unObjet(objet)) return;
     definir(doc, objet, cle, doc->entier(valeur));
 }
 
 void Valeur::definirFlottant(std::string_view cle, double valeur) const {
     detail::Document* doc = detail::document(document_);
-    Noeud* objet = noeud(document_, noeud_);
+    Noeud* objet = ici();
     if (!doc || !unObjet(objet)) return;
     definir(doc, objet, cle, doc->reel(valeur));
 }
 
 void Valeur::definirTexte(std::string_view cle, std::string_view valeur) const {
     detail::Document* doc = detail::document(document_);
-    Noeud* objet = noeud(document_, noeud_);
+    Noeud* objet = ici();
     if (!doc || !unObjet(objet)) return;
     definir(doc, objet, cle, garder(*doc, valeur));
 }
 
 void Valeur::definirBooleen(std::string_view cle, bool valeur) const {
-    definir(detail::document(document_), noeud(document_, noeud_), cle,
+    definir(detail::document(document_), ici(), cle,
             detail::mot(valeur ? detail::eVrai : detail::eFaux, Mot{0}));
 }
 
@@ -620,8 +597,8 @@ void ecrireTexte(std::string& sortie, std::string_view texte) {
 void ecrireNombre(std::string& sortie, Mot n) {
     char chiffres[32];
     char* fin = chiffres;
-    if (unEntier(&n)) {
-        fin = rapidjson::internal::i64toa(lireEntier(n), chiffres);
+    if (detail::unEntier(n)) {
+        fin = rapidjson::internal::i64toa(detail::lireEntier(n), chiffres);
     } else if (detail::etiquette(n) == detail::eNaturel) {
         fin = rapidjson::internal::u64toa(detail::pointeur<Mot>(n)[0], chiffres);
     } else {
@@ -638,7 +615,7 @@ void ecrireNombre(std::string& sortie, Mot n) {
 }  // namespace
 
 std::string Valeur::json() const {
-    const Noeud* racine = noeud(document_, noeud_);
+    const Noeud* racine = ici();
     if (!racine) return {};
     const detail::Document& doc = *detail::document(document_);
     // An explicit stack instead of recursion: a reply nested 100,000 deep

@@ -112,8 +112,21 @@ inline Mot* noms(Mot m) {
     Mot* bloc = pointeur<Mot>(m);
     return bloc ? reinterpret_cast<Mot*>(bloc[0]) + kFormeNoms : nullptr;
 }
+inline bool unObjet(Mot m) {
+    return etiquette(m) == eObjet;
+}
 inline bool unTexte(Mot m) {
     return etiquette(m) == eTexte || etiquette(m) == eTexteLoin;
+}
+// A number written as an integer that fits 64 bits signed.
+inline bool unEntier(Mot m) {
+    return etiquette(m) == eEntier || etiquette(m) == eEntierLoin;
+}
+// That integer (unEntier).
+inline std::int64_t lireEntier(Mot m) {
+    if (etiquette(m) == eEntierLoin) return static_cast<std::int64_t>(pointeur<Mot>(m)[0]);
+    // The 60 bits, their sign spread over the top four.
+    return static_cast<std::int64_t>(m << 4) >> 4;
 }
 // A text's or a name's bytes.
 inline std::string_view vue(const Compte& document, Mot m) {
@@ -310,7 +323,7 @@ class Valeur {
     // The value of an object's member at that position; missing for an array.
     Valeur membre(size_t position) const {
         detail::Mot* n = ici();
-        if (!n || detail::etiquette(*n) != detail::eObjet) return Valeur();
+        if (!n || !detail::unObjet(*n)) return Valeur();
         detail::Mot* trouve = detail::aPosition(n, position);
         if (!trouve) return Valeur();
         return enfant(trouve, static_cast<std::uint32_t>(position));
@@ -321,8 +334,7 @@ class Valeur {
     // the document lives (a view of it, or a copy of the reply, holds it).
     std::string_view vueCle(size_t position) const {
         const detail::Mot* n = ici();
-        if (!n || detail::etiquette(*n) != detail::eObjet || position >= detail::compte(*n))
-            return {};
+        if (!n || !detail::unObjet(*n) || position >= detail::compte(*n)) return {};
         return detail::vue(*document_.compte(), detail::noms(*n)[position]);
     }
 
@@ -350,12 +362,7 @@ class Valeur {
     // signed 64-bit integer; 0 for anything else.
     long long entier() const {
         const detail::Mot* n = ici();
-        if (!n) return 0;
-        if (detail::etiquette(*n) == detail::eEntier)
-            return static_cast<long long>(static_cast<std::int64_t>(*n << 4) >> 4);
-        if (detail::etiquette(*n) == detail::eEntierLoin)
-            return static_cast<long long>(detail::pointeur<detail::Mot>(*n)[0]);
-        return 0;
+        return n && detail::unEntier(*n) ? static_cast<long long>(detail::lireEntier(*n)) : 0;
     }
     // Any JSON number, as a single-precision float, finite (see above); 0 for
     // anything else.
@@ -434,8 +441,7 @@ class Valeur {
     // What the value is as the document is now: found again by its way when
     // the document changed since the view last looked.
     detail::Sorte sorte() const {
-        const detail::Compte* c = document_.compte();
-        if (c && c->forme != noeud_.forme) retrouver();
+        ici();
         return noeud_.sorte;
     }
     void retrouver() const;
