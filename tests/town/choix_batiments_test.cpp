@@ -39,6 +39,21 @@ struct Choix : PanneauxVilleSeuls {
         if (!m || !clic(std::string(kMenu) + "/BtCaserne")) return nullptr;
         return m;
     }
+    // What a tap on `plot` opened, with no build waiting: on the silo's
+    // plot 4 its ring alone (which closes any menu), on the free plot 12 a
+    // menu of its own alone.
+    void ouvertPar(const std::string& plot) {
+        const auto anneaux = h.scene().findComponents<town::SettingsDetailBatimentMin>();
+        const auto menus = h.scene().findComponents<town::ChoixBatiements>();
+        if (plot == "4") {
+            EXPECT_EQ(anneaux.size(), 1u);
+            EXPECT_TRUE(menus.empty());
+        } else {
+            EXPECT_TRUE(anneaux.empty());
+            ASSERT_EQ(menus.size(), 1u);
+            EXPECT_EQ(menus[0]->emplacements, plot);
+        }
+    }
 };
 
 struct ChoixBatiements : ::testing::Test, Choix {};
@@ -153,16 +168,7 @@ TEST_F(ChoixBatiements, ABuildInFlightOutlivesATapOnAnotherPlot) {
         // menu replaces it.
         f.presser(plot);
         f.h.frame();
-        const auto anneaux = f.h.scene().findComponents<town::SettingsDetailBatimentMin>();
-        const auto menus = f.h.scene().findComponents<town::ChoixBatiements>();
-        if (std::string(plot) == "4") {
-            EXPECT_EQ(anneaux.size(), 1u);
-            EXPECT_TRUE(menus.empty());
-        } else {
-            EXPECT_TRUE(anneaux.empty());
-            ASSERT_EQ(menus.size(), 1u);
-            EXPECT_EQ(menus[0]->emplacements, "12");
-        }
+        f.ouvertPar(plot);
     }
 }
 
@@ -187,18 +193,9 @@ TEST_F(ChoixBatiements, ABuildDroppedAtItsWaitHoldsNoTap) {
         f.presser(plot);
         f.h.frame();
         ASSERT_EQ(f.batiments().size(), envoyees + 1);
-        const auto anneaux = f.h.scene().findComponents<town::SettingsDetailBatimentMin>();
-        const auto menus = f.h.scene().findComponents<town::ChoixBatiements>();
-        if (std::string(plot) == "4") {
-            EXPECT_EQ(f.batiments().back(), std::string(kDetail) + "&emplacement=4");
-            EXPECT_EQ(anneaux.size(), 1u);
-            EXPECT_TRUE(menus.empty());
-        } else {
-            EXPECT_EQ(f.batiments().back(), std::string(kChoix) + "&emplacement=12");
-            EXPECT_TRUE(anneaux.empty());
-            ASSERT_EQ(menus.size(), 1u);
-            EXPECT_EQ(menus[0]->emplacements, "12");
-        }
+        EXPECT_EQ(f.batiments().back(), std::string(std::string(plot) == "4" ? kDetail : kChoix) +
+                                            "&emplacement=" + plot);
+        f.ouvertPar(plot);
     }
 }
 
