@@ -326,10 +326,11 @@ struct Document : Compte {
 
     std::string_view vue(Mot m) const { return detail::vue(*this, m); }
     // A text of the reply: `debut` must point into `tampon` (the reader's
-    // strings), as its place is its distance from the buffer's start; a text
-    // held anywhere else takes texteLoin.
+    // strings), as its place is its distance from the buffer's start
+    // (`debutTexte`, which detail::vue reads it from); a text held anywhere
+    // else takes texteLoin.
     Mot texte(const char* debut, size_t longueur) {
-        const auto place = static_cast<Mot>(debut - tampon.data());
+        const auto place = static_cast<Mot>(debut - debutTexte);
         if (place < (Mot{1} << 32) && longueur < (Mot{1} << 28))
             return mot(eTexte, (place << 28) | longueur);
         return texteLoin(debut, longueur);
